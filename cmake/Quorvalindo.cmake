@@ -1,0 +1,29 @@
+# One library per folder of src/: every .cpp/.h under it, linking only the folders it needs.
+function(quorvalindo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(cpps ${sources})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(cpps)
+    add_library(q_${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(q_${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(q_${name} ${scope} ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(q_${name} ${scope} ${ARG_DEPS})
+endfunction()
+
+# One GoogleTest executable per folder of tests/, run offscreen with a fixed zone and language.
+function(quorvalindo_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE q_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(test_${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Argentina/Buenos_Aires;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0"
+    DISCOVERY_MODE PRE_TEST)
+endfunction()

@@ -1,0 +1,56 @@
+#pragma once
+// A live database connection: SQL Server through ODBC/FreeTDS or the embedded SQLite engine
+// (one file per catalog in a folder). Every value is bound; texts are T-SQL and are rewritten
+// for the embedded engine by SqlRewrite. Failures throw vb::Error with the provider's negative
+// number (-2147467259 when the server cannot be reached or refuses the login).
+#include "platform/db/Recordset.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+using Params = std::vector<QVariant>;
+
+enum class Engine { SqlServer, Embedded };
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    // Opens from a program connection string (OLE DB "Provider=SQLOLEDB.1;..." or ODBC
+    // "Driver={SQL Server};...") through the translator. Throws vb::Error on failure.
+    static std::shared_ptr<Connection> open(const QString& connectionString);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Engine engine() const;
+    QSqlDatabase& database();
+
+    // Reads every row into a disconnected set.
+    RecordsetPtr query(const QString& sql, const Params& params = {});
+    // Executes one statement; returns the rows affected.
+    int execute(const QString& sql, const Params& params = {});
+    // Rows opened for editing: AddNew/field assignment/Update write through this connection.
+    RecordsetPtr openEditable(const QString& sql, const Params& params = {});
+    // Stored procedure: on SQL Server {CALL name(?,..)}, on the embedded engine the registered stand-in.
+    RecordsetPtr callProcedure(const QString& name, const Params& params);
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+    void close();
+    bool isOpen() const;
+
+private:
+    Connection();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+} // namespace db

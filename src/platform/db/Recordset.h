@@ -1,0 +1,114 @@
+#pragma once
+// The disconnected record set every query hands out: fields with ADO type numbers, rows of
+// values (a null QVariant is Null), navigation, Filter/Sort/Find with the ADO criteria
+// grammar, paging under the filter, and editable rows that write through a Connection.
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+
+// ADO DataTypeEnum values the program meets.
+enum AdoType : int {
+    adEmpty = 0,
+    adSmallInt = 2,
+    adInteger = 3,
+    adSingle = 4,
+    adDouble = 5,
+    adCurrency = 6,
+    adDate = 7,
+    adBoolean = 11,
+    adTinyInt = 16,
+    adUnsignedTinyInt = 17,
+    adBigInt = 20,
+    adNumeric = 131,
+    adChar = 129,
+    adWChar = 130,
+    adDBTimeStamp = 135,
+    adVarChar = 200,
+    adLongVarChar = 201,
+    adVarWChar = 202,
+    adLongVarWChar = 203,
+    adLongVarBinary = 205,
+};
+
+struct FieldInfo {
+    QString name;
+    int type = adVarChar;
+    int definedSize = 0;
+};
+
+class Recordset;
+using RecordsetPtr = std::shared_ptr<Recordset>; // nullptr plays "Nothing"
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Building (loaders and in-memory sets). Fields first, then rows; the set starts on its first row.
+    void appendField(const QString& name, int type, int definedSize = 0);
+    void appendRow(std::vector<QVariant> values);
+    void reserveRows(std::size_t n);
+
+    // Shape.
+    int fieldCount() const;
+    const FieldInfo& field(int index) const;  // throws vb::Error 3265 when out of range
+    int fieldIndex(const QString& name) const; // case-insensitive; -1 when absent
+
+    // Rows visible under the filter.
+    int recordCount() const;
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int absolutePosition() const; // 1-based; 0 when BOF or EOF
+    void setAbsolutePosition(int position);
+
+    // Current row. Throw vb::Error 3021 without a current row, 3265 for an unknown field.
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    void setValue(int index, const QVariant& v);
+    void setValue(const QString& name, const QVariant& v);
+
+    // Criteria: "Campo = 'x' and Fecha >= #2024/01/31#", "Nombre like 'PE%'", "[Nro Orden] Is Null" ...
+    // Setting a filter moves to the first visible row; an empty text removes it.
+    // A criteria text that cannot be parsed throws vb::Error (3001).
+    void setFilter(const QString& criteria);
+    const QString& filter() const;
+    // "Campo1 desc, Campo2" (stable); empty removes the order.
+    void setSort(const QString& order);
+    const QString& sort() const;
+    // One comparison ("Campo = 'x'", "Campo like 'A%'"): moves to the first matching row from the
+    // current one (skipping `skip` rows first) in the given direction; EOF/BOF when none matches.
+    void find(const QString& criteria, int skip = 0, bool forward = true);
+
+    // Paging under the filter.
+    void setPageSize(int rows);
+    int pageSize() const;
+    int pageCount() const;
+    void setAbsolutePage(int page); // 1-based; moves to the page's first row
+    int absolutePage() const;
+
+    // Editable rows: only sets opened for editing (see Connection::openEditable).
+    bool isEditable() const;
+    void addNew();
+    void update();       // INSERT or UPDATE keyed on <Table>_ID, on the set's connection (its transaction, if any)
+    void cancelUpdate();
+
+    // For Connection::openEditable: the table written and the connection that writes it.
+    void makeEditable(std::shared_ptr<Connection> connection, const QString& table);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db

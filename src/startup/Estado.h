@@ -1,0 +1,75 @@
+#pragma once
+// The program-wide state: the module variables every subsystem reads, under their own names,
+// in one place. Tests call reset() between cases.
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class QWidget;
+class QComboBox;
+
+namespace q {
+
+// The logged-in operator, re-read in each insurer database.
+struct Operador {
+    int operadores_ID = 0;
+    QString Nombre;
+    int Clase = 0;        // class level from clases
+    QString IaposSN;      // IAPOS access
+    int Institucion = 0;
+    bool leido = false;
+};
+
+struct Estado {
+    // Connections: the active string every helper opens, the one fixed at start-up, the chosen insurer's.
+    QString gConexion;
+    QString gConexionBase;
+    QString gConexionOS;
+    db::ConnectionPtr gCnnOS;
+    db::ConnectionPtr gCnnTrans;
+    bool gConArgumento = false;
+
+    // ErrorAcceso and ErrorProceso.
+    QString gErrTexto;
+    int gErrNro = 0;
+    QString gErrTexto2;
+    int gErrNro2 = 0;
+
+    // Stored-procedure arguments for the next runner, list loader or search.
+    std::vector<QVariant> gParamsSP;
+
+    // ResultadoBusqueda.
+    QString gCampos;
+    QString gValores;
+    QString gSeparador = QStringLiteral("~");
+    bool gEncontroSN = false;
+    QString gCamposSel;
+    QString gValoresSel;
+    QString gSeparadorSel;
+
+    // Session.
+    Operador OperadorSesion;
+    QDateTime gFechaServidor;
+    db::RecordsetPtr gRstObrasSociales;
+    QString gClaveApi;
+    QString gNroObSocWeb;
+    QString gCuitPrestador;
+    QString gArchivosAdj; // ListaAdjuntos: full paths joined by ";"
+
+    // Current objects of the binding, list and combo routines.
+    QWidget* gFormActual = nullptr;
+    QWidget* gLtwActual = nullptr;
+    QComboBox* gComboActual = nullptr;
+    int gItemActual = -1;
+
+    void reset() { *this = Estado{}; }
+};
+
+Estado& estado();
+
+} // namespace q

@@ -1,0 +1,18 @@
+#pragma once
+// A settings folder of its own for each test: QUORVALINDO_HOME points into a fresh temp dir.
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+} // namespace testsupport
