@@ -2,6 +2,8 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Worktrees of one checkout share compiled objects.
+export CCACHE_BASEDIR="$ROOT"
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
