@@ -9,8 +9,6 @@
 
 namespace db {
 
-class Connection;
-
 // ADO DataTypeEnum values the program meets.
 enum AdoType : int {
     adEmpty = 0,
@@ -39,6 +37,15 @@ struct FieldInfo {
     QString name;
     int type = adVarChar;
     int definedSize = 0;
+};
+
+// Writes an edited row back; supplied by the connection that opened the set for editing, so the
+// write joins that connection's transaction. Returns the row as stored (a generated key filled in).
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    virtual std::vector<QVariant> write(const std::vector<FieldInfo>& fields, const std::vector<QVariant>& row,
+                                        const std::vector<bool>& assigned, bool isNew) = 0;
 };
 
 class Recordset;
@@ -97,14 +104,12 @@ public:
     void setAbsolutePage(int page); // 1-based; moves to the page's first row
     int absolutePage() const;
 
-    // Editable rows: only sets opened for editing (see Connection::openEditable).
+    // Editable rows: only sets opened for editing (Connection::openEditable gives them a writer).
     bool isEditable() const;
     void addNew();
-    void update();       // INSERT or UPDATE keyed on <Table>_ID, on the set's connection (its transaction, if any)
+    void update(); // hands the row to the writer: INSERT or UPDATE keyed on <Table>_ID
     void cancelUpdate();
-
-    // For Connection::openEditable: the table written and the connection that writes it.
-    void makeEditable(std::shared_ptr<Connection> connection, const QString& table);
+    void setWriter(std::shared_ptr<RowWriter> writer);
 
 private:
     struct Impl;
