@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -220,21 +222,37 @@ QString formatoMoneda(const QVariant& v, int minDec, int maxDec)
     } else {
         d = v.toDouble();
     }
-    // Currency holds four decimals: take them exactly, then round half away from zero.
-    const qint64 diezMil = std::llround(d * 10000.0);
-    qint64 escala = 1;
-    for (int i = 0; i < 4 - std::min(maxDec, 4); ++i)
-        escala *= 10;
-    const qint64 abs = diezMil < 0 ? -diezMil : diezMil;
-    const qint64 redondeado = (abs + escala / 2) / escala * escala;
-    const qint64 entero = redondeado / 10000;
-    QString dec = QStringLiteral("%1").arg(redondeado % 10000, 4, 10, QLatin1Char('0')).left(std::min(maxDec, 4));
+    // The value's 15 significant digits, then rounded half away from zero at maxDec in decimal.
+    const double a = std::fabs(d);
+    const int enteros = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
+    const QString s = QString::number(a, 'f', std::clamp(15 - enteros, 0, 15));
+    const int punto = s.indexOf(QLatin1Char('.'));
+    const QString parteEntera = punto < 0 ? s : s.left(punto);
+    QString frac = punto < 0 ? QString() : s.mid(punto + 1);
+    frac = frac.leftJustified(maxDec + 1, QLatin1Char('0'));
+    QString digitos = parteEntera + frac.left(maxDec);
+    if (frac[maxDec] >= QLatin1Char('5')) {
+        int k = digitos.size() - 1;
+        for (; k >= 0; --k) {
+            if (digitos[k] == QLatin1Char('9')) {
+                digitos[k] = QLatin1Char('0');
+            } else {
+                digitos[k] = QChar(digitos[k].unicode() + 1);
+                break;
+            }
+        }
+        if (k < 0)
+            digitos.prepend(QLatin1Char('1'));
+    }
+    QString ent = digitos.left(digitos.size() - maxDec);
+    QString dec = digitos.right(maxDec);
     while (dec.size() > minDec && dec.endsWith(QLatin1Char('0')))
         dec.chop(1);
-    QString s = (diezMil < 0 && redondeado != 0 ? QStringLiteral("-") : QString()) + QString::number(entero);
+    const bool cero = !digitos.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString r = (d < 0 && !cero ? QStringLiteral("-") : QString()) + ent;
     if (!dec.isEmpty())
-        s += separadorRegional() + dec;
-    return s;
+        r += separadorRegional() + dec;
+    return r;
 }
 
 int cintTexto(const QString& texto)

@@ -6,28 +6,20 @@
 #include "binding/Conversion.h"
 #include "binding/Etiquetas.h"
 #include "binding/Json.h"
+#include "platform/desktop/Colour.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/vb/Error.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <optional>
 
 namespace q {
 
 namespace {
-
-// The hourglass for the length of a load.
-class CursorEspera {
-public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
 
 const QLatin1String kColor("||Color:");
 const QLatin1String kColorB("||ColorB:");
@@ -183,7 +175,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                  const QString& tabla3, const QString& tabla4, const QString& tabla5, bool autoAjusta, bool esSQL,
                  const QString& anchos, bool marcar, int /*anchoBarra*/, const db::Params& valoresSQL)
 {
-    CursorEspera espera;
+    desktop::WaitCursor espera;
     auto& e = estado();
     ListView* ltw = lista();
     QStringList listaAnchos;
@@ -281,7 +273,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                         texto = fncRellena(texto, 8, QStringLiteral("0"));
                     item->setText(0, texto);
                     if (pendiente)
-                        item->setForeground(0, colorVB(*pendiente));
+                        item->setForeground(0, desktop::vbColor(*pendiente));
                 }
                 for (int k = 1; k < nCampos; ++k) {
                     const QVariant v = rst->value(k);
@@ -312,7 +304,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                     }
                     item->setText(k, texto);
                     if (pendiente) {
-                        item->setForeground(k, colorVB(*pendiente));
+                        item->setForeground(k, desktop::vbColor(*pendiente));
                         pendiente.reset();
                     }
                 }

@@ -1,8 +1,6 @@
 #include "ui/ListView.h"
 
-#include <QApplication>
 #include <QHeaderView>
-#include <QPalette>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -121,26 +119,6 @@ void ListView::setSmallIcon(QTreeWidgetItem* item, int index) const
 {
     item->setData(0, IconRole, index);
     item->setIcon(0, index >= 1 && index <= smallIcons_.size() ? smallIcons_[index - 1] : QIcon());
-}
-
-QColor colorVB(quint32 valor)
-{
-    if (valor & 0x80000000u) {
-        // Windows system colour indices mapped to palette roles.
-        const QPalette p = QApplication::palette();
-        switch (valor & 0xFFu) {
-        case 5:  return p.color(QPalette::Base);            // window background
-        case 8:  return p.color(QPalette::Text);            // window text
-        case 13: return p.color(QPalette::Highlight);
-        case 14: return p.color(QPalette::HighlightedText);
-        case 15: return p.color(QPalette::Button);          // button face
-        case 17: return p.color(QPalette::Disabled, QPalette::Text);
-        case 18: return p.color(QPalette::ButtonText);
-        case 24: return p.color(QPalette::ToolTipBase);
-        default: return p.color(QPalette::WindowText);
-        }
-    }
-    return QColor(int(valor & 0xFFu), int((valor >> 8) & 0xFFu), int((valor >> 16) & 0xFFu));
 }
 
 } // namespace q

@@ -1,7 +1,6 @@
 #pragma once
 // The list view the windows fill: report-style columns (header text, Tag, width, alignment)
 // and items with sub-items, a check box, colours, an icon and a tag of their own.
-#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -49,8 +48,5 @@ private:
     int view_ = lvwReport;
     QList<QIcon> smallIcons_;
 };
-
-// A colour as the program stores it: 0x00BBGGRR, or 0x80000000 + a system colour index.
-QColor colorVB(quint32 valor);
 
 } // namespace q
