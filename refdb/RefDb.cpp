@@ -1,6 +1,7 @@
 #include "refdb/RefDb.h"
 
 #include "refdb/Archivo.h"
+#include "refdb/Cifrado.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,11 @@ QString cadenaConexion(const QString& carpeta, const QString& catalogo)
     return QStringLiteral("Driver={SQL Server};Server=") + servidor + QStringLiteral(";Address=") + servidor +
            QStringLiteral(",1433;Network=DBMSSOCN;Database=") + catalogo +
            QStringLiteral(";Uid=uidpresta;Pwd=demo");
+}
+
+QString cifrarConexion(const QString& plano)
+{
+    return cifrar(plano);
 }
 
 void ejecutarScript(const QString& archivo, const QString& script)
