@@ -65,12 +65,14 @@ void datosComunes(Archivo& base, int codigoObraSocial)
     }
     if (principal)
         base.exec(QStringLiteral("INSERT INTO TOpObSocNO (operadores_ID, CodObSoc) VALUES (2, 20)"));
-    base.exec(QStringLiteral("INSERT INTO Tparam (Numero, Cod_Sucursal, TipoCupon, ControlaPlan, CaminoURLImg) "
-                             "VALUES (1, ?, 1, 0, 'http://127.0.0.1:8080/imagenes/')"),
-              {kSucursal});
-    base.exec(QStringLiteral("INSERT INTO Tentidad (Cod_Entidad, Nombre_RSocial, MuestraDiagAmb, VersionOnLine) "
-                             "VALUES (1, 'CLINICA DEMO BRENOLIA', 1, ?)"),
-              {QStringLiteral("Versión 001.000.000")});
+    base.exec(
+        QStringLiteral("INSERT INTO Tparam (Numero, Cod_Sucursal, TipoCupon, ControlaPlan, CaminoURLImg) "
+                       "VALUES (1, ?, 1, 0, 'http://127.0.0.1:8080/imagenes/')"),
+        {kSucursal});
+    base.exec(
+        QStringLiteral("INSERT INTO Tentidad (Cod_Entidad, Nombre_RSocial, MuestraDiagAmb, VersionOnLine) "
+                       "VALUES (1, 'CLINICA DEMO BRENOLIA', 1, ?)"),
+        {QStringLiteral("Versión 001.000.000")});
 }
 
 struct Clave {
@@ -81,32 +83,19 @@ struct Clave {
 
 // The TParamEspecial keys of each insurer; the plain insurer (40) and 0 have none.
 constexpr std::array<Clave, 26> kClaves = {{
-    {3, "CantMaxPrac", "10"},
-    {3, "Descartable", "1"},
-    {3, "NoUrgenDeuda", "1"},
-    {6, "NroObSocWeb", "6"},
-    {13, "CantMaxPrac", "5"},
-    {13, "CtrlMax", "1"},
-    {20, "NroObSocWeb", "14"},
-    {20, "Tramos", "1"},
-    {20, "WSBonosIAPOS", "1"},
-    {20, "BonoxWS", "0"},
-    {20, "CtlMedFlia", "1"},
-    {20, "CantMaxPrac", "10"},
-    {20, "CtrlMax", "1"},
-    {23, "NroObSocWeb", "13"},
-    {23, "OnlineNOAuto", "1"},
-    {23, "OnlineNoUrgen", "1"},
-    {23, "RestriOL", "1"},
-    {23, "MjeOLNOauto", "PRACTICA NO AUTORIZADA EN LINEA"},
-    {23, "ImpDiagOL", "1"},
-    {23, "OLmjeOB", "CONSULTE CON SU OBRA SOCIAL"},
-    {23, "CantMaxPrac", "8"},
-    {33, "NroObSocWeb", "33"},
-    {33, "RestriOL", "0"},
-    {33, "CantMaxPrac", "6"},
-    {33, "OnlineNOAuto", "0"},
-    {33, "ImpDiagOL", "0"},
+    {3, "CantMaxPrac", "10"},  {3, "Descartable", "1"},
+    {3, "NoUrgenDeuda", "1"},  {6, "NroObSocWeb", "6"},
+    {13, "CantMaxPrac", "5"},  {13, "CtrlMax", "1"},
+    {20, "NroObSocWeb", "14"}, {20, "Tramos", "1"},
+    {20, "WSBonosIAPOS", "1"}, {20, "BonoxWS", "0"},
+    {20, "CtlMedFlia", "1"},   {20, "CantMaxPrac", "10"},
+    {20, "CtrlMax", "1"},      {23, "NroObSocWeb", "13"},
+    {23, "OnlineNOAuto", "1"}, {23, "OnlineNoUrgen", "1"},
+    {23, "RestriOL", "1"},     {23, "MjeOLNOauto", "PRACTICA NO AUTORIZADA EN LINEA"},
+    {23, "ImpDiagOL", "1"},    {23, "OLmjeOB", "CONSULTE CON SU OBRA SOCIAL"},
+    {23, "CantMaxPrac", "8"},  {33, "NroObSocWeb", "33"},
+    {33, "RestriOL", "0"},     {33, "CantMaxPrac", "6"},
+    {33, "OnlineNOAuto", "0"}, {33, "ImpDiagOL", "0"},
 }};
 
 struct Persona {
@@ -149,24 +138,28 @@ void datosObraSocial(Archivo& base, int codigo)
         base.exec(QStringLiteral("INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, Nombre_RSocial, "
                                  "Fecha_Nac, Sexo, Domicilio) VALUES (?, ?, ?, ?, ?, 'SAN MARTIN 1234')"),
                   {p.tipoDoc, p.nroDoc, texto(p.nombre), texto(p.nacimiento), texto(p.sexo)});
-        base.exec(QStringLiteral("INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan, "
-                                 "Fecha_Alta) VALUES (?, ?, ?, ?, '2015-01-01 00:00:00')"),
-                  {p.tipoDoc, p.nroDoc, texto(p.nroAfil), p.plan});
+        base.exec(
+            QStringLiteral("INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan, "
+                           "Fecha_Alta) VALUES (?, ?, ?, ?, '2015-01-01 00:00:00')"),
+            {p.tipoDoc, p.nroDoc, texto(p.nroAfil), p.plan});
     }
     base.exec(QStringLiteral("INSERT INTO tsucursal (cod_sucursal, Nro_Orden) VALUES (1, 1000), (2, 5000)"));
 }
 
 } // namespace
 
-void crearDemo(const QString& carpeta)
+void crearDemo(const QString& carpeta, const QString& servidorDado)
 {
     if (!QDir().mkpath(carpeta))
         throw std::runtime_error("cannot create " + carpeta.toStdString());
     const QDir dir(carpeta);
-    // The insurer connection strings name this folder and pass through the cipher, which cannot
-    // produce a capital I: refuse such a folder instead of storing strings that decipher wrong.
-    if (QFileInfo(carpeta).absoluteFilePath().contains(u'I'))
-        throw std::runtime_error("the demo folder must not contain a capital I: " + carpeta.toStdString());
+    // The insurer connection strings name the folder and pass through the cipher, which cannot
+    // produce a capital I: refuse such a name instead of storing strings that decipher wrong.
+    const QString servidor =
+        servidorDado.isEmpty() ? QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) : servidorDado;
+    if (servidor.contains(u'I'))
+        throw std::runtime_error("the server entry of the insurer databases must not contain a capital I: " +
+                                 servidor.toStdString());
     for (const QString& viejo : dir.entryList({QStringLiteral("*.db"), QStringLiteral("*.db-journal"),
                                                QStringLiteral("*.db-wal"), QStringLiteral("*.db-shm")},
                                               QDir::Files))
@@ -181,7 +174,7 @@ void crearDemo(const QString& carpeta)
         datosComunes(base, -1);
         int imagen = 0;
         for (const ObraSocialDemo& os : obrasSocialesDemo()) {
-            const QString coneccion = cifrarConexion(cadenaConexion(carpeta, os.catalogo));
+            const QString coneccion = cifrarConexion(cadenaConexion(servidor, os.catalogo));
             base.exec(QStringLiteral("INSERT INTO TOSConec (Codigo, Descripcion, NroInterno, AdmiteAdj, "
                                      "ControlaDeuda, Coneccion, NroImagen, NoPermiteInterna) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -216,15 +209,25 @@ struct Practica {
 };
 
 constexpr std::array<Practica, 14> kPracticas = {{
-    {"42.01.01", 4500.00},  {"42.01.02", 6200.00},  {"34.02.01", 3100.50}, {"34.03.05", 8900.00},
-    {"66.01.01", 1200.00},  {"66.02.11", 2750.25},  {"17.01.01", 5400.00}, {"18.01.04", 15200.00},
-    {"20.01.01", 2300.00},  {"24.01.02", 11800.00}, {"25.01.01", 980.00},  {"30.01.03", 7600.00},
-    {"90.01.01", 1500.00},  {"43.01.01", 65000.00},
+    {"42.01.01", 4500.00},
+    {"42.01.02", 6200.00},
+    {"34.02.01", 3100.50},
+    {"34.03.05", 8900.00},
+    {"66.01.01", 1200.00},
+    {"66.02.11", 2750.25},
+    {"17.01.01", 5400.00},
+    {"18.01.04", 15200.00},
+    {"20.01.01", 2300.00},
+    {"24.01.02", 11800.00},
+    {"25.01.01", 980.00},
+    {"30.01.03", 7600.00},
+    {"90.01.01", 1500.00},
+    {"43.01.01", 65000.00},
 }};
 
-constexpr std::array<const char*, 12> kApellidos = {"GONZALEZ", "RODRIGUEZ", "GOMEZ",  "FERNANDEZ",
+constexpr std::array<const char*, 12> kApellidos = {"GONZALEZ", "RODRIGUEZ", "GOMEZ",    "FERNANDEZ",
                                                     "LOPEZ",    "DIAZ",      "MARTINEZ", "PEREZ",
-                                                    "GARCIA",   "SANCHEZ",   "ROMERO", "O'CONNOR"};
+                                                    "GARCIA",   "SANCHEZ",   "ROMERO",   "O'CONNOR"};
 constexpr std::array<const char*, 12> kNombres = {"JUAN",  "MARIA",  "CARLOS", "ANA",   "LUIS",  "LAURA",
                                                   "JORGE", "SILVIA", "PABLO",  "MARTA", "DIEGO", "NOELIA"};
 // Order states as they occur: mostly authorised, some pending audit, resolved, rejected, annulled.
@@ -250,13 +253,15 @@ int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned
     base.begin();
     // Beneficiaries: one for about every four lines, with documents above every existing one.
     const int nuevos = std::max(1, filas / 4);
-    int documento = std::max(30000000, base.valor(QStringLiteral("SELECT MAX(Nro_Documento) FROM MPersonas")).toInt());
+    int documento =
+        std::max(30000000, base.valor(QStringLiteral("SELECT MAX(Nro_Documento) FROM MPersonas")).toInt());
     std::vector<std::pair<int, int>> benef; // (document, plan)
     benef.reserve(static_cast<std::size_t>(nuevos));
     {
-        QSqlQuery persona = base.preparar(QStringLiteral(
-            "INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, Nombre_RSocial, Fecha_Nac, Sexo, Domicilio) "
-            "VALUES (1, ?, ?, ?, ?, ?)"));
+        QSqlQuery persona =
+            base.preparar(QStringLiteral("INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, "
+                                         "Nombre_RSocial, Fecha_Nac, Sexo, Domicilio) "
+                                         "VALUES (1, ?, ?, ?, ?, ?)"));
         QSqlQuery beneficiario = base.preparar(QStringLiteral(
             "INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan, Fecha_Alta) "
             "VALUES (1, ?, ?, ?, ?)"));
@@ -273,7 +278,8 @@ int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned
             persona.addBindValue(QStringLiteral("CALLE %1 %2").arg(entre(1, 90)).arg(entre(100, 4999)));
             base.ejecutar(persona);
             beneficiario.addBindValue(documento);
-            beneficiario.addBindValue(QStringLiteral("%1/%2").arg(documento).arg(entre(0, 3), 2, 10, QChar(u'0')));
+            beneficiario.addBindValue(
+                QStringLiteral("%1/%2").arg(documento).arg(entre(0, 3), 2, 10, QChar(u'0')));
             beneficiario.addBindValue(plan);
             beneficiario.addBindValue(fecha(base0.addDays(-entre(30, 20 * 365))));
             base.ejecutar(beneficiario);
@@ -283,15 +289,18 @@ int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned
 
     // Orders of branch 1, numbered from its counter, which moves past them.
     int siguiente =
-        base.valor(QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = ?"), {kSucursal}).toInt();
+        base.valor(QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = ?"), {kSucursal})
+            .toInt();
     std::discrete_distribution<int> largo({35, 25, 15, 10, 7, 5, 3}); // lines per order, 1 to 7
     QSqlQuery linea = base.preparar(QStringLiteral(
         "INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, nro_operador, Cod_Agencia, NroHoja, Clase, "
         "Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan, Cod_MedEfec, Cod_MedPres, Cod_Practica, "
-        "Cantidad, Fecha_Autoriza, Fecha_proceso, NivelAudi, Coseguro, CoseguroACobrar, ImporteOrig, Observa, "
+        "Cantidad, Fecha_Autoriza, Fecha_proceso, NivelAudi, Coseguro, CoseguroACobrar, ImporteOrig, "
+        "Observa, "
         "Diagno, ID_TDiagnostico, TipoConsumo, MInstituciones_ID, Fecha_Desde, Fecha_Hasta, Dias, "
         "FacturadoSN, Fecha_Anul) "
-        "VALUES (?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "VALUES (?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)"));
     int hechas = 0;
     while (hechas < filas) {
         const int orden = siguiente++;
@@ -304,8 +313,8 @@ int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned
         const int medico = 10000 + entre(0, 80);
         const QString diagno = internacion ? QStringLiteral("NEUMONIA") : QString();
         for (int n = 1; n <= lineas; ++n) {
-            const Practica& p = internacion ? kPracticas.back()
-                                            : kPracticas[static_cast<std::size_t>(entre(0, 12))];
+            const Practica& p =
+                internacion ? kPracticas.back() : kPracticas[static_cast<std::size_t>(entre(0, 12))];
             const int cantidad = internacion ? 1 : entre(1, 3);
             const double coseguro = internacion ? 1.0 : std::round(p.precio * cantidad * 10.0) / 100.0;
             linea.addBindValue(orden);
@@ -333,7 +342,8 @@ int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned
             linea.addBindValue(entre(1, 6) == 1 ? 2 : 1);
             linea.addBindValue(kInstitucion);
             linea.addBindValue(internacion ? QVariant(fecha(cuando)) : nulo());
-            linea.addBindValue(internacion && estado != 9 ? QVariant(fecha(cuando.addDays(entre(1, 6)))) : nulo());
+            linea.addBindValue(internacion && estado != 9 ? QVariant(fecha(cuando.addDays(entre(1, 6))))
+                                                          : nulo());
             linea.addBindValue(internacion ? 1 : 0);
             linea.addBindValue((estado == 7 || estado == 8) ? 1 : 0);
             linea.addBindValue(estado == 3 ? QVariant(fecha(cuando.addDays(1))) : nulo());
@@ -341,7 +351,8 @@ int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned
             ++hechas;
         }
     }
-    base.exec(QStringLiteral("UPDATE tsucursal SET Nro_Orden = ? WHERE cod_sucursal = ?"), {siguiente, kSucursal});
+    base.exec(QStringLiteral("UPDATE tsucursal SET Nro_Orden = ? WHERE cod_sucursal = ?"),
+              {siguiente, kSucursal});
     base.commit();
     return hechas;
 }

@@ -85,9 +85,8 @@ QString archivoCatalogo(const QString& carpeta, const QString& catalogo)
     return QDir(carpeta).filePath(catalogo + QStringLiteral(".db"));
 }
 
-QString cadenaConexion(const QString& carpeta, const QString& catalogo)
+QString cadenaConexion(const QString& servidor, const QString& catalogo)
 {
-    const QString servidor = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
     return QStringLiteral("Driver={SQL Server};Server=") + servidor + QStringLiteral(";Address=") + servidor +
            QStringLiteral(",1433;Network=DBMSSOCN;Database=") + catalogo +
            QStringLiteral(";Uid=uidpresta;Pwd=demo");

@@ -27,15 +27,18 @@ const std::vector<ObraSocialDemo>& obrasSocialesDemo();
 // The catalog file of `catalogo` in `carpeta`.
 QString archivoCatalogo(const QString& carpeta, const QString& catalogo);
 // The program's connection string (the ODBC form without a branch argument) for a catalog of the
-// embedded engine: the server entry is the folder that holds the catalog files.
-QString cadenaConexion(const QString& carpeta, const QString& catalogo);
+// embedded engine. `servidor` is the server entry: the absolute folder that holds the catalog files,
+// or "file:" and a folder under the settings folder.
+QString cadenaConexion(const QString& servidor, const QString& catalogo);
 // What TOSConec.Coneccion stores for a plain connection string: the inverse of the program's cipher.
 QString cifrarConexion(const QString& plano);
 
 // Creates the empty schema of one catalog in `archivo` (which must not exist yet).
 void crearCatalogo(const QString& archivo, TipoCatalogo tipo);
-// Creates (or re-creates) every demo catalog in `carpeta`, with the demo rows. Throws std::runtime_error.
-void crearDemo(const QString& carpeta);
+// Creates (or re-creates) every demo catalog in `carpeta`, with the demo rows. The insurer connection
+// strings name `servidor` (by default the absolute path of `carpeta`); it must hold no capital I,
+// which the cipher cannot produce. Throws std::runtime_error.
+void crearDemo(const QString& carpeta, const QString& servidor = {});
 // Pins the server clock (the view FechaServidor) of every catalog in `carpeta`; an invalid date unpins it.
 void fijarFechaServidor(const QString& carpeta, const QDateTime& fecha);
 // Adds `filas` order lines (Consumo, in orders of 1 to 7 lines) and about one beneficiary for every

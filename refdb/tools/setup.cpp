@@ -34,7 +34,9 @@ int main(int argc, char* argv[])
     try {
         const bool existe = QFileInfo::exists(refdb::archivoCatalogo(datos, refdb::kCatalogoPrincipal));
         if (!(parser.isSet(QStringLiteral("if-missing")) && existe)) {
-            refdb::crearDemo(datos);
+            // A path the cipher cannot carry is named relative to the settings folder instead.
+            const bool relativa = QDir(datos).absolutePath().contains(u'I');
+            refdb::crearDemo(datos, relativa ? QStringLiteral("file:datos") : QString());
             std::printf("Demo database created in %s\n", qPrintable(datos));
         }
         if (parser.isSet(QStringLiteral("generate"))) {

@@ -74,7 +74,7 @@ BaseDemo::~BaseDemo()
 
 QString BaseDemo::conexion(const QString& catalogo) const
 {
-    return refdb::cadenaConexion(carpeta(), catalogo);
+    return refdb::cadenaConexion(QDir(carpeta()).absolutePath(), catalogo);
 }
 
 QString BaseDemo::archivo(const QString& catalogo) const
