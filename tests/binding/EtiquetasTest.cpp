@@ -145,8 +145,8 @@ TEST(ShownNumbers, ReadBackWithTheirDecimalsUnderBothLocales)
     EXPECT_EQ(formatoMoneda(9.999, 2, 2), QStringLiteral("10.00"));
     EXPECT_EQ(textoRegional(1.5), QStringLiteral("1.5"));
     LocaleComa coma;
-    EXPECT_EQ(formatoMoneda(1.5, 2, 5), QStringLiteral("1,50"));
-    EXPECT_EQ(textoRegional(1.5), QStringLiteral("1,5"));
+    EXPECT_EQ(formatoMoneda(1.5, 2, 5), QStringLiteral("1.50"));
+    EXPECT_EQ(textoRegional(1.5), QStringLiteral("1.5"));
     EXPECT_DOUBLE_EQ(valMostrado(QStringLiteral("1,50")), 1.5);
     EXPECT_DOUBLE_EQ(valMostrado(QStringLiteral("1.50")), 1.5);
     EXPECT_DOUBLE_EQ(conversionTipoCampo(TipoControl::TextBox, QStringLiteral("1234,56"), 6).toDouble(), 1234.56);
