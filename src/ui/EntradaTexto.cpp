@@ -1,8 +1,11 @@
 #include "ui/EntradaTexto.h"
 
-#include "ui/Puente.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Dates.h"
+#include "platform/vb/Error.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace q::entrada {
 
@@ -17,6 +20,26 @@ bool esLetra(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+bool esFecha(const QString& t)
+{
+    return vb::IsDate(t);
+}
+
+QDateTime aFecha(const QString& t)
+{
+    return vb::CDate(t);
+}
+
+// The leading number; a number too large for the runtime is larger than any limit here.
+double valor(const QString& t)
+{
+    try {
+        return vb::Val(t);
+    } catch (const vb::Error&) {
+        return std::numeric_limits<double>::infinity();
+    }
 }
 
 QString formatoFecha(const QDateTime& d)
@@ -87,12 +110,12 @@ bool cotaAplica(const QDateTime& cota)
 Chequeo validaFecha(const QString& texto, const QDateTime& fechaMin, const QDateTime& fechaMax)
 {
     Chequeo r;
-    if (!puente::isDate(texto)) {
+    if (!esFecha(texto)) {
         r.falla = true;
         r.mensaje = QStringLiteral("NO es una fecha valida");
         return r;
     }
-    const QDateTime d = puente::cDate(texto);
+    const QDateTime d = aFecha(texto);
     if (cotaAplica(fechaMin) && d < fechaMin) {
         r.falla = true;
         r.mensaje =
@@ -128,7 +151,7 @@ Chequeo cancela(const QString& texto, int tipCpo, const QDateTime& fechaMin, con
         return {};
     }
     Chequeo r;
-    if (puente::val(texto) > limite) {
+    if (valor(texto) > limite) {
         r.falla = true;
         r.mensaje = QStringLiteral("Excede el valor Maximo permitido para este campo");
     }
@@ -138,7 +161,7 @@ Chequeo cancela(const QString& texto, int tipCpo, const QDateTime& fechaMin, con
 QString armaFecha(const QString& texto, const QString& alternativa)
 {
     QString t = texto.trimmed();
-    if (!puente::isDate(t) && !t.contains(u'/')) {
+    if (!esFecha(t) && !t.contains(u'/')) {
         const qsizetype n = t.size();
         if (n >= 5 && n <= 8) {
             const qsizetype largoAnio = n >= 7 ? 4 : 2;
@@ -146,16 +169,16 @@ QString armaFecha(const QString& texto, const QString& alternativa)
             const QString mes = t.mid(n - largoAnio - 2, 2);
             const QString dia = t.left(n - largoAnio - 2);
             if (largoAnio == 2)
-                anio = QString::number(puente::cDate(QStringLiteral("01/01/") + anio).date().year());
+                anio = QString::number(aFecha(QStringLiteral("01/01/") + anio).date().year());
             t = dia + u'/' + mes + u'/' + anio;
         } else {
             t = QStringLiteral("//");
         }
     }
-    if (puente::isDate(t))
+    if (esFecha(t))
         return t;
-    if (puente::isDate(alternativa))
-        return formatoFecha(puente::cDate(alternativa));
+    if (esFecha(alternativa))
+        return formatoFecha(aFecha(alternativa));
     return {};
 }
 
@@ -263,7 +286,7 @@ Edicion numericFixedDec(const QString& texto, int caret, int decPlaces, bool sho
         if (showTrailingZero)
             decimales = decimales.leftJustified(1 + decPlaces, u'0');
     }
-    if (puente::val(entero) > 0) {
+    if (valor(entero) > 0) {
         // The number written back: leading zeros go.
         qsizetype ceros = 0;
         while (ceros < entero.size() - 1 && entero.at(ceros) == u'0')

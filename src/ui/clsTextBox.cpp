@@ -1,10 +1,11 @@
 #include "ui/clsTextBox.h"
 
+#include "platform/desktop/Colour.h"
+#include "platform/desktop/Desktop.h"
 #include "ui/EntradaTexto.h"
-#include "ui/Puente.h"
 #include "ui/Validacion.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,8 +17,8 @@ clsTextBox::clsTextBox(QWidget* ventana) : QObject(ventana), ventana_(ventana) {
 void clsTextBox::aplicarColores(QLineEdit* TextObj, quint32 back, quint32 fore, bool bold)
 {
     QPalette p = TextObj->palette();
-    p.setColor(QPalette::Base, puente::colorVb(back));
-    p.setColor(QPalette::Text, puente::colorVb(fore));
+    p.setColor(QPalette::Base, desktop::vbColor(back));
+    p.setColor(QPalette::Text, desktop::vbColor(fore));
     TextObj->setPalette(p);
     QFont f = TextObj->font();
     f.setBold(bold);
@@ -99,11 +100,11 @@ void clsTextBox::MaskedText(QLineEdit* TextObj, const QString& MyProfile)
         TextObj->setCursorPosition(r.caret);
     }
     for (int i = 0; i < r.pitidos; ++i)
-        puente::beep();
+        QApplication::beep();
     if (r.color != entrada::Color::SinCambio) {
         const quint32 aceptado = pAllowColorChange_ ? pForeColor_GotFocus_ : pForeColor_Normal_;
         QPalette p = TextObj->palette();
-        p.setColor(QPalette::Text, puente::colorVb(r.color == entrada::Color::Rojo ? 0x0000FFu : aceptado));
+        p.setColor(QPalette::Text, desktop::vbColor(r.color == entrada::Color::Rojo ? 0x0000FFu : aceptado));
         TextObj->setPalette(p);
     }
     ocupado_ = false;
@@ -119,7 +120,8 @@ bool clsTextBox::Cancela(QLineEdit* TextObj, int TipCpo)
     if (!c.falla)
         return false;
     mensaje_ = c.mensaje;
-    puente::msgBox(mensaje_ + QChar(10) + TextObj->toolTip(), 16, QStringLiteral("Error de Carga"));
+    desktop::msgBox(mensaje_ + QChar(10) + TextObj->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
+                    QStringLiteral("Error de Carga"));
     TextObj->setSelection(0, int(TextObj->text().size()));
     return true;
 }

@@ -1,5 +1,5 @@
 #include "ui/clsTextBox.h"
-#include "ui/Puente.h"
+#include "platform/desktop/ScriptedDesktop.h"
 #include "ui/Validacion.h"
 
 #include <QApplication>
@@ -21,7 +21,8 @@ struct Ventana {
     q::clsTextBox* tb;
     int aceptas = 0;
     int sales = 0;
-    std::vector<q::puente::Mensaje> mensajes;
+    desktop::ScriptedDesktop desk;
+    const std::vector<desktop::Message>& mensajes = desk.messages();
 
     Ventana()
     {
@@ -51,15 +52,10 @@ struct Ventana {
         tb->adjuntar(txt[1], q::clsTextBox::Foco | q::clsTextBox::Teclas | q::clsTextBox::Fecha);
         tb->adjuntar(txt[2], q::clsTextBox::Foco | q::clsTextBox::Teclas);
 
-        q::puente::manejadorMsgBox() = [this](const q::puente::Mensaje& m) {
-            mensajes.push_back(m);
-            return 1;
-        };
         w.show();
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    ~Ventana() { q::puente::manejadorMsgBox() = nullptr; }
 
     void enfocar(int i)
     {
@@ -152,9 +148,9 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
     QTest::keyClick(v.txt[1], Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(v.mensajes.size(), 1u);
-    EXPECT_EQ(v.mensajes[0].prompt, QStringLiteral("NO es una fecha valida\nFecha de la prestación"));
-    EXPECT_EQ(v.mensajes[0].titulo, QStringLiteral("Error de Carga"));
-    EXPECT_EQ(v.mensajes[0].estilo, 16);
+    EXPECT_EQ(v.mensajes[0].text, QStringLiteral("NO es una fecha valida\nFecha de la prestación"));
+    EXPECT_EQ(v.mensajes[0].title, QStringLiteral("Error de Carga"));
+    EXPECT_EQ(v.mensajes[0].icon, desktop::Icon::Critical);
     EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
     EXPECT_EQ(v.txt[1]->selectedText(), QStringLiteral("31/02/2024"));
 
@@ -176,7 +172,7 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
     v.txt[1]->setText(QStringLiteral("1/6/2025"));
     QTest::keyClick(v.txt[1], Qt::Key_Tab);
     ASSERT_EQ(v.mensajes.size(), 4u);
-    EXPECT_TRUE(v.mensajes[3].prompt.startsWith(
+    EXPECT_TRUE(v.mensajes[3].text.startsWith(
         QStringLiteral("Excede el valor Maximo permitido para este campo 31/12/2024\n")));
     EXPECT_EQ(v.txt[1]->text(), QStringLiteral("01/06/2025"));
     EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
