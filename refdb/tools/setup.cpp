@@ -1,5 +1,7 @@
-// quorvalindo-setup --home DIR [--if-missing]: creates the settings folder and the demo databases.
+// quorvalindo-setup --home DIR [--if-missing]: creates the settings folder, its secrets file
+// (when missing) and the demo databases.
 #include "refdb/RefDb.h"
+#include "refdb/Secretos.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,6 +23,12 @@ int main(int argc, char* argv[])
     if (home.isEmpty()) {
         std::fprintf(stderr, "--home is required\n");
         return 2;
+    }
+    try {
+        refdb::escribirSecretos(home);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvalindo-setup: %s\n", e.what());
+        return 1;
     }
     const QString datos = QDir(home).filePath(QStringLiteral("datos"));
     if (parser.isSet(QStringLiteral("if-missing")) && QDir(datos).exists())

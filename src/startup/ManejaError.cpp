@@ -48,11 +48,13 @@ Clase clasificar(int numero, const QString& desc)
     const QString llame = kDosLineas + QStringLiteral("LLame al administrador ") + kDosLineas +
                           QStringLiteral("para reportar el error al personal de soporte técnico.");
     // Numbers beyond 16 bits (provider codes) fall to the last class, whose text carries them whole.
-    const bool cabe = numero >= std::numeric_limits<qint16>::min() && numero <= std::numeric_limits<qint16>::max();
+    const bool cabe =
+        numero >= std::numeric_limits<qint16>::min() && numero <= std::numeric_limits<qint16>::max();
     const int n = cabe ? numero : 0;
     if (cabe && en(n, {{1, 6}, {9, 11}, {13, 49}, {59, 59}, {90, 90}, {94, 94}}))
-        return {QStringLiteral("Error de Programa!!!"), QStringLiteral("Un error inesperado ha ocurrido, ") + desc + llame,
-                Icon::Information, Buttons::OK, Respuesta::Abortar};
+        return {QStringLiteral("Error de Programa!!!"),
+                QStringLiteral("Un error inesperado ha ocurrido, ") + desc + llame, Icon::Information,
+                Buttons::OK, Respuesta::Abortar};
     if (cabe && n == 7)
         return {QStringLiteral("Memoria Insuficiente!!!"),
                 QStringLiteral("No hay memoria suficiente para completar la operación.") + kDosLineas +
@@ -61,8 +63,8 @@ Clase clasificar(int numero, const QString& desc)
                 Icon::Information, Buttons::OK, Respuesta::Abortar};
     if (cabe && n == 51)
         return {QStringLiteral("Error interno del Sistema!!!"),
-                QStringLiteral("Reporte el erro al administrador del sistema."), Icon::Information, Buttons::OK,
-                Respuesta::Abortar};
+                QStringLiteral("Reporte el erro al administrador del sistema."), Icon::Information,
+                Buttons::OK, Respuesta::Abortar};
     if (cabe && en(n, {{52, 56}, {58, 58}, {60, 60}, {62, 66}, {69, 70}, {73, 76}}))
         return {QStringLiteral("Error de Archivos!!!"),
                 QStringLiteral("Error en archivos número: ") + numeroTexto(n) + QStringLiteral(", ") + desc +
@@ -70,8 +72,9 @@ Clase clasificar(int numero, const QString& desc)
                 Icon::Critical, Buttons::AbortRetryIgnore, Respuesta::Boton};
     if (cabe && n == 61)
         return {QStringLiteral("Error de Archivos!!!"),
-                QStringLiteral("El disco está lleno!!!") + kDosLineas + QStringLiteral(", cambie el disco o elimine ") +
-                    kUnaLinea + QStringLiteral("archivos innecesarios."),
+                QStringLiteral("El disco está lleno!!!") + kDosLineas +
+                    QStringLiteral(", cambie el disco o elimine ") + kUnaLinea +
+                    QStringLiteral("archivos innecesarios."),
                 Icon::Critical, Buttons::AbortRetryIgnore, Respuesta::Boton};
     if (cabe && en(n, {{57, 57}, {68, 68}, {71, 72}}))
         return {QStringLiteral("Error de dispositivo!!!"),
@@ -80,7 +83,8 @@ Clase clasificar(int numero, const QString& desc)
                 Icon::Critical, Buttons::AbortRetryIgnore, Respuesta::Boton};
     if (cabe && n == 67)
         return {QStringLiteral("Error de manejador de Archivos!!!"),
-                QStringLiteral("No hay suficientes manejadores de archivos para completar la operación") + kUnaLinea +
+                QStringLiteral("No hay suficientes manejadores de archivos para completar la operación") +
+                    kUnaLinea +
                     QStringLiteral("Incremente el número asignado a FILES = en su archivo CONFIG.SYS."),
                 Icon::Information, Buttons::OK, Respuesta::Abortar};
     if (cabe && en(n, {{281, 297}}))
@@ -90,9 +94,11 @@ Clase clasificar(int numero, const QString& desc)
         return {QStringLiteral("Error de controles del Formulario!!!"), desc, Icon::Information, Buttons::OK,
                 Respuesta::Abortar};
     if (cabe && n == 3022)
-        return {QStringLiteral("Registro Existente!!!"), desc, Icon::Information, Buttons::OK, Respuesta::Ignorar};
+        return {QStringLiteral("Registro Existente!!!"), desc, Icon::Information, Buttons::OK,
+                Respuesta::Ignorar};
     if (cabe && n == 3315)
-        return {QStringLiteral("Complete Valores!!!"), desc, Icon::Information, Buttons::OK, Respuesta::Ignorar};
+        return {QStringLiteral("Complete Valores!!!"), desc, Icon::Information, Buttons::OK,
+                Respuesta::Ignorar};
     if (cabe && n == 3316)
         return {QStringLiteral("Valor fuera de rango!!!"), desc, Icon::Information, Buttons::OK,
                 Respuesta::Reintentar};
@@ -120,10 +126,14 @@ int fncManejaError(int numero, const QString& descripcion)
     const Clase clase = clasificar(numero, descripcion);
     const int boton = desktop::msgBox(clase.mensaje, clase.botones, clase.icono, clase.titulo);
     switch (clase.respuesta) {
-    case Respuesta::Abortar: return desktop::vbAbort;
-    case Respuesta::Reintentar: return desktop::vbRetry;
-    case Respuesta::Ignorar: return desktop::vbIgnore;
-    case Respuesta::Boton: return boton;
+    case Respuesta::Abortar:
+        return desktop::vbAbort;
+    case Respuesta::Reintentar:
+        return desktop::vbRetry;
+    case Respuesta::Ignorar:
+        return desktop::vbIgnore;
+    case Respuesta::Boton:
+        return boton;
     }
     return desktop::vbAbort;
 }
