@@ -1,6 +1,6 @@
 // quorvalindo-setup --home DIR [--if-missing] [--generate N [--catalog NAME]]: creates the settings
-// folder, its secrets file (keys missing from it) and the demo databases in DIR/datos; --generate adds N order lines and their beneficiaries
-// to one insurer catalog (for benchmarks).
+// folder, its secrets file (the keys missing from it) and the demo databases in DIR/datos; --generate
+// adds N order lines and their beneficiaries to one insurer catalog (for benchmarks).
 #include "refdb/RefDb.h"
 #include "refdb/Secretos.h"
 

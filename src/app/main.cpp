@@ -1,3 +1,6 @@
+#include "platform/desktop/Desktop.h"
+#include "startup/Carpeta.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -5,6 +8,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
+    try {
+        q::prdVerificaCarpeta();
+    } catch (const desktop::Terminated& fin) {
+        return fin.code();
+    }
     QLabel window(QStringLiteral("Quorvalindo"));
     window.resize(400, 120);
     window.show();

@@ -1,11 +1,10 @@
 #include "startup/Configuracion.h"
 
 #include "platform/ini/PrivateProfile.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "startup/Estado.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -26,18 +25,10 @@ void escribir(const QString& seccion, const QString& clave, const QString& valor
            kArchivoIni); // a failed write is not noticed; the next start writes again
 }
 
-// A settings text as a 16-bit integer: blanks around it ignored, a fraction rounded half to even;
-// error 13 for text that is not a number, 6 beyond -32768..32767.
+// A settings text as a 16-bit integer (CInt): error 13 for text that is not a number, 6 beyond 16 bits.
 qint16 entero16(const QString& texto)
 {
-    bool ok = false;
-    const double valor = texto.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valor))
-        throw vb::Error(vb::errTypeMismatch);
-    const double redondeado = std::nearbyint(valor);
-    if (redondeado < std::numeric_limits<qint16>::min() || redondeado > std::numeric_limits<qint16>::max())
-        throw vb::Error(vb::errOverflow);
-    return qint16(redondeado);
+    return vb::CInt(texto);
 }
 
 // How a key present in the file becomes its variable.
