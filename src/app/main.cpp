@@ -10,11 +10,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     try {
         q::prdVerificaCarpeta();
-    } catch (const desktop::Terminated& fin) {
-        return fin.code();
+        QLabel window(QStringLiteral("Quorvalindo"));
+        window.resize(400, 120);
+        window.show();
+        return QApplication::exec();
+    } catch (const desktop::Terminated& end) { // End: leave quietly with its code
+        return end.code();
     }
-    QLabel window(QStringLiteral("Quorvalindo"));
-    window.resize(400, 120);
-    window.show();
-    return QApplication::exec();
 }
