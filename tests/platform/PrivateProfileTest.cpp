@@ -29,7 +29,8 @@ TEST(SettingsFolder, ComesFromTheEnvironmentOrTheUsersConfigFolder)
     {
         testsupport::TempHome home;
         EXPECT_EQ(ini::settingsFolder(), QDir::cleanPath(home.path()));
-        EXPECT_EQ(ini::settingsPath(QStringLiteral("VUDIRAVO.INI")), home.path() + QStringLiteral("/VUDIRAVO.INI"));
+        EXPECT_EQ(ini::settingsPath(QStringLiteral("VUDIRAVO.INI")),
+                  home.path() + QStringLiteral("/VUDIRAVO.INI"));
         EXPECT_EQ(ini::settingsPath(QStringLiteral("/otro/X.INI")), QStringLiteral("/otro/X.INI"));
     }
     const QByteArray saved = qgetenv("QUORVALINDO_HOME");
@@ -61,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PrivateProfileRead,
     ::testing::Values(
         ReadCase{"NamesIgnoreCase", "[camino bd]\r\nDEFAULT=C:\\\r\n", "Camino BD", "Default", "C:\\"},
-        ReadCase{"BlanksInsideNamesKept", "[Camino BD]\r\nSucursal Nro4=D:\\x\r\n", "Camino BD", "Sucursal Nro4",
-                 "D:\\x"},
+        ReadCase{"BlanksInsideNamesKept", "[Camino BD]\r\nSucursal Nro4=D:\\x\r\n", "Camino BD",
+                 "Sucursal Nro4", "D:\\x"},
         ReadCase{"BlanksInsideNamesMatter", "[CaminoBD]\r\nDefault=x\r\n", "Camino BD", "Default", ""},
-        ReadCase{"BlanksAroundNamesAndValuesDropped", "  [ Backup ]  \r\n  DisqueteraBackup  =  b:  \r\n", "Backup",
-                 "DisqueteraBackup", "b:"},
+        ReadCase{"BlanksAroundNamesAndValuesDropped", "  [ Backup ]  \r\n  DisqueteraBackup  =  b:  \r\n",
+                 "Backup", "DisqueteraBackup", "b:"},
         ReadCase{"BackslashesLiteral", "[CaminoBdSQL]\r\nDefault=c:\\\r\n", "CaminoBdSQL", "Default", "c:\\"},
         ReadCase{"EnclosingQuotesRemoved", "[A]\r\nk=\"con blancos \"\r\n", "A", "k", "con blancos "},
         ReadCase{"LoneQuoteKept", "[A]\r\nk=\"abierta\r\n", "A", "k", "\"abierta"},
@@ -102,11 +103,14 @@ TEST(PrivateProfile, WriteCreatesFolderFileSectionAndKey)
 {
     testsupport::TempHome home;
     qputenv("QUORVALINDO_HOME", (home.path() + QStringLiteral("/nueva")).toUtf8());
-    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default"), QStringLiteral("c:\\")));
-    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Camino BD"), QStringLiteral("Sucursal Nro4"), QStringLiteral("C:\\")));
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default"),
+                                 QStringLiteral("c:\\")));
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Camino BD"), QStringLiteral("Sucursal Nro4"),
+                                 QStringLiteral("C:\\")));
     ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("camino bd"), QStringLiteral("NombreAPP"), QString()));
-    EXPECT_EQ(readAll(ini::settingsPath(kFile)),
-              QByteArray("[CaminoBdSQL]\r\nDefault=c:\\\r\n[Camino BD]\r\nSucursal Nro4=C:\\\r\nNombreAPP=\r\n"));
+    EXPECT_EQ(
+        readAll(ini::settingsPath(kFile)),
+        QByteArray("[CaminoBdSQL]\r\nDefault=c:\\\r\n[Camino BD]\r\nSucursal Nro4=C:\\\r\nNombreAPP=\r\n"));
 }
 
 TEST(PrivateProfile, WriteKeepsOtherLinesAndTheFilesLineEnds)
@@ -114,11 +118,14 @@ TEST(PrivateProfile, WriteKeepsOtherLinesAndTheFilesLineEnds)
     testsupport::TempHome home;
     const QString path = ini::settingsPath(kFile);
     writeAll(path, "; instalacion\n[PtoVta]\nfacturas = 3\n; comentario\n\n[Otra]\nx=1\n");
-    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("PTOVTA"), QStringLiteral("Facturas"), QStringLiteral("7")));
-    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("PtoVta"), QStringLiteral("Recibos"), QStringLiteral("1")));
+    ASSERT_TRUE(
+        ini::writeString(kFile, QStringLiteral("PTOVTA"), QStringLiteral("Facturas"), QStringLiteral("7")));
+    ASSERT_TRUE(
+        ini::writeString(kFile, QStringLiteral("PtoVta"), QStringLiteral("Recibos"), QStringLiteral("1")));
     ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Otra"), QStringLiteral("y"), QStringLiteral("2")));
-    EXPECT_EQ(readAll(path),
-              QByteArray("; instalacion\n[PtoVta]\nfacturas=7\n; comentario\nRecibos=1\n\n[Otra]\nx=1\ny=2\n"));
+    EXPECT_EQ(
+        readAll(path),
+        QByteArray("; instalacion\n[PtoVta]\nfacturas=7\n; comentario\nRecibos=1\n\n[Otra]\nx=1\ny=2\n"));
 }
 
 TEST(PrivateProfile, WriteFailsWhenTheFileCannotBeWritten)
