@@ -43,26 +43,27 @@ TEST(ConnectionTranslator, ReadsBothProgramFormsAndTheInsurerStrings)
          "Uid=uidpresta;Pwd=pw",
          false, "10.0.0.7", 1433, "", "bdSalud", "uidpresta", "pw"},
         {"ODBC form, another port on the address",
-         "Driver={SQL Server};Server=db.local;Address=db.local,14330;Database=x;Uid=u;Pwd=p", false, "db.local", 14330,
-         "", "x", "u", "p"},
-        {"server with instance", "Provider=SQLOLEDB.1;Data Source=srv\\SQLEXPRESS;Initial Catalog=c", false, "srv", 1433,
-         "SQLEXPRESS", "c", "", ""},
-        {"server with port", "Provider=SQLOLEDB.1;Data Source=srv,2000;Initial Catalog=c", false, "srv", 2000, "",
-         "c", "", ""},
+         "Driver={SQL Server};Server=db.local;Address=db.local,14330;Database=x;Uid=u;Pwd=p", false,
+         "db.local", 14330, "", "x", "u", "p"},
+        {"server with instance", "Provider=SQLOLEDB.1;Data Source=srv\\SQLEXPRESS;Initial Catalog=c", false,
+         "srv", 1433, "SQLEXPRESS", "c", "", ""},
+        {"server with port", "Provider=SQLOLEDB.1;Data Source=srv,2000;Initial Catalog=c", false, "srv", 2000,
+         "", "c", "", ""},
         {"insurer string in lower case, quoted password",
-         "provider=sqloledb;password=\"a;b\";user id=os20;initial catalog=bdOS20;data source=srv9", false, "srv9", 1433,
-         "", "bdOS20", "os20", "a;b"},
+         "provider=sqloledb;password=\"a;b\";user id=os20;initial catalog=bdOS20;data source=srv9", false,
+         "srv9", 1433, "", "bdOS20", "os20", "a;b"},
         {"OLE DB form, absolute folder",
          "Provider=SQLOLEDB.1;Password=x;Persist Security Info=True;User ID=u;Initial Catalog=bdSalud;Data "
          "Source=/srv/quorvalindo/datos",
          true, "/srv/quorvalindo/datos", 1433, "", "bdSalud", "u", "x"},
         {"ODBC form, file: folder under the settings folder",
-         "Driver={SQL Server};Server=file:datos;Address=file:datos,1433;Network=DBMSSOCN;Database=bdOS3;Uid=u;Pwd=p",
+         "Driver={SQL "
+         "Server};Server=file:datos;Address=file:datos,1433;Network=DBMSSOCN;Database=bdOS3;Uid=u;Pwd=p",
          true, "$Q/datos", 1433, "", "bdOS3", "u", "p"},
         {"file: under the home folder", "Driver={SQL Server};Server=file:~/q/datos;Database=bdSalud", true,
          "$HOME/q/datos", 1433, "", "bdSalud", "", ""},
-        {"file:/// absolute", "Driver={SQL Server};Server=file:///var/q;Database=bdSalud", true, "/var/q", 1433, "",
-         "bdSalud", "", ""},
+        {"file:/// absolute", "Driver={SQL Server};Server=file:///var/q;Database=bdSalud", true, "/var/q",
+         1433, "", "bdSalud", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -82,7 +83,8 @@ TEST(ConnectionTranslator, ReadsBothProgramFormsAndTheInsurerStrings)
 
 TEST(ConnectionTranslator, StringWithoutServerCannotBeReached)
 {
-    for (const QString& s : {QString(), QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=bdSalud;Data Source=  ")}) {
+    for (const QString& s :
+         {QString(), QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=bdSalud;Data Source=  ")}) {
         try {
             db::translate(s);
             ADD_FAILURE() << "no error for " << s.toStdString();

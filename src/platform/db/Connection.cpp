@@ -21,14 +21,14 @@ namespace db {
 namespace {
 
 // Provider error numbers, as ADO reports them.
-constexpr int errCommand = -2147217900;        // 0x80040E14: the command failed
-constexpr int errNoTable = -2147217865;        // 0x80040E37: object not found
-constexpr int errConstraint = -2147217873;     // 0x80040E2F: integrity violation
-constexpr int errConversion = -2147217913;     // 0x80040E07: type conversion
-constexpr int errTimeout = -2147217871;        // 0x80040E31: timeout expired (database locked)
-constexpr int errRowNotFound = -2147217864;    // 0x80040E38: row cannot be located for updating
+constexpr int errCommand = -2147217900;         // 0x80040E14: the command failed
+constexpr int errNoTable = -2147217865;         // 0x80040E37: object not found
+constexpr int errConstraint = -2147217873;      // 0x80040E2F: integrity violation
+constexpr int errConversion = -2147217913;      // 0x80040E07: type conversion
+constexpr int errTimeout = -2147217871;         // 0x80040E31: timeout expired (database locked)
+constexpr int errRowNotFound = -2147217864;     // 0x80040E38: row cannot be located for updating
 constexpr int errProviderMissing = -2146824582; // 3706: provider cannot be found
-constexpr int errNoTransaction = -2147168242;  // 0x8004D00E: no transaction is active
+constexpr int errNoTransaction = -2147168242;   // 0x8004D00E: no transaction is active
 constexpr int errTransactionOpen = -2147168237; // 0x8004D013: a transaction is already open
 
 const char* const kUnreachableText = "[Quorvalindo] No se puede abrir la base de datos";
@@ -39,12 +39,16 @@ int sqliteErrorNumber(int code, const QString& message)
     case SQLITE_CANTOPEN:
     case SQLITE_NOTADB:
     case SQLITE_AUTH:
-    case SQLITE_PERM: return vb::errProviderUnreachable;
+    case SQLITE_PERM:
+        return vb::errProviderUnreachable;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return errTimeout;
-    case SQLITE_CONSTRAINT: return errConstraint;
+    case SQLITE_LOCKED:
+        return errTimeout;
+    case SQLITE_CONSTRAINT:
+        return errConstraint;
     case SQLITE_MISMATCH:
-    case SQLITE_RANGE: return errConversion;
+    case SQLITE_RANGE:
+        return errConversion;
     default:
         if (message.startsWith(QLatin1String("no such table")))
             return errNoTable;
@@ -91,7 +95,9 @@ void bindSqlite(sqlite3_stmt* st, int index, const QVariant& v)
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); return;
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -102,9 +108,13 @@ void bindSqlite(sqlite3_stmt* st, int index, const QVariant& v)
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULong:
-    case QMetaType::ULongLong: sqlite3_bind_int64(st, index, v.toLongLong()); return;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        return;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); return;
+    case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        return;
     case QMetaType::QByteArray: {
         const QByteArray bytes = v.toByteArray();
         sqlite3_bind_blob(st, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
@@ -141,7 +151,8 @@ bool isRealType(int t)
 QVariant readSqlite(sqlite3_stmt* st, int col, int type)
 {
     switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL: return {};
+    case SQLITE_NULL:
+        return {};
     case SQLITE_INTEGER: {
         const qint64 n = sqlite3_column_int64(st, col);
         if (type == adBoolean)
@@ -197,10 +208,18 @@ void inferTypes(std::vector<FieldInfo>& fields, std::vector<std::vector<QVariant
             if (!typed) {
                 typed = true;
                 switch (v.typeId()) {
-                case QMetaType::Int: type = adInteger; break;
-                case QMetaType::LongLong: type = adBigInt; break;
-                case QMetaType::Double: type = adDouble; break;
-                case QMetaType::QByteArray: type = adLongVarBinary; break;
+                case QMetaType::Int:
+                    type = adInteger;
+                    break;
+                case QMetaType::LongLong:
+                    type = adBigInt;
+                    break;
+                case QMetaType::Double:
+                    type = adDouble;
+                    break;
+                case QMetaType::QByteArray:
+                    type = adLongVarBinary;
+                    break;
                 default: {
                     const QString s = v.toString();
                     type = s.size() >= 10 && parseDateText(s).isValid() ? adDBTimeStamp : adVarChar;
@@ -227,31 +246,47 @@ void inferTypes(std::vector<FieldInfo>& fields, std::vector<std::vector<QVariant
 int adoTypeFromOdbc(int sqlType, int length, int precision)
 {
     switch (sqlType) {
-    case 4: return adInteger;          // SQL_INTEGER
-    case 5: return adSmallInt;         // SQL_SMALLINT
-    case -6: return adUnsignedTinyInt; // SQL_TINYINT
-    case -5: return adBigInt;          // SQL_BIGINT
-    case -7: return adBoolean;         // SQL_BIT
-    case 7: return adSingle;           // SQL_REAL
-    case 6:                            // SQL_FLOAT
-    case 8: return adDouble;           // SQL_DOUBLE
-    case 2:                            // SQL_NUMERIC
-    case 3:                            // SQL_DECIMAL: money arrives as decimal(19,4)
+    case 4:
+        return adInteger; // SQL_INTEGER
+    case 5:
+        return adSmallInt; // SQL_SMALLINT
+    case -6:
+        return adUnsignedTinyInt; // SQL_TINYINT
+    case -5:
+        return adBigInt; // SQL_BIGINT
+    case -7:
+        return adBoolean; // SQL_BIT
+    case 7:
+        return adSingle; // SQL_REAL
+    case 6:              // SQL_FLOAT
+    case 8:
+        return adDouble; // SQL_DOUBLE
+    case 2:              // SQL_NUMERIC
+    case 3:              // SQL_DECIMAL: money arrives as decimal(19,4)
         return (length == 19 || length == 10) && precision == 4 ? adCurrency : adNumeric;
-    case 9:                            // SQL_DATE
-    case 11:                           // SQL_TIMESTAMP
-    case 91:                           // SQL_TYPE_DATE
-    case 93: return adDBTimeStamp;     // SQL_TYPE_TIMESTAMP
-    case 1: return adChar;             // SQL_CHAR
-    case 12: return adVarChar;         // SQL_VARCHAR
-    case -8: return adWChar;           // SQL_WCHAR
-    case -9: return adVarWChar;        // SQL_WVARCHAR
-    case -1: return adLongVarChar;     // SQL_LONGVARCHAR
-    case -10: return adLongVarWChar;   // SQL_WLONGVARCHAR
-    case -2:                           // SQL_BINARY
-    case -3:                           // SQL_VARBINARY
-    case -4: return adLongVarBinary;   // SQL_LONGVARBINARY
-    default: return adVarChar;
+    case 9:  // SQL_DATE
+    case 11: // SQL_TIMESTAMP
+    case 91: // SQL_TYPE_DATE
+    case 93:
+        return adDBTimeStamp; // SQL_TYPE_TIMESTAMP
+    case 1:
+        return adChar; // SQL_CHAR
+    case 12:
+        return adVarChar; // SQL_VARCHAR
+    case -8:
+        return adWChar; // SQL_WCHAR
+    case -9:
+        return adVarWChar; // SQL_WVARCHAR
+    case -1:
+        return adLongVarChar; // SQL_LONGVARCHAR
+    case -10:
+        return adLongVarWChar; // SQL_WLONGVARCHAR
+    case -2:                   // SQL_BINARY
+    case -3:                   // SQL_VARBINARY
+    case -4:
+        return adLongVarBinary; // SQL_LONGVARBINARY
+    default:
+        return adVarChar;
     }
 }
 
@@ -426,9 +461,9 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
         d.engine = Engine::Embedded;
         // A missing catalog is a server that cannot be reached: never create an empty one.
         if (target.catalog.isEmpty() || !QFileInfo(target.file()).isFile())
-            throw vb::Error(vb::errProviderUnreachable,
-                            QString::fromLatin1(kUnreachableText) + u' ' + target.catalog + QStringLiteral(": ") +
-                                target.folder);
+            throw vb::Error(vb::errProviderUnreachable, QString::fromLatin1(kUnreachableText) + u' ' +
+                                                            target.catalog + QStringLiteral(": ") +
+                                                            target.folder);
         d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.name);
         d.db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         d.db.setDatabaseName(QStringLiteral(":memory:"));
@@ -438,9 +473,11 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
             throw vb::Error(vb::errProviderUnreachable, text);
         }
         const QVariant handle = d.db.driver()->handle();
-        if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.constData())) {
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
+            !*static_cast<sqlite3* const*>(handle.constData())) {
             c->close();
-            throw vb::Error(errProviderMissing, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+            throw vb::Error(errProviderMissing,
+                            QStringLiteral("Provider cannot be found. It may not be properly installed."));
         }
         d.lite = *static_cast<sqlite3* const*>(handle.constData());
         sqlite3_busy_timeout(d.lite, 5000);
@@ -450,7 +487,8 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
         QUrl uri = QUrl::fromLocalFile(target.file());
         uri.setQuery(QStringLiteral("mode=rw"));
         try {
-            d.runSqlite(QStringLiteral("ATTACH DATABASE ? AS norq"), {uri.toString(QUrl::FullyEncoded)}, nullptr);
+            d.runSqlite(QStringLiteral("ATTACH DATABASE ? AS norq"), {uri.toString(QUrl::FullyEncoded)},
+                        nullptr);
             d.runSqlite(QStringLiteral("SELECT count(*) FROM norq.sqlite_master"), {}, nullptr);
         } catch (const vb::Error& e) {
             c->close();
@@ -461,10 +499,12 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
 
     d.engine = Engine::SqlServer;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-        throw vb::Error(errProviderMissing, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+        throw vb::Error(errProviderMissing,
+                        QStringLiteral("Provider cannot be found. It may not be properly installed."));
     d.db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d.name);
     d.db.setDatabaseName(odbcConnectionString(target, options));
-    d.db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(std::max(1, options.loginTimeoutSeconds)));
+    d.db.setConnectOptions(
+        QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(std::max(1, options.loginTimeoutSeconds)));
     if (!d.db.open()) {
         const QSqlError e = d.db.lastError();
         const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
@@ -521,7 +561,8 @@ namespace {
 class TableWriter : public RowWriter {
 public:
     TableWriter(ConnectionPtr connection, TableName table)
-        : connection_(std::move(connection)), table_(std::move(table)), key_(table_.bare + QStringLiteral("_ID"))
+        : connection_(std::move(connection)), table_(std::move(table)),
+          key_(table_.bare + QStringLiteral("_ID"))
     {
     }
 
@@ -549,7 +590,8 @@ public:
                 QStringList marks;
                 for (qsizetype i = 0; i < columns.size(); ++i)
                     marks << QStringLiteral("?");
-                sql += QStringLiteral(" (") + columns.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+                sql += QStringLiteral(" (") + columns.join(u',') + QStringLiteral(") VALUES (") +
+                       marks.join(u',') + u')';
             }
             if (keyIndex >= 0 && !assigned[static_cast<std::size_t>(keyIndex)])
                 key = insertReturningKey(sql, values);
@@ -564,21 +606,23 @@ public:
             for (const auto& column : columns)
                 sets << column + QStringLiteral(" = ?");
             values.push_back(key);
-            const int n = connection_->execute(QStringLiteral("UPDATE ") + table_.written + QStringLiteral(" SET ") +
-                                                   sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                                                   quoteName(key_) + QStringLiteral(" = ?"),
-                                               values);
+            const int n =
+                connection_->execute(QStringLiteral("UPDATE ") + table_.written + QStringLiteral(" SET ") +
+                                         sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                                         quoteName(key_) + QStringLiteral(" = ?"),
+                                     values);
             if (n == 0)
-                throw vb::Error(errRowNotFound, QStringLiteral("Row cannot be located for updating. Some values "
-                                                               "may have been changed since it was last read."));
+                throw vb::Error(errRowNotFound,
+                                QStringLiteral("Row cannot be located for updating. Some values "
+                                               "may have been changed since it was last read."));
         }
         if (keyIndex < 0 || key.isNull())
             return stored;
         // The row as stored: defaults and the generated key filled in.
-        const RecordsetPtr back = connection_->query(QStringLiteral("SELECT * FROM ") + table_.written +
-                                                         QStringLiteral(" WHERE ") + quoteName(key_) +
-                                                         QStringLiteral(" = ?"),
-                                                     {key});
+        const RecordsetPtr back =
+            connection_->query(QStringLiteral("SELECT * FROM ") + table_.written + QStringLiteral(" WHERE ") +
+                                   quoteName(key_) + QStringLiteral(" = ?"),
+                               {key});
         if (back->recordCount() == 0)
             return stored;
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -616,8 +660,10 @@ private:
             const RecordsetPtr id = connection_->query(QStringLiteral("SELECT last_insert_rowid()"));
             return id->value(0);
         }
-        const RecordsetPtr id = connection_->query(
-            QStringLiteral("SET NOCOUNT ON; ") + sql + QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS int)"), values);
+        const RecordsetPtr id =
+            connection_->query(QStringLiteral("SET NOCOUNT ON; ") + sql +
+                                   QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS int)"),
+                               values);
         return id->recordCount() > 0 ? id->value(0) : QVariant();
     }
 
@@ -651,9 +697,10 @@ std::vector<ProcedureParameter> Connection::procedureParameters(const QString& n
     const QString schema = dot >= 0 ? plain.left(dot).section(u'.', -1) : QString();
     const QString proc = plain.mid(dot + 1);
     const RecordsetPtr rows = d->queryOdbc(
-        QStringLiteral("SELECT PARAMETER_NAME, PARAMETER_MODE, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
-                       "FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = ? "
-                       "AND SPECIFIC_SCHEMA = COALESCE(NULLIF(?, ''), SCHEMA_NAME()) ORDER BY ORDINAL_POSITION"),
+        QStringLiteral(
+            "SELECT PARAMETER_NAME, PARAMETER_MODE, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH "
+            "FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = ? "
+            "AND SPECIFIC_SCHEMA = COALESCE(NULLIF(?, ''), SCHEMA_NAME()) ORDER BY ORDINAL_POSITION"),
         {proc, schema});
     std::vector<ProcedureParameter> list{{QStringLiteral("@RETURN_VALUE"), adParamReturnValue, adInteger, 4}};
     for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
@@ -705,7 +752,9 @@ ProcedureResult Connection::Impl::callProcedure(Connection& self, const QString&
     q.bindValue(0, 0, QSql::Out);
     for (std::size_t i = 1; i < count; ++i) {
         const int dir = result.parameters[i].direction;
-        const QSql::ParamType type = dir == adParamInput ? QSql::In : dir == adParamOutput ? QSql::Out : QSql::InOut;
+        const QSql::ParamType type = dir == adParamInput    ? QSql::In
+                                     : dir == adParamOutput ? QSql::Out
+                                                            : QSql::InOut;
         q.bindValue(static_cast<int>(i), result.values[i], type);
     }
     if (!q.exec())
@@ -746,7 +795,8 @@ void Connection::beginTrans()
 {
     requireOpen(*this);
     if (inTransaction())
-        throw vb::Error(errTransactionOpen, QStringLiteral("Only one transaction can be open on a connection."));
+        throw vb::Error(errTransactionOpen,
+                        QStringLiteral("Only one transaction can be open on a connection."));
     if (d->engine == Engine::Embedded) {
         // IMMEDIATE: the writer takes the write lock at once, so two writers cannot deadlock later.
         d->runSqlite(QStringLiteral("BEGIN IMMEDIATE"), {}, nullptr);

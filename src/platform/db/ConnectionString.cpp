@@ -206,9 +206,10 @@ QString odbcValue(const QString& value)
     // FreeTDS ends a braced value at the first "}" followed by ";" (or the end) and takes any other
     // "}" literally; a value holding "};" cannot be passed whole, so it is refused.
     if (value.contains(QStringLiteral("};")))
-        throw vb::Error(vb::errProviderUnreachable,
-                        QStringLiteral("[Quorvalindo] Un valor de la conexión contiene \"};\", que el controlador "
-                                       "no admite."));
+        throw vb::Error(
+            vb::errProviderUnreachable,
+            QStringLiteral("[Quorvalindo] Un valor de la conexión contiene \"};\", que el controlador "
+                           "no admite."));
     return u'{' + value + u'}';
 }
 

@@ -39,8 +39,8 @@ private:
 struct ConnectionTarget {
     bool embedded = false;
     // Embedded engine.
-    QString folder;  // absolute folder of the catalogs
-    QString catalog; // also the SQL Server database
+    QString folder;       // absolute folder of the catalogs
+    QString catalog;      // also the SQL Server database
     QString file() const; // folder/<catalog>.db
     // SQL Server.
     QString host;

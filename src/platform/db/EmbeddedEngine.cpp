@@ -133,15 +133,18 @@ std::vector<LikeElem> compileLike(const QString& pattern, QChar escape)
 bool elemMatches(const LikeElem& e, QChar folded)
 {
     switch (e.kind) {
-    case LikeElem::One: return true;
-    case LikeElem::Literal: return e.c == folded;
+    case LikeElem::One:
+        return true;
+    case LikeElem::Literal:
+        return e.c == folded;
     case LikeElem::Class: {
         bool in = false;
         for (qsizetype k = 0; k + 3 <= e.members.size() && !in; k += 3)
             in = folded >= e.members[k + 1] && folded <= e.members[k + 2];
         return in != e.negate;
     }
-    case LikeElem::Any: return false;
+    case LikeElem::Any:
+        return false;
     }
     return false;
 }
@@ -204,22 +207,35 @@ void registerEmbeddedFunctions(sqlite3* h)
 int adoDefaultSize(int type)
 {
     switch (type) {
-    case adSmallInt: return 2;
-    case adInteger: return 4;
-    case adSingle: return 4;
-    case adDouble: return 8;
-    case adCurrency: return 8;
-    case adBoolean: return 2;
+    case adSmallInt:
+        return 2;
+    case adInteger:
+        return 4;
+    case adSingle:
+        return 4;
+    case adDouble:
+        return 8;
+    case adCurrency:
+        return 8;
+    case adBoolean:
+        return 2;
     case adTinyInt:
-    case adUnsignedTinyInt: return 1;
-    case adBigInt: return 8;
-    case adNumeric: return 19;
+    case adUnsignedTinyInt:
+        return 1;
+    case adBigInt:
+        return 8;
+    case adNumeric:
+        return 19;
     case adDBTimeStamp:
-    case adDate: return 16;
+    case adDate:
+        return 16;
     case adLongVarChar:
-    case adLongVarBinary: return 2147483647;
-    case adLongVarWChar: return 1073741823;
-    default: return 0;
+    case adLongVarBinary:
+        return 2147483647;
+    case adLongVarWChar:
+        return 1073741823;
+    default:
+        return 0;
     }
 }
 

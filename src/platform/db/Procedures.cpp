@@ -56,8 +56,8 @@ QString procedureKey(const QString& name)
 void registerProcedure(const QString& name, std::vector<ProcedureParameter> parameters, ProcedureBody body)
 {
     if (parameters.empty() || parameters.front().direction != adParamReturnValue)
-        parameters.insert(parameters.begin(),
-                          ProcedureParameter{QStringLiteral("@RETURN_VALUE"), adParamReturnValue, adInteger, 4});
+        parameters.insert(parameters.begin(), ProcedureParameter{QStringLiteral("@RETURN_VALUE"),
+                                                                 adParamReturnValue, adInteger, 4});
     for (auto& p : parameters)
         if (!p.name.startsWith(u'@'))
             p.name.prepend(u'@');

@@ -169,9 +169,10 @@ void rewriteFunctions(std::vector<Token>& tokens)
             const std::size_t type = nextSolid(tokens, open + 1);
             if (type >= tokens.size())
                 continue;
-            const bool datetime = isWord(tokens[type], "DATETIME") ||
-                                  (tokens[type].kind == Kind::Bracketed &&
-                                   tokens[type].text.compare(QLatin1String("[datetime]"), Qt::CaseInsensitive) == 0);
+            const bool datetime =
+                isWord(tokens[type], "DATETIME") ||
+                (tokens[type].kind == Kind::Bracketed &&
+                 tokens[type].text.compare(QLatin1String("[datetime]"), Qt::CaseInsensitive) == 0);
             const std::size_t comma = nextSolid(tokens, type + 1);
             if (!datetime || comma >= tokens.size() || !isPunct(tokens[comma], u','))
                 continue;
@@ -200,7 +201,8 @@ TableName selectTable(const QString& sql)
             name.written += tokens[k].text;
             name.bare = tokens[k].text;
             if (tokens[k].kind == Kind::Bracketed)
-                name.bare = name.bare.mid(1, name.bare.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+                name.bare =
+                    name.bare.mid(1, name.bare.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
             if (k + 1 < tokens.size() && isPunct(tokens[k + 1], u'.')) {
                 name.written += u'.';
                 k += 2;
