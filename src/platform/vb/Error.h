@@ -16,7 +16,8 @@ enum ErrorNumber : int {
     errInvalidNull = 94,       // "Invalid use of Null"
     errBadArguments = 3001,    // "Arguments are of the wrong type, are out of acceptable range, or are in conflict..."
     errNoCurrentRecord = 3021, // "Either BOF or EOF is True, or the current record has been deleted..."
-    errItemNotFound = 3265,    // "Item cannot be found in the collection corresponding to the requested name or ordinal."
+    errItemNotFound =
+        3265, // "Item cannot be found in the collection corresponding to the requested name or ordinal."
 };
 
 constexpr int errProviderUnreachable = -2147467259; // 0x80004005
