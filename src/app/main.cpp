@@ -1,4 +1,5 @@
 #include "platform/desktop/Desktop.h"
+#include "startup/Carpeta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     try {
+        q::prdVerificaCarpeta();
         QLabel window(QStringLiteral("Quorvalindo"));
         window.resize(400, 120);
         window.show();
