@@ -45,6 +45,10 @@ void fijarFechaServidor(const QString& carpeta, const QDateTime& fecha);
 // four lines to an insurer catalog, from a fixed seed. Returns the order lines added.
 int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla = 20240515);
 
+// Registers the stand-ins of the server's stored procedures in the embedded engine's registry
+// (idempotent). The program calls it before its first procedure on the embedded engine.
+void registrarProcedimientos();
+
 // Runs a script of statements separated by ";" ("--" comments allowed) on a catalog file.
 void ejecutarScript(const QString& archivo, const QString& script);
 

@@ -59,6 +59,7 @@ BaseDemo::BaseDemo() : dir_(carpetaSinI())
         principal.commit();
     }
     fijarFechaServidor(fechaServidor());
+    refdb::registrarProcedimientos();
 
     auto& e = q::estado();
     e.reset();
