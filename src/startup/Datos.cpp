@@ -79,9 +79,8 @@ db::Params valoresPara(const QString& sql, const db::Params& valores)
 // The parameters that take values: every one but the return value.
 std::size_t parametrosDeEntrada(const std::vector<db::ProcedureParameter>& lista)
 {
-    return static_cast<std::size_t>(std::count_if(lista.begin(), lista.end(), [](const auto& p) {
-        return p.direction != db::adParamReturnValue;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        lista.begin(), lista.end(), [](const auto& p) { return p.direction != db::adParamReturnValue; }));
 }
 
 db::RecordsetPtr abrirLectura(const QString& sql, const db::Params& valores)
@@ -146,7 +145,8 @@ db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores)
         // Inside the writer's transaction when one is set.
         db::ConnectionPtr cnn = estado().gCnnTrans;
         if (cnn && !cnn->isOpen())
-            throw vb::Error(errObjetoCerrado, QStringLiteral("Operation is not allowed when the object is closed."));
+            throw vb::Error(errObjetoCerrado,
+                            QStringLiteral("Operation is not allowed when the object is closed."));
         if (!cnn)
             cnn = db::Connection::open(estado().gConexion);
         return cnn->openEditable(sql, valoresPara(sql, valores));
@@ -193,9 +193,11 @@ bool fncEjecutaSQL(const QString& sql, const db::Params& valores)
 
 bool fncExisteRegistro(const QString& tabla, const QString& condicion, const db::Params& valores)
 {
-    const QString donde =
-        condicion.toUpper().contains(QLatin1String("WHERE")) ? condicion : QStringLiteral(" WHERE ") + condicion;
-    const db::RecordsetPtr rst = fncAbreRst(QStringLiteral("SELECT top 1 * from ") + tabla + donde + u';', valores);
+    const QString donde = condicion.toUpper().contains(QLatin1String("WHERE"))
+                              ? condicion
+                              : QStringLiteral(" WHERE ") + condicion;
+    const db::RecordsetPtr rst =
+        fncAbreRst(QStringLiteral("SELECT top 1 * from ") + tabla + donde + u';', valores);
     return rst && rst->recordCount() != 0;
 }
 
@@ -238,8 +240,8 @@ db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores
         const std::size_t n = parametrosDeEntrada(cnn->procedureParameters(nombreSP));
         if (valores.size() < n)
             throw vb::Error(vb::errSubscript);
-        db::RecordsetPtr rst =
-            cnn->callProcedure(nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
+        db::RecordsetPtr rst = cnn->callProcedure(
+            nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
         cnn->close();
         return rst;
     } catch (const vb::Error& e) {
@@ -255,9 +257,10 @@ bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
     s.gErrTexto2.clear();
     try {
         const db::ConnectionPtr cnn = db::Connection::open(s.gConexion);
-        const std::size_t n = std::min(parametrosDeEntrada(cnn->procedureParameters(nombreSP)), valores.size());
-        const db::ProcedureResult r =
-            cnn->callProcedureOut(nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
+        const std::size_t n =
+            std::min(parametrosDeEntrada(cnn->procedureParameters(nombreSP)), valores.size());
+        const db::ProcedureResult r = cnn->callProcedureOut(
+            nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
         cnn->close();
 
         s.gCampos.clear();
@@ -280,8 +283,8 @@ bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
     }
 }
 
-QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion, const QString& alias,
-                       const db::Params& valores, bool& fallo)
+QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                       const QString& alias, const db::Params& valores, bool& fallo)
 {
     fallo = false;
     // A trailing blank in a column name ("ValorCpo ") is not part of the name.
@@ -317,8 +320,8 @@ QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString
     }
 }
 
-QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion, const QString& alias,
-                       const db::Params& valores)
+QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                       const QString& alias, const db::Params& valores)
 {
     bool fallo = false;
     return fncBuscaValor(tabla, campo, condicion, alias, valores, fallo);

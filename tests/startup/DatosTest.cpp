@@ -62,7 +62,10 @@ std::vector<Rutina> rutinas()
         {"fncAbreRstEdit", false, [=] { return fncAbreRstEdit(bien, {1}) != nullptr; },
          [=] { return fncAbreRstEdit(mal, {1}) == nullptr; }},
         {"fncEjecutaSQL", false,
-         [] { return fncEjecutaSQL(QStringLiteral("UPDATE NORQ.Tparam SET TipoCupon = ? WHERE Numero = 1"), {2}); },
+         [] {
+             return fncEjecutaSQL(QStringLiteral("UPDATE NORQ.Tparam SET TipoCupon = ? WHERE Numero = 1"),
+                                  {2});
+         },
          [] { return !fncEjecutaSQL(QStringLiteral("UPDATE NORQ.NoExiste SET x = ?"), {2}); }},
         {"fncExisteRegistro", true,
          [] { return fncExisteRegistro(QStringLiteral("Tparam"), QStringLiteral(" Numero = ?"), {1}); },
@@ -111,7 +114,8 @@ TEST_F(ConBaseDemo, AnUnreachableDatabaseGivesEmptyResultsAndTheProviderNumber)
         {"fncAbreRstEdit", [&] { return q::fncAbreRstEdit(sql) == nullptr; }},
         {"fncAbreConexion", [] { return q::fncAbreConexion() == nullptr; }},
         {"fncEjecutaSQL", [] { return !q::fncEjecutaSQL(QStringLiteral("DELETE FROM NORQ.Tparam")); }},
-        {"fncExisteRegistro", [] { return !q::fncExisteRegistro(QStringLiteral("Tparam"), QStringLiteral("Numero = 1")); }},
+        {"fncExisteRegistro",
+         [] { return !q::fncExisteRegistro(QStringLiteral("Tparam"), QStringLiteral("Numero = 1")); }},
         {"fncTipoCampo", [] { return q::fncTipoCampo(QStringLiteral("Tparam;.Numero")) == 0; }},
     };
     for (const auto& [nombre, vacio] : casos) {
@@ -121,7 +125,8 @@ TEST_F(ConBaseDemo, AnUnreachableDatabaseGivesEmptyResultsAndTheProviderNumber)
         EXPECT_EQ(estado().gErrNro, kInalcanzable);
         esperarPar(estado().gErrTexto, estado().gErrNro);
     }
-    EXPECT_FALSE(QFileInfo::exists(base.archivo(QStringLiteral("bdOS77")))) << "a failed open created the catalog";
+    EXPECT_FALSE(QFileInfo::exists(base.archivo(QStringLiteral("bdOS77"))))
+        << "a failed open created the catalog";
 }
 
 TEST_F(ConBaseDemo, AQueryWithoutRowsIsAnEmptySetAndClearsAPreviousFailure)
@@ -139,8 +144,9 @@ TEST_F(ConBaseDemo, AQueryWithoutRowsIsAnEmptySetAndClearsAPreviousFailure)
 
 TEST_F(ConBaseDemo, FewerValuesThanMarkersIsTheOutOfRangeError)
 {
-    const QString sql = QStringLiteral("SELECT * FROM NORQ.AutOperadores WHERE NroIngreso = ? AND nomope <> '?'"
-                                       " AND clase_opera = ?");
+    const QString sql =
+        QStringLiteral("SELECT * FROM NORQ.AutOperadores WHERE NroIngreso = ? AND nomope <> '?'"
+                       " AND clase_opera = ?");
     EXPECT_EQ(q::fncAbreRstParam(sql, {1001}), nullptr);
     EXPECT_EQ(estado().gErrNro, vb::errSubscript);
     EXPECT_EQ(estado().gErrTexto, QStringLiteral("9 - Subscript out of range"));
@@ -153,7 +159,8 @@ TEST_F(ConBaseDemo, FewerValuesThanMarkersIsTheOutOfRangeError)
 TEST_F(ConBaseDemo, PagedQuerySetsPagesOf25)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
-    const db::RecordsetPtr rst = q::fncAbreRstPaginado(QStringLiteral("SELECT * FROM NORQ.Consumo WHERE Clase = ?"), {0});
+    const db::RecordsetPtr rst =
+        q::fncAbreRstPaginado(QStringLiteral("SELECT * FROM NORQ.Consumo WHERE Clase = ?"), {0});
     ASSERT_NE(rst, nullptr);
     EXPECT_EQ(rst->pageSize(), 25);
     EXPECT_EQ(rst->pageCount(), (rst->recordCount() + 24) / 25);
@@ -166,14 +173,16 @@ TEST_F(ConBaseDemo, EditableRowsJoinTheWritersTransactionAndRollBackWithIt)
     const int lineas = base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo")).toInt();
     const int primera = base.valor(os, QStringLiteral("SELECT MIN(Consumo_ID) FROM Consumo")).toInt();
     const QString observa =
-        base.valor(os, QStringLiteral("SELECT Observa FROM Consumo WHERE Consumo_ID = %1").arg(primera)).toString();
+        base.valor(os, QStringLiteral("SELECT Observa FROM Consumo WHERE Consumo_ID = %1").arg(primera))
+            .toString();
 
     const db::ConnectionPtr cnn = q::fncAbreConexion();
     ASSERT_NE(cnn, nullptr);
     cnn->beginTrans();
     estado().gCnnTrans = cnn;
     {
-        const db::RecordsetPtr nueva = q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.Consumo WHERE Consumo_ID = 0"));
+        const db::RecordsetPtr nueva =
+            q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.Consumo WHERE Consumo_ID = 0"));
         ASSERT_NE(nueva, nullptr);
         nueva->addNew();
         nueva->setValue(QStringLiteral("Nro_Orden"), 99001);
@@ -194,17 +203,20 @@ TEST_F(ConBaseDemo, EditableRowsJoinTheWritersTransactionAndRollBackWithIt)
     estado().gCnnTrans.reset();
     cnn->close();
     EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo")).toInt(), lineas);
-    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT Observa FROM Consumo WHERE Consumo_ID = %1").arg(primera)).toString(),
+    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT Observa FROM Consumo WHERE Consumo_ID = %1").arg(primera))
+                  .toString(),
               observa);
 
     // Without a writer's transaction the row is stored on a connection of its own.
-    const db::RecordsetPtr sola = q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.Consumo WHERE Consumo_ID = 0"));
+    const db::RecordsetPtr sola =
+        q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.Consumo WHERE Consumo_ID = 0"));
     ASSERT_NE(sola, nullptr);
     sola->addNew();
     sola->setValue(QStringLiteral("Nro_Orden"), 99002);
     sola->setValue(QStringLiteral("Cod_Sucursal"), 1);
     sola->update();
-    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = 99002")).toInt(), 1);
+    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = 99002")).toInt(),
+              1);
 }
 
 TEST_F(ConBaseDemo, EditableRowsOnAClosedTransactionConnectionFail)
@@ -219,18 +231,20 @@ TEST_F(ConBaseDemo, EditableRowsOnAClosedTransactionConnectionFail)
 TEST_F(ConBaseDemo, AStatementIsCommittedOrLeavesNoTransactionBehind)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
-    ASSERT_TRUE(q::fncEjecutaSQL(QStringLiteral("UPDATE NORQ.tsucursal SET Nro_Orden = ? WHERE cod_sucursal = ?"),
-                                 {4321, 2}));
-    EXPECT_EQ(base.valor(QStringLiteral("bdOS20"), QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 2"))
+    ASSERT_TRUE(q::fncEjecutaSQL(
+        QStringLiteral("UPDATE NORQ.tsucursal SET Nro_Orden = ? WHERE cod_sucursal = ?"), {4321, 2}));
+    EXPECT_EQ(base.valor(QStringLiteral("bdOS20"),
+                         QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 2"))
                   .toInt(),
               4321);
     // A failing statement (a duplicate key) rolls back; the next writer is not locked out.
-    EXPECT_FALSE(q::fncEjecutaSQL(QStringLiteral("INSERT INTO NORQ.tsucursal (cod_sucursal, Nro_Orden) VALUES (?, ?)"),
-                                  {1, 1}));
+    EXPECT_FALSE(q::fncEjecutaSQL(
+        QStringLiteral("INSERT INTO NORQ.tsucursal (cod_sucursal, Nro_Orden) VALUES (?, ?)"), {1, 1}));
     esperarPar(estado().gErrTexto, estado().gErrNro);
-    EXPECT_TRUE(q::fncEjecutaSQL(QStringLiteral("UPDATE NORQ.tsucursal SET Nro_Orden = Nro_Orden + 1 WHERE cod_sucursal = ?"),
-                                 {2}));
-    EXPECT_EQ(base.valor(QStringLiteral("bdOS20"), QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 2"))
+    EXPECT_TRUE(q::fncEjecutaSQL(
+        QStringLiteral("UPDATE NORQ.tsucursal SET Nro_Orden = Nro_Orden + 1 WHERE cod_sucursal = ?"), {2}));
+    EXPECT_EQ(base.valor(QStringLiteral("bdOS20"),
+                         QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 2"))
                   .toInt(),
               4322);
 }
@@ -251,7 +265,8 @@ TEST_F(ConBaseDemo, ExisteRegistroPrefixesWhereOnlyWhenTheConditionLacksIt)
         {" WHERE NombreCpo = ?", QStringLiteral("NoHay"), false},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(q::fncExisteRegistro(t, QString::fromLatin1(c.condicion), {c.valor}), c.existe) << c.condicion;
+        EXPECT_EQ(q::fncExisteRegistro(t, QString::fromLatin1(c.condicion), {c.valor}), c.existe)
+            << c.condicion;
     // An empty condition leaves nothing after the keyword: the query fails and the answer is False.
     EXPECT_FALSE(q::fncExisteRegistro(t, QString()));
     esperarPar(estado().gErrTexto, estado().gErrNro);
@@ -284,11 +299,12 @@ TEST_F(ConBaseDemo, TipoCampoAnswersTheDeclaredTypeOfTheTaggedField)
 
 TEST_F(ConBaseDemo, CampoRstGivesTheValueOrTheDefault)
 {
-    const db::RecordsetPtr rst =
-        q::fncAbreRst(QStringLiteral("SELECT nomope, claveope, NroIngreso FROM NORQ.AutOperadores WHERE NroIngreso = ?"),
-                      {1003});
+    const db::RecordsetPtr rst = q::fncAbreRst(
+        QStringLiteral("SELECT nomope, claveope, NroIngreso FROM NORQ.AutOperadores WHERE NroIngreso = ?"),
+        {1003});
     ASSERT_NE(rst, nullptr);
-    EXPECT_EQ(q::fncCampoRst(rst, QStringLiteral("nomope"), false).toString(), QStringLiteral("OPERADOR SIN CLAVE"));
+    EXPECT_EQ(q::fncCampoRst(rst, QStringLiteral("nomope"), false).toString(),
+              QStringLiteral("OPERADOR SIN CLAVE"));
     EXPECT_EQ(q::fncCampoRst(rst, QStringLiteral("NROINGRESO"), true).toInt(), 1003);
     EXPECT_TRUE(q::fncCampoRst(rst, QStringLiteral("claveope"), false).isNull());
     for (const db::RecordsetPtr& r : {db::RecordsetPtr(), rst}) {
@@ -308,9 +324,11 @@ TEST_F(ConBaseDemo, EjecutaSPReturnsTheRowsAndLeavesTheSecondPairOnSuccess)
     plantarErrores();
     const db::RecordsetPtr rst = q::fncEjecutaSP(QStringLiteral("NORQ.pr_PruebaOrdenes"), {0, 0, 777});
     ASSERT_NE(rst, nullptr);
-    const int ordenes = base.valor(QStringLiteral("bdOS20"),
-                                   QStringLiteral("SELECT COUNT(DISTINCT Nro_Orden) FROM Consumo WHERE estado = 0 AND Clase = 0"))
-                            .toInt();
+    const int ordenes =
+        base.valor(QStringLiteral("bdOS20"),
+                   QStringLiteral(
+                       "SELECT COUNT(DISTINCT Nro_Orden) FROM Consumo WHERE estado = 0 AND Clase = 0"))
+            .toInt();
     ASSERT_GT(ordenes, 0);
     EXPECT_EQ(rst->recordCount(), ordenes);
     EXPECT_EQ(rst->field(0).name, QStringLiteral("Nro_Orden"));
@@ -350,13 +368,15 @@ TEST_F(ConBaseDemo, EjecutaSPLetsTheTransactionConnectionGoUnlessATransactionIsO
     estado().gCnnTrans = cnn;
     EXPECT_NE(q::fncEjecutaSP(QStringLiteral("NORQ.pr_PruebaOrdenes"), {9, 0}), nullptr);
     ASSERT_EQ(estado().gCnnTrans, cnn);
-    const db::RecordsetPtr fila = q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.AutVersion WHERE AutVersion_ID = 0"));
+    const db::RecordsetPtr fila =
+        q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.AutVersion WHERE AutVersion_ID = 0"));
     ASSERT_NE(fila, nullptr);
     fila->addNew();
     fila->setValue(QStringLiteral("Nro_Orden"), 99003);
     fila->update();
     cnn->rollbackTrans();
-    EXPECT_EQ(base.valor(QStringLiteral("bdOS20"), QStringLiteral("SELECT COUNT(*) FROM AutVersion")).toInt(), 0);
+    EXPECT_EQ(base.valor(QStringLiteral("bdOS20"), QStringLiteral("SELECT COUNT(*) FROM AutVersion")).toInt(),
+              0);
 }
 
 TEST_F(ConBaseDemo, EjecutaSPSalListsEveryParameterReturnValueFirst)
@@ -372,8 +392,10 @@ TEST_F(ConBaseDemo, EjecutaSPSalListsEveryParameterReturnValueFirst)
     EXPECT_EQ(estado().gValores, QStringLiteral("4~21~HOLA~42~ECO HOLA"));
     EXPECT_EQ(estado().gErrNro, 7) << "the runner does not write the first pair";
 
-    // Missing values keep their defaults (Null here), listed as one blank; an empty text too.
-    ASSERT_TRUE(q::fncEjecutaSPSal(QStringLiteral("norq.pr_PruebaSalida"), {QString()}));
+    // Missing values keep their defaults (Null here); Null and empty values are listed as one blank.
+    ASSERT_TRUE(q::fncEjecutaSPSal(QStringLiteral("norq.pr_PruebaSalida"), {5}));
+    EXPECT_EQ(estado().gValores, QStringLiteral("0~5~ ~10~ "));
+    ASSERT_TRUE(q::fncEjecutaSPSal(QStringLiteral("norq.pr_PruebaSalida"), {QVariant(), QString()}));
     EXPECT_EQ(estado().gValores, QStringLiteral("0~ ~ ~ ~ECO "));
 }
 
@@ -390,12 +412,15 @@ TEST_F(ConBaseDemo, EjecutaSPSalFailureKeepsThePreviousLookupResult)
 TEST_F(ConBaseDemo, CbiaEstadoOrdenMovesTheWholeOrder)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
-    const int orden = base.valor(QStringLiteral("bdOS20"),
-                                 QStringLiteral("SELECT Nro_Orden FROM Consumo GROUP BY Nro_Orden HAVING COUNT(*) > 1 LIMIT 1"))
-                          .toInt();
+    const int orden =
+        base.valor(QStringLiteral("bdOS20"),
+                   QStringLiteral(
+                       "SELECT Nro_Orden FROM Consumo GROUP BY Nro_Orden HAVING COUNT(*) > 1 LIMIT 1"))
+            .toInt();
     ASSERT_TRUE(q::fncEjecutaSPSal(QStringLiteral("norq.OL_CbiaEstadoOrden"), {orden, 17}));
     EXPECT_EQ(base.valor(QStringLiteral("bdOS20"),
-                         QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = %1 AND estado <> 17").arg(orden))
+                         QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = %1 AND estado <> 17")
+                             .arg(orden))
                   .toInt(),
               0);
 }
@@ -404,19 +429,25 @@ TEST_F(ConBaseDemo, CbiaEstadoOrdenMovesTheWholeOrder)
 
 TEST_F(ConBaseDemo, BuscaValorReadsTheServerDateAndTheOperatorBar)
 {
-    const QVariant fecha = q::fncBuscaValor(QStringLiteral("FechaServidor"), QStringLiteral("FechaServidor"), {});
+    const QVariant fecha =
+        q::fncBuscaValor(QStringLiteral("FechaServidor"), QStringLiteral("FechaServidor"), {});
     EXPECT_EQ(fecha.toDateTime(), BaseDemo::fechaServidor());
 
     const QString cond = QStringLiteral(" (operadores_ID = ?) AND (CodObSoc = ?)");
-    EXPECT_EQ(q::fncBuscaValor(QStringLiteral("TOpObSocNO"), QStringLiteral("operadores_ID"), cond, {}, {2, 20}).toInt(), 2);
-    EXPECT_EQ(q::fncBuscaValor(QStringLiteral("TOpObSocNO"), QStringLiteral("operadores_ID"), cond, {}, {1, 20}),
-              QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(
+        q::fncBuscaValor(QStringLiteral("TOpObSocNO"), QStringLiteral("operadores_ID"), cond, {}, {2, 20})
+            .toInt(),
+        2);
+    EXPECT_EQ(
+        q::fncBuscaValor(QStringLiteral("TOpObSocNO"), QStringLiteral("operadores_ID"), cond, {}, {1, 20}),
+        QVariant(QStringLiteral(" ")));
 }
 
 TEST_F(ConBaseDemo, BuscaValorReadsInsurerKeysWithTheTrailingBlankOfTheirColumn)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
-    base.ejecutar(QStringLiteral("bdOS20"), QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('Nula', NULL)"));
+    base.ejecutar(QStringLiteral("bdOS20"),
+                  QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('Nula', NULL)"));
     const QString t = QStringLiteral("TParamEspecial");
     const QString c = QStringLiteral("ValorCpo ");
     const QString cond = QStringLiteral(" (NombreCpo = ?)");
@@ -426,18 +457,18 @@ TEST_F(ConBaseDemo, BuscaValorReadsInsurerKeysWithTheTrailingBlankOfTheirColumn)
         QVariant esperado;
     };
     const Caso casos[] = {
-        {"NroObSocWeb", "", QStringLiteral("14")},
-        {"NoHay", "", QStringLiteral(" ")},
-        {"Nula", "", QStringLiteral(" ")},
-        {"Nula", "Valor", QVariant()},
+        {"NroObSocWeb", "", QStringLiteral("14")}, {"NoHay", "", QStringLiteral(" ")},
+        {"Nula", "", QStringLiteral(" ")},         {"Nula", "Valor", QVariant()},
         {"Tramos", "Valor", QStringLiteral("1")},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.clave);
-        const QVariant v = q::fncBuscaValor(t, c, cond, QString::fromLatin1(k.alias), {QString::fromLatin1(k.clave)});
+        const QVariant v =
+            q::fncBuscaValor(t, c, cond, QString::fromLatin1(k.alias), {QString::fromLatin1(k.clave)});
         EXPECT_EQ(v.isNull(), k.esperado.isNull());
-        if (!k.esperado.isNull())
+        if (!k.esperado.isNull()) {
             EXPECT_EQ(v.toString(), k.esperado.toString());
+        }
     }
     // The expression form: the field names the table.
     EXPECT_GT(q::fncBuscaValor(QStringLiteral("Consumo"), QStringLiteral("max(Consumo.Nro_Orden)"), {},
@@ -484,10 +515,10 @@ TEST(Datos, NullDefaults)
         QVariant nulo, siNulo;
     };
     const Caso casos[] = {
-        {nulo, true, ceroCorto, ceroCorto},   {nulo, false, blanco, blanco},
+        {nulo, true, ceroCorto, ceroCorto},      {nulo, false, blanco, blanco},
         {nuloTexto, true, ceroCorto, ceroCorto}, {vacio, false, blanco, vacio},
-        {vacio, true, ceroCorto, vacio},       {cero, false, cero, cero},
-        {blanco, false, blanco, blanco},       {texto, true, texto, texto},
+        {vacio, true, ceroCorto, vacio},         {cero, false, cero, cero},
+        {blanco, false, blanco, blanco},         {texto, true, texto, texto},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor.toString().toStdString() + (c.numerico ? " numerico" : ""));
@@ -516,7 +547,8 @@ TEST(Datos, Reemplaza)
         {"fin.", ".", "", "fin"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(q::fncReemplaza(QString::fromUtf8(c.texto), QString::fromUtf8(c.buscar), QString::fromUtf8(c.reemplazo)),
+        EXPECT_EQ(q::fncReemplaza(QString::fromUtf8(c.texto), QString::fromUtf8(c.buscar),
+                                  QString::fromUtf8(c.reemplazo)),
                   QString::fromUtf8(c.esperado))
             << c.texto;
 }
@@ -535,15 +567,18 @@ TEST_F(ConBaseDemo, HostileValuesReachTheDatabaseAsData)
     };
     const int lineas = base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo")).toInt();
     const int claves = base.valor(os, QStringLiteral("SELECT COUNT(*) FROM TParamEspecial")).toInt();
-    const int contador = base.valor(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1")).toInt();
+    const int contador =
+        base.valor(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1")).toInt();
 
     for (const QString& h : hostiles) {
         SCOPED_TRACE(h.toStdString());
         // Stored verbatim, read back through the lookup.
-        ASSERT_TRUE(q::fncEjecutaSQL(QStringLiteral("INSERT INTO NORQ.TParamEspecial (NombreCpo, ValorCpo) VALUES (?, ?)"),
-                                     {QStringLiteral("Hostil"), h}));
+        ASSERT_TRUE(q::fncEjecutaSQL(
+            QStringLiteral("INSERT INTO NORQ.TParamEspecial (NombreCpo, ValorCpo) VALUES (?, ?)"),
+            {QStringLiteral("Hostil"), h}));
         EXPECT_EQ(q::fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
-                                   QStringLiteral(" (NombreCpo = ?) AND (ValorCpo = ?)"), {}, {QStringLiteral("Hostil"), h})
+                                   QStringLiteral(" (NombreCpo = ?) AND (ValorCpo = ?)"), {},
+                                   {QStringLiteral("Hostil"), h})
                       .toString(),
                   h);
         // As a search value it finds nothing and matches nothing else.
@@ -551,14 +586,18 @@ TEST_F(ConBaseDemo, HostileValuesReachTheDatabaseAsData)
             q::fncAbreRstParam(QStringLiteral("SELECT * FROM NORQ.TParamEspecial WHERE NombreCpo = ?"), {h});
         ASSERT_NE(rst, nullptr);
         EXPECT_EQ(rst->recordCount(), 0);
-        EXPECT_FALSE(q::fncExisteRegistro(QStringLiteral("MPersonas"), QStringLiteral(" (Nombre_RSocial = ?)"), {h}));
+        EXPECT_FALSE(
+            q::fncExisteRegistro(QStringLiteral("MPersonas"), QStringLiteral(" (Nombre_RSocial = ?)"), {h}));
         // Through a procedure's parameters.
         ASSERT_TRUE(q::fncEjecutaSPSal(QStringLiteral("NORQ.pr_PruebaSalida"), {1, h}));
         EXPECT_TRUE(estado().gValores.endsWith(QStringLiteral("ECO ") + h));
-        ASSERT_TRUE(q::fncEjecutaSQL(QStringLiteral("DELETE FROM NORQ.TParamEspecial WHERE NombreCpo = ? AND ValorCpo = ?"),
-                                     {QStringLiteral("Hostil"), h}));
+        ASSERT_TRUE(q::fncEjecutaSQL(
+            QStringLiteral("DELETE FROM NORQ.TParamEspecial WHERE NombreCpo = ? AND ValorCpo = ?"),
+            {QStringLiteral("Hostil"), h}));
     }
     EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo")).toInt(), lineas);
     EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM TParamEspecial")).toInt(), claves);
-    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1")).toInt(), contador);
+    EXPECT_EQ(
+        base.valor(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1")).toInt(),
+        contador);
 }
