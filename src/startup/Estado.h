@@ -15,6 +15,8 @@ class QComboBox;
 
 namespace q {
 
+class ListView;
+
 // The logged-in operator, re-read in each insurer database.
 struct Operador {
     int operadores_ID = 0;
@@ -33,6 +35,12 @@ struct Estado {
     db::ConnectionPtr gCnnOS;
     db::ConnectionPtr gCnnTrans;
     bool gConArgumento = false;
+    // The connection builder's inputs: the database login, its password (deciphered, in memory only),
+    // the candidate servers, and the position of the one in use (kept between calls, 0 to 255).
+    QString gUsuarioBD;
+    QString gClaveBD;
+    QStringList gServidores;
+    quint8 gIndiceServidor = 0;
 
     // ErrorAcceso and ErrorProceso.
     QString gErrTexto;
@@ -51,6 +59,36 @@ struct Estado {
     QString gCamposSel;
     QString gValoresSel;
     QString gSeparadorSel;
+    // The same row as lists, so a "~" inside a value cannot shift the names against the values:
+    // the readers use them while gCampos/gValores still hold exactly their joined texts.
+    QStringList gCamposLista;
+    QStringList gValoresLista;
+    // Writers of a look-up result set it through here (joined texts and lists together).
+    void fijaResultado(const QStringList& campos, const QStringList& valores);
+    // The split shared by the windows that read the program-wide pair.
+    QStringList gVecCampos;
+    QStringList gVecValores;
+
+    // Settings file VUDIRAVO.INI, as start-up read and completed it. Only the branch mode's server
+    // list changes what the program does; the rest is kept as read.
+    QString gServidorSQL;
+    QString gCaminoDatos;
+    QString gNombreAPP;
+    QString gDisqueteraBackup;
+    QString gCaminoRar;
+    QString gImpRecibos;
+    QString gImpFacturas;
+    QString gImpFacturasA;
+    QString gImpCheques;
+    QString gImpCupones;
+    QString gBandejaFacturas;
+    QString gBandejaRecibos;
+    QString gBandejaCheques;
+    qint16 gPtoVtaFacturas = 0;
+    qint16 gPtoVtaRecibos = 0;
+    qint16 gPtoVtaOPagos = 0;
+    qint16 gPtoVtaRemitos = 0;
+    qint16 gPtoVtaOtros = 0;
 
     // Session.
     Operador OperadorSesion;
@@ -63,9 +101,11 @@ struct Estado {
 
     // Current objects of the binding, list and combo routines.
     QWidget* gFormActual = nullptr;
-    QWidget* gLtwActual = nullptr;
+    ListView* gLtwActual = nullptr;
     QComboBox* gComboActual = nullptr;
-    int gItemActual = -1;
+    int gItemActual = -1; // row index of the list item just clicked
+    int gPosTag = 0;      // position of the first ";" of the window Tag last read
+    QVariant gIdGrabado;  // key of the row last saved by fncGrabaRegistro; Null after a failure
 
     void reset() { *this = Estado{}; }
 };

@@ -84,11 +84,11 @@ template <typename T> T toWhole(const QVariant& value)
     return T(r);
 }
 
-QString numberText(double d)
+QString numberText(double d, int precision = 15)
 {
     if (d == 0)
         return QStringLiteral("0");
-    return QString::number(d, 'g', 15).toUpper();
+    return QString::number(d, 'g', precision).toUpper();
 }
 
 } // namespace
@@ -189,10 +189,14 @@ std::optional<double> parseNumber(const QString& text)
             return std::nullopt;
     QString invariant = s;
     invariant.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    // The program writes "." as the decimal point; an operator under a decimal-comma locale
+    // types "150,5". A text without "." is read the locale's way first.
+    const bool localeComma = QLocale().decimalPoint() == QLatin1String(",");
+    const bool localeFirst = localeComma && !invariant.contains(QLatin1Char('.'));
     bool ok = false;
-    double d = QLocale::c().toDouble(invariant, &ok);
-    if (!ok && QLocale().decimalPoint() == QLatin1String(","))
-        d = QLocale().toDouble(invariant, &ok);
+    double d = localeFirst ? QLocale().toDouble(invariant, &ok) : QLocale::c().toDouble(invariant, &ok);
+    if (!ok && localeComma)
+        d = localeFirst ? QLocale::c().toDouble(invariant, &ok) : QLocale().toDouble(invariant, &ok);
     if (!ok)
         return std::nullopt;
     if (!std::isfinite(d))
@@ -238,8 +242,9 @@ QString CStr(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float:
         return numberText(value.toDouble());
+    case QMetaType::Float:
+        return numberText(value.toFloat(), 7); // single precision
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime: {
