@@ -567,3 +567,30 @@ TEST(Recordset, InMemorySetsTakeRowsWithoutAWriter)
     page.movePrevious();
     EXPECT_EQ(page.value("A").toString(), "a much longer text");
 }
+
+TEST(Recordset, TakesValuesAsTheEngineHandsThemByTheFieldsType)
+{
+    Recordset rs;
+    rs.appendField("N", db::adInteger);
+    rs.appendField("G", db::adBigInt);
+    rs.appendField("F", db::adDBTimeStamp);
+    rs.appendField("D", 133); // adDBDate
+    rs.appendField("T", db::adVarChar);
+    rs.appendRow({qlonglong(5), qlonglong(6), "2024-01-05 10:30:00", "2024-01-05", "2024-01-05"});
+    rs.appendRow({qlonglong(7), qlonglong(8), "05/01/2024", "ayer", "x"});
+    rs.moveFirst();
+    EXPECT_EQ(rs.value("N").typeId(), QMetaType::Int);
+    EXPECT_EQ(rs.value("G").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.value("F"), QVariant(at(2024, 1, 5, 10, 30)));
+    EXPECT_EQ(rs.value("D"), QVariant(QDate(2024, 1, 5)));
+    EXPECT_EQ(rs.value("T"), QVariant("2024-01-05")); // a text field keeps its text
+    rs.moveNext();
+    EXPECT_EQ(rs.value("F"), QVariant(at(2024, 1, 5)));
+    EXPECT_EQ(rs.value("D"), QVariant("ayer")); // what does not read as a date stays as it came
+    rs.setFilter("F < #2024/01/05 10:00:00#");
+    EXPECT_EQ(rs.value("N").toInt(), 7);
+    // An assigned text becomes a date in a date field too.
+    rs.setValue("F", "31/12/2023 23:59:59");
+    rs.update();
+    EXPECT_EQ(rs.value("F"), QVariant(at(2023, 12, 31, 23, 59, 59)));
+}

@@ -273,11 +273,22 @@ void Column::setNull(std::size_t row, bool null)
     }
 }
 
+Column::Column(int adoType)
+{
+    switch (adoType) {
+    case 2: case 3: case 16: case 17: case 18: case 19: declaredInt_ = QMetaType::Int; break;
+    case 20: case 21: declaredInt_ = QMetaType::LongLong; break;
+    case 133: dateKind_ = Kind::Date; break;
+    case 7: case 135: dateKind_ = Kind::DateTime; break;
+    default: break;
+    }
+}
+
 void Column::start(Kind k, const QVariant& first)
 {
     kind_ = k;
     if (k == Kind::Int32 || k == Kind::Int64)
-        intType_ = first.typeId();
+        intType_ = declaredInt_ && k == Kind::Int32 ? declaredInt_ : first.typeId();
     for (std::size_t r = 0; r < size_; ++r) // the nulls that came before
         pushDefault();
 }
@@ -292,6 +303,10 @@ void Column::append(const QVariant& v)
             pushDefault();
         ++size_;
         setNull(row, true);
+        return;
+    }
+    if (storeDateText(v, row, true)) {
+        ++size_;
         return;
     }
     if (kind_ == Kind::Empty)
@@ -317,10 +332,38 @@ void Column::widenFor(Kind k)
         toVariant();
 }
 
+// A date field takes the texts the engines hand back for dates ("yyyy-MM-dd HH:mm:ss", or day first)
+// as dates, without building a QDateTime for each.
+bool Column::storeDateText(const QVariant& v, std::size_t row, bool appending)
+{
+    if (dateKind_ == Kind::Empty || v.typeId() != QMetaType::QString ||
+        (kind_ != Kind::Empty && kind_ != Kind::Date && kind_ != Kind::DateTime))
+        return false;
+    qint64 stamp;
+    if (!parseDateText(*static_cast<const QString*>(v.constData()), stamp))
+        return false;
+    if (kind_ == Kind::Empty) {
+        kind_ = dateKind_;
+        for (std::size_t r = 0; r < size_; ++r)
+            pushDefault();
+    }
+    if (kind_ == Kind::Date && stamp % kMsPerDay != 0)
+        kind_ = Kind::DateTime;
+    if (appending)
+        i64_.push_back(stamp);
+    else
+        i64_[row] = stamp;
+    return true;
+}
+
 void Column::set(std::size_t row, const QVariant& v)
 {
     if (v.isNull()) {
         setNull(row, true);
+        return;
+    }
+    if (storeDateText(v, row, false)) {
+        setNull(row, false);
         return;
     }
     if (kind_ == Kind::Empty)
@@ -359,7 +402,7 @@ bool Column::store(const QVariant& v, std::size_t row, bool appending)
         return true;
     case Kind::Double:
         if (t == QMetaType::Double) {
-            put(f64_, v.toDouble());
+            put(f64_, *static_cast<const double*>(v.constData()));
             return true;
         }
         if (t == QMetaType::Int || t == QMetaType::LongLong) {
@@ -379,9 +422,9 @@ bool Column::store(const QVariant& v, std::size_t row, bool appending)
         if (t != QMetaType::QString)
             return false;
         if (appending)
-            text_.push_back(v.toString());
+            text_.push_back(*static_cast<const QString*>(v.constData()));
         else
-            text_.set(row, v.toString());
+            text_.set(row, *static_cast<const QString*>(v.constData()));
         return true;
     case Kind::Date:
     case Kind::DateTime: {

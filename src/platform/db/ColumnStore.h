@@ -100,6 +100,8 @@ QDateTime dateTimeOfStamp(qint64 stamp);
 
 class Column {
 public:
+    // The field's ADO type decides how integers are handed back and lets date fields take date texts.
+    explicit Column(int adoType = 0);
     std::size_t size() const { return size_; }
     Kind kind() const { return kind_; }
     void reserve(std::size_t n);
@@ -128,6 +130,7 @@ private:
     static Kind kindOf(const QVariant& v);
     void start(Kind k, const QVariant& first);
     bool store(const QVariant& v, std::size_t row, bool appending);
+    bool storeDateText(const QVariant& v, std::size_t row, bool appending);
     void widenToInt64();
     void toDouble();
     void widenFor(Kind k);
@@ -137,6 +140,8 @@ private:
 
     Kind kind_ = Kind::Empty;
     int intType_ = QMetaType::Int; // the integer type handed back (int or qlonglong)
+    int declaredInt_ = 0;          // the field's integer type, when it declares one
+    Kind dateKind_ = Kind::Empty;  // Date or DateTime for date fields
     std::size_t size_ = 0;
     std::size_t nullCount_ = 0;
     std::vector<std::uint64_t> nulls_;

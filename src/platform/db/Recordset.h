@@ -59,6 +59,10 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     // Building (loaders and in-memory sets). Fields first, then rows; the set starts on its first row.
+    // Values go in as the engine hands them: integer fields (2, 3, 16, 17) hand back int whatever
+    // integer came in (20: qlonglong); date fields (7, 135: QDateTime; 133: QDate) take date texts
+    // ("yyyy-MM-dd HH:mm:ss", or day first "dd/mm/yyyy hh:mm:ss") without a QDateTime per value.
+    // Values of one type per field are stored compactly; mixed types are kept as they came.
     void appendField(const QString& name, int type, int definedSize = 0);
     void appendRow(std::vector<QVariant> values);
     void reserveRows(std::size_t n);
