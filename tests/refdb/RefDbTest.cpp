@@ -1,4 +1,5 @@
 #include "refdb/RefDb.h"
+#include "platform/db/Connection.h"
 #include "refdb/Archivo.h"
 #include "startup/Cifrado.h"
 #include "support/BaseDemo.h"
@@ -67,18 +68,21 @@ TEST_F(ConBaseDemo, OperatorsCoverEveryLoginCase)
               QStringLiteral("30712345679"));
 }
 
-TEST_F(ConBaseDemo, ServerClockIsPinnedInEveryCatalogAndFollowsTheMachineOtherwise)
+TEST_F(ConBaseDemo, ServerClockViewFollowsTheEnginesClockInEveryCatalog)
 {
+    auto leer = [&](const QString& catalogo) {
+        const db::ConnectionPtr cnn = db::Connection::open(base.conexion(catalogo));
+        const db::RecordsetPtr rst =
+            cnn->query(QStringLiteral("SELECT FechaServidor FROM NORQ.FechaServidor;"));
+        EXPECT_EQ(rst->recordCount(), 1);
+        return rst->value(0).toDateTime();
+    };
     for (const QString& catalogo :
          {QStringLiteral("bdSalud"), QStringLiteral("bdOS20"), QStringLiteral("bdOS40")})
-        EXPECT_EQ(texto(base.valor(catalogo, QStringLiteral("SELECT FechaServidor FROM FechaServidor"))),
-                  QStringLiteral("2024-05-15 10:30:00"))
-            << catalogo.toStdString();
+        EXPECT_EQ(leer(catalogo), testsupport::BaseDemo::fechaServidor()) << catalogo.toStdString();
 
     base.fijarFechaServidor({});
-    const QDateTime leida = QDateTime::fromString(
-        texto(base.valor(QStringLiteral("bdOS3"), QStringLiteral("SELECT FechaServidor FROM FechaServidor"))),
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime leida = leer(QStringLiteral("bdOS3"));
     ASSERT_TRUE(leida.isValid());
     EXPECT_LE(std::abs(leida.secsTo(QDateTime::currentDateTime())), 120);
 }
