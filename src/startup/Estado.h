@@ -35,6 +35,12 @@ struct Estado {
     db::ConnectionPtr gCnnOS;
     db::ConnectionPtr gCnnTrans;
     bool gConArgumento = false;
+    // The connection builder's inputs: the database login, its password (deciphered, in memory only),
+    // the candidate servers, and the position of the one in use (kept between calls, 0 to 255).
+    QString gUsuarioBD;
+    QString gClaveBD;
+    QStringList gServidores;
+    quint8 gIndiceServidor = 0;
 
     // ErrorAcceso and ErrorProceso.
     QString gErrTexto;
@@ -62,6 +68,27 @@ struct Estado {
     // The split shared by the windows that read the program-wide pair.
     QStringList gVecCampos;
     QStringList gVecValores;
+
+    // Settings file VUDIRAVO.INI, as start-up read and completed it. Only the branch mode's server
+    // list changes what the program does; the rest is kept as read.
+    QString gServidorSQL;
+    QString gCaminoDatos;
+    QString gNombreAPP;
+    QString gDisqueteraBackup;
+    QString gCaminoRar;
+    QString gImpRecibos;
+    QString gImpFacturas;
+    QString gImpFacturasA;
+    QString gImpCheques;
+    QString gImpCupones;
+    QString gBandejaFacturas;
+    QString gBandejaRecibos;
+    QString gBandejaCheques;
+    qint16 gPtoVtaFacturas = 0;
+    qint16 gPtoVtaRecibos = 0;
+    qint16 gPtoVtaOPagos = 0;
+    qint16 gPtoVtaRemitos = 0;
+    qint16 gPtoVtaOtros = 0;
 
     // Session.
     Operador OperadorSesion;
