@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <memory>
 #include <optional>
 
 namespace q {
@@ -250,14 +251,15 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
             const bool tildar = marcar && ltw->checkBoxes();
             filas.reserve(rst->recordCount());
             for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-                auto* item = new QTreeWidgetItem();
-                filas.append(item);
+                auto nuevo = std::make_unique<QTreeWidgetItem>();
+                QTreeWidgetItem* item = nuevo.get();
                 std::optional<quint32> pendiente;
                 const QVariant v0 = rst->value(0);
                 if (modo == 5) {
                     if (v0.isNull())
                         throw vb::Error(vb::errInvalidNull);
                     item->setText(0, textoRegional(v0));
+                    filas.append(nuevo.release());
                 } else {
                     QString texto = v0.isNull() ? QString() : textoRegional(v0);
                     const int m = texto.indexOf(kColor);
@@ -274,6 +276,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                     item->setText(0, texto);
                     if (pendiente)
                         item->setForeground(0, desktop::vbColor(*pendiente));
+                    filas.append(nuevo.release());
                 }
                 for (int k = 1; k < nCampos; ++k) {
                     const QVariant v = rst->value(k);

@@ -3,6 +3,7 @@
 #include "binding/Lista.h"
 #include "binding/Registro.h"
 #include "platform/db/Procedures.h"
+#include "startup/Datos.h"
 #include "support/BaseDemo.h"
 
 #include <QLocale>
@@ -167,7 +168,7 @@ TEST_P(NumerosMostrados, ListToBoxToRowKeepsTheDecimals)
     base.ejecutar(kOS, QStringLiteral("UPDATE TTiposAdo SET CMoney = 1234.56 WHERE TTiposAdo_ID = 1"));
     VentanaPrueba v(QStringLiteral("TTiposAdo;1"));
     auto* money = v.texto(QStringLiteral("TTiposAdo;.CMoney"));
-    auto* ltw = v.lista();
+    v.lista();
     prdLlenaLTW(QStringLiteral("SELECT TTiposAdo_ID, CMoney FROM NORQ.TTiposAdo WHERE TTiposAdo_ID = 1"), 4,
                 QStringLiteral("TTiposAdo"));
     prdLlenaLTW(QStringLiteral("SELECT TTiposAdo_ID, CMoney FROM NORQ.TTiposAdo WHERE TTiposAdo_ID = 1"), 5,

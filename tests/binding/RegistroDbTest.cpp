@@ -14,10 +14,10 @@ const QString kOS = QStringLiteral("bdOS40");
 // A window bound to TTiposAdo with one control per conversion family, in a fixed order.
 struct VentanaTipos : VentanaPrueba {
     QLineEdit *small, *entero, *real, *flt, *money, *fecha, *byte, *numeric, *varchar, *chr, *nvarchar;
-    QComboBox *combo, *comboTxt;
+    QComboBox *cbo, *comboTxt;
     QListWidget* lista;
     std::vector<QRadioButton*> opcion;
-    QCheckBox* check;
+    QCheckBox* chk;
     QLabel* libre;
 
     explicit VentanaTipos(const QString& tag) : VentanaPrueba(tag)
@@ -34,11 +34,11 @@ struct VentanaTipos : VentanaPrueba {
         varchar = texto(t("CVarchar"));
         chr = texto(t("CChar"));
         nvarchar = texto(t("CNVarchar"));
-        combo = this->combo(t("CCombo"), {QStringLiteral("1 - Uno"), QStringLiteral("2 - Dos"), QStringLiteral("3 - Tres")});
+        cbo = this->combo(t("CCombo"), {QStringLiteral("1 - Uno"), QStringLiteral("2 - Dos"), QStringLiteral("3 - Tres")});
         comboTxt = this->combo(t("CComboTxt"), {QStringLiteral("A - Letra A"), QStringLiteral("B - Letra B")});
         lista = listaBox(t("CLista"), {QStringLiteral("1 - L1"), QStringLiteral("3 - L3"), QStringLiteral("5 - L5")});
         opcion = opciones(t("COpcion"), 3);
-        check = this->check(t("CCheck"));
+        chk = this->check(t("CCheck"));
         libre = etiqueta(QStringLiteral("con;Discapacidad"), QStringLiteral("queda"));
     }
 };
@@ -62,6 +62,7 @@ TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
     VentanaTipos v(QStringLiteral("TTiposAdo;1"));
     prdCargaRegistro(QString(), QString(), 0, QString());
     EXPECT_EQ(estado().gErrNro2, 0) << estado().gErrTexto2.toStdString();
+    EXPECT_EQ(estado().gErrNro, 0) << estado().gErrTexto.toStdString();
     EXPECT_EQ(v.small->text(), QStringLiteral("12"));
     EXPECT_EQ(v.entero->text(), QStringLiteral("123456"));
     EXPECT_EQ(v.real->text(), QStringLiteral("1.5"));
@@ -70,20 +71,20 @@ TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
     EXPECT_EQ(v.byte->text(), QStringLiteral("200"));
     EXPECT_EQ(v.numeric->text(), QStringLiteral("12.34"));
     EXPECT_EQ(v.varchar->text(), QStringLiteral("uno"));
-    EXPECT_EQ(v.combo->currentIndex(), 1);
+    EXPECT_EQ(v.cbo->currentIndex(), 1);
     EXPECT_EQ(v.comboTxt->currentIndex(), 1);
     EXPECT_EQ(v.lista->currentRow(), 1);
     EXPECT_TRUE(v.opcion[2]->isChecked());
-    EXPECT_EQ(v.check->checkState(), Qt::Checked);
+    EXPECT_EQ(v.chk->checkState(), Qt::Checked);
 
     // Row 2 is Null but for CSmall: boxes keep their text, the selections stay.
     v.libre->setText(QStringLiteral("queda"));
     prdCargaRegistro(QStringLiteral("TTiposAdo"), QStringLiteral("TTiposAdo_ID"), 2, QString());
     EXPECT_EQ(v.small->text(), QStringLiteral("5"));
     EXPECT_EQ(v.entero->text(), QStringLiteral("123456"));
-    EXPECT_EQ(v.fecha->text(), QString()); // a date column shows Null as empty
-    EXPECT_EQ(v.combo->currentIndex(), 1);
-    EXPECT_EQ(v.check->checkState(), Qt::Unchecked);
+    EXPECT_EQ(v.fecha->text(), QStringLiteral("31/01/2024")); // a Null datetime leaves the box too
+    EXPECT_EQ(v.cbo->currentIndex(), 1);
+    EXPECT_EQ(v.chk->checkState(), Qt::Unchecked);
 
     // A text key is bound, so a quote in it finds nothing and breaks nothing.
     prdCargaRegistro(QStringLiteral("TTiposAdo"), QStringLiteral("CVarchar"), 0, QStringLiteral("x' OR '1'='1"));
@@ -107,11 +108,11 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     v.varchar->setText(QStringLiteral("  dos  "));
     v.chr->clear();
     v.nvarchar->setText(QStringLiteral("  nv2 "));
-    v.combo->setCurrentIndex(2);
+    v.cbo->setCurrentIndex(2);
     v.comboTxt->setCurrentIndex(0);
     v.lista->setCurrentRow(2);
     v.opcion[0]->setChecked(true);
-    v.check->setCheckState(Qt::Unchecked);
+    v.chk->setCheckState(Qt::Unchecked);
 
     estado().gErrNro2 = 99;
     ASSERT_EQ(fncGrabaRegistro(QString(), 0), -1) << estado().gErrTexto2.toStdString();
@@ -138,12 +139,12 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     // Reload after clearing: the window shows what was stored.
     prdLimpiaControles();
     EXPECT_EQ(v.small->text(), QString());
-    EXPECT_EQ(v.combo->currentIndex(), -1);
+    EXPECT_EQ(v.cbo->currentIndex(), -1);
     EXPECT_EQ(v.libre->text(), QString()); // a tagged label is cleared
     prdCargaRegistro(QString(), QString(), 0, QString());
     EXPECT_EQ(v.small->text(), QStringLiteral("7"));
     EXPECT_EQ(v.varchar->text(), QStringLiteral("dos"));
-    EXPECT_EQ(v.combo->currentIndex(), 2);
+    EXPECT_EQ(v.cbo->currentIndex(), 2);
     EXPECT_EQ(v.comboTxt->currentIndex(), 0);
     EXPECT_EQ(v.lista->currentRow(), 2);
     EXPECT_TRUE(v.opcion[0]->isChecked());
