@@ -3,6 +3,7 @@
 // QTreeWidget with the same values as strings from a raw QSqlQuery. Prints the ratio.
 #include "binding/Lista.h"
 #include "refdb/RefDb.h"
+#include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "ui/ListView.h"
 
@@ -138,6 +139,8 @@ int main(int argc, char** argv)
     Crudo c;
     const double programa = mediana([&] { p.llenar(); });
     const double crudo = mediana([&] { c.llenar(); });
+    const double consulta = mediana([&] { benchmark::DoNotOptimize(q::fncAbreRst(sqlLista())); });
+    std::printf("of which the query into a record set: %.1f ms\n", consulta);
     std::printf("rows %d x 12: prdLlenaLTW %.1f ms, raw QTreeWidget %.1f ms, ratio %.2f (target <= 1.5)\n",
                 p.ltw.topLevelItemCount(), programa, crudo, programa / crudo);
     return 0;

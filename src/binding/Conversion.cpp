@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 namespace q {
 
@@ -76,7 +77,41 @@ QString numeroConSeparador(double d, const QString& sep)
 
 QString textoRegional(const QVariant& v)
 {
-    return vb::isNull(v) ? QString() : vb::CStr(v);
+    if (vb::isNull(v))
+        return {};
+    // The common kinds written here directly, as CStr writes them (the list loader converts every cell).
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::UChar:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::floor(d) == d && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        const QDate f = dt.date();
+        if (f == QDate(1899, 12, 30))
+            break;
+        const QTime h = dt.time();
+        char buf[24];
+        const int n = h == QTime(0, 0) ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", f.day(), f.month(), f.year())
+                                       : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", f.day(),
+                                                       f.month(), f.year(), h.hour(), h.minute(), h.second());
+        return QString::fromLatin1(buf, n);
+    }
+    default:
+        break;
+    }
+    return vb::CStr(v);
 }
 
 QString textoDecimal(const QVariant& v)
@@ -109,6 +144,26 @@ QString formatoMoneda(const QVariant& v, int minDec, int maxDec)
 {
     if (v.typeId() == QMetaType::QString && !vb::parseNumber(v.toString()))
         tipoIncorrecto();
+    // Plain amounts directly (a list formats two money cells per row): half away from zero on
+    // the value's 15 significant digits, as Format does; anything else goes through Format.
+    if (v.typeId() == QMetaType::Double && maxDec >= 0 && maxDec <= 5 && minDec <= maxDec) {
+        const double d = v.toDouble();
+        if (d >= 0 && d < std::pow(10.0, 15 - maxDec)) { // all the 15 significant digits are shown
+            static constexpr qint64 potencias[] = {1, 10, 100, 1000, 10000, 100000};
+            const qint64 escala = potencias[maxDec];
+            const long double x = static_cast<long double>(d) * escala;
+            const qint64 r = static_cast<qint64>(std::floor(x + 0.5L + x * 1e-15L));
+            QString dec = QString::number(r % escala).rightJustified(maxDec, QLatin1Char('0'));
+            int largo = maxDec;
+            while (largo > minDec && dec[largo - 1] == QLatin1Char('0'))
+                --largo;
+            dec.truncate(largo);
+            QString texto = QString::number(r / escala);
+            if (largo > 0)
+                texto += QLatin1Char('.') + dec;
+            return texto;
+        }
+    }
     return vb::Format(v, QStringLiteral("0.") + QString(minDec, QLatin1Char('0')) +
                              QString(std::max(maxDec - minDec, 0), QLatin1Char('#')));
 }
