@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -62,6 +63,24 @@ struct Programa {
     }
 };
 
+// The same texts the list shows: dates day first, amounts with two to five decimals.
+QString fecha(const QString& iso)
+{
+    QString t = iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
+    const QString hora = iso.mid(11, 8);
+    if (!hora.isEmpty() && hora != QLatin1String("00:00:00"))
+        t += QLatin1Char(' ') + hora;
+    return t;
+}
+
+QString importe(double d)
+{
+    QString t = QString::number(d, 'f', 5);
+    while (t.endsWith(QLatin1Char('0')) && t.size() - t.indexOf(QLatin1Char('.')) > 3)
+        t.chop(1);
+    return t;
+}
+
 struct Crudo {
     QTreeWidget arbol;
     QSqlDatabase db;
@@ -84,8 +103,17 @@ struct Crudo {
         while (q.next()) {
             QStringList textos;
             textos.reserve(12);
-            for (int c = 0; c < 12; ++c)
-                textos << q.value(c).toString();
+            for (int c = 0; c < 12; ++c) {
+                const QVariant v = q.value(c);
+                if (v.isNull())
+                    textos << QString();
+                else if (c == 6)
+                    textos << fecha(v.toString());
+                else if (c == 7 || c == 8)
+                    textos << importe(v.toDouble());
+                else
+                    textos << v.toString();
+            }
             filas << new QTreeWidgetItem(textos);
         }
         arbol.addTopLevelItems(filas);
@@ -111,17 +139,18 @@ void BM_QTreeWidgetCrudo(benchmark::State& state)
 }
 BENCHMARK(BM_QTreeWidgetCrudo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-template <typename F> double mediana(F&& f)
+double ms(const std::function<void()>& f)
 {
-    std::vector<double> t;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer r;
-        r.start();
-        f();
-        t.push_back(double(r.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[2];
+    QElapsedTimer r;
+    r.start();
+    f();
+    return double(r.nsecsElapsed()) / 1e6;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -135,13 +164,28 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    datos();
     Programa p;
     Crudo c;
-    const double programa = mediana([&] { p.llenar(); });
-    const double crudo = mediana([&] { c.llenar(); });
-    const double consulta = mediana([&] { benchmark::DoNotOptimize(q::fncAbreRst(sqlLista())); });
+    // Interleaved rounds, so that a busy machine weighs on both alike; the median of the ratios.
+    std::vector<double> tp, tc, razones;
+    for (int i = 0; i < 9; ++i) {
+        tp.push_back(ms([&] { p.llenar(); }));
+        tc.push_back(ms([&] { c.llenar(); }));
+        razones.push_back(tp.back() / tc.back());
+    }
+    const double programa = mediana(tp), crudo = mediana(tc);
+    for (int k = 0; k < 12; ++k) {
+        if (p.ltw.topLevelItem(7)->text(k) != c.arbol.topLevelItem(7)->text(k))
+            std::printf("texts differ in column %d: %s / %s\n", k, qPrintable(p.ltw.topLevelItem(7)->text(k)),
+                        qPrintable(c.arbol.topLevelItem(7)->text(k)));
+    }
+    std::vector<double> tq;
+    for (int i = 0; i < 5; ++i)
+        tq.push_back(ms([&] { benchmark::DoNotOptimize(q::fncAbreRst(sqlLista())); }));
+    const double consulta = mediana(tq);
     std::printf("of which the query into a record set: %.1f ms\n", consulta);
     std::printf("rows %d x 12: prdLlenaLTW %.1f ms, raw QTreeWidget %.1f ms, ratio %.2f (target <= 1.5)\n",
-                p.ltw.topLevelItemCount(), programa, crudo, programa / crudo);
+                p.ltw.topLevelItemCount(), programa, crudo, mediana(razones));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace q {
 
@@ -88,8 +89,17 @@ QString textoRegional(const QVariant& v)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::UInt:
-    case QMetaType::UChar:
-        return QString::number(v.toLongLong());
+    case QMetaType::UChar: {
+        // Codes, states and quantities repeat in every row: their texts are shared, not rebuilt.
+        static const std::vector<QString> pequenos = [] {
+            std::vector<QString> t(4096);
+            for (int i = 0; i < 4096; ++i)
+                t[i] = QString::number(i);
+            return t;
+        }();
+        const qlonglong n = v.toLongLong();
+        return n >= 0 && n < 4096 ? pequenos[std::size_t(n)] : QString::number(n);
+    }
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (std::floor(d) == d && std::fabs(d) < 1e15)
@@ -148,8 +158,9 @@ QString formatoMoneda(const QVariant& v, int minDec, int maxDec)
     // the value's 15 significant digits, as Format does; anything else goes through Format.
     if (v.typeId() == QMetaType::Double && maxDec >= 0 && maxDec <= 5 && minDec <= maxDec) {
         const double d = v.toDouble();
-        if (d >= 0 && d < std::pow(10.0, 15 - maxDec)) { // all the 15 significant digits are shown
-            static constexpr qint64 potencias[] = {1, 10, 100, 1000, 10000, 100000};
+        static constexpr qint64 potencias[] = {1, 10, 100, 1000, 10000, 100000};
+        static constexpr double limites[] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10};
+        if (d >= 0 && d < limites[maxDec]) { // all 15 significant digits are shown
             const qint64 escala = potencias[maxDec];
             const long double x = static_cast<long double>(d) * escala;
             const qint64 r = static_cast<qint64>(std::floor(x + 0.5L + x * 1e-15L));
