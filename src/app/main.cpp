@@ -1,4 +1,5 @@
 #include "platform/desktop/Desktop.h"
+#include "refdb/RefDb.h"
 #include "startup/Carpeta.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
+    // The embedded engine plays the server's stored procedures with these stand-ins.
+    refdb::registrarProcedimientos();
     try {
         q::prdVerificaCarpeta();
         QLabel window(QStringLiteral("Quorvalindo"));

@@ -311,6 +311,24 @@ TEST(Recordset, SortsStablyByEachFieldsType)
     EXPECT_EQ(errorOf([&] { rs->setSort("ID,"); }), vb::errBadArguments);
 }
 
+TEST(Recordset, OrdersNamesAsTheSpanishDesktopDoes)
+{
+    Recordset rs;
+    rs.appendField("N", db::adVarChar, 20);
+    for (const char* n : {"Zárate", "Núñez", "nunez", "Avila", "Nuñez", "Álvarez", "ORTIZ", "Nuñeza"})
+        rs.appendRow({QString::fromUtf8(n)});
+    rs.setSort("N");
+    QStringList order;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        order << rs.value(0).toString();
+    // Accents beside their letter, ñ after n, case ignored; accents only break ties.
+    EXPECT_EQ(order, QString::fromUtf8("Álvarez Avila nunez Nuñez Núñez Nuñeza ORTIZ Zárate").split(' '));
+    rs.setFilter("N > 'nunez' and N < 'o'");
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.setFilter("N = 'NUÑEZ'");
+    EXPECT_EQ(rs.recordCount(), 1); // equality still tells accents apart
+}
+
 TEST(Recordset, SortsNumbersNumericallyAndDatesChronologically)
 {
     Recordset rs;
