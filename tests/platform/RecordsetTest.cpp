@@ -244,11 +244,28 @@ TEST(Recordset, RefusesCriteriaItCannotRead)
 {
     auto rs = fixture();
     rs->setFilter("ID > 2");
-    for (const char* bad :
-         {"ID", "ID =", "ID = 'x'", "= 3", "ID == 3", "ID = 3 and", "(ID = 3", "ID = 3)", "Apellido like 'a%b'",
-          "Apellido like '%ez'", "Apellido like 5", "Fecha = #2024/13/01#", "Fecha = 'ayer'", "Fecha = 3",
-          "Apellido = 'O'Brien'", "Activo = 'quizas'", "ID < Null", "ID = 3 ; drop", "[Nro Orden = 1",
-          "ID = 3 ID = 4", "Obs = 'abc", "Obs like 'x%y%'"}) {
+    for (const char* bad : {"ID",
+                            "ID =",
+                            "ID = 'x'",
+                            "= 3",
+                            "ID == 3",
+                            "ID = 3 and",
+                            "(ID = 3",
+                            "ID = 3)",
+                            "Apellido like 'a%b'",
+                            "Apellido like '%ez'",
+                            "Apellido like 5",
+                            "Fecha = #2024/13/01#",
+                            "Fecha = 'ayer'",
+                            "Fecha = 3",
+                            "Apellido = 'O'Brien'",
+                            "Activo = 'quizas'",
+                            "ID < Null",
+                            "ID = 3 ; drop",
+                            "[Nro Orden = 1",
+                            "ID = 3 ID = 4",
+                            "Obs = 'abc",
+                            "Obs like 'x%y%'"}) {
         EXPECT_EQ(errorOf([&] { rs->setFilter(bad); }), vb::errBadArguments) << bad;
     }
     EXPECT_EQ(errorOf([&] { rs->setFilter("Edad > 30"); }), vb::errItemNotFound);
