@@ -3,6 +3,7 @@
 #include "binding/Lista.h"
 #include "binding/Registro.h"
 #include "platform/db/Procedures.h"
+#include "platform/vb/Error.h"
 #include "startup/Datos.h"
 #include "support/BaseDemo.h"
 
@@ -188,3 +189,36 @@ TEST_P(NumerosMostrados, ListToBoxToRowKeepsTheDecimals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumerosMostrados, ::testing::Values("C", "es_AR"));
+
+TEST_F(ListaDb, Modes3And6AndABooleanCheckBoxThroughTheRow)
+{
+    VentanaPrueba v;
+    auto* chk = v.check(QStringLiteral("Consumo;.FacturadoSN"), Qt::Checked);
+    v.texto(QStringLiteral("TTiposAdo;.CMoney"));
+    v.texto(QStringLiteral("TTiposAdo;.CVarchar"));
+    auto* ltw = v.lista();
+    // Mode 3: columns in the order of the controls, each with its control's Tag.
+    prdLlenaLTW(kSql, 3, QStringLiteral("TTiposAdo"));
+    ASSERT_EQ(ltw->columnCount(), 2);
+    EXPECT_EQ(ltw->headerItem()->text(0), QStringLiteral("CMoney"));
+    EXPECT_EQ(ltw->columnTag(1), QStringLiteral("TTiposAdo;.CVarchar"));
+    EXPECT_EQ(ltw->columnAlignment(1), Qt::AlignRight);
+    // Mode 6: one untagged column per field, no rows.
+    prdLlenaLTW(kSql, 6, QString());
+    EXPECT_EQ(ltw->columnCount(), 4);
+    EXPECT_EQ(ltw->columnTag(1), QString());
+    EXPECT_EQ(ltw->topLevelItemCount(), 0);
+
+    // A check box bound to a bit column goes into the row as True/False and comes back checked.
+    ltw->clearColumns();
+    ltw->addColumn(QStringLiteral("FacturadoSN"), QStringLiteral("Consumo;.FacturadoSN"));
+    prdGrabaLTW(0, 0);
+    ASSERT_EQ(ltw->topLevelItemCount(), 1);
+    EXPECT_EQ(ltw->topLevelItem(0)->text(0), QStringLiteral("True"));
+    chk->setCheckState(Qt::Unchecked);
+    estado().gItemActual = 0;
+    prdCargaDesdeLTW();
+    EXPECT_EQ(chk->checkState(), Qt::Checked);
+    ltw->topLevelItem(0)->setText(0, QStringLiteral("quizás"));
+    EXPECT_THROW(prdCargaDesdeLTW(), vb::Error);
+}

@@ -3,6 +3,7 @@
 #include "binding/Registro.h"
 #include "platform/vb/Error.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
@@ -180,4 +181,30 @@ TEST_F(ListaForm, ClearEmptiesTheFormAndUnloadsMarkedArrayMembers)
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
     EXPECT_EQ(v.reg.cantidad(), 10); // the two members above 0 are unloaded
     EXPECT_EQ(v.ventana->size(), antes);
+}
+
+TEST_F(ListaForm, CopyingARowIntoTheFormLetsNoOtherEventIn)
+{
+    VentanaPrueba v;
+    auto* ltw = v.lista();
+    ltw->addColumn(QStringLiteral("Uno"), QStringLiteral("Consumo;.Uno"));
+    ltw->addColumn(QStringLiteral("Dos"), QStringLiteral("Consumo;.Dos"));
+    ltw->addItem({QStringLiteral("a"), QStringLiteral("b")});
+    auto* uno = v.texto(QStringLiteral("Consumo;.Uno"));
+    auto* dos = v.texto(QStringLiteral("Consumo;.Dos"));
+    bool corrio = false;
+    QMetaObject::invokeMethod(
+        v.ventana.get(),
+        [&] {
+            corrio = true;
+            estado().gItemActual = 99;
+        },
+        Qt::QueuedConnection);
+    estado().gItemActual = 0;
+    prdCargaDesdeLTW();
+    EXPECT_FALSE(corrio);
+    EXPECT_EQ(uno->text(), QStringLiteral("a"));
+    EXPECT_EQ(dos->text(), QStringLiteral("b"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(corrio);
 }
