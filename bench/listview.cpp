@@ -1,11 +1,11 @@
 // Filling the list view with 50,000 rows of 12 columns from the reference database through
 // prdLlenaLTW (rows reload, mode 5, over columns built once with mode 4), against filling a plain
 // QTreeWidget with the same values as strings from a raw QSqlQuery. Prints the ratio.
+#include "ui/ListView.h"
 #include "binding/Lista.h"
 #include "refdb/RefDb.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
-#include "ui/ListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,8 +23,9 @@ namespace {
 
 constexpr int kFilas = 50000;
 const QString kCatalogo = QStringLiteral("bdOS40");
-const QString kColumnas = QStringLiteral("Consumo_ID, Nro_Orden, Cod_Sucursal, estado, Cod_Practica, Cantidad, "
-                                         "Fecha_Autoriza, Coseguro, CoseguroACobrar, Diagno, Nro_Documento, Cod_Plan");
+const QString kColumnas =
+    QStringLiteral("Consumo_ID, Nro_Orden, Cod_Sucursal, estado, Cod_Practica, Cantidad, "
+                   "Fecha_Autoriza, Coseguro, CoseguroACobrar, Diagno, Nro_Documento, Cod_Plan");
 
 struct Datos {
     QTemporaryDir dir;
@@ -45,7 +46,9 @@ Datos& datos()
 
 QString sqlLista()
 {
-    return QStringLiteral("SELECT TOP %1 %2 FROM NORQ.Consumo ORDER BY Consumo_ID").arg(kFilas).arg(kColumnas);
+    return QStringLiteral("SELECT TOP %1 %2 FROM NORQ.Consumo ORDER BY Consumo_ID")
+        .arg(kFilas)
+        .arg(kColumnas);
 }
 
 struct Programa {
@@ -97,7 +100,8 @@ struct Crudo {
         arbol.clear();
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT %1 FROM Consumo ORDER BY Consumo_ID LIMIT %2").arg(kColumnas).arg(kFilas));
+        q.exec(
+            QStringLiteral("SELECT %1 FROM Consumo ORDER BY Consumo_ID LIMIT %2").arg(kColumnas).arg(kFilas));
         QList<QTreeWidgetItem*> filas;
         filas.reserve(kFilas);
         while (q.next()) {

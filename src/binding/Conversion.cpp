@@ -113,9 +113,10 @@ QString textoRegional(const QVariant& v)
             break;
         const QTime h = dt.time();
         char buf[24];
-        const int n = h == QTime(0, 0) ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", f.day(), f.month(), f.year())
-                                       : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", f.day(),
-                                                       f.month(), f.year(), h.hour(), h.minute(), h.second());
+        const int n = h == QTime(0, 0)
+                          ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", f.day(), f.month(), f.year())
+                          : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", f.day(),
+                                          f.month(), f.year(), h.hour(), h.minute(), h.second());
         return QString::fromLatin1(buf, n);
     }
     default:

@@ -68,7 +68,8 @@ double anchoEntrada(const QStringList& anchos, int i)
     const QString t = anchos[i].trimmed();
     // The number at the start of the entry; 0 when it does not start with one.
     int fin = 0;
-    while (fin < t.size() && (t[fin].isDigit() || t[fin] == QLatin1Char('.') || (fin == 0 && t[fin] == QLatin1Char('-'))))
+    while (fin < t.size() &&
+           (t[fin].isDigit() || t[fin] == QLatin1Char('.') || (fin == 0 && t[fin] == QLatin1Char('-'))))
         ++fin;
     const double d = t.left(fin).toDouble(&ok);
     return ok ? d : 0;
@@ -194,8 +195,9 @@ void prdAjustaLTW(int ancho)
 }
 
 void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const QString& tabla2,
-                 const QString& tabla3, const QString& tabla4, const QString& tabla5, bool autoAjusta, bool esSQL,
-                 const QString& anchos, bool marcar, int /*anchoBarra*/, const db::Params& valoresSQL)
+                 const QString& tabla3, const QString& tabla4, const QString& tabla5, bool autoAjusta,
+                 bool esSQL, const QString& anchos, bool marcar, int /*anchoBarra*/,
+                 const db::Params& valoresSQL)
 {
     desktop::WaitCursor espera;
     auto& e = estado();
@@ -223,8 +225,9 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
         const int nCampos = rst->fieldCount();
         if (modo == 3 || modo == 4 || modo == 6 || modo == 7) {
             ltw->clearColumns();
-            const auto controles = (modo == 3 || modo == 4) && e.gFormActual ? Controles::de(e.gFormActual).lista()
-                                                                             : std::vector<Control>{};
+            const auto controles = (modo == 3 || modo == 4) && e.gFormActual
+                                       ? Controles::de(e.gFormActual).lista()
+                                       : std::vector<Control>{};
             if (modo == 3) {
                 for (const Control& c : controles) {
                     const QString tag = c.tag();
@@ -241,7 +244,8 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                     Qt::Alignment al = f == 0 ? Qt::AlignLeft : Qt::AlignRight;
                     QString tag;
                     if (modo == 4) {
-                        if (campo.type == db::adChar || campo.type == db::adVarChar || campo.type == db::adVarWChar)
+                        if (campo.type == db::adChar || campo.type == db::adVarChar ||
+                            campo.type == db::adVarWChar)
                             al = Qt::AlignLeft;
                         for (const Control& c : controles) {
                             if (coincideTag(c.tag(), campo.name, tablas)) {
@@ -319,7 +323,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                         int m = texto.indexOf(kColor);
                         if (m >= 0) {
                             hayColor = true;
-                        pendiente = numeroColor(texto.mid(m + kColor.size()));
+                            pendiente = numeroColor(texto.mid(m + kColor.size()));
                             texto = texto.left(m);
                         } else if (texto.contains(kColorB)) {
                             // No window provides the bar picture the mark is drawn into.
@@ -467,7 +471,8 @@ QString fncLtwJson(const QString& tablaCab, const QString& tablaDet)
         return {};
     const int nCols = ltw->columnCount();
     auto par = [&](int c, const QTreeWidgetItem* item) {
-        return jsonTexto(ltw->headerItem()->text(c)) + QLatin1Char(':') + jsonTexto(item->text(c)) + QLatin1Char(',');
+        return jsonTexto(ltw->headerItem()->text(c)) + QLatin1Char(':') + jsonTexto(item->text(c)) +
+               QLatin1Char(',');
     };
     QString texto = QStringLiteral("{");
     const QTreeWidgetItem* primera = ltw->topLevelItem(0);

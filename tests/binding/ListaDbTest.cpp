@@ -15,7 +15,8 @@ using namespace q;
 namespace {
 
 const QString kOS = QStringLiteral("bdOS40");
-const QString kSql = QStringLiteral("SELECT TTiposAdo_ID, CVarchar, CMoney, CSmall FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID");
+const QString kSql =
+    QStringLiteral("SELECT TTiposAdo_ID, CVarchar, CMoney, CSmall FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID");
 
 class ListaDb : public testsupport::ConBaseDemo {
 protected:
@@ -61,7 +62,8 @@ TEST_F(ListaDb, Mode4BuildsColumnsWithControlTagsAndMode5TheRows)
     // Mode 5 again replaces the rows; an empty answer leaves none.
     prdLlenaLTW(kSql, 5, QStringLiteral("TTiposAdo"));
     EXPECT_EQ(ltw->topLevelItemCount(), 2);
-    prdLlenaLTW(QStringLiteral("SELECT TTiposAdo_ID FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 5, QString());
+    prdLlenaLTW(QStringLiteral("SELECT TTiposAdo_ID FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 5,
+                QString());
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
 }
 
@@ -76,7 +78,8 @@ TEST_F(ListaDb, AReloadThatFailsLeavesNoOldRowsAndSaysWhy)
     EXPECT_EQ(ltw->columnCount(), 4);
     EXPECT_NE(estado().gErrNro, 0);
     // A Null first field ends a mode 5 load: the rows read before it stay, the pair says why.
-    prdLlenaLTW(QStringLiteral("SELECT CEntero, CSmall FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID"), 5, QString());
+    prdLlenaLTW(QStringLiteral("SELECT CEntero, CSmall FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID"), 5,
+                QString());
     EXPECT_EQ(ltw->topLevelItemCount(), 1);
     EXPECT_EQ(estado().gErrNro2, 94);
 }
@@ -86,9 +89,9 @@ TEST_F(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
     VentanaPrueba v;
     auto* ltw = v.lista();
     ltw->setCheckBoxes(true);
-    const QString sql = QStringLiteral(
-        "SELECT TTiposAdo_ID, CASE WHEN TTiposAdo_ID = 1 THEN 'Pendiente||Color:255' ELSE 'Listo' END AS Estado, "
-        "CMoney, CVarchar FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID");
+    const QString sql = QStringLiteral("SELECT TTiposAdo_ID, CASE WHEN TTiposAdo_ID = 1 THEN "
+                                       "'Pendiente||Color:255' ELSE 'Listo' END AS Estado, "
+                                       "CMoney, CVarchar FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID");
     prdLlenaLTW(sql, 7, QString(), {}, {}, {}, {}, false, true, QStringLiteral("1500,3000"), true);
     ASSERT_EQ(ltw->topLevelItemCount(), 2);
     auto* a = ltw->topLevelItem(0);
@@ -102,26 +105,30 @@ TEST_F(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
         EXPECT_EQ(ltw->columnAlignment(c), Qt::AlignLeft);
 
     // The marker in the first column colours the item; an empty answer still builds the columns.
-    prdLlenaLTW(QStringLiteral("SELECT 'Rojo||Color:255' AS E, CMoney FROM NORQ.TTiposAdo WHERE TTiposAdo_ID = 1"), 7,
-                QString());
+    prdLlenaLTW(
+        QStringLiteral("SELECT 'Rojo||Color:255' AS E, CMoney FROM NORQ.TTiposAdo WHERE TTiposAdo_ID = 1"), 7,
+        QString());
     EXPECT_EQ(ltw->topLevelItem(0)->text(0), QStringLiteral("Rojo"));
     EXPECT_EQ(ltw->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
-    EXPECT_EQ(ltw->topLevelItem(0)->foreground(1).color(), QColor(255, 0, 0)); // a currency sub-item 1 keeps it
-    prdLlenaLTW(QStringLiteral("SELECT CVarchar, CSmall FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 7, QString());
+    EXPECT_EQ(ltw->topLevelItem(0)->foreground(1).color(),
+              QColor(255, 0, 0)); // a currency sub-item 1 keeps it
+    prdLlenaLTW(QStringLiteral("SELECT CVarchar, CSmall FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 7,
+                QString());
     EXPECT_EQ(ltw->columnCount(), 2);
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
 }
 
 TEST_F(ListaDb, FromAProcedureWithItsArguments)
 {
-    db::registerProcedure(QStringLiteral("NORQ.pr_PruebaEnlace"),
-                          {{QStringLiteral("@RETURN_VALUE"), db::adParamReturnValue, db::adInteger},
-                           {QStringLiteral("@Desde"), db::adParamInput, db::adInteger}},
-                          [](db::ProcedureCall& c) {
-                              c.rows = c.connection.query(
-                                  QStringLiteral("SELECT TTiposAdo_ID, CSmall FROM NORQ.TTiposAdo WHERE TTiposAdo_ID >= ?"),
-                                  {c.value(QStringLiteral("Desde"))});
-                          });
+    db::registerProcedure(
+        QStringLiteral("NORQ.pr_PruebaEnlace"),
+        {{QStringLiteral("@RETURN_VALUE"), db::adParamReturnValue, db::adInteger},
+         {QStringLiteral("@Desde"), db::adParamInput, db::adInteger}},
+        [](db::ProcedureCall& c) {
+            c.rows = c.connection.query(
+                QStringLiteral("SELECT TTiposAdo_ID, CSmall FROM NORQ.TTiposAdo WHERE TTiposAdo_ID >= ?"),
+                {c.value(QStringLiteral("Desde"))});
+        });
     VentanaPrueba v;
     auto* ltw = v.lista();
     estado().gParamsSP = {2};
@@ -151,7 +158,8 @@ TEST_F(ListaDb, CombosFillFromATableOrASet)
     EXPECT_EQ(combo.count(), 3);
 
     combo.clear();
-    auto rst = fncAbreRst(QStringLiteral("SELECT CSmall, CVarchar FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID"));
+    auto rst =
+        fncAbreRst(QStringLiteral("SELECT CSmall, CVarchar FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID"));
     ASSERT_TRUE(rst);
     rst->moveNext();
     prdLlenaComboRst(rst, QStringLiteral("CSmall"), QStringLiteral("CVarchar"));
@@ -179,13 +187,15 @@ TEST_P(NumerosMostrados, ListToBoxToRowKeepsTheDecimals)
     EXPECT_EQ(money->text(), QStringLiteral("1234.56"));
     base.ejecutar(kOS, QStringLiteral("UPDATE TTiposAdo SET CMoney = 0 WHERE TTiposAdo_ID = 1"));
     ASSERT_EQ(fncGrabaRegistro(QString(), 0), -1) << estado().gErrTexto2.toStdString();
-    EXPECT_DOUBLE_EQ(base.valor(kOS, QStringLiteral("SELECT CMoney FROM TTiposAdo WHERE TTiposAdo_ID = 1")).toDouble(),
-                     1234.56);
+    EXPECT_DOUBLE_EQ(
+        base.valor(kOS, QStringLiteral("SELECT CMoney FROM TTiposAdo WHERE TTiposAdo_ID = 1")).toDouble(),
+        1234.56);
     // What the operator types the locale's way is read so too.
     money->setText(QStringLiteral("1234,56"));
     ASSERT_EQ(fncGrabaRegistro(QString(), 0), -1);
-    EXPECT_DOUBLE_EQ(base.valor(kOS, QStringLiteral("SELECT CMoney FROM TTiposAdo WHERE TTiposAdo_ID = 1")).toDouble(),
-                     QLocale().decimalPoint() == QLatin1String(",") ? 1234.56 : 1234.0);
+    EXPECT_DOUBLE_EQ(
+        base.valor(kOS, QStringLiteral("SELECT CMoney FROM TTiposAdo WHERE TTiposAdo_ID = 1")).toDouble(),
+        QLocale().decimalPoint() == QLatin1String(",") ? 1234.56 : 1234.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumerosMostrados, ::testing::Values("C", "es_AR"));

@@ -1,5 +1,5 @@
-#include "VentanaPrueba.h"
 #include "binding/Lista.h"
+#include "VentanaPrueba.h"
 #include "binding/Registro.h"
 #include "platform/vb/Error.h"
 
@@ -30,8 +30,10 @@ TEST_F(ListaForm, GrabaPairsEachControlWithItsFirstColumn)
     auto* cob = v.texto(QStringLiteral("consumo;.CoseguroACobrar"), QStringLiteral("2"));
     auto* dia = v.texto(QStringLiteral("Consumo;.Diagno"), QStringLiteral("J10"));
     auto* obs = v.texto(QStringLiteral("Consumo;.Observa"));
-    auto* mot = v.combo(QStringLiteral("Consumo;.Motivo"), {QStringLiteral("3 - Tres"), QStringLiteral("4 - Cuatro")}, 1);
-    auto* piso = v.listaBox(QStringLiteral("Consumo;.Piso"), {QStringLiteral("1 - Primero"), QStringLiteral("2 - Segundo")}, 1);
+    auto* mot = v.combo(QStringLiteral("Consumo;.Motivo"),
+                        {QStringLiteral("3 - Tres"), QStringLiteral("4 - Cuatro")}, 1);
+    auto* piso = v.listaBox(QStringLiteral("Consumo;.Piso"),
+                            {QStringLiteral("1 - Primero"), QStringLiteral("2 - Segundo")}, 1);
     auto ops = v.opciones(QStringLiteral("Consumo;.TipoConsumo"), 3, 1);
 
     prdGrabaLTW(0, 0);
@@ -122,10 +124,12 @@ TEST_F(ListaForm, LtwJsonAsTheWorkedExampleAndEscaped)
     ltw->addItem({QStringLiteral("110"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("12")});
     ltw->addItem({QStringLiteral("220"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("15")});
     EXPECT_EQ(fncLtwJson(QStringLiteral("Consumo"), QStringLiteral("Json")),
-              QStringLiteral(R"({"Cod_Practica":"110","Cantidad":"1","Nro_Orden":"0","detalle":[{"Cod_Practica":"110",)"
-                             R"("Cantidad":"1","CodPracOb":"12","Row":"1"},{"Cod_Practica":"220","Cantidad":"2",)"
-                             R"("CodPracOb":"15","Row":"2"}]})"));
-    EXPECT_EQ(fncLtwJson(QStringLiteral("Nada"), QStringLiteral("json")).left(12), QStringLiteral(R"({"detalle":[)"));
+              QStringLiteral(
+                  R"({"Cod_Practica":"110","Cantidad":"1","Nro_Orden":"0","detalle":[{"Cod_Practica":"110",)"
+                  R"("Cantidad":"1","CodPracOb":"12","Row":"1"},{"Cod_Practica":"220","Cantidad":"2",)"
+                  R"("CodPracOb":"15","Row":"2"}]})"));
+    EXPECT_EQ(fncLtwJson(QStringLiteral("Nada"), QStringLiteral("json")).left(12),
+              QStringLiteral(R"({"detalle":[)"));
     EXPECT_EQ(fncLtwJson(QStringLiteral("Consumo"), QStringLiteral("Nada")), QString());
 
     ltw->topLevelItem(1)->setText(3, QStringLiteral("a\"b\\c\nd"));
@@ -151,7 +155,8 @@ TEST_F(ListaForm, RellenaAndColumnWidths)
     prdAnchoColLTW(1, 300);
     EXPECT_EQ(ltw->columnWidth(0), 300);
     prdAjustaLTW(-2);
-    EXPECT_GT(ltw->columnWidth(1), ltw->header()->fontMetrics().horizontalAdvance(QStringLiteral("Encabezado")));
+    EXPECT_GT(ltw->columnWidth(1),
+              ltw->header()->fontMetrics().horizontalAdvance(QStringLiteral("Encabezado")));
     ltw->setView(ListView::lvwList);
     prdAjustaLTW(10);
     EXPECT_NE(ltw->columnWidth(0), 10);

@@ -34,9 +34,12 @@ struct VentanaTipos : VentanaPrueba {
         varchar = texto(t("CVarchar"));
         chr = texto(t("CChar"));
         nvarchar = texto(t("CNVarchar"));
-        cbo = this->combo(t("CCombo"), {QStringLiteral("1 - Uno"), QStringLiteral("2 - Dos"), QStringLiteral("3 - Tres")});
-        comboTxt = this->combo(t("CComboTxt"), {QStringLiteral("A - Letra A"), QStringLiteral("B - Letra B")});
-        lista = listaBox(t("CLista"), {QStringLiteral("1 - L1"), QStringLiteral("3 - L3"), QStringLiteral("5 - L5")});
+        cbo = this->combo(t("CCombo"),
+                          {QStringLiteral("1 - Uno"), QStringLiteral("2 - Dos"), QStringLiteral("3 - Tres")});
+        comboTxt =
+            this->combo(t("CComboTxt"), {QStringLiteral("A - Letra A"), QStringLiteral("B - Letra B")});
+        lista = listaBox(t("CLista"),
+                         {QStringLiteral("1 - L1"), QStringLiteral("3 - L3"), QStringLiteral("5 - L5")});
         opcion = opciones(t("COpcion"), 3);
         chk = this->check(t("CCheck"));
         libre = etiqueta(QStringLiteral("con;Discapacidad"), QStringLiteral("queda"));
@@ -87,7 +90,8 @@ TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
     EXPECT_EQ(v.chk->checkState(), Qt::Unchecked);
 
     // A text key is bound, so a quote in it finds nothing and breaks nothing.
-    prdCargaRegistro(QStringLiteral("TTiposAdo"), QStringLiteral("CVarchar"), 0, QStringLiteral("x' OR '1'='1"));
+    prdCargaRegistro(QStringLiteral("TTiposAdo"), QStringLiteral("CVarchar"), 0,
+                     QStringLiteral("x' OR '1'='1"));
     EXPECT_EQ(estado().gErrNro2, 0);
     EXPECT_EQ(v.small->text(), QStringLiteral("5"));
     prdCargaRegistro(QStringLiteral("TTiposAdo"), QStringLiteral("CVarchar"), 0, QStringLiteral("uno"));
@@ -215,8 +219,13 @@ TEST_F(RegistroDb, SavingFailuresAndTheirResults)
         v.texto(QStringLiteral("Consumo;.Cantidad"), QStringLiteral("2"));
         EXPECT_EQ(fncGrabaRegistro(QString(), 0), -2);
         EXPECT_NE(estado().gErrNro2, 0);
-        EXPECT_TRUE(estado().gErrTexto2.startsWith(QStringLiteral(" Cpo: CANTIDAD "))) << estado().gErrTexto2.toStdString();
-        EXPECT_EQ(base.valor(kOS, QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Cantidad = 2 AND Nro_Orden IS NULL")).toInt(), 0);
+        EXPECT_TRUE(estado().gErrTexto2.startsWith(QStringLiteral(" Cpo: CANTIDAD ")))
+            << estado().gErrTexto2.toStdString();
+        EXPECT_EQ(
+            base.valor(kOS, QStringLiteral(
+                                "SELECT COUNT(*) FROM Consumo WHERE Cantidad = 2 AND Nro_Orden IS NULL"))
+                .toInt(),
+            0);
     }
 }
 
