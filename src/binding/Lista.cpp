@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <algorithm>
 #include <optional>
 
 namespace q {
@@ -145,6 +146,27 @@ QString celda(const QTreeWidgetItem* item, int columna)
     return item->text(columna);
 }
 
+// A row being read: its cell texts and colours, made an item in one go (much cheaper than
+// setting each cell of an item).
+struct FilaEnCurso {
+    QStringList textos;
+    std::vector<std::pair<int, quint32>> colores;
+    bool abierta = false;
+
+    void cierra(QList<QTreeWidgetItem*>& filas, bool conCheck, bool tildar)
+    {
+        if (!abierta)
+            return;
+        abierta = false;
+        auto* item = new QTreeWidgetItem(textos);
+        for (const auto& [col, color] : colores)
+            item->setForeground(col, desktop::vbColor(color));
+        if (conCheck)
+            item->setCheckState(0, tildar ? Qt::Checked : Qt::Unchecked);
+        filas.append(item);
+    }
+};
+
 } // namespace
 
 QString fncRellena(const QVariant& valor, int ancho, const QString& relleno)
@@ -193,6 +215,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
 
     const QStringList tablas{tabla1, tabla2, tabla3, tabla4, tabla5};
     QList<QTreeWidgetItem*> filas;
+    FilaEnCurso fila;
     try {
         if (modo == 5)
             ltw->clear();
@@ -249,19 +272,23 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                 tipos[f] = rst->field(f).type;
             const bool tildar = marcar && ltw->checkBoxes();
             filas.reserve(rst->recordCount());
+            const int nTextos = std::max(1, std::min(nCampos, nCols));
             for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-                auto* item = new QTreeWidgetItem();
-                filas.append(item);
-                std::optional<quint32> pendiente;
+                fila.textos.clear();
+                fila.textos.reserve(nTextos);
+                fila.colores.clear();
+                bool hayColor = false;
+                quint32 pendiente = 0;
                 const QVariant v0 = rst->value(0);
                 if (modo == 5) {
                     if (v0.isNull())
                         throw vb::Error(vb::errInvalidNull);
-                    item->setText(0, textoRegional(v0));
+                    fila.textos.append(textoRegional(v0));
                 } else {
                     QString texto = v0.isNull() ? QString() : textoRegional(v0);
                     const int m = texto.indexOf(kColor);
                     if (m >= 0) {
+                        hayColor = true;
                         pendiente = numeroColor(texto.mid(m + kColor.size()));
                         texto = texto.left(m);
                     } else if (texto.isEmpty()) {
@@ -271,45 +298,45 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                         texto = fncRellena(texto, 5, QStringLiteral("0"));
                     else if (tipos[0] == db::adSingle || tipos[0] == db::adDouble)
                         texto = fncRellena(texto, 8, QStringLiteral("0"));
-                    item->setText(0, texto);
-                    if (pendiente)
-                        item->setForeground(0, desktop::vbColor(*pendiente));
+                    fila.textos.append(texto);
+                    if (hayColor)
+                        fila.colores.emplace_back(0, pendiente);
                 }
+                fila.abierta = true;
                 for (int k = 1; k < nCampos; ++k) {
                     const QVariant v = rst->value(k);
                     if (v.isNull() || k >= nCols) {
-                        pendiente.reset();
+                        hayColor = false;
                         continue;
                     }
                     QString texto;
                     if (modo == 5) {
                         texto = tipos[k] == db::adCurrency ? formatoMoneda(v, 2, 5) : textoRegional(v);
-                        item->setText(k, texto);
-                        continue;
-                    }
-                    if (tipos[k] == db::adCurrency) {
+                    } else if (tipos[k] == db::adCurrency) {
                         texto = formatoMoneda(v, 2, 2);
                     } else {
                         texto = textoRegional(v);
                         int m = texto.indexOf(kColor);
                         if (m >= 0) {
-                            pendiente = numeroColor(texto.mid(m + kColor.size()));
+                            hayColor = true;
+                        pendiente = numeroColor(texto.mid(m + kColor.size()));
                             texto = texto.left(m);
                         } else if (texto.contains(kColorB)) {
                             // No window provides the bar picture the mark is drawn into.
                             throw vb::Error(vb::errObjectNotSet);
                         } else {
-                            pendiente.reset();
+                            hayColor = false;
                         }
                     }
-                    item->setText(k, texto);
-                    if (pendiente) {
-                        item->setForeground(k, desktop::vbColor(*pendiente));
-                        pendiente.reset();
+                    while (fila.textos.size() < k)
+                        fila.textos.append(QString());
+                    fila.textos.append(texto);
+                    if (hayColor) {
+                        fila.colores.emplace_back(k, pendiente);
+                        hayColor = false;
                     }
                 }
-                if (ltw->checkBoxes())
-                    item->setCheckState(0, tildar ? Qt::Checked : Qt::Unchecked);
+                fila.cierra(filas, ltw->checkBoxes(), tildar);
             }
             ltw->addTopLevelItems(filas);
             filas.clear();
@@ -320,12 +347,10 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
         if (anchos.trimmed().isEmpty() && autoAjusta)
             prdAjustaLTW(-2);
     } catch (const vb::Error& err) {
-        // The rows read before the failure stay, as the load left them.
+        // The rows read before the failure stay, as the load left them (a row already added
+        // keeps the cells written before the failure).
+        fila.cierra(filas, ltw->checkBoxes(), false);
         if (!filas.isEmpty()) {
-            if (ltw->checkBoxes())
-                for (auto* it : filas)
-                    if (it->data(0, Qt::CheckStateRole).isNull())
-                        it->setCheckState(0, Qt::Unchecked);
             ltw->addTopLevelItems(filas);
         }
         e.gErrTexto2 = err.description();

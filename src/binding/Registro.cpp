@@ -77,7 +77,7 @@ int fncGrabaRegistro(const QString& tablaArg, int idArg)
     }
     const QString clave = tabla.trimmed() + QStringLiteral("_ID");
     const db::RecordsetPtr rst =
-        fncAbreRstEdit(QStringLiteral("SELECT norq.%1.*  FROM norq.%1  WHERE norq.%1.%2 = ?;").arg(tabla, clave),
+        fncAbreRstEdit(QStringLiteral("SELECT *  FROM norq.%1  WHERE norq.%1.%2 = ?;").arg(tabla, clave),
                        {id});
     if (!rst) {
         e.gIdGrabado = QVariant();
@@ -132,14 +132,14 @@ void prdCargaRegistro(const QString& tabla, const QString& campoClave, int clave
         QString tablaFila = t.tabla;
         if (!fuente) {
             if (tabla.trimmed().isEmpty()) {
-                fuente = fncAbreRst(QStringLiteral("SELECT norq.%1.*  FROM norq.%1  WHERE %2 = ?;").arg(t.tabla, t.clave()),
+                fuente = fncAbreRst(QStringLiteral("SELECT *  FROM norq.%1  WHERE %2 = ?;").arg(t.tabla, t.clave()),
                                     {t.id});
             } else if (campoClave.trimmed().isEmpty()) {
-                fuente = fncAbreRst(QStringLiteral("SELECT norq.%1.*  FROM norq.%1;").arg(t.tabla));
+                fuente = fncAbreRst(QStringLiteral("SELECT *  FROM norq.%1;").arg(t.tabla));
             } else {
                 tablaFila = tabla;
                 const QVariant clave = claveTexto.trimmed().isEmpty() ? QVariant(claveNumerica) : QVariant(claveTexto);
-                fuente = fncAbreRst(QStringLiteral("SELECT norq.%1.*  FROM norq.%1  WHERE %2 = ?;").arg(tabla, campoClave),
+                fuente = fncAbreRst(QStringLiteral("SELECT *  FROM norq.%1  WHERE %2 = ?;").arg(tabla, campoClave),
                                     {clave});
             }
         }

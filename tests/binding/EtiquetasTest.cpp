@@ -1,6 +1,9 @@
 #include "binding/Conversion.h"
 #include "binding/Etiquetas.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+
+#include <tuple>
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -145,10 +148,18 @@ TEST(ShownNumbers, ReadBackWithTheirDecimalsUnderBothLocales)
     EXPECT_EQ(formatoMoneda(9.999, 2, 2), QStringLiteral("10.00"));
     EXPECT_EQ(textoRegional(1.5), QStringLiteral("1.5"));
     LocaleComa coma;
-    EXPECT_EQ(formatoMoneda(1.5, 2, 5), QStringLiteral("1,50"));
-    EXPECT_EQ(textoRegional(1.5), QStringLiteral("1,5"));
+    EXPECT_EQ(formatoMoneda(1.5, 2, 5), QStringLiteral("1.50"));
+    EXPECT_EQ(textoRegional(1.5), QStringLiteral("1.5"));
     EXPECT_DOUBLE_EQ(valMostrado(QStringLiteral("1,50")), 1.5);
     EXPECT_DOUBLE_EQ(valMostrado(QStringLiteral("1.50")), 1.5);
     EXPECT_DOUBLE_EQ(conversionTipoCampo(TipoControl::TextBox, QStringLiteral("1234,56"), 6).toDouble(), 1234.56);
     EXPECT_EQ(conversionTipoCampo(TipoControl::TextBox, QStringLiteral("12,5"), 131), QVariant(QStringLiteral("12.5")));
+}
+
+TEST(ShownNumbers, MoneyAsTheRuntimesFormatWritesIt)
+{
+    for (double d : {0.0, 1.5, 1.23456, 2.345, 1.005, 9.999, 0.125, 1234.565, 1e12 + 0.005, 0.1 + 0.2, 99999.995,
+                     -2.345, 7.0, 123456789.12345})
+        for (auto [mn, mx, patron] : {std::tuple{2, 5, "0.00###"}, std::tuple{2, 2, "0.00"}})
+            EXPECT_EQ(formatoMoneda(d, mn, mx), vb::Format(d, QString::fromLatin1(patron))) << d << " " << patron;
 }

@@ -1,7 +1,9 @@
 #include "VentanaPrueba.h"
 #include "binding/Lista.h"
+#include "binding/Registro.h"
 #include "platform/vb/Error.h"
 
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 using namespace q;
@@ -128,4 +130,54 @@ TEST_F(ListaForm, LtwJsonAsTheWorkedExampleAndEscaped)
     ltw->topLevelItem(1)->setText(3, QStringLiteral("a\"b\\c\nd"));
     const QString j = fncLtwJson(QStringLiteral("Consumo"), QStringLiteral("Json"));
     EXPECT_TRUE(j.contains(QStringLiteral(R"("CodPracOb":"a\"b\\c\nd")"))) << j.toStdString();
+}
+
+TEST_F(ListaForm, RellenaAndColumnWidths)
+{
+    EXPECT_EQ(fncRellena(42, 5, QStringLiteral("0")), QStringLiteral("00042"));
+    EXPECT_EQ(fncRellena(123456, 5, QStringLiteral("0")), QStringLiteral("123456"));
+    EXPECT_EQ(fncRellena(QStringLiteral(" "), 5, QStringLiteral(" 0")), QStringLiteral("00000"));
+    EXPECT_EQ(fncRellena(QStringLiteral("7"), 3), QStringLiteral("  7"));
+
+    VentanaPrueba v;
+    auto* ltw = v.lista();
+    ltw->addColumn(QStringLiteral("A"), {}, 40);
+    ltw->addColumn(QStringLiteral("Encabezado largo"), {}, 40);
+    ltw->addItem({QStringLiteral("un texto bastante largo"), QStringLiteral("x")});
+    prdAnchoColLTW(0, 300);
+    prdAnchoColLTW(3, 300);
+    EXPECT_EQ(ltw->columnWidth(0), 40);
+    prdAnchoColLTW(1, 300);
+    EXPECT_EQ(ltw->columnWidth(0), 300);
+    prdAjustaLTW(-2);
+    EXPECT_GT(ltw->columnWidth(1), ltw->header()->fontMetrics().horizontalAdvance(QStringLiteral("Encabezado")));
+    ltw->setView(ListView::lvwList);
+    prdAjustaLTW(10);
+    EXPECT_NE(ltw->columnWidth(0), 10);
+}
+
+TEST_F(ListaForm, ClearEmptiesTheFormAndUnloadsMarkedArrayMembers)
+{
+    VentanaPrueba v;
+    auto* sinTag = v.texto(QString(), QStringLiteral("x"));
+    auto* os = v.combo(QString(), {QStringLiteral("1 - A")}, 0);
+    auto* lbl = v.etiqueta(QString(), QStringLiteral("fija"));
+    auto* lblTag = v.etiqueta(QStringLiteral("con;Discapacidad"), QStringLiteral("borra"));
+    auto* chk = v.check(QStringLiteral("Consumo;.FacturadoSN"), Qt::Checked);
+    auto ops = v.opciones(QStringLiteral("Consumo;.TipoConsumo"), 3, 2);
+    auto* ltw = v.lista();
+    ltw->addColumn(QStringLiteral("A"));
+    ltw->addItem({QStringLiteral("1")});
+    auto marcados = v.opciones(QStringLiteral("X;!.Y"), 3, 0);
+    const QSize antes = v.ventana->size();
+    prdLimpiaControles();
+    EXPECT_EQ(sinTag->text(), QString());
+    EXPECT_EQ(os->currentIndex(), 0);
+    EXPECT_EQ(lbl->text(), QStringLiteral("fija"));
+    EXPECT_EQ(lblTag->text(), QString());
+    EXPECT_EQ(chk->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(ops[0]->isChecked());
+    EXPECT_EQ(ltw->topLevelItemCount(), 0);
+    EXPECT_EQ(v.reg.cantidad(), 10); // the two members above 0 are unloaded
+    EXPECT_EQ(v.ventana->size(), antes);
 }
