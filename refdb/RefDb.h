@@ -1,11 +1,51 @@
 #pragma once
-// The reference database: creates the main catalog and the insurer catalogs, with demo data,
-// in a folder (one SQLite file per catalog).
+// The reference database: the main catalog bdSalud and the insurer catalogs, one SQLite file per
+// catalog ("<catalog>.db") in a folder, with declared column types, demo data, a pinnable server
+// clock and a generator of large volumes for benchmarks.
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace refdb {
 
-// Creates (or re-creates) the demo databases in `folder`. Throws std::runtime_error on failure.
-void crearDemo(const QString& folder);
+inline const QString kCatalogoPrincipal = QStringLiteral("bdSalud");
+
+enum class TipoCatalogo { Principal, ObraSocial };
+
+// One insurer of the demo. `catalogo` is empty for nothing; `conBase` false means the insurer's
+// catalog file is never created (its connection string names a database that is missing).
+struct ObraSocialDemo {
+    int codigo;
+    QString descripcion;
+    QString catalogo;
+    bool conBase;
+};
+
+// The demo insurers: 0, 3, 6, 13, 20, 23, 33, a plain one (40) and one whose database is missing (77).
+const std::vector<ObraSocialDemo>& obrasSocialesDemo();
+// The catalog file of `catalogo` in `carpeta`.
+QString archivoCatalogo(const QString& carpeta, const QString& catalogo);
+// The program's connection string (the ODBC form without a branch argument) for a catalog of the
+// embedded engine. `servidor` is the server entry: the absolute folder that holds the catalog files,
+// or "file:" and a folder under the settings folder.
+QString cadenaConexion(const QString& servidor, const QString& catalogo);
+// What TOSConec.Coneccion stores for a plain connection string: the inverse of the program's cipher.
+QString cifrarConexion(const QString& plano);
+
+// Creates the empty schema of one catalog in `archivo` (which must not exist yet).
+void crearCatalogo(const QString& archivo, TipoCatalogo tipo);
+// Creates (or re-creates) every demo catalog in `carpeta`, with the demo rows. The insurer connection
+// strings name `servidor` (by default the absolute path of `carpeta`); it must hold no capital I,
+// which the cipher cannot produce. Throws std::runtime_error.
+void crearDemo(const QString& carpeta, const QString& servidor = {});
+// Pins the server clock (the view FechaServidor) of every catalog in `carpeta`; an invalid date unpins it.
+void fijarFechaServidor(const QString& carpeta, const QDateTime& fecha);
+// Adds `filas` order lines (Consumo, in orders of 1 to 7 lines) and about one beneficiary for every
+// four lines to an insurer catalog, from a fixed seed. Returns the order lines added.
+int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla = 20240515);
+
+// Runs a script of statements separated by ";" ("--" comments allowed) on a catalog file.
+void ejecutarScript(const QString& archivo, const QString& script);
 
 } // namespace refdb

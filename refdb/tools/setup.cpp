@@ -1,9 +1,12 @@
-// quorvalindo-setup --home DIR [--if-missing]: creates the settings folder and the demo databases.
+// quorvalindo-setup --home DIR [--if-missing] [--generate N [--catalog NAME]]: creates the settings
+// folder and the demo databases in DIR/datos; --generate adds N order lines and their beneficiaries
+// to one insurer catalog (for benchmarks).
 #include "refdb/RefDb.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <exception>
 
@@ -15,6 +18,11 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("home"), QStringLiteral("Settings folder."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("if-missing"), QStringLiteral("Do nothing when the demo exists.")});
+    parser.addOption({QStringLiteral("generate"), QStringLiteral("Add N order lines and beneficiaries."),
+                      QStringLiteral("n")});
+    parser.addOption({QStringLiteral("catalog"),
+                      QStringLiteral("Insurer catalog the generated rows go to (default bdOS20)."),
+                      QStringLiteral("name"), QStringLiteral("bdOS20")});
     parser.process(app);
 
     const QString home = parser.value(QStringLiteral("home"));
@@ -23,14 +31,28 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString datos = QDir(home).filePath(QStringLiteral("datos"));
-    if (parser.isSet(QStringLiteral("if-missing")) && QDir(datos).exists())
-        return 0;
     try {
-        refdb::crearDemo(datos);
+        const bool existe = QFileInfo::exists(refdb::archivoCatalogo(datos, refdb::kCatalogoPrincipal));
+        if (!(parser.isSet(QStringLiteral("if-missing")) && existe)) {
+            // A path the cipher cannot carry is named relative to the settings folder instead.
+            const bool relativa = QDir(datos).absolutePath().contains(u'I');
+            refdb::crearDemo(datos, relativa ? QStringLiteral("file:datos") : QString());
+            std::printf("Demo database created in %s\n", qPrintable(datos));
+        }
+        if (parser.isSet(QStringLiteral("generate"))) {
+            bool ok = false;
+            const int n = parser.value(QStringLiteral("generate")).toInt(&ok);
+            if (!ok || n < 0) {
+                std::fprintf(stderr, "--generate needs a number of rows\n");
+                return 2;
+            }
+            const QString catalogo = parser.value(QStringLiteral("catalog"));
+            const int hechas = refdb::generar(datos, catalogo, n);
+            std::printf("%d order lines added to %s\n", hechas, qPrintable(catalogo));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvalindo-setup: %s\n", e.what());
         return 1;
     }
-    std::printf("Demo database created in %s\n", qPrintable(datos));
     return 0;
 }

@@ -15,7 +15,8 @@ enum ErrorNumber : int {
     errObjectNotSet = 91,      // "Object variable or With block variable not set"
     errInvalidNull = 94,       // "Invalid use of Null"
     errNoCurrentRecord = 3021, // "Either BOF or EOF is True, or the current record has been deleted..."
-    errItemNotFound = 3265,    // "Item cannot be found in the collection corresponding to the requested name or ordinal."
+    errItemNotFound =
+        3265, // "Item cannot be found in the collection corresponding to the requested name or ordinal."
 };
 
 constexpr int errProviderUnreachable = -2147467259; // 0x80004005

@@ -1,0 +1,360 @@
+// The demo rows: insurers that exercise every path (0, 3, 6, 13, 20, 23, 33, a plain one and one
+// whose database is missing) and operators (normal, barred from 20, without password, and one that
+// an insurer database marks -9999).
+#include "refdb/Archivo.h"
+#include "refdb/RefDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace refdb {
+
+namespace {
+
+struct Operador {
+    int id;
+    const char* nombre;
+    const char* clave; // nullptr: no password
+    int nroIngreso;
+    int matricula;
+};
+
+constexpr std::array<Operador, 4> kOperadores = {{
+    {1, "OPERADOR DEMO", "demo", 1001, 12345},
+    {2, "OPERADOR SIN IAPOS", "demo", 1002, 0},
+    {3, "OPERADOR SIN CLAVE", nullptr, 1003, 0},
+    {4, "OPERADOR BLOQUEADO", "demo", 1004, 0},
+}};
+
+constexpr int kInstitucion = 10;
+constexpr int kSucursal = 1;
+// The insurer whose database marks operator 4 with -9999.
+constexpr int kObraSocialConBloqueo = 3;
+
+QVariant nulo()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant texto(const char* s)
+{
+    return s ? QVariant(QString::fromUtf8(s)) : nulo();
+}
+
+void datosComunes(Archivo& base, int codigoObraSocial)
+{
+    base.exec(QStringLiteral("INSERT INTO clases (clase_opera, Descripcion, Nivel) VALUES "
+                             "(1, 'OPERADOR', 1), (2, 'SUPERVISOR', 2), (3, 'AUDITOR', 3)"));
+    // In an insurer database the same entry numbers carry ids of their own (100 + id).
+    const bool principal = codigoObraSocial < 0;
+    for (const Operador& o : kOperadores) {
+        int id = principal ? o.id : 100 + o.id;
+        if (o.id == 4 && codigoObraSocial == kObraSocialConBloqueo)
+            id = -9999;
+        base.exec(QStringLiteral("INSERT INTO AutOperadores (operadores_ID, nomope, claveope, clase_opera, "
+                                 "NroIngreso, cod_sucursal, Cod_Agencia, ID_MInstituciones, Matricula, "
+                                 "Nro_Proveedor, Nro_Responsable) VALUES (?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?)"),
+                  {id, texto(o.nombre), texto(o.clave), o.nroIngreso, kSucursal, kInstitucion, o.matricula,
+                   5000 + o.id, 7000 + o.id});
+    }
+    if (principal)
+        base.exec(QStringLiteral("INSERT INTO TOpObSocNO (operadores_ID, CodObSoc) VALUES (2, 20)"));
+    base.exec(
+        QStringLiteral("INSERT INTO Tparam (Numero, Cod_Sucursal, TipoCupon, ControlaPlan, CaminoURLImg) "
+                       "VALUES (1, ?, 1, 0, 'http://127.0.0.1:8080/imagenes/')"),
+        {kSucursal});
+    base.exec(
+        QStringLiteral("INSERT INTO Tentidad (Cod_Entidad, Nombre_RSocial, MuestraDiagAmb, VersionOnLine) "
+                       "VALUES (1, 'CLINICA DEMO BRENOLIA', 1, ?)"),
+        {QStringLiteral("Versión 001.000.000")});
+}
+
+struct Clave {
+    int obraSocial;
+    const char* nombre;
+    const char* valor;
+};
+
+// The TParamEspecial keys of each insurer; the plain insurer (40) and 0 have none.
+constexpr std::array<Clave, 26> kClaves = {{
+    {3, "CantMaxPrac", "10"},  {3, "Descartable", "1"},
+    {3, "NoUrgenDeuda", "1"},  {6, "NroObSocWeb", "6"},
+    {13, "CantMaxPrac", "5"},  {13, "CtrlMax", "1"},
+    {20, "NroObSocWeb", "14"}, {20, "Tramos", "1"},
+    {20, "WSBonosIAPOS", "1"}, {20, "BonoxWS", "0"},
+    {20, "CtlMedFlia", "1"},   {20, "CantMaxPrac", "10"},
+    {20, "CtrlMax", "1"},      {23, "NroObSocWeb", "13"},
+    {23, "OnlineNOAuto", "1"}, {23, "OnlineNoUrgen", "1"},
+    {23, "RestriOL", "1"},     {23, "MjeOLNOauto", "PRACTICA NO AUTORIZADA EN LINEA"},
+    {23, "ImpDiagOL", "1"},    {23, "OLmjeOB", "CONSULTE CON SU OBRA SOCIAL"},
+    {23, "CantMaxPrac", "8"},  {33, "NroObSocWeb", "33"},
+    {33, "RestriOL", "0"},     {33, "CantMaxPrac", "6"},
+    {33, "OnlineNOAuto", "0"}, {33, "ImpDiagOL", "0"},
+}};
+
+struct Persona {
+    int tipoDoc;
+    int nroDoc;
+    const char* nombre;
+    const char* nacimiento;
+    const char* sexo;
+    const char* nroAfil;
+    int plan;
+};
+
+constexpr std::array<Persona, 6> kPersonas = {{
+    {1, 20123456, "PEREZ JUAN CARLOS", "1980-03-10 00:00:00", "M", "20123456/00", 1},
+    {1, 27234567, "GOMEZ MARIA LAURA", "1975-11-22 00:00:00", "F", "27234567/00", 2},
+    {1, 23345678, "D'ANGELO ROSA", "1952-07-01 00:00:00", "F", "23345678/00", 1},
+    {1, 20456789, "FERNANDEZ LUCAS", "2012-01-30 00:00:00", "M", "20456789/01", 3},
+    {1, 27567890, "MARTINEZ ANA", "1990-05-05 00:00:00", "F", "27567890/00", 2},
+    {2, 93123456, "SILVA PEDRO", "1968-09-14 00:00:00", "M", "93123456/00", 1},
+}};
+
+void datosObraSocial(Archivo& base, int codigo)
+{
+    for (const Clave& c : kClaves)
+        if (c.obraSocial == codigo)
+            base.exec(QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES (?, ?)"),
+                      {texto(c.nombre), texto(c.valor)});
+    base.exec(QStringLiteral("INSERT INTO MInstituciones (MInstituciones_ID, Descripcion, CUIT, TipPres) "
+                             "VALUES (?, 'CLINICA DEMO BRENOLIA', '30712345679', 1)"),
+              {kInstitucion});
+    if (codigo == 3 || codigo == 20) {
+        for (const char* practica : {"42.01.01", "34.02.01", "66.01.01"})
+            base.exec(QStringLiteral("INSERT INTO TInsPracAut (Cod_ObSoc, ID_MInstituciones, Cod_Practica, "
+                                     "LimiteEdad) VALUES (?, ?, ?, 0)"),
+                      {codigo, kInstitucion, texto(practica)});
+    }
+    base.exec(QStringLiteral("INSERT INTO TPlanes (Cod_Plan, Descripcion) VALUES "
+                             "(1, 'PLAN GENERAL'), (2, 'PLAN MATERNO INFANTIL'), (3, 'PLAN JOVEN')"));
+    for (const Persona& p : kPersonas) {
+        base.exec(QStringLiteral("INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, Nombre_RSocial, "
+                                 "Fecha_Nac, Sexo, Domicilio) VALUES (?, ?, ?, ?, ?, 'SAN MARTIN 1234')"),
+                  {p.tipoDoc, p.nroDoc, texto(p.nombre), texto(p.nacimiento), texto(p.sexo)});
+        base.exec(
+            QStringLiteral("INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan, "
+                           "Fecha_Alta) VALUES (?, ?, ?, ?, '2015-01-01 00:00:00')"),
+            {p.tipoDoc, p.nroDoc, texto(p.nroAfil), p.plan});
+    }
+    base.exec(QStringLiteral("INSERT INTO tsucursal (cod_sucursal, Nro_Orden) VALUES (1, 1000), (2, 5000)"));
+}
+
+} // namespace
+
+void crearDemo(const QString& carpeta, const QString& servidorDado)
+{
+    if (!QDir().mkpath(carpeta))
+        throw std::runtime_error("cannot create " + carpeta.toStdString());
+    const QDir dir(carpeta);
+    // The insurer connection strings name the folder and pass through the cipher, which cannot
+    // produce a capital I: refuse such a name instead of storing strings that decipher wrong.
+    const QString servidor =
+        servidorDado.isEmpty() ? QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) : servidorDado;
+    if (servidor.contains(u'I'))
+        throw std::runtime_error("the server entry of the insurer databases must not contain a capital I: " +
+                                 servidor.toStdString());
+    for (const QString& viejo : dir.entryList({QStringLiteral("*.db"), QStringLiteral("*.db-journal"),
+                                               QStringLiteral("*.db-wal"), QStringLiteral("*.db-shm")},
+                                              QDir::Files))
+        if (!QFile::remove(dir.filePath(viejo)))
+            throw std::runtime_error("cannot remove " + dir.filePath(viejo).toStdString());
+
+    const QString principal = archivoCatalogo(carpeta, kCatalogoPrincipal);
+    crearCatalogo(principal, TipoCatalogo::Principal);
+    {
+        Archivo base(principal, Archivo::Modo::Existente);
+        base.begin();
+        datosComunes(base, -1);
+        int imagen = 0;
+        for (const ObraSocialDemo& os : obrasSocialesDemo()) {
+            const QString coneccion = cifrarConexion(cadenaConexion(servidor, os.catalogo));
+            base.exec(QStringLiteral("INSERT INTO TOSConec (Codigo, Descripcion, NroInterno, AdmiteAdj, "
+                                     "ControlaDeuda, Coneccion, NroImagen, NoPermiteInterna) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {os.codigo, os.descripcion, os.codigo, (os.codigo == 20 || os.codigo == 23) ? 1 : 0,
+                       (os.codigo == 3 || os.codigo == 20) ? 1 : 0, coneccion, imagen++,
+                       os.codigo == 0 ? 1 : 0});
+        }
+        base.commit();
+    }
+    for (const ObraSocialDemo& os : obrasSocialesDemo()) {
+        if (!os.conBase)
+            continue;
+        const QString archivo = archivoCatalogo(carpeta, os.catalogo);
+        crearCatalogo(archivo, TipoCatalogo::ObraSocial);
+        {
+            Archivo base(archivo, Archivo::Modo::Existente);
+            base.begin();
+            datosComunes(base, os.codigo);
+            datosObraSocial(base, os.codigo);
+            base.commit();
+        }
+        if (os.codigo != 0)
+            generar(carpeta, os.catalogo, 40, 1000u + static_cast<unsigned>(os.codigo));
+    }
+}
+
+namespace {
+
+struct Practica {
+    const char* codigo;
+    double precio;
+};
+
+constexpr std::array<Practica, 14> kPracticas = {{
+    {"42.01.01", 4500.00},
+    {"42.01.02", 6200.00},
+    {"34.02.01", 3100.50},
+    {"34.03.05", 8900.00},
+    {"66.01.01", 1200.00},
+    {"66.02.11", 2750.25},
+    {"17.01.01", 5400.00},
+    {"18.01.04", 15200.00},
+    {"20.01.01", 2300.00},
+    {"24.01.02", 11800.00},
+    {"25.01.01", 980.00},
+    {"30.01.03", 7600.00},
+    {"90.01.01", 1500.00},
+    {"43.01.01", 65000.00},
+}};
+
+constexpr std::array<const char*, 12> kApellidos = {"GONZALEZ", "RODRIGUEZ", "GOMEZ",    "FERNANDEZ",
+                                                    "LOPEZ",    "DIAZ",      "MARTINEZ", "PEREZ",
+                                                    "GARCIA",   "SANCHEZ",   "ROMERO",   "O'CONNOR"};
+constexpr std::array<const char*, 12> kNombres = {"JUAN",  "MARIA",  "CARLOS", "ANA",   "LUIS",  "LAURA",
+                                                  "JORGE", "SILVIA", "PABLO",  "MARTA", "DIEGO", "NOELIA"};
+// Order states as they occur: mostly authorised, some pending audit, resolved, rejected, annulled.
+constexpr std::array<int, 20> kEstados = {0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9, 7, 7, 8, 10, 17, 18, 3, 3};
+
+QString fecha(const QDateTime& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla)
+{
+    if (filas <= 0)
+        return 0;
+    Archivo base(archivoCatalogo(carpeta, catalogo), Archivo::Modo::Existente);
+    std::mt19937 rng(semilla);
+    auto entre = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const QDateTime base0(QDate(2024, 5, 15), QTime(0, 0));
+    const int codigo = catalogo.mid(4).toInt();
+
+    base.begin();
+    // Beneficiaries: one for about every four lines, with documents above every existing one.
+    const int nuevos = std::max(1, filas / 4);
+    int documento =
+        std::max(30000000, base.valor(QStringLiteral("SELECT MAX(Nro_Documento) FROM MPersonas")).toInt());
+    std::vector<std::pair<int, int>> benef; // (document, plan)
+    benef.reserve(static_cast<std::size_t>(nuevos));
+    {
+        QSqlQuery persona =
+            base.preparar(QStringLiteral("INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, "
+                                         "Nombre_RSocial, Fecha_Nac, Sexo, Domicilio) "
+                                         "VALUES (1, ?, ?, ?, ?, ?)"));
+        QSqlQuery beneficiario = base.preparar(QStringLiteral(
+            "INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan, Fecha_Alta) "
+            "VALUES (1, ?, ?, ?, ?)"));
+        for (int i = 0; i < nuevos; ++i) {
+            documento += entre(1, 40);
+            const int plan = entre(1, 3);
+            const bool mujer = entre(0, 1) == 1;
+            const QString nombre = QString::fromUtf8(kApellidos[static_cast<std::size_t>(entre(0, 11))]) +
+                                   u' ' + QString::fromUtf8(kNombres[static_cast<std::size_t>(entre(0, 11))]);
+            persona.addBindValue(documento);
+            persona.addBindValue(nombre);
+            persona.addBindValue(fecha(base0.addDays(-entre(365, 90 * 365))));
+            persona.addBindValue(mujer ? QStringLiteral("F") : QStringLiteral("M"));
+            persona.addBindValue(QStringLiteral("CALLE %1 %2").arg(entre(1, 90)).arg(entre(100, 4999)));
+            base.ejecutar(persona);
+            beneficiario.addBindValue(documento);
+            beneficiario.addBindValue(
+                QStringLiteral("%1/%2").arg(documento).arg(entre(0, 3), 2, 10, QChar(u'0')));
+            beneficiario.addBindValue(plan);
+            beneficiario.addBindValue(fecha(base0.addDays(-entre(30, 20 * 365))));
+            base.ejecutar(beneficiario);
+            benef.emplace_back(documento, plan);
+        }
+    }
+
+    // Orders of branch 1, numbered from its counter, which moves past them.
+    int siguiente =
+        base.valor(QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = ?"), {kSucursal})
+            .toInt();
+    std::discrete_distribution<int> largo({35, 25, 15, 10, 7, 5, 3}); // lines per order, 1 to 7
+    QSqlQuery linea = base.preparar(QStringLiteral(
+        "INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, nro_operador, Cod_Agencia, NroHoja, Clase, "
+        "Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan, Cod_MedEfec, Cod_MedPres, Cod_Practica, "
+        "Cantidad, Fecha_Autoriza, Fecha_proceso, NivelAudi, Coseguro, CoseguroACobrar, ImporteOrig, "
+        "Observa, "
+        "Diagno, ID_TDiagnostico, TipoConsumo, MInstituciones_ID, Fecha_Desde, Fecha_Hasta, Dias, "
+        "FacturadoSN, Fecha_Anul) "
+        "VALUES (?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)"));
+    int hechas = 0;
+    while (hechas < filas) {
+        const int orden = siguiente++;
+        const bool internacion = entre(1, 10) == 1;
+        const int lineas = internacion ? 1 : std::min(filas - hechas, 1 + largo(rng));
+        const int estado = kEstados[static_cast<std::size_t>(entre(0, 19))];
+        const auto& [doc, plan] = benef[static_cast<std::size_t>(entre(0, nuevos - 1))];
+        const QDateTime cuando = base0.addDays(-entre(0, 400)).addSecs(entre(7 * 3600, 20 * 3600));
+        const int operador = 100 + entre(1, 2);
+        const int medico = 10000 + entre(0, 80);
+        const QString diagno = internacion ? QStringLiteral("NEUMONIA") : QString();
+        for (int n = 1; n <= lineas; ++n) {
+            const Practica& p =
+                internacion ? kPracticas.back() : kPracticas[static_cast<std::size_t>(entre(0, 12))];
+            const int cantidad = internacion ? 1 : entre(1, 3);
+            const double coseguro = internacion ? 1.0 : std::round(p.precio * cantidad * 10.0) / 100.0;
+            linea.addBindValue(orden);
+            linea.addBindValue(kSucursal);
+            linea.addBindValue(estado);
+            linea.addBindValue(operador);
+            linea.addBindValue(1 + (n - 1) / 7);
+            linea.addBindValue(internacion ? 1 : 0);
+            linea.addBindValue(doc);
+            linea.addBindValue(codigo);
+            linea.addBindValue(plan);
+            linea.addBindValue(medico);
+            linea.addBindValue(medico + entre(0, 1));
+            linea.addBindValue(QString::fromLatin1(p.codigo));
+            linea.addBindValue(cantidad);
+            linea.addBindValue(fecha(cuando));
+            linea.addBindValue(fecha(cuando));
+            linea.addBindValue(estado == 9 ? 3 : entre(0, 1));
+            linea.addBindValue(coseguro);
+            linea.addBindValue(internacion ? 1 : 0);
+            linea.addBindValue(p.precio * cantidad);
+            linea.addBindValue(entre(1, 8) == 1 ? QStringLiteral("CONTROL ANUAL") : QString(u' '));
+            linea.addBindValue(diagno.isEmpty() ? nulo() : QVariant(diagno));
+            linea.addBindValue(internacion ? QVariant(1850) : QVariant(QMetaType::fromType<int>()));
+            linea.addBindValue(entre(1, 6) == 1 ? 2 : 1);
+            linea.addBindValue(kInstitucion);
+            linea.addBindValue(internacion ? QVariant(fecha(cuando)) : nulo());
+            linea.addBindValue(internacion && estado != 9 ? QVariant(fecha(cuando.addDays(entre(1, 6))))
+                                                          : nulo());
+            linea.addBindValue(internacion ? 1 : 0);
+            linea.addBindValue((estado == 7 || estado == 8) ? 1 : 0);
+            linea.addBindValue(estado == 3 ? QVariant(fecha(cuando.addDays(1))) : nulo());
+            base.ejecutar(linea);
+            ++hechas;
+        }
+    }
+    base.exec(QStringLiteral("UPDATE tsucursal SET Nro_Orden = ? WHERE cod_sucursal = ?"),
+              {siguiente, kSucursal});
+    base.commit();
+    return hechas;
+}
+
+} // namespace refdb

@@ -1,0 +1,12 @@
+-- The main catalog bdSalud: the insurers and the connection string of each insurer's catalog.
+
+CREATE TABLE TOSConec (
+    Codigo int PRIMARY KEY,
+    Descripcion varchar(50),
+    NroInterno int,
+    AdmiteAdj tinyint,
+    ControlaDeuda tinyint,
+    Coneccion varchar(255),
+    NroImagen smallint,
+    NoPermiteInterna tinyint
+);

@@ -1,0 +1,130 @@
+-- An insurer's catalog: its settings, institutions, beneficiaries and orders.
+
+-- Key-value settings read one by one ("NroObSocWeb", "Tramos", ...).
+CREATE TABLE TParamEspecial (
+    TParamEspecial_ID integer PRIMARY KEY,
+    NombreCpo varchar(30) NOT NULL,
+    ValorCpo varchar(100)
+);
+CREATE INDEX TParamEspecial_Nombre ON TParamEspecial (NombreCpo);
+
+CREATE TABLE MInstituciones (
+    MInstituciones_ID int PRIMARY KEY,
+    Descripcion varchar(60),
+    CUIT varchar(13),
+    TipPres smallint
+);
+
+-- The provider behind an entry number, with its tax id.
+CREATE VIEW qryOL_Prestador AS
+SELECT AutOperadores.NroIngreso, MInstituciones.MInstituciones_ID, MInstituciones.Descripcion,
+       MInstituciones.CUIT
+FROM AutOperadores INNER JOIN MInstituciones
+     ON AutOperadores.ID_MInstituciones = MInstituciones.MInstituciones_ID;
+
+-- Practices an institution may authorise for an insurer (its own list).
+CREATE TABLE TInsPracAut (
+    TInsPracAut_ID integer PRIMARY KEY,
+    Cod_ObSoc int NOT NULL,
+    ID_MInstituciones int NOT NULL,
+    Cod_Practica varchar(10) NOT NULL,
+    LimiteEdad smallint
+);
+CREATE INDEX TInsPracAut_ObSoc ON TInsPracAut (Cod_ObSoc, ID_MInstituciones);
+
+CREATE TABLE TPlanes (
+    ID_TPlanes integer PRIMARY KEY,
+    Cod_Plan smallint NOT NULL,
+    Descripcion varchar(40)
+);
+
+-- People and beneficiaries, keyed by document.
+CREATE TABLE MPersonas (
+    MPersonas_ID integer PRIMARY KEY,
+    Tipo_Documento tinyint NOT NULL,
+    Nro_Documento int NOT NULL,
+    Nombre_RSocial varchar(60),
+    Fecha_Nac datetime,
+    Sexo char(1),
+    Domicilio varchar(60)
+);
+CREATE UNIQUE INDEX MPersonas_Documento ON MPersonas (Tipo_Documento, Nro_Documento);
+
+CREATE TABLE MBeneficiarios (
+    MBeneficiarios_ID integer PRIMARY KEY,
+    Tipo_Documento tinyint NOT NULL,
+    Nro_Documento int NOT NULL,
+    NroAfil varchar(20),
+    Cod_Plan smallint,
+    Fecha_Alta datetime,
+    Fecha_Baja datetime
+);
+CREATE UNIQUE INDEX MBeneficiarios_Documento ON MBeneficiarios (Tipo_Documento, Nro_Documento);
+CREATE INDEX MBeneficiarios_NroAfil ON MBeneficiarios (NroAfil);
+
+-- Order lines: an order is the rows sharing Nro_Orden and Cod_Sucursal.
+CREATE TABLE Consumo (
+    Consumo_ID integer PRIMARY KEY,
+    Nro_Orden int NOT NULL,
+    Cod_Sucursal smallint NOT NULL,
+    estado smallint NOT NULL DEFAULT 0,
+    nro_operador int,
+    Cod_Agencia smallint,
+    NroHoja smallint,
+    Clase smallint NOT NULL DEFAULT 0,
+    Tipo_Documento tinyint,
+    Nro_Documento int,
+    Cod_ObraSocial int,
+    Cod_Plan smallint,
+    Cod_MedEfec int,
+    Cod_MedPres int,
+    Cod_Practica varchar(10),
+    Cantidad smallint,
+    Fecha_Autoriza datetime,
+    Fecha_proceso datetime,
+    NivelAudi tinyint,
+    Coseguro money,
+    CoseguroACobrar money,
+    ImporteOrig money,
+    Observa varchar(255),
+    Diagno varchar(50),
+    ID_TDiagnostico int,
+    TipoConsumo tinyint,
+    MInstituciones_ID int,
+    Motivo smallint,
+    Fecha_Desde datetime,
+    Fecha_Hasta datetime,
+    Dias smallint,
+    Piso smallint,
+    TipoInterna smallint,
+    NroHab varchar(10),
+    FacturadoSN bit,
+    Fecha_Anul datetime,
+    Nro_envio int
+);
+CREATE INDEX Consumo_Orden ON Consumo (Nro_Orden, Cod_Sucursal);
+CREATE INDEX Consumo_Documento ON Consumo (Tipo_Documento, Nro_Documento);
+CREATE INDEX Consumo_Estado ON Consumo (estado, Clase);
+
+-- Branch counters: Nro_Orden is the next number to hand out.
+CREATE TABLE tsucursal (
+    cod_sucursal smallint PRIMARY KEY,
+    Nro_Orden int NOT NULL
+);
+
+-- One row per stored order: who stored it, where from, with which client.
+CREATE TABLE AutVersion (
+    AutVersion_ID integer PRIMARY KEY,
+    operadores_ID int,
+    NamePuesto varchar(50),
+    VersionOnLine varchar(30),
+    Nro_Orden int
+);
+
+-- Auditors' notes of an order.
+CREATE TABLE TMensajes (
+    TMensajes_ID integer PRIMARY KEY,
+    Nro_Orden int NOT NULL,
+    Cod_Sucursal smallint NOT NULL,
+    Mensaje_Auditor2 text
+);

@@ -1,0 +1,255 @@
+#include "platform/desktop/Desktop.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+#include <algorithm>
+#include <utility>
+
+namespace desktop {
+
+namespace {
+
+struct ButtonSpec {
+    Answer answer;
+    QMessageBox::StandardButton standard;
+    const char* caption;
+};
+
+constexpr ButtonSpec buttonSpecs[] = {
+    {vbOK, QMessageBox::Ok, "Aceptar"},
+    {vbCancel, QMessageBox::Cancel, "Cancelar"},
+    {vbAbort, QMessageBox::Abort, "Anular"},
+    {vbRetry, QMessageBox::Retry, "Reintentar"},
+    {vbIgnore, QMessageBox::Ignore, "Omitir"},
+    {vbYes, QMessageBox::Yes, "Sí"},
+    {vbNo, QMessageBox::No, "No"},
+};
+
+const ButtonSpec& specOf(Answer a)
+{
+    for (const auto& s : buttonSpecs)
+        if (s.answer == a)
+            return s;
+    return buttonSpecs[0];
+}
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Messages break lines with CR, LF or both.
+QString displayText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+class QtBackend final : public Backend {
+public:
+    Answer messageBox(const Message& m) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(m.title);
+        box.setTextFormat(Qt::PlainText); // a "<" in a message is text, not markup
+        box.setText(displayText(m.text));
+        box.setIcon(qtIcon(m.icon));
+        const auto answers = offered(m.buttons);
+        std::vector<std::pair<QAbstractButton*, Answer>> map;
+        for (Answer a : answers) {
+            const auto& spec = specOf(a);
+            QPushButton* b = box.addButton(spec.standard);
+            b->setText(QString::fromUtf8(spec.caption));
+            map.emplace_back(b, a);
+        }
+        const std::size_t def = std::size_t(std::clamp(m.defaultButton, 1, int(map.size()))) - 1;
+        box.setDefaultButton(static_cast<QPushButton*>(map[def].first));
+        QAbstractButton* escape = nullptr;
+        for (auto& [b, a] : map)
+            if (a == vbCancel || (m.buttons == Buttons::OK && a == vbOK))
+                escape = b;
+        box.setEscapeButton(escape);
+        for (;;) {
+            box.exec();
+            for (auto& [b, a] : map)
+                if (box.clickedButton() == b)
+                    return a;
+            if (escape == nullptr)
+                continue; // closed without a button on a box that needs one: ask again
+            return m.buttons == Buttons::OK ? vbOK : vbCancel;
+        }
+    }
+
+    QString pickFile(const QString& title, const QString& filter, bool forSave) override
+    {
+        QWidget* parent = QApplication::activeWindow();
+        return forSave ? QFileDialog::getSaveFileName(parent, title, {}, qtFileFilter(filter))
+                       : QFileDialog::getOpenFileName(parent, title, {}, qtFileFilter(filter));
+    }
+
+    QString pickPrinter() override
+    {
+        QPrinter printer;
+        if (!defaultPrinter().isEmpty())
+            printer.setPrinterName(defaultPrinter());
+        printer.setCollateCopies(true);
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return printer.printerName();
+    }
+
+    bool openDocument(const QString& pathOrUrl) override
+    {
+        const QUrl asUrl(pathOrUrl, QUrl::StrictMode);
+        const QString scheme = asUrl.scheme().toLower();
+        QUrl target;
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+            scheme == QLatin1String("file"))
+            target = asUrl;
+        else if (scheme.size() > 1) // only web pages and files: no other handler is started
+            return false;
+        else
+            target = QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
+        return QDesktopServices::openUrl(target);
+    }
+};
+
+QtBackend& realBackend()
+{
+    static QtBackend real;
+    return real;
+}
+
+Backend* current = nullptr;
+QString chosenPrinter;
+
+Backend& backend()
+{
+    return current ? *current : realBackend();
+}
+
+} // namespace
+
+std::vector<Answer> offered(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::OK:
+        return {vbOK};
+    case Buttons::OKCancel:
+        return {vbOK, vbCancel};
+    case Buttons::AbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case Buttons::YesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case Buttons::YesNo:
+        return {vbYes, vbNo};
+    case Buttons::RetryCancel:
+        return {vbRetry, vbCancel};
+    }
+    return {vbOK};
+}
+
+QString appTitle()
+{
+    return QStringLiteral("Quorvalindo");
+}
+
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton)
+{
+    return backend().messageBox(
+        Message{text, buttons, icon, title.isEmpty() ? appTitle() : title, std::clamp(defaultButton, 1, 3)});
+}
+
+void terminate(int code)
+{
+    throw Terminated(code);
+}
+
+QString pickFile(const QString& title, const QString& filter, bool forSave)
+{
+    return backend().pickFile(title, filter, forSave);
+}
+
+QString pickPrinter()
+{
+    QString name = backend().pickPrinter();
+    if (!name.isEmpty())
+        chosenPrinter = name;
+    return name;
+}
+
+QString defaultPrinter()
+{
+    return chosenPrinter;
+}
+
+bool openDocument(const QString& pathOrUrl)
+{
+    return backend().openDocument(pathOrUrl);
+}
+
+WaitCursor::WaitCursor()
+{
+    if (qGuiApp)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (qGuiApp)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void yieldToEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+Backend* install(Backend* b)
+{
+    return std::exchange(current, b);
+}
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() == 1) // patterns alone
+        return QString(filter).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString description = parts[i].trimmed();
+        // A description that already names its patterns, "(*.jpg;*.png)", is shown as it is.
+        if (description.endsWith(QLatin1Char(')')))
+            description = description.left(description.lastIndexOf(QLatin1Char('('))).trimmed();
+        out << (description.isEmpty() ? patterns
+                                      : description + QLatin1String(" (") + patterns + QLatin1Char(')'));
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+} // namespace desktop

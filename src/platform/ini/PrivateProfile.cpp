@@ -1,0 +1,178 @@
+#include "platform/ini/PrivateProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <optional>
+
+namespace ini {
+
+QString settingsFolder()
+{
+    const QString home = qEnvironmentVariable("QUORVALINDO_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.config/quorvalindo"));
+}
+
+QString settingsPath(const QString& fileName)
+{
+    if (fileName.contains(QLatin1Char('/')))
+        return fileName;
+    return QDir(settingsFolder()).filePath(fileName);
+}
+
+namespace {
+
+// The file as lines without their ends, and the line end it uses (CRLF for a new file).
+struct Lines {
+    QStringList lines;
+    QString eol = QStringLiteral("\r\n");
+    bool exists = false;
+};
+
+Lines load(const QString& path)
+{
+    Lines out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    out.exists = true;
+    const QString text = QString::fromLatin1(file.readAll());
+    if (!text.contains(QStringLiteral("\r\n")) && text.contains(QLatin1Char('\n')))
+        out.eol = QStringLiteral("\n");
+    out.lines = text.split(QLatin1Char('\n'));
+    // A final line end leaves one empty piece that is not a line of the file.
+    if (!out.lines.isEmpty() && out.lines.last().isEmpty())
+        out.lines.removeLast();
+    for (QString& line : out.lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return out;
+}
+
+// The name of a "[section]" line; nothing for other lines.
+std::optional<QString> sectionName(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    qsizetype end = t.indexOf(QLatin1Char(']'));
+    if (end < 0)
+        end = t.size();
+    return t.mid(1, end - 1).trimmed();
+}
+
+struct KeyLine {
+    QString name;
+    QString value;
+};
+
+// The key and value of a "key=value" line; nothing for comments, blank lines and sections.
+std::optional<KeyLine> keyLine(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return std::nullopt;
+    QString value = t.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return KeyLine{t.left(eq).trimmed(), value};
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the first "[section]" line with that name, or -1.
+qsizetype findSection(const QStringList& lines, const QString& section)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (const auto name = sectionName(lines[i]); name && sameName(*name, section))
+            return i;
+    return -1;
+}
+
+// Index of the line just past the section that starts at `header`.
+qsizetype sectionEnd(const QStringList& lines, qsizetype header)
+{
+    qsizetype i = header + 1;
+    while (i < lines.size() && !sectionName(lines[i]))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+QString readString(const QString& fileName, const QString& section, const QString& key,
+                   const QString& defaultValue, int bufferSize)
+{
+    if (bufferSize <= 0)
+        return {};
+    const Lines file = load(settingsPath(fileName));
+    const QString wantedSection = section.trimmed();
+    const QString wantedKey = key.trimmed();
+    QString result = defaultValue;
+    const qsizetype header = findSection(file.lines, wantedSection);
+    if (header >= 0) {
+        const qsizetype end = sectionEnd(file.lines, header);
+        for (qsizetype i = header + 1; i < end; ++i) {
+            if (const auto kv = keyLine(file.lines[i]); kv && sameName(kv->name, wantedKey)) {
+                result = kv->value;
+                break;
+            }
+        }
+    }
+    return result.left(bufferSize - 1);
+}
+
+bool writeString(const QString& fileName, const QString& section, const QString& key, const QString& value)
+{
+    const QString wantedSection = section.trimmed();
+    const QString wantedKey = key.trimmed();
+    if (wantedSection.isEmpty() || wantedKey.isEmpty())
+        return false;
+    const QString path = settingsPath(fileName);
+    Lines file = load(path);
+    if (!file.exists && QFileInfo::exists(path))
+        return false; // there but unreadable: rewriting it would lose its other lines
+
+    const qsizetype header = findSection(file.lines, wantedSection);
+    if (header < 0) {
+        file.lines << QLatin1Char('[') + wantedSection + QLatin1Char(']') << wantedKey + QLatin1Char('=') + value;
+    } else {
+        const qsizetype end = sectionEnd(file.lines, header);
+        qsizetype found = -1;
+        qsizetype lastContent = header;
+        for (qsizetype i = header + 1; i < end; ++i) {
+            if (!file.lines[i].trimmed().isEmpty())
+                lastContent = i;
+            if (const auto kv = keyLine(file.lines[i]); kv && found < 0 && sameName(kv->name, wantedKey))
+                found = i;
+        }
+        if (found >= 0)
+            file.lines[found] = keyLine(file.lines[found])->name + QLatin1Char('=') + value;
+        else
+            file.lines.insert(lastContent + 1, wantedKey + QLatin1Char('=') + value);
+    }
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    out.setDirectWriteFallback(true);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QString text;
+    for (const QString& line : file.lines)
+        text += line + file.eol;
+    out.write(text.toLatin1());
+    return out.commit();
+}
+
+} // namespace ini

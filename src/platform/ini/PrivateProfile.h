@@ -1,0 +1,28 @@
+#pragma once
+// Private-profile settings files as Windows reads and writes them: "[section]" lines and
+// "key=value" lines. Section and key names match without regard to case and keep their inner
+// blanks; values are taken literally (no escapes, so "c:\" stays "c:\"), with the blanks around
+// them dropped and one pair of enclosing quotes removed. Files are in the ANSI code page (Latin-1
+// here), CRLF or LF. A bare file name lives in the settings folder, which stands in for the
+// Windows folder.
+#include <QString>
+
+namespace ini {
+
+// The settings folder: $QUORVALINDO_HOME, else ~/.config/quorvalindo. Not created here.
+QString settingsFolder();
+
+// Where a settings file of that name lives: a name without a folder goes into the settings folder;
+// a name with a folder is taken as it is.
+QString settingsPath(const QString& fileName);
+
+// The value of the key, at most bufferSize - 1 characters of it (the caller's buffer holds the
+// terminating NUL); `defaultValue` when the file, the section or the key does not exist.
+QString readString(const QString& fileName, const QString& section, const QString& key,
+                   const QString& defaultValue = {}, int bufferSize = 128);
+
+// Writes the key, creating the file, the section or the key as needed; every other line, comments
+// included, stays as it was. Returns false when the file cannot be written.
+bool writeString(const QString& fileName, const QString& section, const QString& key, const QString& value);
+
+} // namespace ini

@@ -1,0 +1,141 @@
+#include "platform/ini/PrivateProfile.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QString kFile = QStringLiteral("PRUEBA.INI");
+
+} // namespace
+
+TEST(SettingsFolder, ComesFromTheEnvironmentOrTheUsersConfigFolder)
+{
+    {
+        testsupport::TempHome home;
+        EXPECT_EQ(ini::settingsFolder(), QDir::cleanPath(home.path()));
+        EXPECT_EQ(ini::settingsPath(QStringLiteral("VUDIRAVO.INI")),
+                  home.path() + QStringLiteral("/VUDIRAVO.INI"));
+        EXPECT_EQ(ini::settingsPath(QStringLiteral("/otro/X.INI")), QStringLiteral("/otro/X.INI"));
+    }
+    const QByteArray saved = qgetenv("QUORVALINDO_HOME");
+    qunsetenv("QUORVALINDO_HOME");
+    EXPECT_EQ(ini::settingsFolder(), QDir::homePath() + QStringLiteral("/.config/quorvalindo"));
+    if (!saved.isEmpty())
+        qputenv("QUORVALINDO_HOME", saved);
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray file;
+    const char* section;
+    const char* key;
+    QString expected;
+};
+
+class PrivateProfileRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PrivateProfileRead, ReadsAsWindowsDoes)
+{
+    testsupport::TempHome home;
+    const ReadCase& c = GetParam();
+    writeAll(ini::settingsPath(kFile), c.file);
+    EXPECT_EQ(ini::readString(kFile, QString::fromLatin1(c.section), QString::fromLatin1(c.key)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateProfileRead,
+    ::testing::Values(
+        ReadCase{"NamesIgnoreCase", "[camino bd]\r\nDEFAULT=C:\\\r\n", "Camino BD", "Default", "C:\\"},
+        ReadCase{"BlanksInsideNamesKept", "[Camino BD]\r\nSucursal Nro4=D:\\x\r\n", "Camino BD",
+                 "Sucursal Nro4", "D:\\x"},
+        ReadCase{"BlanksInsideNamesMatter", "[CaminoBD]\r\nDefault=x\r\n", "Camino BD", "Default", ""},
+        ReadCase{"BlanksAroundNamesAndValuesDropped", "  [ Backup ]  \r\n  DisqueteraBackup  =  b:  \r\n",
+                 "Backup", "DisqueteraBackup", "b:"},
+        ReadCase{"BackslashesLiteral", "[CaminoBdSQL]\r\nDefault=c:\\\r\n", "CaminoBdSQL", "Default", "c:\\"},
+        ReadCase{"EnclosingQuotesRemoved", "[A]\r\nk=\"con blancos \"\r\n", "A", "k", "con blancos "},
+        ReadCase{"LoneQuoteKept", "[A]\r\nk=\"abierta\r\n", "A", "k", "\"abierta"},
+        ReadCase{"FirstEqualsSplits", "[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
+        ReadCase{"LfOnly", "[A]\nk=v\n", "A", "k", "v"},
+        ReadCase{"NoFinalLineEnd", "[A]\r\nk=v", "A", "k", "v"},
+        ReadCase{"KeyOfAnotherSection", "[A]\r\nx=1\r\n[B]\r\nk=2\r\n", "A", "k", ""},
+        ReadCase{"FirstOfTwoKeys", "[A]\r\nk=1\r\nK=2\r\n", "A", "k", "1"},
+        ReadCase{"CommentIsNotAKey", "[A]\r\n;k=1\r\n", "A", "k", ""},
+        ReadCase{"EmptyValue", "[A]\r\nk=\r\n", "A", "k", ""},
+        ReadCase{"AnsiText", "[Impresoras]\r\nRecibos=Impresi\xf3n\r\n", "Impresoras", "Recibos",
+                 QStringLiteral("Impresión")},
+        ReadCase{"MissingSection", "[A]\r\nk=1\r\n", "B", "k", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrivateProfile, MissingFileGivesTheDefault)
+{
+    testsupport::TempHome home;
+    EXPECT_EQ(ini::readString(kFile, QStringLiteral("A"), QStringLiteral("k")), QString());
+    EXPECT_EQ(ini::readString(kFile, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("d")),
+              QStringLiteral("d"));
+}
+
+TEST(PrivateProfile, ReadsAtMostOneLessThanTheBuffer)
+{
+    testsupport::TempHome home;
+    const QString largo(200, QLatin1Char('x'));
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("A"), QStringLiteral("k"), largo));
+    EXPECT_EQ(ini::readString(kFile, QStringLiteral("A"), QStringLiteral("k")), largo.left(127));
+    EXPECT_EQ(ini::readString(kFile, QStringLiteral("A"), QStringLiteral("k"), {}, 1000), largo);
+}
+
+TEST(PrivateProfile, WriteCreatesFolderFileSectionAndKey)
+{
+    testsupport::TempHome home;
+    qputenv("QUORVALINDO_HOME", (home.path() + QStringLiteral("/nueva")).toUtf8());
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default"),
+                                 QStringLiteral("c:\\")));
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Camino BD"), QStringLiteral("Sucursal Nro4"),
+                                 QStringLiteral("C:\\")));
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("camino bd"), QStringLiteral("NombreAPP"), QString()));
+    EXPECT_EQ(
+        readAll(ini::settingsPath(kFile)),
+        QByteArray("[CaminoBdSQL]\r\nDefault=c:\\\r\n[Camino BD]\r\nSucursal Nro4=C:\\\r\nNombreAPP=\r\n"));
+}
+
+TEST(PrivateProfile, WriteKeepsOtherLinesAndTheFilesLineEnds)
+{
+    testsupport::TempHome home;
+    const QString path = ini::settingsPath(kFile);
+    writeAll(path, "; instalacion\n[PtoVta]\nfacturas = 3\n; comentario\n\n[Otra]\nx=1\n");
+    ASSERT_TRUE(
+        ini::writeString(kFile, QStringLiteral("PTOVTA"), QStringLiteral("Facturas"), QStringLiteral("7")));
+    ASSERT_TRUE(
+        ini::writeString(kFile, QStringLiteral("PtoVta"), QStringLiteral("Recibos"), QStringLiteral("1")));
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Otra"), QStringLiteral("y"), QStringLiteral("2")));
+    EXPECT_EQ(
+        readAll(path),
+        QByteArray("; instalacion\n[PtoVta]\nfacturas=7\n; comentario\nRecibos=1\n\n[Otra]\nx=1\ny=2\n"));
+}
+
+TEST(PrivateProfile, WriteFailsWhenTheFileCannotBeWritten)
+{
+    testsupport::TempHome home;
+    // A regular file where the folder should be: no one, not even root, can create a file under it.
+    writeAll(home.path() + QStringLiteral("/archivo"), "x");
+    EXPECT_FALSE(ini::writeString(home.path() + QStringLiteral("/archivo/X.INI"), QStringLiteral("A"),
+                                  QStringLiteral("k"), QStringLiteral("v")));
+    // A folder where the file should be: it cannot be read or replaced.
+    ASSERT_TRUE(QDir(home.path()).mkdir(kFile));
+    EXPECT_FALSE(ini::writeString(kFile, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
+}

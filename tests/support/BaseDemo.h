@@ -1,0 +1,44 @@
+#pragma once
+// A fresh copy of the demo reference database in a temp folder for each test: q::estado() is reset,
+// its connection strings (gConexion, gConexionBase, gConexionOS) name the main catalog of the copy,
+// and the server clock is pinned to fechaServidor(). The state is reset again when it ends.
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+class BaseDemo {
+public:
+    BaseDemo();
+    ~BaseDemo();
+    BaseDemo(const BaseDemo&) = delete;
+    BaseDemo& operator=(const BaseDemo&) = delete;
+
+    // The pinned server date and time of every catalog of the copy.
+    static QDateTime fechaServidor();
+
+    QString carpeta() const { return dir_->path(); }
+    // The program's connection string of a catalog of the copy (the main one by default).
+    QString conexion(const QString& catalogo = QStringLiteral("bdSalud")) const;
+    QString archivo(const QString& catalogo) const;
+    // Pins the clock of every catalog to another moment; an invalid date unpins it.
+    void fijarFechaServidor(const QDateTime& fecha);
+    // Runs statements on a catalog directly (not through the program's data layer), to set a case up
+    // or to look at what the program left.
+    void ejecutar(const QString& catalogo, const QString& script);
+    QVariant valor(const QString& catalogo, const QString& sql);
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// GoogleTest fixture holding one BaseDemo per test.
+class ConBaseDemo : public ::testing::Test {
+protected:
+    BaseDemo base;
+};
+
+} // namespace testsupport
