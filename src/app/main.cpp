@@ -1,12 +1,17 @@
+// Quorvalindo: start-up runs, then the program lives in the main window's events.
+#include "platform/desktop/Desktop.h"
+#include "startup/Main.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
-    QLabel window(QStringLiteral("Quorvalindo"));
-    window.resize(400, 120);
-    window.show();
+    try {
+        q::Main(QCoreApplication::arguments().mid(1));
+    } catch (const desktop::Terminated& fin) {
+        return fin.code();
+    }
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include "platform/vb/Error.h"
 #include "startup/Cifrado.h"
 #include "startup/Datos.h"
+#include "startup/FechaServidor.h"
 #include "startup/Login.h"
 #include "startup/Secretos.h"
 
@@ -294,13 +295,9 @@ ResultadoEleccion prdSeleccionaObraSocial(std::optional<int> codigo, const Polit
     e.gAdmiteAdj = actual.AdmiteAdj;
 
     if (politica.leeDatosWeb) {
-        const QVariant fecha =
-            fncBuscaValor(QStringLiteral("FechaServidor"), QStringLiteral("FechaServidor"), QString());
-        if (fecha.typeId() == QMetaType::QDateTime && fecha.toDateTime().isValid())
-            e.gFechaServidor = fecha.toDateTime();
-        else if (vb::IsDate(texto(fecha)))
-            e.gFechaServidor = vb::CDate(texto(fecha));
-        e.gClaveApi = fncEncriptar(secretos().claveApi);
+        if (const QDateTime fecha = fncFechaServidor(); fecha.isValid())
+            e.gFechaServidor = fecha;
+        e.gClaveApi = fncEncriptar(leerSecretos().claveApiCifrada);
         e.gNroObSocWeb = parametroEspecial(QStringLiteral("NroObSocWeb")).trimmed();
     }
     if (politica.leeCuitPrestador) {
