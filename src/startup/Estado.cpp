@@ -8,4 +8,15 @@ Estado& estado()
     return instance;
 }
 
+void Estado::fijaResultado(const QStringList& campos, const QStringList& valores)
+{
+    if (gSeparador.trimmed().isEmpty())
+        gSeparador = QStringLiteral("~");
+    const QString sep = gSeparador.trimmed();
+    gCamposLista = campos;
+    gValoresLista = valores;
+    gCampos = campos.join(sep);
+    gValores = valores.join(sep);
+}
+
 } // namespace q

@@ -15,6 +15,8 @@ class QComboBox;
 
 namespace q {
 
+class ListView;
+
 // OperadorSesion: the logged-in operator, set by the login and re-read in each insurer database.
 struct Operador {
     QString gNomOpe;
@@ -54,6 +56,15 @@ struct Estado {
     QString gCamposSel;
     QString gValoresSel;
     QString gSeparadorSel;
+    // The same row as lists, so a "~" inside a value cannot shift the names against the values:
+    // the readers use them while gCampos/gValores still hold exactly their joined texts.
+    QStringList gCamposLista;
+    QStringList gValoresLista;
+    // Writers of a look-up result set it through here (joined texts and lists together).
+    void fijaResultado(const QStringList& campos, const QStringList& valores);
+    // The split shared by the windows that read the program-wide pair.
+    QStringList gVecCampos;
+    QStringList gVecValores;
 
     // Start-up.
     QString gUsuarioBD;
@@ -87,9 +98,11 @@ struct Estado {
 
     // Current objects of the binding, list and combo routines.
     QWidget* gFormActual = nullptr;
-    QWidget* gLtwActual = nullptr;
+    ListView* gLtwActual = nullptr;
     QComboBox* gComboActual = nullptr;
-    int gItemActual = -1;
+    int gItemActual = -1; // row index of the list item just clicked
+    int gPosTag = 0;      // position of the first ";" of the window Tag last read
+    QVariant gIdGrabado;  // key of the row last saved by fncGrabaRegistro; Null after a failure
 
     void reset() { *this = Estado{}; }
 };

@@ -28,9 +28,8 @@ int entero(const QVariant& v)
 QString valorCampo(const QString& campo)
 {
     const Estado& e = estado();
-    const QString sep = e.gSeparador.trimmed().isEmpty() ? QStringLiteral("~") : e.gSeparador.trimmed();
-    const QStringList campos = e.gCampos.split(sep);
-    const QStringList valores = e.gValores.split(sep);
+    const QStringList& campos = e.gCamposLista;
+    const QStringList& valores = e.gValoresLista;
     for (int i = 0; i < campos.size() && i < valores.size(); ++i)
         if (campos[i].compare(campo, Qt::CaseInsensitive) == 0)
             return valores[i];
@@ -65,7 +64,6 @@ int fncLogin(int nroIngreso, const QString& clave)
         if (!fncClaveCoincide(clave, guardada.toString()))
             return LoginClaveInvalida;
 
-        Estado& e = estado();
         QStringList campos;
         QStringList valores;
         for (int i = 0; i < rst->fieldCount(); ++i) {
@@ -75,8 +73,7 @@ int fncLogin(int nroIngreso, const QString& clave)
             campos << nombre;
             valores << fncNulo(rst->value(i), false).toString();
         }
-        e.gCampos = campos.join(QStringLiteral("~"));
-        e.gValores = valores.join(QStringLiteral("~"));
+        estado().fijaResultado(campos, valores);
         return LoginAceptado;
     } catch (const vb::Error& err) {
         desktop::msgBox(QStringLiteral("Error %1 (%2) en procedimiento fncLogin de Módulo de clase clsNorqSisCli")

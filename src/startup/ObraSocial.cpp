@@ -170,8 +170,7 @@ bool buscaObraSocial(int codigo, ObraSocialActual& a, QString& coneccion)
         campos << nombre;
         valores << texto(rst->value(i));
     }
-    e.gCampos = campos.join(QStringLiteral("~"));
-    e.gValores = valores.join(QStringLiteral("~"));
+    e.fijaResultado(campos, valores);
     e.gEncontroSN = true;
 
     auto columna = [&](const char* nombre) -> QVariant {

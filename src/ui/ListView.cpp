@@ -1,12 +1,30 @@
 #include "ui/ListView.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace q {
 
 namespace {
 constexpr int TagRole = Qt::UserRole + 1;
-}
+constexpr int IconRole = Qt::UserRole + 2;
+
+// Cells take their column's alignment from the header, so items need not carry one per cell.
+class ColumnAlignDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant a = index.model()->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole);
+        if (a.isValid())
+            option->displayAlignment = Qt::Alignment(a.toInt() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    }
+};
+} // namespace
 
 ListView::ListView(QWidget* parent) : QTreeWidget(parent)
 {
@@ -16,6 +34,7 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setColumnCount(0);
     header()->setStretchLastSection(false);
+    setItemDelegate(new ColumnAlignDelegate(this));
 }
 
 int ListView::addColumn(const QString& header, const QString& tag, int widthPx, Qt::Alignment alignment)
@@ -54,8 +73,6 @@ Qt::Alignment ListView::columnAlignment(int column) const
 QTreeWidgetItem* ListView::addItem(const QStringList& texts)
 {
     auto* item = new QTreeWidgetItem(this, texts);
-    for (int c = 0; c < columnCount(); ++c)
-        item->setTextAlignment(c, columnAlignment(c) | Qt::AlignVCenter);
     if (checkBoxes_)
         item->setCheckState(0, Qt::Unchecked);
     return item;
@@ -79,6 +96,29 @@ bool ListView::isChecked(const QTreeWidgetItem* item) const
 void ListView::setChecked(QTreeWidgetItem* item, bool on)
 {
     item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+void ListView::setColumnWidthVB(int column, int width)
+{
+    if (width >= 0) {
+        setColumnWidth(column, width);
+        return;
+    }
+    int w = sizeHintForColumn(column);
+    if (width == -2)
+        w = std::max(w, header()->sectionSizeHint(column));
+    setColumnWidth(column, std::max(w, 0));
+}
+
+int ListView::smallIcon(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, IconRole).toInt() : 0;
+}
+
+void ListView::setSmallIcon(QTreeWidgetItem* item, int index) const
+{
+    item->setData(0, IconRole, index);
+    item->setIcon(0, index >= 1 && index <= smallIcons_.size() ? smallIcons_[index - 1] : QIcon());
 }
 
 } // namespace q

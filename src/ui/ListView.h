@@ -1,6 +1,8 @@
 #pragma once
 // The list view the windows fill: report-style columns (header text, Tag, width, alignment)
 // and items with sub-items, a check box, colours, an icon and a tag of their own.
+#include <QIcon>
+#include <QList>
 #include <QString>
 #include <QTreeWidget>
 
@@ -22,6 +24,18 @@ public:
     bool checkBoxes() const { return checkBoxes_; }
     void setCheckBoxes(bool on) { checkBoxes_ = on; }
 
+    // View: 3 is the report view (the only one drawn here); column widths are set only in it.
+    enum { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
+    int view() const { return view_; }
+    void setView(int view) { view_ = view; }
+    // Column width in pixels, or -1 to fit the contents, -2 to fit contents and header.
+    void setColumnWidthVB(int column, int width);
+
+    // Small icons: an image list indexed from 1; 0 means no icon.
+    void setSmallIcons(const QList<QIcon>& icons) { smallIcons_ = icons; }
+    static int smallIcon(const QTreeWidgetItem* item);
+    void setSmallIcon(QTreeWidgetItem* item, int index) const;
+
     // Items: the first text and the sub-items; a check box when the list shows them.
     QTreeWidgetItem* addItem(const QStringList& texts);
     static QString itemTag(const QTreeWidgetItem* item);
@@ -31,6 +45,8 @@ public:
 
 private:
     bool checkBoxes_ = false;
+    int view_ = lvwReport;
+    QList<QIcon> smallIcons_;
 };
 
 } // namespace q

@@ -168,10 +168,14 @@ TEST(VbCDbl, ReadsWhatFormatWritesUnderBothLocales)
 TEST(VbCDbl, DecimalCommaOnlyWhereTheLocaleHasIt)
 {
     EXPECT_EQ(errorOf([] { CDbl(QStringLiteral("150,5")); }), errTypeMismatch);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("1,500")), 1500);
     CommaLocale comma;
     EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("150,5")), 150.5);
     EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("1.234,5")), 1234.5);
     EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("150.5")), 150.5);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("1,500")), 1.5);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("1,500.25")), 1500.25);
+    EXPECT_EQ(CInt(QStringLiteral("12,5")), 12);
 }
 
 TEST(VbCStr, Texts)

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -66,38 +67,60 @@ QString displayText(QString text)
     return text;
 }
 
+// Yes/No and Abort/Retry/Ignore boxes have no way out but their buttons: Escape and the
+// window's close button do nothing there (Qt would otherwise pick No or Abort for them).
+class ButtonsOnlyBox : public QMessageBox {
+public:
+    ButtonsOnlyBox(QWidget* parent, bool canEscape) : QMessageBox(parent), canEscape_(canEscape) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!canEscape_ && e->matches(QKeySequence::Cancel))
+            return e->accept();
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!canEscape_ && clickedButton() == nullptr)
+            return e->ignore();
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool canEscape_;
+};
+
 class QtBackend final : public Backend {
 public:
     Answer messageBox(const Message& m) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        const auto answers = offered(m.buttons);
+        const bool canEscape =
+            m.buttons == Buttons::OK || std::find(answers.begin(), answers.end(), vbCancel) != answers.end();
+        ButtonsOnlyBox box(QApplication::activeWindow(), canEscape);
         box.setWindowTitle(m.title);
         box.setTextFormat(Qt::PlainText); // a "<" in a message is text, not markup
         box.setText(displayText(m.text));
         box.setIcon(qtIcon(m.icon));
-        const auto answers = offered(m.buttons);
-        std::vector<std::pair<QAbstractButton*, Answer>> map;
+        std::vector<std::pair<QPushButton*, Answer>> map;
         for (Answer a : answers) {
             const auto& spec = specOf(a);
             QPushButton* b = box.addButton(spec.standard);
             b->setText(QString::fromUtf8(spec.caption));
             map.emplace_back(b, a);
         }
-        const std::size_t def = std::size_t(std::clamp(m.defaultButton, 1, int(map.size()))) - 1;
-        box.setDefaultButton(static_cast<QPushButton*>(map[def].first));
-        QAbstractButton* escape = nullptr;
+        box.setDefaultButton(map[std::size_t(std::clamp(m.defaultButton, 1, int(map.size())) - 1)].first);
         for (auto& [b, a] : map)
-            if (a == vbCancel || (m.buttons == Buttons::OK && a == vbOK))
-                escape = b;
-        box.setEscapeButton(escape);
+            if (a == vbCancel || m.buttons == Buttons::OK)
+                box.setEscapeButton(b);
         for (;;) {
             box.exec();
             for (auto& [b, a] : map)
                 if (box.clickedButton() == b)
                     return a;
-            if (escape == nullptr)
-                continue; // closed without a button on a box that needs one: ask again
-            return m.buttons == Buttons::OK ? vbOK : vbCancel;
+            if (canEscape)
+                return m.buttons == Buttons::OK ? vbOK : vbCancel;
         }
     }
 

@@ -189,10 +189,14 @@ std::optional<double> parseNumber(const QString& text)
             return std::nullopt;
     QString invariant = s;
     invariant.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    // The program writes "." as the decimal point; an operator under a decimal-comma locale
+    // types "150,5". A text without "." is read the locale's way first.
+    const bool localeComma = QLocale().decimalPoint() == QLatin1String(",");
+    const bool localeFirst = localeComma && !invariant.contains(QLatin1Char('.'));
     bool ok = false;
-    double d = QLocale::c().toDouble(invariant, &ok);
-    if (!ok && QLocale().decimalPoint() == QLatin1String(","))
-        d = QLocale().toDouble(invariant, &ok);
+    double d = localeFirst ? QLocale().toDouble(invariant, &ok) : QLocale::c().toDouble(invariant, &ok);
+    if (!ok && localeComma)
+        d = localeFirst ? QLocale::c().toDouble(invariant, &ok) : QLocale().toDouble(invariant, &ok);
     if (!ok)
         return std::nullopt;
     if (!std::isfinite(d))

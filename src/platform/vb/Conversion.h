@@ -24,9 +24,10 @@ double Val(const QVariant& value);
 double roundHalfEven(double x);
 
 // A number written as text: "12", "-3.5", "1.5E+20", "&H1F"; surrounding blanks allowed.
-// "," counts as a thousands separator ("1,234.50"), or as the decimal point when it is the
-// locale's and the text does not read with "." ("150,5" under a decimal-comma locale).
-// Empty when the text is not a number.
+// A text with "." reads "." as the decimal point and "," as the thousands separator
+// ("1,234.50", as Format writes it). Under a decimal-comma locale a text without "." reads ","
+// as the decimal point ("150,5" is 150.5, as an operator types it there), and "1.234,5" is
+// read the locale's way too. Empty when the text is not a number.
 std::optional<double> parseNumber(const QString& text);
 
 // The conversions to number: numbers as they are, True -1, False 0, dates as their day number,

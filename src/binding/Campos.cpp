@@ -1,0 +1,70 @@
+#include "binding/Campos.h"
+
+#include "startup/Estado.h"
+
+namespace q {
+
+namespace {
+
+QStringList parte(const QString& texto)
+{
+    if (texto.isEmpty())
+        return {};
+    return texto.split(QLatin1Char('~'));
+}
+
+} // namespace
+
+LectorCampos LectorCampos::compartido()
+{
+    LectorCampos l;
+    l.compartido_ = true;
+    return l;
+}
+
+QStringList& LectorCampos::nombres()
+{
+    return compartido_ ? estado().gVecCampos : nombres_;
+}
+QStringList& LectorCampos::valores()
+{
+    return compartido_ ? estado().gVecValores : valores_;
+}
+const QStringList& LectorCampos::nombres() const
+{
+    return compartido_ ? estado().gVecCampos : nombres_;
+}
+const QStringList& LectorCampos::valores() const
+{
+    return compartido_ ? estado().gVecValores : valores_;
+}
+
+void LectorCampos::prdArmaCampos()
+{
+    const auto& e = estado();
+    const QString sep = e.gSeparador.trimmed().isEmpty() ? QStringLiteral("~") : e.gSeparador.trimmed();
+    // The lists of the writer, while the joined texts are still theirs, keep a "~" inside a value
+    // from shifting the names against the values.
+    if (e.gCamposLista.size() == e.gValoresLista.size() && e.gCamposLista.join(sep) == e.gCampos &&
+        e.gValoresLista.join(sep) == e.gValores && !(e.gCampos.isEmpty() && e.gCamposLista.isEmpty())) {
+        nombres() = e.gCamposLista;
+        valores() = e.gValoresLista;
+        return;
+    }
+    nombres() = parte(e.gCampos);
+    valores() = parte(e.gValores);
+}
+
+QString LectorCampos::fncValorCampo(const QString& nombre) const
+{
+    const QString buscado = nombre.trimmed().toUpper();
+    const auto& n = nombres();
+    const auto& v = valores();
+    for (int i = 0; i < n.size(); ++i) {
+        if (n[i].trimmed().toUpper() == buscado)
+            return i < v.size() ? v[i] : QString();
+    }
+    return {};
+}
+
+} // namespace q
