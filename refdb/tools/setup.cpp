@@ -1,7 +1,8 @@
 // quorvalindo-setup --home DIR [--if-missing] [--generate N [--catalog NAME]]: creates the settings
-// folder and the demo databases in DIR/datos; --generate adds N order lines and their beneficiaries
-// to one insurer catalog (for benchmarks).
+// folder, its secrets file (the keys missing from it) and the demo databases in DIR/datos; --generate
+// adds N order lines and their beneficiaries to one insurer catalog (for benchmarks).
 #include "refdb/RefDb.h"
+#include "refdb/Secretos.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -29,6 +30,12 @@ int main(int argc, char* argv[])
     if (home.isEmpty()) {
         std::fprintf(stderr, "--home is required\n");
         return 2;
+    }
+    try {
+        refdb::escribirSecretos(home);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvalindo-setup: %s\n", e.what());
+        return 1;
     }
     const QString datos = QDir(home).filePath(QStringLiteral("datos"));
     try {

@@ -66,6 +66,27 @@ struct Estado {
     QStringList gVecCampos;
     QStringList gVecValores;
 
+    // Settings file VUDIRAVO.INI, as start-up read and completed it. Only the branch mode's server
+    // list changes what the program does; the rest is kept as read.
+    QString gServidorSQL;
+    QString gCaminoDatos;
+    QString gNombreAPP;
+    QString gDisqueteraBackup;
+    QString gCaminoRar;
+    QString gImpRecibos;
+    QString gImpFacturas;
+    QString gImpFacturasA;
+    QString gImpCheques;
+    QString gImpCupones;
+    QString gBandejaFacturas;
+    QString gBandejaRecibos;
+    QString gBandejaCheques;
+    qint16 gPtoVtaFacturas = 0;
+    qint16 gPtoVtaRecibos = 0;
+    qint16 gPtoVtaOPagos = 0;
+    qint16 gPtoVtaRemitos = 0;
+    qint16 gPtoVtaOtros = 0;
+
     // Start-up.
     QString gUsuarioBD;
     QString gClaveBD;

@@ -1,5 +1,5 @@
-#include "platform/vb/Error.h"
 #include "refdb/Cifrado.h"
+#include "platform/vb/Error.h"
 #include "startup/Cifrado.h"
 
 #include <gtest/gtest.h>
@@ -68,17 +68,20 @@ TEST(Cifrado, CharactersOutsideTheAlphabetPassUnchanged)
 
 TEST(Cifrado, ReplacementDependsOnPositionAndLength)
 {
-    EXPECT_NE(fncEncriptarCaracter(QStringLiteral("a"), 20, 4), fncEncriptarCaracter(QStringLiteral("a"), 20, 5));
-    EXPECT_EQ(fncEncriptarCaracter(QStringLiteral("a"), 70, 4), fncEncriptarCaracter(QStringLiteral("a"), 70, 66));
-    EXPECT_NE(fncEncriptarCaracter(QStringLiteral("a"), 20, 4), fncEncriptarCaracter(QStringLiteral("a"), 21, 4));
+    EXPECT_NE(fncEncriptarCaracter(QStringLiteral("a"), 20, 4),
+              fncEncriptarCaracter(QStringLiteral("a"), 20, 5));
+    EXPECT_EQ(fncEncriptarCaracter(QStringLiteral("a"), 70, 4),
+              fncEncriptarCaracter(QStringLiteral("a"), 70, 66));
+    EXPECT_NE(fncEncriptarCaracter(QStringLiteral("a"), 20, 4),
+              fncEncriptarCaracter(QStringLiteral("a"), 21, 4));
 }
 
 TEST(CifradoInverso, RoundTripsEveryProducibleText)
 {
     const QString servidores = QStringLiteral("srv-central01.salud.local;srv-respaldo02.salud.local;"
                                               "10.20.30.40;srv-sucursal03.salud.local;zona-norte");
-    for (const QString& plano : {QString(), QStringLiteral("Qv7demo2xz"), QStringLiteral("ÑandúPeña 1"), servidores,
-                                 q::kAlfabetoDestino.left(61), QString(5000, QLatin1Char('k'))}) {
+    for (const QString& plano : {QString(), QStringLiteral("Qv7demo2xz"), QStringLiteral("ÑandúPeña 1"),
+                                 servidores, q::kAlfabetoDestino.left(61), QString(5000, QLatin1Char('k'))}) {
         const QString guardado = refdb::cifrar(plano);
         EXPECT_EQ(guardado.size(), plano.size());
         EXPECT_EQ(fncEncriptar(guardado), plano) << plano.left(80).toStdString();

@@ -146,7 +146,8 @@ bool writeString(const QString& fileName, const QString& section, const QString&
 
     const qsizetype header = findSection(file.lines, wantedSection);
     if (header < 0) {
-        file.lines << QLatin1Char('[') + wantedSection + QLatin1Char(']') << wantedKey + QLatin1Char('=') + value;
+        file.lines << QLatin1Char('[') + wantedSection + QLatin1Char(']')
+                   << wantedKey + QLatin1Char('=') + value;
     } else {
         const qsizetype end = sectionEnd(file.lines, header);
         qsizetype found = -1;

@@ -1,0 +1,74 @@
+#include "startup/Carpeta.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/ini/PrivateProfile.h"
+#include "startup/Configuracion.h"
+#include "startup/Secretos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace q {
+
+namespace {
+
+// Opening is the real test: permission bits say nothing for root and little on network folders.
+QString problemaArchivo(const QString& carpeta, const QString& nombre, bool escribir)
+{
+    const QFileInfo info(QDir(carpeta).filePath(nombre));
+    if (!info.exists())
+        return {};
+    QFile archivo(info.filePath());
+    if (info.isDir() || !archivo.open(QIODevice::ReadOnly))
+        return QStringLiteral("no se puede leer el archivo %1").arg(nombre);
+    archivo.close();
+    if (escribir && !archivo.open(QIODevice::ReadWrite))
+        return QStringLiteral("no se puede escribir el archivo %1").arg(nombre);
+    return {};
+}
+
+QString motivo()
+{
+    const QString carpeta = ini::settingsFolder();
+    const QFileInfo info(carpeta);
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("no es una carpeta");
+    if (!info.exists() && !QDir().mkpath(carpeta))
+        return QStringLiteral("no se puede crear");
+    if (!QDir(carpeta).isReadable())
+        return QStringLiteral("no se puede leer");
+    QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral(".prueba-XXXXXX")));
+    if (!prueba.open())
+        return QStringLiteral("no se puede escribir en ella");
+    if (QString p = problemaArchivo(carpeta, kArchivoIni, true); !p.isEmpty())
+        return p;
+    if (!QFileInfo::exists(QDir(carpeta).filePath(kArchivoSecretos)))
+        return QStringLiteral("falta el archivo %1 (ejecute la instalación: quorvalindo-setup --home %2)")
+            .arg(kArchivoSecretos, carpeta);
+    return problemaArchivo(carpeta, kArchivoSecretos, false);
+}
+
+} // namespace
+
+QString fncProblemaCarpeta()
+{
+    const QString m = motivo();
+    if (m.isEmpty())
+        return {};
+    return QStringLiteral("No se puede usar la carpeta de configuración %1:\n%2.")
+        .arg(QDir::toNativeSeparators(ini::settingsFolder()), m);
+}
+
+void prdVerificaCarpeta()
+{
+    const QString problema = fncProblemaCarpeta();
+    if (problema.isEmpty())
+        return;
+    desktop::msgBox(problema, desktop::Buttons::OK, desktop::Icon::Critical,
+                    QStringLiteral("Error en la configuración"));
+    desktop::terminate(1);
+}
+
+} // namespace q
