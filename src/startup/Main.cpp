@@ -13,6 +13,7 @@
 #include "startup/Estado.h"
 #include "startup/FechaServidor.h"
 #include "startup/InstanciaUnica.h"
+#include "startup/ObraSocial.h"
 #include "startup/Pasos.h"
 #include "startup/Secretos.h"
 #include "startup/Version.h"
@@ -229,12 +230,7 @@ void Main(const QStringList& argumentos)
         Pasos sesion;
         std::unique_ptr<desktop::WaitCursor> espera;
         sesion.accion([&] { espera = std::make_unique<desktop::WaitCursor>(); });
-        sesion.accion([&] {
-            e.gRstObrasSociales =
-                fncAbreRst(QStringLiteral("Select *  from NORQ.TOSConec ts  where  not exists ( select * from  "
-                                          "NORQ.TOpObSocNO where operadores_ID = ? AND CodObSoc = ts.codigo) "),
-                           {e.OperadorSesion.gOperadoresID});
-        });
+        sesion.accion([] { prdCargaObrasSociales(); });
         mmain00* principal = nullptr;
         sesion.accion([&] {
             principal = new mmain00;

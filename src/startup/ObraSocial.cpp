@@ -210,6 +210,15 @@ void guardaEstado(ObraSocialActual& a)
 
 } // namespace
 
+void prdCargaObrasSociales()
+{
+    Estado& e = estado();
+    e.gRstObrasSociales =
+        fncAbreRst(QStringLiteral("Select *  from NORQ.TOSConec ts  where  not exists ( select * from  "
+                                  "NORQ.TOpObSocNO where operadores_ID = ? AND CodObSoc = ts.codigo) "),
+                   {e.OperadorSesion.gOperadoresID});
+}
+
 std::vector<std::pair<int, QString>> fncItemsObraSocial(const PoliticaObraSocial& politica)
 {
     std::vector<std::pair<int, QString>> items;

@@ -76,6 +76,10 @@ enum class ResultadoEleccion {
     NoPermitida,  // the operator is barred from the insurer ("Obra Social No PERMITIDA")
 };
 
+// gRstObrasSociales: the insurers of TOSConec the logged-in operator has no bar row for
+// (Nothing when the query fails).
+void prdCargaObrasSociales();
+
 // The items of the insurer combo: code and "code - name", under the window's filter.
 std::vector<std::pair<int, QString>> fncItemsObraSocial(const PoliticaObraSocial& politica);
 

@@ -65,7 +65,10 @@ QString nombreEntrada(const QString& nombre, int index)
 
 void mmain00::registraVentana(const QString& nombre, FabricaVentana fabrica)
 {
-    registro()[nombre] = std::move(fabrica);
+    if (fabrica)
+        registro()[nombre] = std::move(fabrica);
+    else
+        registro().erase(nombre);
 }
 
 bool mmain00::ventanaRegistrada(const QString& nombre)

@@ -32,7 +32,7 @@ public:
     static mmain00* instancia();
 
     // A work window's factory, under the window's name ("frmAutPrac"). Register before the main
-    // window is built.
+    // window is built. An empty factory takes the name off.
     static void registraVentana(const QString& nombre, FabricaVentana fabrica);
     static bool ventanaRegistrada(const QString& nombre);
 
