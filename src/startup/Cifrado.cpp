@@ -6,11 +6,6 @@
 
 namespace q {
 
-const QString kAlfabetoOrigen =
-    QStringLiteral("kQ2wZ9pLñ4xN7vBc1RmT8hJf3YsD0gKa6WeO5XiHzÑqPdEbFjGlMnSoVrAtCyI");
-const QString kAlfabetoDestino =
-    QStringLiteral("Hx5mRk0QzT3wLñjP8vNdY1cGsÑbF7pK2eWaZ9oOq4iXrM6tJyVhCgEfBlSnADI");
-
 QString fncEncriptarCaracter(const QString& caracter, qint16 largo, qint16 posicion)
 {
     const qsizetype p = caracter.isEmpty() ? -1 : kAlfabetoOrigen.indexOf(caracter) + 1;

@@ -3,12 +3,15 @@
 // (database password, built-in server list, insurer connection strings, web API key) back into
 // plain text in memory. Texts are UTF-16, one unit per character, as the stored values were made.
 #include <QString>
+#include <QStringView>
 
 namespace q {
 
 // Two orderings of the same 62 characters: letters without U/u, plus Ñ/ñ, and the digits.
-extern const QString kAlfabetoOrigen;
-extern const QString kAlfabetoDestino;
+inline constexpr QStringView kAlfabetoOrigen =
+    u"kQ2wZ9pLñ4xN7vBc1RmT8hJf3YsD0gKa6WeO5XiHzÑqPdEbFjGlMnSoVrAtCyI";
+inline constexpr QStringView kAlfabetoDestino =
+    u"Hx5mRk0QzT3wLñjP8vNdY1cGsÑbF7pK2eWaZ9oOq4iXrM6tJyVhCgEfBlSnADI";
 
 // The replacement of the one-character text `caracter` at position `posicion` (from 1) of a text of
 // length `largo`. A character outside the alphabet comes back unchanged. Throws vb::Error 5 when the

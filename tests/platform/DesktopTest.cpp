@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace desktop;
@@ -70,7 +71,10 @@ TEST(Desktop, ScriptsNestAndRestore)
         ScriptedDesktop inner;
         msgBox(QStringLiteral("a"));
         EXPECT_EQ(inner.messages().size(), 1u);
+        inner.printer(QStringLiteral("Laser"));
+        pickPrinter();
     }
+    EXPECT_EQ(defaultPrinter(), QString());
     msgBox(QStringLiteral("b"));
     EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("b")});
 }
@@ -114,6 +118,14 @@ TEST(Desktop, TerminateUnwindsToTheCaller)
 {
     EXPECT_EQ(unwindAt(0), 0);
     EXPECT_EQ(unwindAt(3), 3);
+}
+
+TEST(Desktop, YieldRunsPendingEvents)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    yieldToEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST(Desktop, WaitCursorNestsAndRestores)

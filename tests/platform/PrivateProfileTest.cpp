@@ -32,6 +32,7 @@ TEST(SettingsFolder, ComesFromTheEnvironmentOrTheUsersConfigFolder)
         EXPECT_EQ(ini::settingsPath(QStringLiteral("VUDIRAVO.INI")),
                   home.path() + QStringLiteral("/VUDIRAVO.INI"));
         EXPECT_EQ(ini::settingsPath(QStringLiteral("/otro/X.INI")), QStringLiteral("/otro/X.INI"));
+        EXPECT_EQ(ini::settingsPath(QStringLiteral("sub/X.INI")), home.path() + QStringLiteral("/sub/X.INI"));
     }
     const QByteArray saved = qgetenv("QUORVALINDO_HOME");
     qunsetenv("QUORVALINDO_HOME");
@@ -117,15 +118,18 @@ TEST(PrivateProfile, WriteKeepsOtherLinesAndTheFilesLineEnds)
 {
     testsupport::TempHome home;
     const QString path = ini::settingsPath(kFile);
-    writeAll(path, "; instalacion\n[PtoVta]\nfacturas = 3\n; comentario\n\n[Otra]\nx=1\n");
+    writeAll(path, "; instalacion\n[PtoVta]\nfacturas = 3\n; comentario\n\n[Otra]\nx=1\nsolo\n");
     ASSERT_TRUE(
         ini::writeString(kFile, QStringLiteral("PTOVTA"), QStringLiteral("Facturas"), QStringLiteral("7")));
     ASSERT_TRUE(
         ini::writeString(kFile, QStringLiteral("PtoVta"), QStringLiteral("Recibos"), QStringLiteral("1")));
     ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Otra"), QStringLiteral("y"), QStringLiteral("2")));
-    EXPECT_EQ(
-        readAll(path),
-        QByteArray("; instalacion\n[PtoVta]\nfacturas=7\n; comentario\nRecibos=1\n\n[Otra]\nx=1\ny=2\n"));
+    // A key line without "=" reads as empty and is completed where it stands.
+    EXPECT_EQ(ini::readString(kFile, QStringLiteral("Otra"), QStringLiteral("solo"), QStringLiteral("d")),
+              QString());
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Otra"), QStringLiteral("Solo"), QStringLiteral("3")));
+    EXPECT_EQ(readAll(path), QByteArray("; instalacion\n[PtoVta]\nfacturas=7\n; comentario\nRecibos=1\n\n"
+                                        "[Otra]\nx=1\nsolo=3\ny=2\n"));
 }
 
 TEST(PrivateProfile, WriteFailsWhenTheFileCannotBeWritten)

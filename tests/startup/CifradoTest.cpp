@@ -80,8 +80,9 @@ TEST(CifradoInverso, RoundTripsEveryProducibleText)
 {
     const QString servidores = QStringLiteral("srv-central01.salud.local;srv-respaldo02.salud.local;"
                                               "10.20.30.40;srv-sucursal03.salud.local;zona-norte");
-    for (const QString& plano : {QString(), QStringLiteral("Qv7demo2xz"), QStringLiteral("ÑandúPeña 1"),
-                                 servidores, q::kAlfabetoDestino.left(61), QString(5000, QLatin1Char('k'))}) {
+    for (const QString& plano :
+         {QString(), QStringLiteral("Qv7demo2xz"), QStringLiteral("ÑandúPeña 1"), servidores,
+          q::kAlfabetoDestino.left(61).toString(), QString(5000, QLatin1Char('k'))}) {
         const QString guardado = refdb::cifrar(plano);
         EXPECT_EQ(guardado.size(), plano.size());
         EXPECT_EQ(fncEncriptar(guardado), plano) << plano.left(80).toStdString();

@@ -229,6 +229,11 @@ QString defaultPrinter()
     return chosenPrinter;
 }
 
+void setDefaultPrinter(const QString& name)
+{
+    chosenPrinter = name;
+}
+
 bool openDocument(const QString& pathOrUrl)
 {
     return backend().openDocument(pathOrUrl);

@@ -67,6 +67,7 @@ QString pickFile(const QString& title, const QString& filter, bool forSave = fal
 QString pickPrinter();
 // The printer chosen last with pickPrinter(); empty means the system's default printer.
 QString defaultPrinter();
+void setDefaultPrinter(const QString& name);
 
 // Opens a local file or a URL with the desktop's handler. False when nothing could open it.
 bool openDocument(const QString& pathOrUrl);

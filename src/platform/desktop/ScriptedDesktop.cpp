@@ -5,11 +5,12 @@
 
 namespace desktop {
 
-ScriptedDesktop::ScriptedDesktop() : previous_(install(this)) {}
+ScriptedDesktop::ScriptedDesktop() : previous_(install(this)), printerBefore_(defaultPrinter()) {}
 
 ScriptedDesktop::~ScriptedDesktop()
 {
     install(previous_);
+    setDefaultPrinter(printerBefore_);
 }
 
 QStringList ScriptedDesktop::texts() const

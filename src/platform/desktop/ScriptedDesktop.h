@@ -11,6 +11,7 @@
 // A box with a single OK button is answered OK without using the script. Any other box,
 // picker or printer dialog with nothing scripted, or a scripted answer the box does not offer,
 // throws UnscriptedDialog (logged as well, in case the code under test swallows it).
+// The printer chosen while it is installed is forgotten when it goes.
 #include "platform/desktop/Desktop.h"
 
 #include <QStringList>
@@ -64,6 +65,7 @@ private:
     [[noreturn]] static void fail(const QString& what);
 
     Backend* previous_ = nullptr;
+    QString printerBefore_;
     std::deque<Answer> answers_;
     std::deque<QString> files_;
     std::deque<QString> printers_;

@@ -19,7 +19,7 @@ QString settingsFolder()
 
 QString settingsPath(const QString& fileName)
 {
-    if (fileName.contains(QLatin1Char('/')))
+    if (QDir::isAbsolutePath(fileName))
         return fileName;
     return QDir(settingsFolder()).filePath(fileName);
 }
@@ -77,8 +77,10 @@ std::optional<KeyLine> keyLine(const QString& line)
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
         return std::nullopt;
     const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq <= 0)
+    if (eq == 0)
         return std::nullopt;
+    if (eq < 0)
+        return KeyLine{t, QString()}; // a key without "=" reads as empty and is completed in place
     QString value = t.mid(eq + 1).trimmed();
     if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
         value.back() == value.front())

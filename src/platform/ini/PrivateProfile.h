@@ -12,8 +12,8 @@ namespace ini {
 // The settings folder: $QUORVALINDO_HOME, else ~/.config/quorvalindo. Not created here.
 QString settingsFolder();
 
-// Where a settings file of that name lives: a name without a folder goes into the settings folder;
-// a name with a folder is taken as it is.
+// Where a settings file of that name lives: an absolute path is taken as it is; any other name
+// lives under the settings folder.
 QString settingsPath(const QString& fileName);
 
 // The value of the key, at most bufferSize - 1 characters of it (the caller's buffer holds the

@@ -84,11 +84,11 @@ template <typename T> T toWhole(const QVariant& value)
     return T(r);
 }
 
-QString numberText(double d)
+QString numberText(double d, int precision = 15)
 {
     if (d == 0)
         return QStringLiteral("0");
-    return QString::number(d, 'g', 15).toUpper();
+    return QString::number(d, 'g', precision).toUpper();
 }
 
 } // namespace
@@ -242,8 +242,9 @@ QString CStr(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float:
         return numberText(value.toDouble());
+    case QMetaType::Float:
+        return numberText(value.toFloat(), 7); // single precision
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime: {

@@ -1,0 +1,223 @@
+#include "ui/clsTextBox.h"
+#include "platform/desktop/ScriptedDesktop.h"
+#include "ui/Validacion.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A data window as the work windows set it up: three boxes (the middle one a date box), a
+// button that validates and an exit button that does not.
+struct Ventana {
+    QWidget w;
+    QLineEdit* txt[3];
+    QPushButton* cmdAcepta;
+    QPushButton* cmdSale;
+    q::clsTextBox* tb;
+    int aceptas = 0;
+    int sales = 0;
+    desktop::ScriptedDesktop desk;
+    const std::vector<desktop::Message>& mensajes = desk.messages();
+
+    Ventana()
+    {
+        auto* lay = new QVBoxLayout(&w);
+        for (auto*& t : txt) {
+            t = new QLineEdit(&w);
+            lay->addWidget(t);
+        }
+        txt[1]->setToolTip(QStringLiteral("Fecha de la prestación"));
+        cmdAcepta = new QPushButton(QStringLiteral("&Acepta"), &w);
+        cmdSale = new QPushButton(QStringLiteral("&Sale"), &w);
+        lay->addWidget(cmdAcepta);
+        lay->addWidget(cmdSale);
+        q::Validacion::setCausesValidation(cmdSale, false);
+        QObject::connect(cmdAcepta, &QPushButton::clicked, [this] { ++aceptas; });
+        QObject::connect(cmdSale, &QPushButton::clicked, [this] { ++sales; });
+
+        tb = new q::clsTextBox(&w);
+        tb->setFechaMin(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        tb->setFechaMax(QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+        tb->setPAllowColorChange(true);
+        tb->setPBackColor_GotFocus(0x8000000E);
+        tb->setPForeColor_GotFocus(0x800000);
+        tb->setPBackColor_Normal(0xCAF2ED);
+        tb->setPForeColor_Normal(0);
+        tb->adjuntar(txt[0], q::clsTextBox::Foco | q::clsTextBox::Teclas);
+        tb->adjuntar(txt[1], q::clsTextBox::Foco | q::clsTextBox::Teclas | q::clsTextBox::Fecha);
+        tb->adjuntar(txt[2], q::clsTextBox::Foco | q::clsTextBox::Teclas);
+
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    void enfocar(int i)
+    {
+        cmdSale->setFocus(Qt::OtherFocusReason);
+        txt[i]->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
+
+QColor base(const QLineEdit* t)
+{
+    return t->palette().color(QPalette::Base);
+}
+QColor texto(const QLineEdit* t)
+{
+    return t->palette().color(QPalette::Text);
+}
+
+// A click as the window system delivers it: through the window, before the widget gets the focus.
+void clic(QWidget* boton)
+{
+    QWidget* top = boton->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      boton->mapTo(top, boton->rect().center()));
+}
+
+} // namespace
+
+TEST(clsTextBox, FocusColoursEnterAndEscape)
+{
+    Ventana v;
+    v.txt[0]->setText(QStringLiteral("ABC"));
+    v.enfocar(0);
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[0]);
+    EXPECT_EQ(base(v.txt[0]), QGuiApplication::palette().color(QPalette::HighlightedText));
+    EXPECT_EQ(texto(v.txt[0]), QColor(0, 0, 0x80)); // navy
+    EXPECT_TRUE(v.txt[0]->font().bold());
+    EXPECT_EQ(v.txt[0]->selectedText(), QStringLiteral("ABC"));
+
+    // Escape after editing: the text on entry, caret at the end; the key is swallowed.
+    QTest::keyClicks(v.txt[0], QStringLiteral("XY"));
+    ASSERT_EQ(v.txt[0]->text(), QStringLiteral("XY"));
+    QTest::keyClick(v.txt[0], Qt::Key_Escape);
+    EXPECT_EQ(v.txt[0]->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(v.txt[0]->cursorPosition(), 3);
+
+    // Enter inserts nothing and moves to the next box once the event is done.
+    QTest::keyClick(v.txt[0], Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+    EXPECT_EQ(v.txt[0]->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(base(v.txt[0]), QColor(0xED, 0xF2, 0xCA));
+    EXPECT_EQ(texto(v.txt[0]), QColor(Qt::black));
+    EXPECT_FALSE(v.txt[0]->font().bold());
+    EXPECT_TRUE(v.txt[1]->font().bold());
+
+    // Escape in a box entered empty empties it again.
+    QTest::keyClicks(v.txt[1], QStringLiteral("1"));
+    QTest::keyClick(v.txt[1], Qt::Key_Escape);
+    EXPECT_EQ(v.txt[1]->text(), QString());
+}
+
+TEST(clsTextBox, LiveDateMaskWhileTyping)
+{
+    Ventana v;
+    v.enfocar(1);
+    QTest::keyClicks(v.txt[1], QStringLiteral("123"));
+    EXPECT_EQ(v.txt[1]->text(), QStringLiteral("12/3"));
+    EXPECT_EQ(v.txt[1]->cursorPosition(), 4);
+    QTest::keyClicks(v.txt[1], QStringLiteral("45678"));
+    EXPECT_EQ(v.txt[1]->text(), QStringLiteral("12/34/5678"));
+    // A letter: red, kept as typed, until a later change is accepted again.
+    v.txt[1]->clear();
+    QTest::keyClicks(v.txt[1], QStringLiteral("1a"));
+    EXPECT_EQ(v.txt[1]->text(), QStringLiteral("1a"));
+    EXPECT_EQ(texto(v.txt[1]), QColor(255, 0, 0));
+    QTest::keyClick(v.txt[1], Qt::Key_Backspace);
+    EXPECT_EQ(texto(v.txt[1]), QColor(0, 0, 0x80));
+}
+
+TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
+{
+    Ventana v;
+    v.enfocar(1);
+    QTest::keyClicks(v.txt[1], QStringLiteral("3102"));
+    QTest::keyClicks(v.txt[1], QStringLiteral("2024")); // 31/02/2024
+    ASSERT_EQ(v.txt[1]->text(), QStringLiteral("31/02/2024"));
+
+    // Tab: the check refuses, the message names the box, the focus stays.
+    QTest::keyClick(v.txt[1], Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(v.mensajes.size(), 1u);
+    EXPECT_EQ(v.mensajes[0].text, QStringLiteral("NO es una fecha valida\nFecha de la prestación"));
+    EXPECT_EQ(v.mensajes[0].title, QStringLiteral("Error de Carga"));
+    EXPECT_EQ(v.mensajes[0].icon, desktop::Icon::Critical);
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+    EXPECT_EQ(v.txt[1]->selectedText(), QStringLiteral("31/02/2024"));
+
+    // Enter and a click on the validating button are refused alike; the button is not clicked.
+    QTest::keyClick(v.txt[1], Qt::Key_Return);
+    QCoreApplication::processEvents();
+    clic(v.cmdAcepta);
+    EXPECT_EQ(v.mensajes.size(), 3u);
+    EXPECT_EQ(v.aceptas, 0);
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+
+    // The exit button does not validate: its click goes through.
+    clic(v.cmdSale);
+    EXPECT_EQ(v.sales, 1);
+    EXPECT_EQ(v.mensajes.size(), 3u);
+
+    // A date outside the bounds: refused, but already shown as dd/mm/yyyy.
+    v.enfocar(1);
+    v.txt[1]->setText(QStringLiteral("1/6/2025"));
+    QTest::keyClick(v.txt[1], Qt::Key_Tab);
+    ASSERT_EQ(v.mensajes.size(), 4u);
+    EXPECT_TRUE(v.mensajes[3].text.startsWith(
+        QStringLiteral("Excede el valor Maximo permitido para este campo 31/12/2024\n")));
+    EXPECT_EQ(v.txt[1]->text(), QStringLiteral("01/06/2025"));
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+
+    // Corrected: the move goes on and the date is rewritten.
+    v.txt[1]->setText(QStringLiteral("5/3/24"));
+    clic(v.cmdAcepta);
+    EXPECT_EQ(v.mensajes.size(), 4u);
+    EXPECT_EQ(v.aceptas, 1);
+    EXPECT_EQ(v.txt[1]->text(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(v.txt[1]->maxLength(), 10);
+}
+
+TEST(clsTextBox, DefaultsChangeNoColoursAndFiltersRewriteFromChange)
+{
+    QWidget w;
+    auto* box = new QLineEdit(&w);
+    q::clsTextBox tb(&w);
+    const QColor antes = base(box);
+    tb.GotFocus(box);
+    tb.LostFocus(box);
+    EXPECT_EQ(base(box), antes);
+    EXPECT_FALSE(box->font().bold());
+
+    QObject::connect(box, &QLineEdit::textChanged, &tb, [&] { tb.Integer_Pos(box); });
+    box->setText(QStringLiteral("a12b"));
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
+    EXPECT_TRUE(box->alignment() & Qt::AlignRight);
+
+    auto* voucher = new QLineEdit(&w);
+    QObject::connect(voucher, &QLineEdit::textChanged, &tb, [&] { tb.CaseUpper(voucher); });
+    voucher->setText(QStringLiteral("ab12"));
+    voucher->setCursorPosition(2);
+    voucher->insert(QStringLiteral("c"));
+    EXPECT_EQ(voucher->text(), QStringLiteral("ABC12"));
+    EXPECT_EQ(voucher->cursorPosition(), 3);
+
+    // KeyUp: Up and Down are keys only for its callers; Escape restores.
+    int code = 40;
+    tb.KeyUp(box, code);
+    EXPECT_EQ(code, 0);
+    code = 65;
+    tb.KeyUp(box, code);
+    EXPECT_EQ(code, 65);
+    int ascii = 38;
+    tb.KeyPress(box, ascii);
+    EXPECT_EQ(ascii, 38);
+}
