@@ -10,3 +10,11 @@ TEST(VbError, CarriesNumberAndStandardText)
     const vb::Error provider(vb::errProviderUnreachable, QStringLiteral("no server"));
     EXPECT_EQ(provider.description(), QStringLiteral("no server"));
 }
+
+TEST(VbError, NamesTheDataErrors)
+{
+    EXPECT_EQ(vb::Error(vb::errBadArguments).description(),
+              QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict "
+                             "with one another."));
+    EXPECT_EQ(vb::Error(vb::errNoCurrentRecord).number(), 3021);
+}

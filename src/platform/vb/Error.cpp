@@ -17,6 +17,9 @@ QString errorText(int number)
         return QStringLiteral("Object variable or With block variable not set");
     case errInvalidNull:
         return QStringLiteral("Invalid use of Null");
+    case errBadArguments:
+        return QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in "
+                              "conflict with one another.");
     case errNoCurrentRecord:
         return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                               "Requested operation requires a current record.");

@@ -14,6 +14,7 @@ enum ErrorNumber : int {
     errTypeMismatch = 13,      // "Type mismatch"
     errObjectNotSet = 91,      // "Object variable or With block variable not set"
     errInvalidNull = 94,       // "Invalid use of Null"
+    errBadArguments = 3001,    // "Arguments are of the wrong type, are out of acceptable range, or are in conflict..."
     errNoCurrentRecord = 3021, // "Either BOF or EOF is True, or the current record has been deleted..."
     errItemNotFound =
         3265, // "Item cannot be found in the collection corresponding to the requested name or ordinal."

@@ -1,0 +1,599 @@
+#include "platform/db/ColumnStore.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+
+namespace db::detail {
+
+// ---- texts -------------------------------------------------------------------------------------
+
+void TextChunks::reserve(std::size_t n)
+{
+    if (chunks_.empty() && n > 0) {
+        chunks_.emplace_back();
+        chunks_.back().end.reserve(std::min(n, kChunkRows));
+    }
+}
+
+void TextChunks::push_back(QStringView s)
+{
+    if (chunks_.empty() || chunks_.back().end.size() == kChunkRows) {
+        if (!chunks_.empty())
+            chunks_.back().buf.shrink_to_fit(); // a full chunk never grows again
+        chunks_.emplace_back();
+        if (chunks_.size() > 1)
+            chunks_.back().end.reserve(kChunkRows);
+    }
+    Chunk& c = chunks_.back();
+    c.buf.insert(c.buf.end(), s.utf16(), s.utf16() + s.size());
+    c.end.push_back(std::uint32_t(c.buf.size()));
+    ++size_;
+}
+
+void TextChunks::pop_back()
+{
+    Chunk& c = chunks_.back();
+    c.end.pop_back();
+    c.buf.resize(c.end.empty() ? 0 : c.end.back());
+    --size_;
+    if (c.end.empty())
+        chunks_.pop_back();
+}
+
+void TextChunks::set(std::size_t i, QStringView s)
+{
+    Chunk& c = chunks_[i >> kChunkShift];
+    const std::size_t j = i & kChunkMask;
+    const std::uint32_t start = j ? c.end[j - 1] : 0;
+    const std::uint32_t oldLen = c.end[j] - start;
+    const std::int64_t delta = std::int64_t(s.size()) - std::int64_t(oldLen);
+    std::vector<char16_t> buf;
+    buf.reserve(std::size_t(std::int64_t(c.buf.size()) + delta));
+    buf.insert(buf.end(), c.buf.begin(), c.buf.begin() + start);
+    buf.insert(buf.end(), s.utf16(), s.utf16() + s.size());
+    buf.insert(buf.end(), c.buf.begin() + c.end[j], c.buf.end());
+    c.buf = std::move(buf);
+    for (std::size_t k = j; k < c.end.size(); ++k)
+        c.end[k] = std::uint32_t(std::int64_t(c.end[k]) + delta);
+}
+
+// ---- dates -------------------------------------------------------------------------------------
+
+qint64 stampOf(const QDate& d, const QTime& t)
+{
+    return d.toJulianDay() * kMsPerDay + (t.isValid() ? t.msecsSinceStartOfDay() : 0);
+}
+
+static qint64 floorDay(qint64 stamp)
+{
+    qint64 day = stamp / kMsPerDay;
+    if (stamp % kMsPerDay < 0)
+        --day;
+    return day;
+}
+
+QDate dateOfStamp(qint64 stamp)
+{
+    return QDate::fromJulianDay(floorDay(stamp));
+}
+
+QDateTime dateTimeOfStamp(qint64 stamp)
+{
+    const qint64 day = floorDay(stamp);
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(stamp - day * kMsPerDay)));
+}
+
+namespace {
+
+bool readInt(QStringView s, qsizetype& i, int maxDigits, int& out)
+{
+    int n = 0, v = 0;
+    while (i < s.size() && n < maxDigits && s[i].isDigit()) {
+        v = v * 10 + s[i].digitValue();
+        ++i;
+        ++n;
+    }
+    out = v;
+    return n > 0;
+}
+
+bool isDateSep(QChar c)
+{
+    return c == u'/' || c == u'-' || c == u'.';
+}
+
+} // namespace
+
+bool parseDateText(QStringView text, qint64& stamp)
+{
+    const QStringView s = text.trimmed();
+    qsizetype i = 0;
+    int a = 0, b = 0, c = 0;
+    const qsizetype startA = i;
+    if (!readInt(s, i, 4, a))
+        return false;
+    const bool yearFirst = i - startA == 4;
+    if (i >= s.size() || !isDateSep(s[i]))
+        return false;
+    const QChar sep = s[i++];
+    if (!readInt(s, i, 2, b) || i >= s.size() || s[i] != sep)
+        return false;
+    ++i;
+    const qsizetype startC = i;
+    if (!readInt(s, i, 4, c))
+        return false;
+    int y, m, d;
+    if (yearFirst) {
+        y = a;
+        m = b;
+        d = c;
+        if (i - startC > 2)
+            return false;
+    } else {
+        d = a;
+        m = b;
+        y = c;
+        const qsizetype yDigits = i - startC;
+        if (yDigits == 2)
+            y += y < 30 ? 2000 : 1900; // the runtime's two-digit year window
+        else if (yDigits != 4)
+            return false;
+    }
+    if (!QDate::isValid(y, m, d))
+        return false;
+    int h = 0, mi = 0, se = 0;
+    if (i < s.size()) {
+        if (s[i] != u' ' && s[i] != u'T')
+            return false;
+        while (i < s.size() && (s[i] == u' ' || s[i] == u'T'))
+            ++i;
+        if (!readInt(s, i, 2, h) || i >= s.size() || s[i] != u':')
+            return false;
+        ++i;
+        if (!readInt(s, i, 2, mi))
+            return false;
+        if (i < s.size() && s[i] == u':') {
+            ++i;
+            if (!readInt(s, i, 2, se))
+                return false;
+            if (i < s.size() && s[i] == u'.') { // fractions of a second are dropped
+                ++i;
+                int frac;
+                readInt(s, i, 9, frac);
+            }
+        }
+        if (i != s.size() || !QTime::isValid(h, mi, se))
+            return false;
+    }
+    stamp = stampOf(QDate(y, m, d), QTime(h, mi, se));
+    return true;
+}
+
+// ---- text comparison ---------------------------------------------------------------------------
+
+static inline char16_t fold(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    return QChar::toCaseFolded(c);
+}
+
+int compareText(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = pa[i], cb = pb[i];
+        if (ca == cb)
+            continue;
+        const char16_t fa = fold(ca), fb = fold(cb);
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool startsWithText(QStringView s, QStringView prefix)
+{
+    return s.size() >= prefix.size() && compareText(s.first(prefix.size()), prefix) == 0;
+}
+
+bool containsText(QStringView s, QStringView needle)
+{
+    return s.contains(needle, Qt::CaseInsensitive);
+}
+
+// ---- columns -----------------------------------------------------------------------------------
+
+Kind Column::kindOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: return Kind::Int32;
+    case QMetaType::LongLong: {
+        const qlonglong x = v.toLongLong();
+        return (x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max())
+                   ? Kind::Int32
+                   : Kind::Int64;
+    }
+    case QMetaType::Double: return Kind::Double;
+    case QMetaType::Bool: return Kind::Bool;
+    case QMetaType::QString: return Kind::Text;
+    case QMetaType::QDate: return v.toDate().isValid() ? Kind::Date : Kind::Variant;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() && dt.timeSpec() == Qt::LocalTime ? Kind::DateTime : Kind::Variant;
+    }
+    default: return Kind::Variant;
+    }
+}
+
+void Column::reserve(std::size_t n)
+{
+    nulls_.reserve((n + 63) / 64);
+    switch (kind_) {
+    case Kind::Int32: i32_.reserve(n); break;
+    case Kind::Int64:
+    case Kind::Date:
+    case Kind::DateTime: i64_.reserve(n); break;
+    case Kind::Double: f64_.reserve(n); break;
+    case Kind::Bool: b_.reserve(n); break;
+    case Kind::Text: text_.reserve(n); break;
+    case Kind::Variant: var_.reserve(n); break;
+    case Kind::Empty: break;
+    }
+}
+
+void Column::pushDefault()
+{
+    switch (kind_) {
+    case Kind::Int32: i32_.push_back(0); break;
+    case Kind::Int64:
+    case Kind::Date:
+    case Kind::DateTime: i64_.push_back(0); break;
+    case Kind::Double: f64_.push_back(0); break;
+    case Kind::Bool: b_.push_back(0); break;
+    case Kind::Text: text_.push_back({}); break;
+    case Kind::Variant: var_.push_back(QVariant()); break;
+    case Kind::Empty: break;
+    }
+}
+
+void Column::setNull(std::size_t row, bool null)
+{
+    const std::uint64_t bit = std::uint64_t{1} << (row & 63);
+    std::uint64_t& w = nulls_[row >> 6];
+    if (null && !(w & bit)) {
+        w |= bit;
+        ++nullCount_;
+    } else if (!null && (w & bit)) {
+        w &= ~bit;
+        --nullCount_;
+    }
+}
+
+void Column::start(Kind k, const QVariant& first)
+{
+    kind_ = k;
+    if (k == Kind::Int32 || k == Kind::Int64)
+        intType_ = first.typeId();
+    for (std::size_t r = 0; r < size_; ++r) // the nulls that came before
+        pushDefault();
+}
+
+void Column::append(const QVariant& v)
+{
+    if ((size_ & 63) == 0)
+        nulls_.push_back(0);
+    const std::size_t row = size_;
+    if (v.isNull()) {
+        if (kind_ != Kind::Empty)
+            pushDefault();
+        ++size_;
+        setNull(row, true);
+        return;
+    }
+    if (kind_ == Kind::Empty)
+        start(kindOf(v), v); // fills in the nulls that came before
+    if (!store(v, row, true)) {
+        widenFor(kindOf(v));
+        store(v, row, true);
+    }
+    ++size_;
+}
+
+// The value does not fit the column's kind: widen once (integers to 64 bits or to doubles, dates
+// to date-times), or keep plain QVariants from now on.
+void Column::widenFor(Kind k)
+{
+    if (kind_ == Kind::Int32 && k == Kind::Int64)
+        widenToInt64();
+    else if ((kind_ == Kind::Int32 || kind_ == Kind::Int64) && k == Kind::Double)
+        toDouble();
+    else if (kind_ == Kind::Date && k == Kind::DateTime)
+        kind_ = Kind::DateTime; // same stamps, handed back with their time
+    else
+        toVariant();
+}
+
+void Column::set(std::size_t row, const QVariant& v)
+{
+    if (v.isNull()) {
+        setNull(row, true);
+        return;
+    }
+    if (kind_ == Kind::Empty)
+        start(kindOf(v), v);
+    if (!store(v, row, false)) {
+        widenFor(kindOf(v));
+        store(v, row, false);
+    }
+    setNull(row, false);
+}
+
+// Stores v at row (appending when asked); false when v does not fit the column's kind.
+bool Column::store(const QVariant& v, std::size_t row, bool appending)
+{
+    auto put = [&](auto& vec, auto value) {
+        if (appending)
+            vec.push_back(value);
+        else
+            vec[row] = value;
+    };
+    const int t = v.typeId();
+    switch (kind_) {
+    case Kind::Int32: {
+        if (t != QMetaType::Int && t != QMetaType::LongLong)
+            return false;
+        const qlonglong x = v.toLongLong();
+        if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
+            return false;
+        put(i32_, std::int32_t(x));
+        return true;
+    }
+    case Kind::Int64:
+        if (t != QMetaType::Int && t != QMetaType::LongLong)
+            return false;
+        put(i64_, qint64(v.toLongLong()));
+        return true;
+    case Kind::Double:
+        if (t == QMetaType::Double) {
+            put(f64_, v.toDouble());
+            return true;
+        }
+        if (t == QMetaType::Int || t == QMetaType::LongLong) {
+            const qlonglong x = v.toLongLong();
+            if (std::llabs(x) > (qlonglong{1} << 53))
+                return false;
+            put(f64_, double(x));
+            return true;
+        }
+        return false;
+    case Kind::Bool:
+        if (t != QMetaType::Bool)
+            return false;
+        put(b_, std::uint8_t(v.toBool()));
+        return true;
+    case Kind::Text:
+        if (t != QMetaType::QString)
+            return false;
+        if (appending)
+            text_.push_back(v.toString());
+        else
+            text_.set(row, v.toString());
+        return true;
+    case Kind::Date:
+    case Kind::DateTime: {
+        if (t == QMetaType::QDate) {
+            const QDate d = v.toDate();
+            if (!d.isValid())
+                return false;
+            put(i64_, stampOf(d));
+            return true;
+        }
+        if (t == QMetaType::QDateTime && kind_ == Kind::DateTime) {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid() || dt.timeSpec() != Qt::LocalTime)
+                return false;
+            put(i64_, stampOf(dt.date(), dt.time()));
+            return true;
+        }
+        return false;
+    }
+    case Kind::Variant: put(var_, v); return true;
+    case Kind::Empty: return false;
+    }
+    return false;
+}
+
+void Column::widenToInt64()
+{
+    Chunked<qint64> wide;
+    wide.reserve(size_);
+    for (std::size_t r = 0; r < i32_.size(); ++r)
+        wide.push_back(i32_[r]);
+    i32_.clear();
+    i64_ = std::move(wide);
+    kind_ = Kind::Int64;
+    intType_ = QMetaType::LongLong;
+}
+
+void Column::toDouble()
+{
+    Chunked<double> d;
+    d.reserve(size_);
+    if (kind_ == Kind::Int32) {
+        for (std::size_t r = 0; r < i32_.size(); ++r)
+            d.push_back(i32_[r]);
+    } else {
+        for (std::size_t r = 0; r < i64_.size(); ++r)
+            d.push_back(double(i64_[r]));
+    }
+    i32_.clear();
+    i64_.clear();
+    f64_ = std::move(d);
+    kind_ = Kind::Double;
+}
+
+void Column::toVariant()
+{
+    // Rows being appended are not stored yet: materialise only what is.
+    std::size_t stored = 0;
+    switch (kind_) {
+    case Kind::Int32: stored = i32_.size(); break;
+    case Kind::Int64:
+    case Kind::Date:
+    case Kind::DateTime: stored = i64_.size(); break;
+    case Kind::Double: stored = f64_.size(); break;
+    case Kind::Bool: stored = b_.size(); break;
+    case Kind::Text: stored = text_.size(); break;
+    case Kind::Variant:
+    case Kind::Empty: return;
+    }
+    Chunked<QVariant> vars;
+    vars.reserve(size_);
+    for (std::size_t r = 0; r < stored; ++r)
+        vars.push_back(isNull(r) ? QVariant() : get(r));
+    i32_.clear();
+    i64_.clear();
+    f64_.clear();
+    b_.clear();
+    text_.clear();
+    var_ = std::move(vars);
+    kind_ = Kind::Variant;
+}
+
+void Column::popBack()
+{
+    const std::size_t row = size_ - 1;
+    setNull(row, false);
+    switch (kind_) {
+    case Kind::Int32: i32_.pop_back(); break;
+    case Kind::Int64:
+    case Kind::Date:
+    case Kind::DateTime: i64_.pop_back(); break;
+    case Kind::Double: f64_.pop_back(); break;
+    case Kind::Bool: b_.pop_back(); break;
+    case Kind::Text: text_.pop_back(); break;
+    case Kind::Variant: var_.pop_back(); break;
+    case Kind::Empty: break;
+    }
+    --size_;
+    if ((size_ & 63) == 0)
+        nulls_.pop_back();
+}
+
+QVariant Column::get(std::size_t row) const
+{
+    if (isNull(row))
+        return {};
+    switch (kind_) {
+    case Kind::Int32:
+        if (intType_ == QMetaType::LongLong)
+            return QVariant(qlonglong(i32_[row]));
+        return QVariant(int(i32_[row]));
+    case Kind::Int64: return QVariant(qlonglong(i64_[row]));
+    case Kind::Double: return QVariant(f64_[row]);
+    case Kind::Bool: return QVariant(bool(b_[row]));
+    case Kind::Text: return QVariant(text_.at(row).toString());
+    case Kind::Date: return QVariant(dateOfStamp(i64_[row]));
+    case Kind::DateTime: return QVariant(dateTimeOfStamp(i64_[row]));
+    case Kind::Variant: return var_[row];
+    case Kind::Empty: return {};
+    }
+    return {};
+}
+
+bool Column::numberAt(std::size_t row, double& out) const
+{
+    switch (kind_) {
+    case Kind::Int32: out = i32_[row]; return true;
+    case Kind::Int64: out = double(i64_[row]); return true;
+    case Kind::Double: out = f64_[row]; return true;
+    case Kind::Bool: out = b_[row] ? -1 : 0; return true;
+    case Kind::Text: {
+        bool ok = false;
+        out = text_.at(row).trimmed().toDouble(&ok);
+        return ok;
+    }
+    case Kind::Variant: {
+        const QVariant& v = var_[row];
+        if (v.typeId() == QMetaType::Bool) {
+            out = v.toBool() ? -1 : 0;
+            return true;
+        }
+        bool ok = false;
+        out = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        return ok;
+    }
+    case Kind::Date:
+    case Kind::DateTime:
+    case Kind::Empty: return false;
+    }
+    return false;
+}
+
+bool Column::stampAt(std::size_t row, qint64& out) const
+{
+    switch (kind_) {
+    case Kind::Date:
+    case Kind::DateTime: out = i64_[row]; return true;
+    case Kind::Text: return parseDateText(text_.at(row), out);
+    case Kind::Variant: {
+        const QVariant& v = var_[row];
+        switch (v.typeId()) {
+        case QMetaType::QDate:
+            if (!v.toDate().isValid())
+                return false;
+            out = stampOf(v.toDate());
+            return true;
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime().toLocalTime();
+            if (!dt.isValid())
+                return false;
+            out = stampOf(dt.date(), dt.time());
+            return true;
+        }
+        case QMetaType::QString: return parseDateText(v.toString(), out);
+        default: return false;
+        }
+    }
+    default: return false;
+    }
+}
+
+bool Column::boolAt(std::size_t row, bool& out) const
+{
+    switch (kind_) {
+    case Kind::Bool: out = b_[row]; return true;
+    case Kind::Int32: out = i32_[row] != 0; return true;
+    case Kind::Int64: out = i64_[row] != 0; return true;
+    case Kind::Double: out = f64_[row] != 0; return true;
+    case Kind::Text:
+    case Kind::Variant: {
+        QString scratch;
+        const QStringView t = textAt(row, scratch).trimmed();
+        if (compareText(t, u"true") == 0 || t == u"-1" || t == u"1") {
+            out = true;
+            return true;
+        }
+        if (compareText(t, u"false") == 0 || t == u"0") {
+            out = false;
+            return true;
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+QStringView Column::textAt(std::size_t row, QString& scratch) const
+{
+    if (kind_ == Kind::Text)
+        return text_.at(row);
+    scratch = get(row).toString();
+    return scratch;
+}
+
+} // namespace db::detail
