@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocalServer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -69,6 +70,14 @@ protected:
                 if (auto* login = qobject_cast<q::frmLogin*>(w); login && login->isVisible()) {
                     vigia->stop();
                     accion(*login);
+                    // A login that stays open would hold the test: give up on it.
+                    QPointer<q::frmLogin> abierta(login);
+                    QTimer::singleShot(3000, [abierta] {
+                        if (abierta && abierta->isVisible()) {
+                            ADD_FAILURE() << "the login window stayed open";
+                            abierta->CmdCancel->click();
+                        }
+                    });
                     return;
                 }
             }
