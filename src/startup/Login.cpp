@@ -12,10 +12,10 @@ namespace q {
 
 namespace {
 
-const QString kSelectOperador = QStringLiteral(
-    "SELECT norq.AutOperadores.*, norq.clases.Nivel"
-    " FROM norq.AutOperadores INNER JOIN norq.clases ON norq.AutOperadores.clase_opera = "
-    "norq.clases.clase_opera ");
+// Aliases rather than "norq.AutOperadores.*": a star on a three-part name is outside what both engines accept.
+const QString kSelectOperador =
+    QStringLiteral("SELECT AO.*, C.Nivel"
+                   " FROM norq.AutOperadores AO INNER JOIN norq.clases C ON AO.clase_opera = C.clase_opera ");
 
 const QString kColumnaClave = QStringLiteral("claveope");
 
@@ -47,12 +47,11 @@ int fncLogin(int nroIngreso, const QString& clave)
 {
     try {
         const QString texto =
-            QStringLiteral("SELECT norq.AutOperadores.*, norq.clases.Nivel, isnull(TN.CodObSoc, 0) as ObSIapos"
-                           " FROM norq.AutOperadores INNER JOIN norq.clases ON norq.AutOperadores.clase_opera = "
-                           "norq.clases.clase_opera "
-                           " left join norq.TOpObSocNO TN on TN.operadores_ID = norq.AutOperadores.operadores_ID "
+            QStringLiteral("SELECT AO.*, C.Nivel, isnull(TN.CodObSoc, 0) as ObSIapos"
+                           " FROM norq.AutOperadores AO INNER JOIN norq.clases C ON AO.clase_opera = C.clase_opera "
+                           " left join norq.TOpObSocNO TN on TN.operadores_ID = AO.operadores_ID "
                            " and TN.CodObSoc = 20 "
-                           " WHERE (((norq.AutOperadores.NroIngreso)=?));");
+                           " WHERE (((AO.NroIngreso)=?));");
         db::RecordsetPtr rst = fncAbreRst(texto, {nroIngreso});
         if (!rst)
             return LoginFallaConsulta;
@@ -102,7 +101,7 @@ void prdLeeOperador(int nroIngreso)
 {
     Operador& op = estado().OperadorSesion;
     db::RecordsetPtr rst =
-        fncAbreRst(kSelectOperador + QStringLiteral(" WHERE (((norq.AutOperadores.NroIngreso)=?));"), {nroIngreso});
+        fncAbreRst(kSelectOperador + QStringLiteral(" WHERE (((AO.NroIngreso)=?));"), {nroIngreso});
     if (!rst || rst->bof() || rst->eof()) {
         Operador vacio;
         vacio.gNroIngreso = nroIngreso;
