@@ -95,8 +95,7 @@ TEST_F(Login, WindowAnswers)
         EXPECT_EQ(desk.messages()[0].text, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Ingreso al Sistema"));
         EXPECT_TRUE(login.isVisible()); // another attempt is possible at once
-        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                  QString::fromUtf8(c.foco));
+        EXPECT_EQ(login.focusWidget() ? login.focusWidget()->objectName() : QString(), QString::fromUtf8(c.foco));
     }
 }
 
