@@ -1,5 +1,6 @@
 #include "startup/Main.h"
 
+#include "platform/db/ConnectionString.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/vb/Conversion.h"
@@ -77,6 +78,22 @@ QString textoCampo(const db::RecordsetPtr& rst, const QString& campo)
     return v.toString();
 }
 
+// How this machine opens SQL Server: the ODBC driver and the login timeout, when the installation
+// names them ([BaseDatos] DriverODBC and TiempoConexion of the secrets file).
+void prdOpcionesConexion()
+{
+    db::ConnectOptions opciones = db::connectOptions();
+    const QString driver = ini::readString(kArchivoSecretos, secreto::kBaseDatos, QStringLiteral("DriverODBC"));
+    if (!driver.trimmed().isEmpty())
+        opciones.odbcDriver = driver.trimmed();
+    bool ok = false;
+    const int segundos =
+        ini::readString(kArchivoSecretos, secreto::kBaseDatos, QStringLiteral("TiempoConexion")).trimmed().toInt(&ok);
+    if (ok && segundos > 0)
+        opciones.loginTimeoutSeconds = segundos;
+    db::setConnectOptions(opciones);
+}
+
 } // namespace
 
 QString fncCarpetaActualizacion()
@@ -89,7 +106,9 @@ void Main(const QStringList& argumentos)
     Estado& e = estado();
     try {
         prdVerificaCarpeta();
+        setAlActivarInstancia(traeAlFrente);
         const Secretos secretos = leerSecretos();
+        prdOpcionesConexion();
         const QString argumento = argumentos.join(u' ').trimmed();
         const QString clave = fncClaveSucursal(argumento);
         bool reintento = false;
@@ -217,7 +236,6 @@ void Main(const QStringList& argumentos)
         aceptado.accion([] { frmEsperando::cerrar(); });
         aceptado.ejecutar();
 
-        setAlActivarInstancia(traeAlFrente);
         {
             frmLogin login;
             login.exec();
