@@ -120,18 +120,4 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo)
     base.commit();
 }
 
-void fijarFechaServidor(const QString& carpeta, const QDateTime& fecha)
-{
-    const QDir dir(carpeta);
-    for (const QString& nombre : dir.entryList({QStringLiteral("*.db")}, QDir::Files)) {
-        Archivo base(dir.filePath(nombre), Archivo::Modo::Existente);
-        base.begin();
-        base.exec(QStringLiteral("DELETE FROM TRelojServidor"));
-        if (fecha.isValid())
-            base.exec(QStringLiteral("INSERT INTO TRelojServidor (FechaFija) VALUES (?)"),
-                      {fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-        base.commit();
-    }
-}
-
 } // namespace refdb

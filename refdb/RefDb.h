@@ -1,7 +1,7 @@
 #pragma once
 // The reference database: the main catalog bdSalud and the insurer catalogs, one SQLite file per
-// catalog ("<catalog>.db") in a folder, with declared column types, demo data, a pinnable server
-// clock and a generator of large volumes for benchmarks.
+// catalog ("<catalog>.db") in a folder, with declared column types, demo data, the server clock
+// view over the engine's GETDATE() and a generator of large volumes for benchmarks.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -39,11 +39,13 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo);
 // strings name `servidor` (by default the absolute path of `carpeta`); it must hold no capital I,
 // which the cipher cannot produce. Throws std::runtime_error.
 void crearDemo(const QString& carpeta, const QString& servidor = {});
-// Pins the server clock (the view FechaServidor) of every catalog in `carpeta`; an invalid date unpins it.
-void fijarFechaServidor(const QString& carpeta, const QDateTime& fecha);
 // Adds `filas` order lines (Consumo, in orders of 1 to 7 lines) and about one beneficiary for every
 // four lines to an insurer catalog, from a fixed seed. Returns the order lines added.
 int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla = 20240515);
+
+// Registers the stand-ins of the server's stored procedures in the embedded engine's registry
+// (idempotent). The program calls it before its first procedure on the embedded engine.
+void registrarProcedimientos();
 
 // Runs a script of statements separated by ";" ("--" comments allowed) on a catalog file.
 void ejecutarScript(const QString& archivo, const QString& script);

@@ -7,7 +7,7 @@ export CCACHE_BASEDIR="$ROOT"
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libsqlite3-dev
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev tdsodbc
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev odbcinst tdsodbc
   nlohmann-json3-dev libzint-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
@@ -22,12 +22,23 @@ install_missing() {
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  if ! as_root apt-get install -y -q "${missing[@]}"; then
-    as_root apt-get update -q
-    as_root apt-get install -y -q "${missing[@]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    if ! as_root apt-get install -y -q "${missing[@]}"; then
+      as_root apt-get update -q
+      as_root apt-get install -y -q "${missing[@]}"
+    fi
+  fi
+  register_freetds
+}
+
+# The SQL Server path opens "Driver={FreeTDS}"; the package registers it unless debconf was told
+# not to. Registering again is harmless, but only done when missing.
+register_freetds() {
+  if ! odbcinst -q -d -n FreeTDS >/dev/null 2>&1; then
+    echo "Registering the FreeTDS ODBC driver"
+    as_root odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini
   fi
 }
 

@@ -46,13 +46,9 @@ CREATE TABLE Tentidad (
     VersionOnLine varchar(30)
 );
 
--- The server clock. A row with a date in FechaFija pins it (tests); without one the view answers the
--- local time of the machine that holds the files. No CAST here: a CAST to datetime takes NUMERIC
--- affinity in SQLite and would cut the text to its year; the value stays "yyyy-MM-dd HH:mm:ss".
-CREATE TABLE TRelojServidor (
-    FechaFija datetime
-);
-
+-- The server clock: GETDATE() of the embedded engine, the function every connection of the program
+-- registers (pinned by tests, or by QUORVALINDO_SERVER_DATE). A value without a declared type: the
+-- engine types it by its text, a date. No CAST to datetime here: in SQLite that takes NUMERIC
+-- affinity and cuts the text to its year.
 CREATE VIEW FechaServidor AS
-SELECT COALESCE((SELECT FechaFija FROM TRelojServidor WHERE FechaFija IS NOT NULL LIMIT 1),
-                strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')) AS FechaServidor;
+SELECT getdate() AS FechaServidor;

@@ -2,6 +2,7 @@
 // login window as DIR/login.png, logs in as QUORVALINDO_OPERADOR with QUORVALINDO_CLAVE and saves the
 // main window as DIR/principal.png. Meant for the offscreen platform (QT_QPA_PLATFORM=offscreen).
 #include "platform/desktop/Desktop.h"
+#include "refdb/RefDb.h"
 #include "startup/Main.h"
 #include "startup/frmLogin.h"
 #include "startup/mmain00.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
+    refdb::registrarProcedimientos();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: quorvalindo-capturas DIR\n");

@@ -1,5 +1,6 @@
 // Quorvalindo: start-up runs, then the program lives in the main window's events.
 #include "platform/desktop/Desktop.h"
+#include "refdb/RefDb.h"
 #include "startup/Main.h"
 
 #include <QApplication>
@@ -8,9 +9,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
+    // The embedded engine plays the server's stored procedures with these stand-ins.
+    refdb::registrarProcedimientos();
     try {
         q::Main(QCoreApplication::arguments().mid(1));
-    } catch (const desktop::Terminated& fin) {
+    } catch (const desktop::Terminated& fin) { // End: leave quietly with its code
         return fin.code();
     }
     return QApplication::exec();

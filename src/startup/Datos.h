@@ -18,15 +18,25 @@ db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores = 
 db::ConnectionPtr fncAbreConexion();
 bool fncEjecutaSQL(const QString& sql, const db::Params& valores = {});
 bool fncExisteRegistro(const QString& tabla, const QString& condicion, const db::Params& valores = {});
+// The ADO type of the field a TagCampo names; 0 when it cannot tell. A tag with "." but no ";" names
+// no table: throws vb::Error 5 to the caller.
 int fncTipoCampo(const QString& tag);
 QVariant fncCampoRst(const db::RecordsetPtr& rst, const QString& campo, bool numerico);
 
+// The procedure's rows on a connection of its own; the values go to its parameters in order (the
+// return value excepted). gCnnTrans is let go, except while it holds an open transaction.
 db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores);
+// Runs the procedure and leaves every parameter's name and value, the return value first, in
+// gCampos/gValores. Parameters beyond the values keep their defaults.
 bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores);
 
 // One value: the first row's campo (or alias), " " when the row, the value or the query is missing.
 QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
                        const QString& alias = {}, const db::Params& valores = {});
+// The same, telling a failed query apart from a missing row: `fallo` is true when the query or the
+// read failed (ErrorAcceso then holds the query's failure), false when it ran, found or not.
+QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                       const QString& alias, const db::Params& valores, bool& fallo);
 
 QVariant fncNulo(const QVariant& valor, bool numerico);
 QVariant fncSiNulo(const QVariant& valor, bool numerico);

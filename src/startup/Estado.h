@@ -38,6 +38,12 @@ struct Estado {
     db::ConnectionPtr gCnnOS;
     db::ConnectionPtr gCnnTrans;
     bool gConArgumento = false;
+    // The connection builder's inputs: the database login, its password (deciphered, in memory only),
+    // the candidate servers, and the position of the one in use (kept between calls, 0 to 255).
+    QString gUsuarioBD;
+    QString gClaveBD;
+    QStringList gServidores;
+    quint8 gIndiceServidor = 0;
 
     // ErrorAcceso and ErrorProceso.
     QString gErrTexto;

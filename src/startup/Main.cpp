@@ -1,14 +1,13 @@
 #include "startup/Main.h"
 
-#include "platform/db/ConnectionString.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Dates.h"
 #include "platform/vb/Error.h"
-#include "startup/ArmaConexion.h"
 #include "startup/Carpeta.h"
 #include "startup/Cifrado.h"
+#include "startup/Conexion.h"
 #include "startup/Configuracion.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -78,22 +77,6 @@ QString textoCampo(const db::RecordsetPtr& rst, const QString& campo)
     return v.toString();
 }
 
-// How this machine opens SQL Server: the ODBC driver and the login timeout, when the installation
-// names them ([BaseDatos] DriverODBC and TiempoConexion of the secrets file).
-void prdOpcionesConexion()
-{
-    db::ConnectOptions opciones = db::connectOptions();
-    const QString driver = ini::readString(kArchivoSecretos, secreto::kBaseDatos, QStringLiteral("DriverODBC"));
-    if (!driver.trimmed().isEmpty())
-        opciones.odbcDriver = driver.trimmed();
-    bool ok = false;
-    const int segundos =
-        ini::readString(kArchivoSecretos, secreto::kBaseDatos, QStringLiteral("TiempoConexion")).trimmed().toInt(&ok);
-    if (ok && segundos > 0)
-        opciones.loginTimeoutSeconds = segundos;
-    db::setConnectOptions(opciones);
-}
-
 } // namespace
 
 QString fncCarpetaActualizacion()
@@ -108,7 +91,7 @@ void Main(const QStringList& argumentos)
         prdVerificaCarpeta();
         setAlActivarInstancia(traeAlFrente);
         const Secretos secretos = leerSecretos();
-        prdOpcionesConexion();
+        prdAplicaOpcionesConexion();
         const QString argumento = argumentos.join(u' ').trimmed();
         const QString clave = fncClaveSucursal(argumento);
         bool reintento = false;
@@ -120,20 +103,14 @@ void Main(const QStringList& argumentos)
         inicio.accion([&] { reintento = false; });
         inicio.accion([&] { e.gClaveBD = fncEncriptar(secretos.claveBDCifrada); });
         inicio.accion([&] { e.gServidores.clear(); });
-        inicio.si([&] { return e.gConArgumento; },
-                  [&](Pasos& con) {
-                      con.accion([&] {
-                          const QString dirIP =
-                              fncIni(true, QStringLiteral("INTERNET"), QStringLiteral("DirIP"), {}, kArchivoIni)
-                                  .toString();
-                          e.gServidores = dirIP.split(u' ');
-                          if (e.gServidores.isEmpty() || e.gServidores.first().trimmed().isEmpty())
-                              e.gServidores = secretos.servidoresRespaldo.split(u';');
-                      });
-                  },
-                  [&](Pasos& sin) {
-                      sin.accion([&] { e.gServidores = fncEncriptar(secretos.servidoresCifrados).split(u';'); });
-                  });
+        inicio.accion([&] {
+            const QString dirIP =
+                e.gConArgumento
+                    ? fncIni(true, QStringLiteral("INTERNET"), QStringLiteral("DirIP"), {}, kArchivoIni).toString()
+                    : QString();
+            const QString incorporada = e.gConArgumento ? QString() : fncEncriptar(secretos.servidoresCifrados);
+            e.gServidores = fncListaServidores(e.gConArgumento, dirIP, secretos.servidoresRespaldo, incorporada);
+        });
         inicio.ejecutar();
 
         // The server search: everything from the wait window to the probe runs again for each

@@ -1,5 +1,6 @@
 #include "support/BaseDemo.h"
 
+#include "platform/db/EmbeddedEngine.h"
 #include "refdb/Archivo.h"
 #include "refdb/RefDb.h"
 #include "startup/Estado.h"
@@ -59,6 +60,7 @@ BaseDemo::BaseDemo() : dir_(carpetaSinI())
         principal.commit();
     }
     fijarFechaServidor(fechaServidor());
+    refdb::registrarProcedimientos();
 
     auto& e = q::estado();
     e.reset();
@@ -69,6 +71,7 @@ BaseDemo::BaseDemo() : dir_(carpetaSinI())
 
 BaseDemo::~BaseDemo()
 {
+    db::setServerDate(std::nullopt);
     q::estado().reset();
 }
 
@@ -84,7 +87,7 @@ QString BaseDemo::archivo(const QString& catalogo) const
 
 void BaseDemo::fijarFechaServidor(const QDateTime& fecha)
 {
-    refdb::fijarFechaServidor(carpeta(), fecha);
+    db::setServerDate(fecha.isValid() ? std::optional<QDateTime>(fecha) : std::nullopt);
 }
 
 void BaseDemo::ejecutar(const QString& catalogo, const QString& script)

@@ -24,7 +24,8 @@ public:
     // The program's connection string of a catalog of the copy (the main one by default).
     QString conexion(const QString& catalogo = QStringLiteral("bdSalud")) const;
     QString archivo(const QString& catalogo) const;
-    // Pins the clock of every catalog to another moment; an invalid date unpins it.
+    // Pins the server clock (GETDATE() and the view FechaServidor of every catalog) to another
+    // moment; an invalid date unpins it. Unpinned again when the fixture ends.
     void fijarFechaServidor(const QDateTime& fecha);
     // Runs statements on a catalog directly (not through the program's data layer), to set a case up
     // or to look at what the program left.

@@ -17,8 +17,7 @@ inline constexpr std::size_t kChunkRows = std::size_t{1} << kChunkShift;
 inline constexpr std::size_t kChunkMask = kChunkRows - 1;
 
 // Growing never moves stored values: full chunks stay where they are.
-template <typename T>
-class Chunked {
+template <typename T> class Chunked {
 public:
     std::size_t size() const { return size_; }
     void reserve(std::size_t n)
@@ -100,6 +99,8 @@ QDateTime dateTimeOfStamp(qint64 stamp);
 
 class Column {
 public:
+    // The field's ADO type decides how integers are handed back and lets date fields take date texts.
+    explicit Column(int adoType = 0);
     std::size_t size() const { return size_; }
     Kind kind() const { return kind_; }
     void reserve(std::size_t n);
@@ -128,6 +129,7 @@ private:
     static Kind kindOf(const QVariant& v);
     void start(Kind k, const QVariant& first);
     bool store(const QVariant& v, std::size_t row, bool appending);
+    bool storeDateText(const QVariant& v, std::size_t row, bool appending);
     void widenToInt64();
     void toDouble();
     void widenFor(Kind k);
@@ -137,6 +139,8 @@ private:
 
     Kind kind_ = Kind::Empty;
     int intType_ = QMetaType::Int; // the integer type handed back (int or qlonglong)
+    int declaredInt_ = 0;          // the field's integer type, when it declares one
+    Kind dateKind_ = Kind::Empty;  // Date or DateTime for date fields
     std::size_t size_ = 0;
     std::size_t nullCount_ = 0;
     std::vector<std::uint64_t> nulls_;

@@ -3,6 +3,8 @@
 // (one file per catalog in a folder). Every value is bound; texts are T-SQL and are rewritten
 // for the embedded engine by SqlRewrite. Failures throw vb::Error with the provider's negative
 // number (-2147467259 when the server cannot be reached or refuses the login).
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Procedures.h"
 #include "platform/db/Recordset.h"
 
 #include <QSqlDatabase>
@@ -22,6 +24,7 @@ public:
     // Opens from a program connection string (OLE DB "Provider=SQLOLEDB.1;..." or ODBC
     // "Driver={SQL Server};...") through the translator. Throws vb::Error on failure.
     static std::shared_ptr<Connection> open(const QString& connectionString);
+    static std::shared_ptr<Connection> open(const QString& connectionString, const ConnectOptions& options);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -36,7 +39,14 @@ public:
     // Rows opened for editing: AddNew/field assignment/Update write through this connection.
     RecordsetPtr openEditable(const QString& sql, const Params& params = {});
     // Stored procedure: on SQL Server {CALL name(?,..)}, on the embedded engine the registered stand-in.
+    // Every parameter takes the next value (the return value excepted); fewer values than parameters
+    // fail with error 9.
     RecordsetPtr callProcedure(const QString& name, const Params& params);
+    // The procedure's parameters as the provider lists them, "@RETURN_VALUE" first.
+    std::vector<ProcedureParameter> procedureParameters(const QString& name);
+    // Runs with the values given (parameters beyond them are left at their default) and answers
+    // every parameter's value after the call, the return value first.
+    ProcedureResult callProcedureOut(const QString& name, const Params& params);
 
     void beginTrans();
     void commitTrans();
@@ -52,5 +62,20 @@ private:
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// A transaction that rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(ConnectionPtr connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    ConnectionPtr connection_;
+    bool open_ = false;
+};
 
 } // namespace db

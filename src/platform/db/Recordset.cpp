@@ -101,7 +101,7 @@ Recordset::~Recordset() = default;
 void Recordset::appendField(const QString& name, int type, int definedSize)
 {
     d->fields.push_back(FieldInfo{name, type, definedSize});
-    d->cols.emplace_back();
+    d->cols.emplace_back(type);
     Column& c = d->cols.back();
     c.reserve(d->rows);
     for (std::size_t r = 0; r < d->rows; ++r)

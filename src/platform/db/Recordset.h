@@ -59,6 +59,10 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     // Building (loaders and in-memory sets). Fields first, then rows; the set starts on its first row.
+    // Values go in as the engine hands them: integer fields (2, 3, 16, 17) hand back int whatever
+    // integer came in (20: qlonglong); date fields (7, 135: QDateTime; 133: QDate) take date texts
+    // ("yyyy-MM-dd HH:mm:ss", or day first "dd/mm/yyyy hh:mm:ss") without a QDateTime per value.
+    // Values of one type per field are stored compactly; mixed types are kept as they came.
     void appendField(const QString& name, int type, int definedSize = 0);
     void appendRow(std::vector<QVariant> values);
     void reserveRows(std::size_t n);
@@ -86,8 +90,11 @@ public:
     void setValue(const QString& name, const QVariant& v);
 
     // Criteria: "Campo = 'x' and Fecha >= #2024/01/31#", "Nombre like 'PE%'", "[Nro Orden] Is Null" ...
-    // Setting a filter moves to the first visible row; an empty text removes it.
-    // A criteria text that cannot be parsed throws vb::Error (3001).
+    // (grammar in Criteria.h). Texts compare without regard to case, and order as the Spanish desktop
+    // does (accents beside their letter, ñ after n). "and" binds before "or".
+    // Setting a filter moves to the first visible row; an empty or blank text removes it.
+    // A criteria text that cannot be parsed throws vb::Error (3001), an unknown field 3265; either
+    // leaves the filter in force.
     void setFilter(const QString& criteria);
     const QString& filter() const;
     // "Campo1 desc, Campo2" (stable); empty removes the order.
@@ -101,10 +108,12 @@ public:
     void setPageSize(int rows);
     int pageSize() const;
     int pageCount() const;
-    void setAbsolutePage(int page); // 1-based; moves to the page's first row
-    int absolutePage() const;
+    void setAbsolutePage(int page); // 1-based; moves to the page's first row; 3001 outside 1..pageCount
+    int absolutePage() const;       // 0 when BOF or EOF
 
-    // Editable rows: only sets opened for editing (Connection::openEditable gives them a writer).
+    // Editable rows: only sets opened for editing (Connection::openEditable gives them a writer);
+    // without a writer, AddNew/setValue/Update change the in-memory set only. Moving off a row with
+    // pending changes updates it first; a failed write leaves the row in edit.
     bool isEditable() const;
     void addNew();
     void update(); // hands the row to the writer: INSERT or UPDATE keyed on <Table>_ID

@@ -1,0 +1,502 @@
+// Record set figures on 100,000 rows of 10 columns in a SQLite file this program creates:
+//   (a) Connection::query (the embedded engine) against a bare QSqlQuery loop over the same query;
+//       (a') also the plain QSqlQuery loader below, to show the Recordset's own share;
+//   (b) Filter on one field against a hand-written loop over the same rows;
+//   (c) Sort on two keys against std::stable_sort of the extracted keys;
+//   (d) heap held by the open set, and its peak while loading, against the raw data's size.
+// Raw size: 4 bytes per INTEGER, 8 per REAL and per DATETIME, the UTF-16 bytes of each text, 0 for a
+// Null. Every figure is printed as a ratio at the end of the one run.
+#include "platform/db/Recordset.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <random>
+
+// ---- heap accounting (every malloc of the process, so Qt's texts count too) --------------------
+
+extern "C" {
+void* __libc_malloc(size_t);
+void __libc_free(void*);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long long> gHeap{0};
+std::atomic<long long> gPeak{0};
+
+inline void added(void* p)
+{
+    if (!p || !gCounting.load(std::memory_order_relaxed))
+        return;
+    const long long now =
+        gHeap.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+        static_cast<long long>(malloc_usable_size(p));
+    long long peak = gPeak.load(std::memory_order_relaxed);
+    while (now > peak && !gPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+inline void removed(void* p)
+{
+    if (p && gCounting.load(std::memory_order_relaxed))
+        gHeap.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+} // namespace
+
+extern "C" {
+void* malloc(size_t n)
+{
+    void* p = __libc_malloc(n);
+    added(p);
+    return p;
+}
+void free(void* p)
+{
+    removed(p);
+    __libc_free(p);
+}
+void* calloc(size_t n, size_t s)
+{
+    void* p = __libc_calloc(n, s);
+    added(p);
+    return p;
+}
+void* realloc(void* old, size_t n)
+{
+    removed(old);
+    void* p = __libc_realloc(old, n);
+    if (p)
+        added(p);
+    else if (old && n)
+        added(old); // the old block stays
+    return p;
+}
+void* memalign(size_t a, size_t n)
+{
+    void* p = __libc_memalign(a, n);
+    added(p);
+    return p;
+}
+void* aligned_alloc(size_t a, size_t n)
+{
+    return memalign(a, n);
+}
+int posix_memalign(void** out, size_t a, size_t n)
+{
+    void* p = memalign(a, n);
+    if (!p)
+        return 12; // ENOMEM
+    *out = p;
+    return 0;
+}
+}
+
+// ---- the data ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* const kSelect = "SELECT Ordenes_ID, NroOrden, Afiliado_ID, Importe, Coseguro, Fecha, Apellido, "
+                            "Nombre, Practica, Estado FROM Ordenes";
+
+struct Data {
+    QTemporaryDir dir;
+    QString path;
+    long long rawBytes = 0;
+    // Extracted columns for the hand-written baselines.
+    std::vector<double> importe;
+    std::vector<QString> apellido;
+    db::RecordsetPtr rs;
+};
+
+Data& data();
+
+QSqlDatabase openDb(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                   : QSqlDatabase::addDatabase("QSQLITE", name);
+    db.setDatabaseName(data().path);
+    if (!db.isOpen() && !db.open())
+        qFatal("cannot open %s", qPrintable(db.lastError().text()));
+    return db;
+}
+
+void createDatabase(Data& d)
+{
+    d.path = d.dir.filePath("bench.db");
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "create");
+    db.setDatabaseName(d.path);
+    db.open();
+    QSqlQuery q(db);
+    q.exec("CREATE TABLE Ordenes (Ordenes_ID int PRIMARY KEY, NroOrden int, Afiliado_ID int, Importe float, "
+           "Coseguro float, Fecha datetime, Apellido varchar(30), Nombre varchar(30), Practica varchar(60), "
+           "Estado varchar(10))");
+    db.transaction();
+    q.prepare("INSERT INTO Ordenes VALUES (?,?,?,?,?,?,?,?,?,?)");
+    std::mt19937 gen(20240131);
+    const QStringList apellidos = {"Perez",    "Garcia",    "Gomez",   "Fernandez", "Lopez",
+                                   "Martinez", "Rodriguez", "Sanchez", "Romero",    "Alvarez",
+                                   "Torres",   "Ruiz",      "Ramirez", "Flores",    "Acosta",
+                                   "Benitez",  "Medina",    "Herrera", "Suarez",    "Aguirre"};
+    const QStringList nombres = {"Juan",  "Maria",  "Jose",  "Ana",   "Carlos", "Laura", "Luis",
+                                 "Sofia", "Miguel", "Lucia", "Jorge", "Marta",  "Pedro", "Elena"};
+    const QStringList practicas = {"Consulta medica en consultorio",
+                                   "Radiografia de torax",
+                                   "Ecografia abdominal completa",
+                                   "Analisis clinicos de rutina",
+                                   "Resonancia magnetica de rodilla",
+                                   "Electrocardiograma",
+                                   "Kinesiologia sesion",
+                                   "Tomografia computada de cerebro"};
+    const QStringList estados = {"Autorizada", "Pendiente", "Rechazada", "Auditoria"};
+    const QDateTime base(QDate(2023, 1, 1), QTime(0, 0));
+    long long raw = 0;
+    for (int i = 1; i <= kRows; ++i) {
+        const QString ape = apellidos[int(gen() % apellidos.size())] + " " + apellidos[int(gen() % 20)];
+        const bool nombreNull = gen() % 20 == 0;
+        const QString nom = nombres[int(gen() % nombres.size())];
+        const QString pra = practicas[int(gen() % practicas.size())];
+        const QString est = estados[int(gen() % estados.size())];
+        const double importe = double(gen() % 1000000) / 100.0;
+        const bool coseguroNull = gen() % 10 == 0;
+        const double coseguro = double(gen() % 50000) / 100.0;
+        const QDateTime fecha = base.addSecs(qint64(gen() % (365 * 2 * 86400)));
+        q.addBindValue(i);
+        q.addBindValue(int(100000 + gen() % 900000));
+        q.addBindValue(int(gen() % 50000));
+        q.addBindValue(importe);
+        q.addBindValue(coseguroNull ? QVariant() : QVariant(coseguro));
+        q.addBindValue(fecha.toString("yyyy-MM-dd HH:mm:ss"));
+        q.addBindValue(ape);
+        q.addBindValue(nombreNull ? QVariant() : QVariant(nom));
+        q.addBindValue(pra);
+        q.addBindValue(est);
+        if (!q.exec())
+            qFatal("insert: %s", qPrintable(q.lastError().text()));
+        raw += 3 * 4 + 8 + (coseguroNull ? 0 : 8) + 8;
+        raw += 2 * (ape.size() + (nombreNull ? 0 : nom.size()) + pra.size() + est.size());
+        d.importe.push_back(importe);
+        d.apellido.push_back(ape);
+    }
+    db.commit();
+    d.rawBytes = raw;
+    db.close();
+}
+
+// ---- a plain loader: QSqlQuery rows appended as they come --------------------------------------
+
+int adoTypeOf(const QString& declared)
+{
+    const QString t = declared.toLower();
+    if (t.startsWith("int"))
+        return db::adInteger;
+    if (t.startsWith("float") || t.startsWith("real"))
+        return db::adDouble;
+    if (t.startsWith("datetime"))
+        return db::adDBTimeStamp;
+    return db::adVarChar;
+}
+
+db::RecordsetPtr load(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("query: %s", qPrintable(q.lastError().text()));
+    auto rs = std::make_shared<db::Recordset>();
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    // Declared types of the one table read here.
+    std::map<QString, QString> declared;
+    QSqlQuery info(db);
+    info.exec("PRAGMA table_info(Ordenes)");
+    while (info.next())
+        declared[info.value(1).toString().toLower()] = info.value(2).toString();
+    std::vector<int> types(std::size_t(n), 0);
+    for (int c = 0; c < n; ++c) {
+        const QString decl = declared[rec.fieldName(c).toLower()];
+        types[std::size_t(c)] = adoTypeOf(decl);
+        const int open = int(decl.indexOf('('));
+        rs->appendField(rec.fieldName(c), types[std::size_t(c)], open < 0 ? 0 : decl.mid(open + 1).toInt());
+    }
+    while (q.next()) {
+        std::vector<QVariant> row(static_cast<std::size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            // Integers come as qlonglong and dates as "yyyy-MM-dd HH:mm:ss": the set takes both as
+            // its fields declare them.
+            row[std::size_t(c)] = q.value(c);
+        }
+        rs->appendRow(std::move(row));
+    }
+    return rs;
+}
+
+std::unique_ptr<Data> gData;
+
+Data& data()
+{
+    if (!gData) {
+        gData = std::make_unique<Data>();
+        createDatabase(*gData);
+    }
+    return *gData;
+}
+
+// ---- (a) loading -------------------------------------------------------------------------------
+
+void BM_LoadRawQuery(benchmark::State& state)
+{
+    QSqlDatabase db = openDb("bench");
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(kSelect);
+        long long rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 10; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_LoadRawQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+db::ConnectionPtr connection()
+{
+    // The embedded engine opens <Data Source>/<Initial Catalog>.db.
+    static db::ConnectionPtr cnn = db::Connection::open(
+        "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=bench;Password=bench;Initial Catalog=bench;"
+        "Data Source=" +
+        data().dir.path());
+    return cnn;
+}
+
+void BM_LoadRecordset(benchmark::State& state)
+{
+    db::ConnectionPtr cnn = connection();
+    for (auto _ : state) {
+        db::RecordsetPtr rs = cnn->query(kSelect);
+        benchmark::DoNotOptimize(rs->recordCount());
+    }
+}
+BENCHMARK(BM_LoadRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_LoadPlainLoader(benchmark::State& state)
+{
+    QSqlDatabase db = openDb("bench");
+    for (auto _ : state) {
+        db::RecordsetPtr rs = load(db, kSelect);
+        benchmark::DoNotOptimize(rs->recordCount());
+    }
+}
+BENCHMARK(BM_LoadPlainLoader)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// ---- (b) filter --------------------------------------------------------------------------------
+
+db::Recordset& loaded()
+{
+    Data& d = data();
+    if (!d.rs)
+        d.rs = connection()->query(kSelect);
+    return *d.rs;
+}
+
+void BM_FilterLoop(benchmark::State& state)
+{
+    const std::vector<double>& importe = data().importe;
+    for (auto _ : state) {
+        std::vector<int> kept;
+        for (std::size_t r = 0; r < importe.size(); ++r)
+            if (importe[r] > 5000.0)
+                kept.push_back(int(r));
+        benchmark::DoNotOptimize(kept.data());
+    }
+}
+BENCHMARK(BM_FilterLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_FilterRecordset(benchmark::State& state)
+{
+    db::Recordset& rs = loaded();
+    for (auto _ : state) {
+        rs.setFilter("Importe > 5000");
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+    rs.setFilter("");
+}
+BENCHMARK(BM_FilterRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_FilterTextLoop(benchmark::State& state)
+{
+    const std::vector<QString>& apellido = data().apellido;
+    for (auto _ : state) {
+        std::vector<int> kept;
+        for (std::size_t r = 0; r < apellido.size(); ++r)
+            if (apellido[r].startsWith(QLatin1String("ga"), Qt::CaseInsensitive))
+                kept.push_back(int(r));
+        benchmark::DoNotOptimize(kept.data());
+    }
+}
+BENCHMARK(BM_FilterTextLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_FilterTextRecordset(benchmark::State& state)
+{
+    db::Recordset& rs = loaded();
+    for (auto _ : state) {
+        rs.setFilter("Apellido like 'ga%'");
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+    rs.setFilter("");
+}
+BENCHMARK(BM_FilterTextRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// ---- (c) sort ----------------------------------------------------------------------------------
+
+void BM_SortStableSort(benchmark::State& state)
+{
+    const std::vector<QString>& apellido = data().apellido;
+    const std::vector<double>& importe = data().importe;
+    for (auto _ : state) {
+        std::vector<int> order(apellido.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = apellido[std::size_t(a)].compare(apellido[std::size_t(b)], Qt::CaseInsensitive);
+            if (c != 0)
+                return c < 0;
+            return importe[std::size_t(a)] > importe[std::size_t(b)];
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BM_SortStableSort)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_SortRecordset(benchmark::State& state)
+{
+    db::Recordset& rs = loaded();
+    for (auto _ : state) {
+        rs.setSort("Apellido, Importe desc");
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+    rs.setSort("");
+}
+BENCHMARK(BM_SortRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// ---- the ratios --------------------------------------------------------------------------------
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms; // the fastest repetition: the machine is shared
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            const std::string name = r.run_name.function_name;
+            const double t = r.GetAdjustedRealTime();
+            if (!ms.count(name) || t < ms[name])
+                ms[name] = t;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void ratio(const char* what, double ours, double base, double target)
+{
+    const double r = ours / base;
+    std::printf("%-58s %9.2f ms / %9.2f ms = %5.2fx  (target <= %.1fx) %s\n", what, ours, base, r, target,
+                r <= target ? "ok" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    data(); // create the file before anything is timed
+
+    // (d) memory: heap held by the open set, and the peak while it loads (through the connection,
+    // and through the plain loader).
+    struct Heap {
+        long long held = 0, peak = 0;
+    };
+    auto measure = [](auto&& loadSet) {
+        Heap h;
+        gCounting = true; // blocks freed later that were taken before counting are not subtracted
+        const long long before = gHeap.load();
+        gPeak.store(before);
+        db::RecordsetPtr rs = loadSet();
+        h.held = gHeap.load() - before;
+        h.peak = gPeak.load() - before;
+        gCounting = false;
+        return h;
+    };
+    connection(); // opened before counting
+    const Heap viaQuery = measure([] { return connection()->query(kSelect); });
+    Heap viaLoader;
+    {
+        QSqlDatabase db = openDb("memory");
+        viaLoader = measure([&] { return load(db, kSelect); });
+    }
+    QSqlDatabase::removeDatabase("memory");
+
+    benchmark::Initialize(&argc, argv);
+    Collector rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+
+    const long long raw = data().rawBytes;
+    std::printf("\nRecordset figures, %d rows x 10 columns (SQLite file in a temp dir)\n", kRows);
+    auto t = [&](const char* n) { return rep.ms.count(n) ? rep.ms[n] : 0.0; };
+    if (t("BM_LoadRawQuery") > 0) {
+        ratio("(a) Connection::query vs raw QSqlQuery loop", t("BM_LoadRecordset"), t("BM_LoadRawQuery"),
+              1.5);
+        ratio("(a') plain QSqlQuery loader into a Recordset vs raw loop", t("BM_LoadPlainLoader"),
+              t("BM_LoadRawQuery"), 1.5);
+    }
+    if (t("BM_FilterLoop") > 0)
+        ratio("(b) Filter \"Importe > 5000\" vs hand-written loop", t("BM_FilterRecordset"),
+              t("BM_FilterLoop"), 3.0);
+    if (t("BM_FilterTextLoop") > 0)
+        ratio("(b') Filter \"Apellido like 'ga%'\" vs hand-written loop", t("BM_FilterTextRecordset"),
+              t("BM_FilterTextLoop"), 3.0);
+    if (t("BM_SortStableSort") > 0)
+        ratio("(c) Sort \"Apellido, Importe desc\" vs std::stable_sort", t("BM_SortRecordset"),
+              t("BM_SortStableSort"), 3.0);
+    std::printf("(d) raw data %.2f MB (4 B per int, 8 B per real/datetime, UTF-16 bytes of texts)\n",
+                double(raw) / 1e6);
+    auto memory = [&](const char* what, long long bytes) {
+        std::printf("%-58s %9.2f MB / %9.2f MB = %5.2fx  (target <= 2.0x) %s\n", what, double(bytes) / 1e6,
+                    double(raw) / 1e6, double(bytes) / double(raw),
+                    double(bytes) <= 2.0 * double(raw) ? "ok" : "OVER");
+    };
+    memory("(d) heap held by the open set (query)", viaQuery.held);
+    memory("(d) peak heap while Connection::query loads", viaQuery.peak);
+    memory("(d') heap held by the open set (plain loader)", viaLoader.held);
+    memory("(d') peak heap while the plain loader loads", viaLoader.peak);
+    benchmark::Shutdown();
+    data().rs.reset();
+    if (auto cnn = connection())
+        cnn->close();
+    QSqlDatabase::database("bench").close();
+    QSqlDatabase::removeDatabase("bench");
+    QSqlDatabase::removeDatabase("create");
+    gData.reset(); // removes the temp dir
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The translator from the program's connection strings (the OLE DB form "Provider=SQLOLEDB.1;...",
+// the ODBC form "Driver={SQL Server};...", and the insurer strings of TOSConec) to what this
+// platform opens: an ODBC string for the FreeTDS driver, or a folder of SQLite catalogs.
+//
+// The server entry names the embedded engine when it is a local folder: an absolute path
+// ("/srv/quorvalindo/datos") or "file:" followed by a path ("file:datos" is a folder under the
+// settings folder, "file:/srv/datos" an absolute one, "file:~/datos" one under the home folder).
+// The catalog (Initial Catalog= or Database=) is then the file "<catalog>.db" in that folder.
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+// How connections are opened on this machine (settings; start-up installs them).
+struct ConnectOptions {
+    QString odbcDriver = QStringLiteral("FreeTDS"); // a registered driver name or the driver's .so path
+    int loginTimeoutSeconds = 15;
+};
+const ConnectOptions& connectOptions();
+void setConnectOptions(const ConnectOptions& options);
+
+// Keys and values of a connection string in their order; keys keep their spelling, values are
+// unquoted ({..}, "..", '..') and trimmed. Lookups are case-insensitive.
+class ConnectionStringParts {
+public:
+    static ConnectionStringParts parse(const QString& text);
+    // The value of the first of `keys` present; empty when none is.
+    QString value(std::initializer_list<const char*> keys) const;
+    bool has(const char* key) const;
+    const std::vector<std::pair<QString, QString>>& items() const { return items_; }
+
+private:
+    std::vector<std::pair<QString, QString>> items_;
+};
+
+struct ConnectionTarget {
+    bool embedded = false;
+    // Embedded engine.
+    QString folder;       // absolute folder of the catalogs
+    QString catalog;      // also the SQL Server database
+    QString file() const; // folder/<catalog>.db
+    // SQL Server.
+    QString host;
+    int port = 1433;
+    QString instance; // "host\instance"
+    QString user;
+    QString password;
+};
+
+// Reads a program connection string. Throws vb::Error (-2147467259) when it names no server.
+ConnectionTarget translate(const QString& connectionString);
+
+// The ODBC string for FreeTDS: driver, server, port, database, login, UTF-8 client charset.
+// Values that hold ODBC separators are braced so they cannot add keys of their own.
+QString odbcConnectionString(const ConnectionTarget& target, const ConnectOptions& options);
+
+// ODBC value quoting for FreeTDS: {value} when the value could be read as more than itself.
+// Throws vb::Error (-2147467259) for a value holding "};", which the driver cannot take whole.
+QString odbcValue(const QString& value);
+
+// A path from a server entry naming a local folder; empty when the entry names a network server.
+QString embeddedFolder(const QString& serverEntry);
+
+} // namespace db

@@ -1,0 +1,360 @@
+#include "startup/Datos.h"
+
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "startup/Estado.h"
+
+#include <algorithm>
+
+namespace q {
+
+namespace {
+
+constexpr int kPaginaGrilla = 25;
+// ADO's "Operation is not allowed when the object is closed."
+constexpr int errObjetoCerrado = 3704;
+
+QString textoError(const vb::Error& e)
+{
+    return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+}
+
+void fijarErrorAcceso(const vb::Error& e)
+{
+    estado().gErrTexto = textoError(e);
+    estado().gErrNro = e.number();
+}
+
+void limpiarErrorAcceso()
+{
+    estado().gErrTexto.clear();
+    estado().gErrNro = 0;
+}
+
+void fijarErrorProceso(const vb::Error& e)
+{
+    estado().gErrTexto2 = textoError(e);
+    estado().gErrNro2 = e.number();
+}
+
+// The "?" markers of a text, outside quoted texts, bracketed names and comments.
+int contarMarcadores(const QString& sql)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        auto saltarHasta = [&](QChar fin) {
+            ++i;
+            while (i < sql.size() && sql[i] != fin)
+                ++i;
+        };
+        if (c == u'\'' || c == u'"')
+            saltarHasta(c); // a doubled quote closes and reopens: the count is the same
+        else if (c == u'[')
+            saltarHasta(u']');
+        else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-')
+            saltarHasta(u'\n');
+        else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < sql.size() && !(sql[i] == u'*' && sql[i + 1] == u'/'))
+                ++i;
+            ++i;
+        } else if (c == u'?')
+            ++n;
+    }
+    return n;
+}
+
+// The values the text's markers take, from index 0 on. Fewer values than markers is the runtime's
+// out-of-range error, as when the command's parameters outnumber the array; extra values are unused.
+db::Params valoresPara(const QString& sql, const db::Params& valores)
+{
+    const auto n = static_cast<std::size_t>(contarMarcadores(sql));
+    if (valores.size() < n)
+        throw vb::Error(vb::errSubscript);
+    return db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// The parameters that take values: every one but the return value.
+std::size_t parametrosDeEntrada(const std::vector<db::ProcedureParameter>& lista)
+{
+    return static_cast<std::size_t>(std::count_if(
+        lista.begin(), lista.end(), [](const auto& p) { return p.direction != db::adParamReturnValue; }));
+}
+
+db::RecordsetPtr abrirLectura(const QString& sql, const db::Params& valores)
+{
+    const db::ConnectionPtr cnn = db::Connection::open(estado().gConexion);
+    db::RecordsetPtr rst = cnn->query(sql, valoresPara(sql, valores));
+    cnn->close();
+    return rst;
+}
+
+QVariant cero()
+{
+    return QVariant::fromValue<qint16>(0);
+}
+
+QVariant blanco()
+{
+    return QVariant(QStringLiteral(" "));
+}
+
+} // namespace
+
+db::RecordsetPtr fncAbreRst(const QString& sql, const db::Params& valores)
+{
+    try {
+        db::RecordsetPtr rst = abrirLectura(sql, valores);
+        limpiarErrorAcceso();
+        return rst;
+    } catch (const vb::Error& e) {
+        fijarErrorAcceso(e);
+        return nullptr;
+    }
+}
+
+db::RecordsetPtr fncAbreRstParam(const QString& sql, const db::Params& valores)
+{
+    try {
+        return abrirLectura(sql, valores);
+    } catch (const vb::Error& e) {
+        fijarErrorAcceso(e);
+        return nullptr;
+    }
+}
+
+db::RecordsetPtr fncAbreRstPaginado(const QString& sql, const db::Params& valores)
+{
+    try {
+        // The whole set is read at once, so the first page is there when the call returns.
+        db::RecordsetPtr rst = abrirLectura(sql, valores);
+        rst->setPageSize(kPaginaGrilla);
+        limpiarErrorAcceso();
+        return rst;
+    } catch (const vb::Error& e) {
+        fijarErrorAcceso(e);
+        return nullptr;
+    }
+}
+
+db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores)
+{
+    try {
+        // Inside the writer's transaction when one is set.
+        db::ConnectionPtr cnn = estado().gCnnTrans;
+        if (cnn && !cnn->isOpen())
+            throw vb::Error(errObjetoCerrado,
+                            QStringLiteral("Operation is not allowed when the object is closed."));
+        if (!cnn)
+            cnn = db::Connection::open(estado().gConexion);
+        return cnn->openEditable(sql, valoresPara(sql, valores));
+    } catch (const vb::Error& e) {
+        fijarErrorAcceso(e);
+        return nullptr;
+    }
+}
+
+db::ConnectionPtr fncAbreConexion()
+{
+    try {
+        return db::Connection::open(estado().gConexion);
+    } catch (const vb::Error& e) {
+        fijarErrorAcceso(e);
+        return nullptr;
+    }
+}
+
+bool fncEjecutaSQL(const QString& sql, const db::Params& valores)
+{
+    db::ConnectionPtr cnn;
+    try {
+        cnn = db::Connection::open(estado().gConexion);
+        cnn->beginTrans();
+        cnn->execute(sql, valoresPara(sql, valores));
+        cnn->commitTrans();
+        cnn->close();
+        return true;
+    } catch (const vb::Error& e) {
+        fijarErrorAcceso(e);
+        // Never leave the transaction open.
+        if (cnn && cnn->isOpen()) {
+            try {
+                if (cnn->inTransaction())
+                    cnn->rollbackTrans();
+            } catch (const vb::Error&) {
+            }
+            cnn->close();
+        }
+        return false;
+    }
+}
+
+bool fncExisteRegistro(const QString& tabla, const QString& condicion, const db::Params& valores)
+{
+    const QString donde = condicion.toUpper().contains(QLatin1String("WHERE"))
+                              ? condicion
+                              : QStringLiteral(" WHERE ") + condicion;
+    const db::RecordsetPtr rst =
+        fncAbreRst(QStringLiteral("SELECT top 1 * from ") + tabla + donde + u';', valores);
+    return rst && rst->recordCount() != 0;
+}
+
+int fncTipoCampo(const QString& tag)
+{
+    const qsizetype punto = tag.indexOf(u'.');
+    if (punto < 0)
+        return 0;
+    const QString campo = tag.mid(punto + 1).toUpper();
+    const qsizetype pyc = tag.indexOf(u';');
+    if (pyc < 0)
+        throw vb::Error(vb::errInvalidCall);
+    const db::RecordsetPtr rst = fncAbreRst(QStringLiteral("SELECT top 1 * FROM ") + tag.left(pyc) + u';');
+    if (!rst)
+        return 0;
+    const int i = rst->fieldIndex(campo);
+    return i < 0 ? 0 : rst->field(i).type;
+}
+
+QVariant fncCampoRst(const db::RecordsetPtr& rst, const QString& campo, bool numerico)
+{
+    if (rst) {
+        try {
+            return rst->value(campo);
+        } catch (const vb::Error&) {
+        }
+    }
+    return numerico ? cero() : blanco();
+}
+
+db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores)
+{
+    auto& s = estado();
+    // The runner works on a connection of its own and lets gCnnTrans go, but never while a writer's
+    // transaction is open on it: the writer would lose the connection its rows must join.
+    if (!(s.gCnnTrans && s.gCnnTrans->isOpen() && s.gCnnTrans->inTransaction()))
+        s.gCnnTrans.reset();
+    try {
+        const db::ConnectionPtr cnn = db::Connection::open(s.gConexion);
+        const std::size_t n = parametrosDeEntrada(cnn->procedureParameters(nombreSP));
+        if (valores.size() < n)
+            throw vb::Error(vb::errSubscript);
+        db::RecordsetPtr rst = cnn->callProcedure(
+            nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
+        cnn->close();
+        return rst;
+    } catch (const vb::Error& e) {
+        fijarErrorProceso(e);
+        return nullptr;
+    }
+}
+
+bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
+{
+    auto& s = estado();
+    s.gErrNro2 = 0;
+    s.gErrTexto2.clear();
+    try {
+        const db::ConnectionPtr cnn = db::Connection::open(s.gConexion);
+        const std::size_t n =
+            std::min(parametrosDeEntrada(cnn->procedureParameters(nombreSP)), valores.size());
+        const db::ProcedureResult r = cnn->callProcedureOut(
+            nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
+        cnn->close();
+
+        s.gCampos.clear();
+        s.gValores.clear();
+        if (vb::Trim(s.gSeparador).isEmpty())
+            s.gSeparador = QStringLiteral("~");
+        const QString separador = vb::Trim(s.gSeparador);
+        for (std::size_t i = 0; i < r.parameters.size(); ++i) {
+            if (i > 0) {
+                s.gCampos += separador;
+                s.gValores += separador;
+            }
+            s.gCampos += r.parameters[i].name.toUpper();
+            s.gValores += vb::CStr(fncNulo(i < r.values.size() ? r.values[i] : QVariant(), false));
+        }
+        return true;
+    } catch (const vb::Error& e) {
+        fijarErrorProceso(e);
+        return false;
+    }
+}
+
+QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                       const QString& alias, const db::Params& valores, bool& fallo)
+{
+    fallo = false;
+    // A trailing blank in a column name ("ValorCpo ") is not part of the name.
+    const QString nombreCampo = vb::Trim(campo);
+    const QString nombreAlias = vb::Trim(vb::CStr(fncNulo(alias, false)));
+    QString sql = QStringLiteral("SELECT ");
+    if (campo.toUpper().contains(tabla.toUpper()))
+        sql += campo;
+    else
+        sql += QStringLiteral("[norq].[") + tabla + QStringLiteral("].[") + nombreCampo + u']';
+    if (!nombreAlias.isEmpty())
+        sql += QStringLiteral(" AS ") + alias;
+    sql += QStringLiteral(" FROM NORQ.") + tabla;
+    if (!vb::Trim(vb::CStr(fncNulo(condicion, false))).isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicion;
+    sql += u';';
+
+    const db::RecordsetPtr rst = fncAbreRst(sql, valores);
+    if (!rst) {
+        fallo = true;
+        return blanco();
+    }
+    if (rst->recordCount() <= 0)
+        return blanco();
+    try {
+        rst->moveFirst();
+        if (nombreAlias.isEmpty())
+            return fncSiNulo(rst->value(nombreCampo), false);
+        return rst->value(nombreAlias);
+    } catch (const vb::Error&) {
+        fallo = true;
+        return blanco();
+    }
+}
+
+QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                       const QString& alias, const db::Params& valores)
+{
+    bool fallo = false;
+    return fncBuscaValor(tabla, campo, condicion, alias, valores, fallo);
+}
+
+QVariant fncNulo(const QVariant& valor, bool numerico)
+{
+    if (vb::isNull(valor) || valor.toString().isEmpty())
+        return numerico ? cero() : blanco();
+    return valor;
+}
+
+QVariant fncSiNulo(const QVariant& valor, bool numerico)
+{
+    if (vb::isNull(valor))
+        return numerico ? cero() : blanco();
+    return valor;
+}
+
+QString fncReemplaza(const QString& texto, const QString& buscar, const QString& reemplazo)
+{
+    if (buscar.isEmpty() || reemplazo == buscar || texto.isEmpty())
+        return texto;
+    // Left to right, moving past each replaced occurrence, so a replacement holding `buscar` does not loop.
+    QString resultado;
+    qsizetype desde = 0;
+    for (qsizetype p = texto.indexOf(buscar, desde); p >= 0; p = texto.indexOf(buscar, desde)) {
+        resultado += QStringView(texto).mid(desde, p - desde);
+        resultado += reemplazo;
+        desde = p + buscar.size();
+    }
+    resultado += QStringView(texto).mid(desde);
+    return resultado;
+}
+
+} // namespace q

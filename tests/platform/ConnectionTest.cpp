@@ -1,0 +1,301 @@
+// Connections: editable rows inside the writer's transaction, bound values against injection,
+// the procedure stand-ins, and the SQL Server path through FreeTDS on the loopback.
+#include "platform/db/Connection.h"
+#include "CatalogFixture.h"
+#include "platform/vb/Error.h"
+
+#include <QTcpServer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using testsupport::CatalogFixture;
+
+namespace {
+
+using ConnectionTest = CatalogFixture;
+
+int count(const db::ConnectionPtr& c, const QString& sql, const db::Params& p = {})
+{
+    return c->query(sql, p)->value(0).toInt();
+}
+
+} // namespace
+
+TEST_F(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
+{
+    const auto writer = open();
+    {
+        db::Transaction tx(writer);
+        const auto rs = writer->openEditable("SELECT * FROM NORQ.Personas WHERE Personas_ID = 0");
+        ASSERT_TRUE(rs->isEditable());
+        rs->addNew();
+        rs->setValue("Nombre", "Nuevo");
+        rs->setValue("Alta", "2024-05-06");
+        rs->update();
+        // The generated key and the column defaults come back with the stored row.
+        const int id = rs->value("Personas_ID").toInt();
+        EXPECT_EQ(id, 6);
+        EXPECT_EQ(rs->value("Activo"), QVariant(true));
+        EXPECT_EQ(rs->value("Alta"), QVariant(QDateTime(QDate(2024, 5, 6), QTime(0, 0))));
+
+        const auto edit = writer->openEditable("SELECT * FROM NORQ.Contador WHERE Contador_ID = ?", {1});
+        edit->setValue("Valor", edit->value("Valor").toInt() + 1);
+        edit->update();
+        EXPECT_EQ(count(writer, "SELECT Valor FROM NORQ.Contador"), 101);
+        EXPECT_EQ(count(writer, "SELECT count(*) FROM NORQ.Personas WHERE Nombre = 'Nuevo'"), 1);
+        EXPECT_TRUE(writer->inTransaction());
+        // The guard leaves without commit: both writes go back.
+    }
+    EXPECT_FALSE(writer->inTransaction());
+    EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(100));
+    EXPECT_EQ(scalar("SELECT count(*) FROM NORQ.Personas"), QVariant(5));
+
+    // Committed, they stay; a set opened on a connection of its own writes at once.
+    writer->beginTrans();
+    const auto rs = writer->openEditable("SELECT * FROM NORQ.Contador");
+    rs->setValue("Valor", 7);
+    rs->update();
+    writer->commitTrans();
+    EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(7));
+    const auto own = open()->openEditable("SELECT Contador_ID, Valor FROM NORQ.Contador");
+    own->setValue("Valor", 8);
+    own->update();
+    EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(8));
+}
+
+TEST_F(ConnectionTest, UpdateOfARowThatIsGoneFails)
+{
+    const auto cnn = open();
+    const auto rs = cnn->openEditable("SELECT * FROM NORQ.Contador");
+    cnn->execute("DELETE FROM NORQ.Contador");
+    rs->setValue("Valor", 1);
+    try {
+        rs->update();
+        ADD_FAILURE() << "update of a deleted row succeeded";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), -2147217864);
+    }
+}
+
+TEST_F(ConnectionTest, TransactionsNeitherNestNorCommitTwice)
+{
+    const auto cnn = open();
+    EXPECT_THROW(cnn->commitTrans(), vb::Error);
+    cnn->beginTrans();
+    EXPECT_THROW(cnn->beginTrans(), vb::Error);
+    cnn->execute("UPDATE NORQ.Contador SET Valor = 1");
+    cnn->close(); // closing with the transaction open gives it back
+    EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(100));
+    EXPECT_THROW(cnn->query("SELECT 1"), vb::Error);
+}
+
+TEST_F(ConnectionTest, HostileValuesReachTheDatabaseAsData)
+{
+    const QString hostile =
+        QStringLiteral("O'Hara'); DROP TABLE Personas; -- ' OR 1=1; UPDATE Contador SET Valor=0");
+    const auto cnn = open();
+    // A statement, a query and an editable row, each with the value bound.
+    EXPECT_EQ(cnn->execute("UPDATE NORQ.Personas SET Apodo = ? WHERE Personas_ID = ?", {hostile, 2}), 1);
+    EXPECT_EQ(count(cnn, "SELECT count(*) FROM NORQ.Personas WHERE Nombre = ?", {hostile}), 0);
+    EXPECT_EQ(count(cnn, "SELECT count(*) FROM NORQ.Personas WHERE Nombre LIKE ?", {hostile}), 0);
+    const auto rs = cnn->openEditable("SELECT * FROM NORQ.Personas WHERE Personas_ID = ?", {hostile});
+    EXPECT_EQ(rs->recordCount(), 0);
+    rs->addNew();
+    rs->setValue("Nombre", hostile);
+    rs->update();
+
+    EXPECT_EQ(scalar("SELECT Apodo FROM NORQ.Personas WHERE Personas_ID = 2"), QVariant(hostile));
+    EXPECT_EQ(scalar("SELECT Nombre FROM NORQ.Personas WHERE Personas_ID = 6"), QVariant(hostile));
+    EXPECT_EQ(scalar("SELECT count(*) FROM NORQ.Personas"), QVariant(6));
+    EXPECT_EQ(scalar("SELECT count(*) FROM NORQ.Personas WHERE Apodo IS NULL"), QVariant(3));
+    EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(100));
+}
+
+TEST_F(ConnectionTest, ProcedureStandInsGetTheConnectionAndTheBoundValues)
+{
+    // A stand-in that reads rows of the catalog and answers an output parameter.
+    db::registerProcedure("NORQ.pr_Prueba",
+                          {{"@Desde", db::adParamInput, db::adInteger, 4},
+                           {"Patron", db::adParamInput, db::adVarChar, 50},
+                           {"@Cantidad", db::adParamInputOutput, db::adInteger, 4}},
+                          [](db::ProcedureCall& call) {
+                              call.rows = call.connection.query(
+                                  "SELECT Personas_ID, Nombre FROM NORQ.Personas WHERE Personas_ID >= ? "
+                                  "AND Nombre LIKE ? ORDER BY Personas_ID",
+                                  {call.value("Desde"), call.value("@Patron")});
+                              call.setValue("Cantidad", call.rows->recordCount());
+                              call.setReturnValue(call.value("@Cantidad").isNull() ? -1 : 0);
+                          });
+    const auto cnn = open();
+    const auto params = cnn->procedureParameters("[norq].[PR_PRUEBA]");
+    ASSERT_EQ(params.size(), 4u);
+    EXPECT_EQ(params[0].name, QStringLiteral("@RETURN_VALUE"));
+    EXPECT_EQ(params[0].direction, db::adParamReturnValue);
+    EXPECT_EQ(params[2].name, QStringLiteral("@Patron"));
+
+    const auto rows = cnn->callProcedure("NORQ.pr_Prueba", {2, "%o%", 0});
+    ASSERT_EQ(rows->recordCount(), 3); // Beto, O'Brien, Zoe: LIKE ignores case
+    EXPECT_EQ(rows->value("Nombre"), QVariant("Beto"));
+
+    // Every parameter but the return value takes a value: too few is error 9.
+    try {
+        cnn->callProcedure("NORQ.pr_Prueba", {2, "%"});
+        ADD_FAILURE() << "ran with too few values";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
+    // The output form leaves missing ones Null and answers every parameter, return value first.
+    const auto out = cnn->callProcedureOut("norq.pr_prueba", {1, "%"});
+    ASSERT_EQ(out.values.size(), 4u);
+    EXPECT_EQ(out.values[0], QVariant(0));
+    EXPECT_EQ(out.values[3], QVariant(5));
+
+    try {
+        cnn->callProcedure("NORQ.pr_NoRegistrado", {});
+        ADD_FAILURE() << "unknown procedure ran";
+    } catch (const vb::Error& e) {
+        EXPECT_LT(e.number(), 0);
+        EXPECT_TRUE(e.description().contains(QLatin1String("pr_NoRegistrado")));
+    }
+    EXPECT_THROW(cnn->callProcedure("NORQ.pr_Prueba; DROP TABLE x", {}), vb::Error);
+    db::unregisterProcedure("pr_prueba");
+}
+
+namespace {
+
+// A port on the loopback that nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QString odbcForm(quint16 port, const QString& user, const QString& password)
+{
+    return QStringLiteral("Driver={SQL Server};Server=127.0.0.1;Address=127.0.0.1,%1;Network=DBMSSOCN;"
+                          "Database=bdSalud;Uid=%2;Pwd=%3")
+        .arg(port)
+        .arg(user, password);
+}
+
+// Just enough of a SQL Server to read what the driver sends at login: it answers the pre-login
+// without encryption, keeps the LOGIN7 packet and hangs up.
+class LoginRecorder {
+public:
+    LoginRecorder()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~LoginRecorder()
+    {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    quint16 port() const { return port_; }
+    // LOGIN7 strings by their slot: 0 host, 1 user, 2 password (deobfuscated), 8 database.
+    QString field(int slot) const
+    {
+        const int at = 36 + 4 * slot;
+        if (login_.size() < at + 4)
+            return {};
+        const auto u16 = [&](int i) { return int(quint8(login_[i])) | int(quint8(login_[i + 1])) << 8; };
+        const int offset = u16(at), chars = u16(at + 2);
+        QByteArray bytes = login_.mid(offset, chars * 2);
+        if (slot == 2)
+            for (auto& b : bytes) {
+                quint8 v = quint8(b) ^ 0xA5;
+                b = char(quint8((v << 4) | (v >> 4)));
+            }
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), chars);
+    }
+
+private:
+    bool readPacket(int c, QByteArray& body, quint8& type)
+    {
+        unsigned char h[8];
+        if (::recv(c, h, 8, MSG_WAITALL) != 8)
+            return false;
+        type = h[0];
+        const int len = (h[2] << 8 | h[3]) - 8;
+        body.resize(len);
+        return len <= 0 || ::recv(c, body.data(), len, MSG_WAITALL) == len;
+    }
+    void serve()
+    {
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0)
+            return;
+        QByteArray body;
+        quint8 type = 0;
+        while (readPacket(c, body, type)) {
+            if (type == 0x12) { // pre-login: version 15.0, encryption not supported
+                const unsigned char reply[] = {0x04, 0x01, 0x00, 26,   0x00, 0x00, 0x01, 0x00, 0x00,
+                                               0x00, 11,   0x00, 6,    0x01, 0x00, 17,   0x00, 1,
+                                               0xFF, 0x0F, 0x00, 0x07, 0xD0, 0x00, 0x00, 0x02};
+                ::send(c, reply, sizeof reply, MSG_NOSIGNAL);
+            } else if (type == 0x10) {
+                login_ = body;
+                break;
+            }
+        }
+        ::close(c);
+    }
+
+    int fd_ = -1;
+    quint16 port_ = 0;
+    std::thread thread_;
+    QByteArray login_;
+};
+
+} // namespace
+
+TEST(SqlServerPath, ClosedPortCannotBeReached)
+{
+    try {
+        db::Connection::open(odbcForm(closedPort(), "uidpresta", "x"), {QStringLiteral("FreeTDS"), 2});
+        ADD_FAILURE() << "connected to a closed port";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), -2147467259) << e.description().toStdString();
+        // The driver itself answered: it was found and took the string.
+        EXPECT_FALSE(e.description().contains(QLatin1String("Data source name not found")))
+            << e.description().toStdString();
+    }
+}
+
+TEST(SqlServerPath, FreeTdsLogsInWithTheTranslatedString)
+{
+    const QString user = QStringLiteral("uidpresta");
+    // Separators are braced by the translator; the accent travels as UTF-8 to the driver.
+    const QString password = QStringLiteral("pá;ss}w=rd");
+    LoginRecorder server;
+    try {
+        db::Connection::open(
+            QStringLiteral("Provider=SQLOLEDB.1;Password=\"%1\";User ID=%2;Initial Catalog=bdSalud;"
+                           "Data Source=127.0.0.1,%3")
+                .arg(password, user)
+                .arg(server.port()),
+            {QStringLiteral("FreeTDS"), 5});
+        ADD_FAILURE() << "the recorder does not accept logins";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), -2147467259);
+    }
+    EXPECT_EQ(server.field(1), user);
+    EXPECT_EQ(server.field(2), password);
+    EXPECT_EQ(server.field(8), QStringLiteral("bdSalud"));
+}

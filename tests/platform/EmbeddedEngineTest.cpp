@@ -1,0 +1,179 @@
+// The embedded engine runs the program's T-SQL on a real catalog: the rewrite list, one case per
+// construct; the registered functions; dates and declared types; failures.
+#include "platform/db/EmbeddedEngine.h"
+#include "CatalogFixture.h"
+#include "platform/vb/Error.h"
+
+#include <QFile>
+
+using testsupport::CatalogFixture;
+
+using EmbeddedEngine = CatalogFixture;
+
+TEST_F(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
+{
+    db::setServerDate(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)));
+    struct Case {
+        const char* construct;
+        QString sql;
+        db::Params params;
+        QVariant expected;
+    };
+    const std::vector<Case> cases = {
+        {"NORQ owner, two parts", "SELECT Nombre FROM NORQ.Personas WHERE Personas_ID = 2", {}, "Beto"},
+        {"NORQ owner, three parts",
+         "SELECT [norq].[Personas].[Nombre] FROM NORQ.Personas WHERE Personas_ID = ?",
+         {3},
+         "Ñandú"},
+        {"NORQ owner in a condition",
+         "select * from norq.Personas where norq.personas.Personas_ID = 4",
+         {},
+         4},
+        {"TOP n", "SELECT TOP 1 Nombre FROM NORQ.Personas ORDER BY Personas_ID DESC;", {}, "Zoe"},
+        {"TOP in a subquery", "SELECT count(*) FROM (SELECT TOP (2) * FROM NORQ.Personas) t", {}, 2},
+        {"ISNULL", "SELECT ISNULL(Apodo, 'sin') FROM NORQ.Personas WHERE Personas_ID = 1", {}, "sin"},
+        {"CONVERT style 102",
+         "SELECT count(*) FROM NORQ.Personas WHERE Alta >= CONVERT(DATETIME, ?, 102)",
+         {"2024.03.01"},
+         2},
+        {"CONVERT style 126",
+         "SELECT count(*) FROM NORQ.Personas WHERE Alta < CONVERT(DATETIME, ?, 126)",
+         {"2024-03-01T08:30:00"},
+         2},
+        {"N'..'", "SELECT Personas_ID FROM NORQ.Personas WHERE Nombre = N'Ñandú'", {}, 3},
+        {"LIKE with a class", "SELECT count(*) FROM NORQ.Personas WHERE Nombre LIKE '[AB]%'", {}, 2},
+        {"LIKE with a negated class",
+         "SELECT count(*) FROM NORQ.Personas WHERE Nombre NOT LIKE '[^Z]%'",
+         {},
+         1},
+        {"LIKE with the quote class",
+         "SELECT Personas_ID FROM NORQ.Personas WHERE Nombre LIKE ?",
+         {"O['']Brien"},
+         4},
+        {"GETDATE", "SELECT GETDATE()", {}, QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30))},
+        {"GETDATE in a comparison", "SELECT count(*) FROM NORQ.Personas WHERE Alta < GETDATE()", {}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.construct);
+        try {
+            EXPECT_EQ(scalar(c.sql, c.params), c.expected);
+        } catch (const vb::Error& e) {
+            ADD_FAILURE() << e.number() << " " << e.description().toStdString();
+        }
+    }
+    db::setServerDate(std::nullopt);
+}
+
+TEST_F(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)
+{
+    const auto rs = open()->query("SELECT * FROM NORQ.Tipos");
+    const std::vector<std::pair<int, int>> expected = {
+        {3, 4},
+        {2, 2},
+        {17, 1},
+        {11, 2},
+        {4, 4},
+        {5, 8},
+        {6, 8},
+        {131, 19},
+        {135, 16},
+        {129, 3},
+        {200, 50},
+        {130, 4},
+        {202, 60},
+        {201, 2147483647},
+        {203, 1073741823},
+        {205, 2147483647},
+    };
+    ASSERT_EQ(rs->fieldCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+        EXPECT_EQ(rs->field(i).type, expected[i].first) << rs->field(i).name.toStdString();
+        EXPECT_EQ(rs->field(i).definedSize, expected[i].second) << rs->field(i).name.toStdString();
+    }
+    EXPECT_EQ(rs->recordCount(), 0);
+    EXPECT_TRUE(rs->bof() && rs->eof());
+    // Expressions have no declared type: they take the type of their values.
+    const auto ex = open()->query("SELECT count(*) AS n, max(Alta) AS ultima, 'x' || Nombre AS t, 1.5 AS r "
+                                  "FROM NORQ.Personas GROUP BY Nombre ORDER BY Nombre");
+    EXPECT_EQ(ex->field(0).type, 3);
+    EXPECT_EQ(ex->field(1).type, 135);
+    EXPECT_EQ(ex->field(2).type, 200);
+    EXPECT_EQ(ex->field(3).type, 5);
+    EXPECT_EQ(ex->value(1), QVariant(QDateTime(QDate(2024, 1, 15), QTime(0, 0))));
+}
+
+TEST_F(EmbeddedEngine, DatesAreStoredAsPlainTextAndReadBackAsDates)
+{
+    const auto cnn = open();
+    const QDateTime when(QDate(2025, 2, 3), QTime(4, 5, 6));
+    cnn->execute("UPDATE NORQ.Personas SET Alta = ? WHERE Personas_ID = 5", {when});
+    cnn->execute("UPDATE NORQ.Personas SET Alta = ? WHERE Personas_ID = 4", {QDate(2025, 2, 3)});
+    EXPECT_EQ(scalar("SELECT typeof(Alta) || ' ' || Alta FROM NORQ.Personas WHERE Personas_ID = 5"),
+              QVariant("text 2025-02-03 04:05:06"));
+    EXPECT_EQ(scalar("SELECT Alta FROM NORQ.Personas WHERE Personas_ID = 4"),
+              QVariant(QDateTime(QDate(2025, 2, 3), QTime(0, 0))));
+    const auto rs = cnn->query("SELECT Alta, Saldo, Activo FROM NORQ.Personas WHERE Personas_ID = 5");
+    EXPECT_EQ(rs->value(0), QVariant(when));
+    EXPECT_EQ(rs->value(1).typeId(), QMetaType::Double);
+    EXPECT_EQ(rs->value(2), QVariant(true));
+    // Comparisons between the stored text and a bound date hold.
+    EXPECT_EQ(scalar("SELECT count(*) FROM NORQ.Personas WHERE Alta >= ?", {when}), QVariant(1));
+}
+
+TEST_F(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
+{
+    for (const QString& catalog : {QStringLiteral("bdNoEsta"), QString()}) {
+        try {
+            db::Connection::open(oleDb(catalog));
+            ADD_FAILURE() << "opened " << catalog.toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), -2147467259);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/bdNoEsta.db")));
+    // A file that is not a database cannot be reached either.
+    QFile junk(folder() + QStringLiteral("/bdRoto.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    try {
+        db::Connection::open(oleDb(QStringLiteral("bdRoto")));
+        ADD_FAILURE() << "opened a file that is not a database";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), -2147467259);
+    }
+}
+
+TEST_F(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
+{
+    const auto cnn = open();
+    struct Case {
+        QString sql;
+        db::Params params;
+        int number;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT * FROM NORQ.NoExiste", {}, -2147217865, "no such table"},
+        {"SELEC 1", {}, -2147217900, "syntax error"},
+        {"INSERT INTO NORQ.Personas (Personas_ID, Nombre) VALUES (1, 'x')", {}, -2147217873, "UNIQUE"},
+        {"SELECT CONVERT(DATETIME, ?, 102)", {"31/01/2024"}, -2147217913, "Conversion failed"},
+        {"SELECT * FROM NORQ.Personas WHERE Nombre = ? AND Apodo = ?", {"Ana"}, 9, "Subscript"},
+    };
+    for (const auto& c : cases) {
+        try {
+            cnn->query(c.sql, c.params);
+            ADD_FAILURE() << "no error for " << c.sql.toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), c.number) << c.sql.toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.text))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(EmbeddedEngine, ServerDateCanBePinnedByTheEnvironment)
+{
+    qputenv("QUORVALINDO_SERVER_DATE", "2030-01-02 03:04:05");
+    EXPECT_EQ(scalar("SELECT GETDATE()"), QVariant(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5))));
+    qunsetenv("QUORVALINDO_SERVER_DATE");
+}
