@@ -94,9 +94,6 @@ struct Estado {
     qint16 gPtoVtaOtros = 0;
 
     // Start-up.
-    QString gUsuarioBD;
-    QString gClaveBD;
-    QStringList gServidores;
     QString gBaseLocal;
     QString gDirTemp;
     QString gNamePuesto;
