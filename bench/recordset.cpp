@@ -1,11 +1,13 @@
 // Record set figures on 100,000 rows of 10 columns in a SQLite file this program creates:
-//   (a) loading into a Recordset against a bare QSqlQuery loop over the same query;
+//   (a) Connection::query (the embedded engine) against a bare QSqlQuery loop over the same query;
+//       (a') also the plain QSqlQuery loader below, to show the Recordset's own share;
 //   (b) Filter on one field against a hand-written loop over the same rows;
 //   (c) Sort on two keys against std::stable_sort of the extracted keys;
 //   (d) heap held by the open set, and its peak while loading, against the raw data's size.
 // Raw size: 4 bytes per INTEGER, 8 per REAL and per DATETIME, the UTF-16 bytes of each text, 0 for a
 // Null. Every figure is printed as a ratio at the end of the one run.
 #include "platform/db/Recordset.h"
+#include "platform/db/Connection.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -44,8 +46,9 @@ inline void added(void* p)
 {
     if (!p || !gCounting.load(std::memory_order_relaxed))
         return;
-    const long long now = gHeap.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                          static_cast<long long>(malloc_usable_size(p));
+    const long long now =
+        gHeap.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+        static_cast<long long>(malloc_usable_size(p));
     long long peak = gPeak.load(std::memory_order_relaxed);
     while (now > peak && !gPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
@@ -129,7 +132,7 @@ Data& data();
 QSqlDatabase openDb(const QString& name)
 {
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                     : QSqlDatabase::addDatabase("QSQLITE", name);
+                                                   : QSqlDatabase::addDatabase("QSQLITE", name);
     db.setDatabaseName(data().path);
     if (!db.isOpen() && !db.open())
         qFatal("cannot open %s", qPrintable(db.lastError().text()));
@@ -149,15 +152,20 @@ void createDatabase(Data& d)
     db.transaction();
     q.prepare("INSERT INTO Ordenes VALUES (?,?,?,?,?,?,?,?,?,?)");
     std::mt19937 gen(20240131);
-    const QStringList apellidos = {"Perez", "Garcia", "Gomez", "Fernandez", "Lopez", "Martinez", "Rodriguez",
-                                   "Sanchez", "Romero", "Alvarez", "Torres", "Ruiz", "Ramirez", "Flores",
-                                   "Acosta", "Benitez", "Medina", "Herrera", "Suarez", "Aguirre"};
-    const QStringList nombres = {"Juan", "Maria", "Jose", "Ana", "Carlos", "Laura", "Luis", "Sofia",
-                                 "Miguel", "Lucia", "Jorge", "Marta", "Pedro", "Elena"};
-    const QStringList practicas = {"Consulta medica en consultorio", "Radiografia de torax",
-                                   "Ecografia abdominal completa", "Analisis clinicos de rutina",
-                                   "Resonancia magnetica de rodilla", "Electrocardiograma",
-                                   "Kinesiologia sesion", "Tomografia computada de cerebro"};
+    const QStringList apellidos = {"Perez",    "Garcia",    "Gomez",   "Fernandez", "Lopez",
+                                   "Martinez", "Rodriguez", "Sanchez", "Romero",    "Alvarez",
+                                   "Torres",   "Ruiz",      "Ramirez", "Flores",    "Acosta",
+                                   "Benitez",  "Medina",    "Herrera", "Suarez",    "Aguirre"};
+    const QStringList nombres = {"Juan",  "Maria",  "Jose",  "Ana",   "Carlos", "Laura", "Luis",
+                                 "Sofia", "Miguel", "Lucia", "Jorge", "Marta",  "Pedro", "Elena"};
+    const QStringList practicas = {"Consulta medica en consultorio",
+                                   "Radiografia de torax",
+                                   "Ecografia abdominal completa",
+                                   "Analisis clinicos de rutina",
+                                   "Resonancia magnetica de rodilla",
+                                   "Electrocardiograma",
+                                   "Kinesiologia sesion",
+                                   "Tomografia computada de cerebro"};
     const QStringList estados = {"Autorizada", "Pendiente", "Rechazada", "Auditoria"};
     const QDateTime base(QDate(2023, 1, 1), QTime(0, 0));
     long long raw = 0;
@@ -193,7 +201,7 @@ void createDatabase(Data& d)
     db.close();
 }
 
-// ---- a loader doing what Connection::query does ------------------------------------------------
+// ---- a plain loader: QSqlQuery rows appended as they come --------------------------------------
 
 int adoTypeOf(const QString& declared)
 {
@@ -272,7 +280,27 @@ void BM_LoadRawQuery(benchmark::State& state)
 }
 BENCHMARK(BM_LoadRawQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+db::ConnectionPtr connection()
+{
+    // The embedded engine opens <Data Source>/<Initial Catalog>.db.
+    static db::ConnectionPtr cnn = db::Connection::open(
+        "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=bench;Password=bench;Initial Catalog=bench;"
+        "Data Source=" +
+        data().dir.path());
+    return cnn;
+}
+
 void BM_LoadRecordset(benchmark::State& state)
+{
+    db::ConnectionPtr cnn = connection();
+    for (auto _ : state) {
+        db::RecordsetPtr rs = cnn->query(kSelect);
+        benchmark::DoNotOptimize(rs->recordCount());
+    }
+}
+BENCHMARK(BM_LoadRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_LoadPlainLoader(benchmark::State& state)
 {
     QSqlDatabase db = openDb("bench");
     for (auto _ : state) {
@@ -280,19 +308,15 @@ void BM_LoadRecordset(benchmark::State& state)
         benchmark::DoNotOptimize(rs->recordCount());
     }
 }
-BENCHMARK(BM_LoadRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-
+BENCHMARK(BM_LoadPlainLoader)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // ---- (b) filter --------------------------------------------------------------------------------
 
 db::Recordset& loaded()
 {
     Data& d = data();
-    if (!d.rs) {
-        QSqlDatabase db = openDb("bench");
-        d.rs = load(db, kSelect);
-    }
+    if (!d.rs)
+        d.rs = connection()->query(kSelect);
     return *d.rs;
 }
 
@@ -408,18 +432,28 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     data(); // create the file before anything is timed
 
-    // (d) memory: heap held by the open set, and the peak while it loads.
-    long long held = 0, peak = 0;
-    {
-        QSqlDatabase db = openDb("memory");
+    // (d) memory: heap held by the open set, and the peak while it loads (through the connection,
+    // and through the plain loader).
+    struct Heap {
+        long long held = 0, peak = 0;
+    };
+    auto measure = [](auto&& loadSet) {
+        Heap h;
         gCounting = true; // blocks freed later that were taken before counting are not subtracted
         const long long before = gHeap.load();
         gPeak.store(before);
-        db::RecordsetPtr rs = load(db, kSelect);
-        held = gHeap.load() - before;
-        peak = gPeak.load() - before;
+        db::RecordsetPtr rs = loadSet();
+        h.held = gHeap.load() - before;
+        h.peak = gPeak.load() - before;
         gCounting = false;
-        std::printf("loaded %d rows\n", rs->recordCount());
+        return h;
+    };
+    connection(); // opened before counting
+    const Heap viaQuery = measure([] { return connection()->query(kSelect); });
+    Heap viaLoader;
+    {
+        QSqlDatabase db = openDb("memory");
+        viaLoader = measure([&] { return load(db, kSelect); });
     }
     QSqlDatabase::removeDatabase("memory");
 
@@ -430,11 +464,15 @@ int main(int argc, char** argv)
     const long long raw = data().rawBytes;
     std::printf("\nRecordset figures, %d rows x 10 columns (SQLite file in a temp dir)\n", kRows);
     auto t = [&](const char* n) { return rep.ms.count(n) ? rep.ms[n] : 0.0; };
-    if (t("BM_LoadRawQuery") > 0)
-        ratio("(a) load into Recordset vs raw QSqlQuery loop", t("BM_LoadRecordset"), t("BM_LoadRawQuery"), 1.5);
+    if (t("BM_LoadRawQuery") > 0) {
+        ratio("(a) Connection::query vs raw QSqlQuery loop", t("BM_LoadRecordset"), t("BM_LoadRawQuery"),
+              1.5);
+        ratio("(a') plain QSqlQuery loader into a Recordset vs raw loop", t("BM_LoadPlainLoader"),
+              t("BM_LoadRawQuery"), 1.5);
+    }
     if (t("BM_FilterLoop") > 0)
-        ratio("(b) Filter \"Importe > 5000\" vs hand-written loop", t("BM_FilterRecordset"), t("BM_FilterLoop"),
-              3.0);
+        ratio("(b) Filter \"Importe > 5000\" vs hand-written loop", t("BM_FilterRecordset"),
+              t("BM_FilterLoop"), 3.0);
     if (t("BM_FilterTextLoop") > 0)
         ratio("(b') Filter \"Apellido like 'ga%'\" vs hand-written loop", t("BM_FilterTextRecordset"),
               t("BM_FilterTextLoop"), 3.0);
@@ -443,13 +481,19 @@ int main(int argc, char** argv)
               t("BM_SortStableSort"), 3.0);
     std::printf("(d) raw data %.2f MB (4 B per int, 8 B per real/datetime, UTF-16 bytes of texts)\n",
                 double(raw) / 1e6);
-    std::printf("%-58s %9.2f MB / %9.2f MB = %5.2fx  (target <= 2.0x) %s\n", "(d) heap held by the open set",
-                double(held) / 1e6, double(raw) / 1e6, double(held) / double(raw),
-                double(held) <= 2.0 * double(raw) ? "ok" : "OVER");
-    std::printf("%-58s %9.2f MB / %9.2f MB = %5.2fx  (target <= 2.0x) %s\n", "(d) peak heap while loading",
-                double(peak) / 1e6, double(raw) / 1e6, double(peak) / double(raw),
-                double(peak) <= 2.0 * double(raw) ? "ok" : "OVER");
+    auto memory = [&](const char* what, long long bytes) {
+        std::printf("%-58s %9.2f MB / %9.2f MB = %5.2fx  (target <= 2.0x) %s\n", what, double(bytes) / 1e6,
+                    double(raw) / 1e6, double(bytes) / double(raw),
+                    double(bytes) <= 2.0 * double(raw) ? "ok" : "OVER");
+    };
+    memory("(d) heap held by the open set (query)", viaQuery.held);
+    memory("(d) peak heap while Connection::query loads", viaQuery.peak);
+    memory("(d') heap held by the open set (plain loader)", viaLoader.held);
+    memory("(d') peak heap while the plain loader loads", viaLoader.peak);
     benchmark::Shutdown();
+    data().rs.reset();
+    if (auto cnn = connection())
+        cnn->close();
     QSqlDatabase::database("bench").close();
     QSqlDatabase::removeDatabase("bench");
     QSqlDatabase::removeDatabase("create");

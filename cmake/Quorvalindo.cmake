@@ -1,3 +1,18 @@
+# The automatic moc step under Ninja does not notice a header that the glob finds after its last
+# run (the new Q_OBJECT class would link without its meta-object code): when the list of sources
+# changes, its stamp goes, so that it runs again.
+function(quorvalindo_moc_follows target sources)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(before "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} before)
+  endif()
+  if(NOT before STREQUAL "${sources}")
+    file(WRITE ${list_file} "${sources}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # One library per folder of src/: every .cpp/.h under it, linking only the folders it needs.
 function(quorvalindo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -7,6 +22,7 @@ function(quorvalindo_library name)
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(cpps)
     add_library(q_${name} STATIC ${sources})
+    quorvalindo_moc_follows(q_${name} "${sources}")
     set(scope PUBLIC)
   else()
     add_library(q_${name} INTERFACE)
@@ -21,6 +37,7 @@ function(quorvalindo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(test_${name} ${sources})
+  quorvalindo_moc_follows(test_${name} "${sources}")
   target_link_libraries(test_${name} PRIVATE q_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60

@@ -115,6 +115,8 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo)
     QString script = leerRecurso(QStringLiteral("comun.sql"));
     script += leerRecurso(tipo == TipoCatalogo::Principal ? QStringLiteral("bdsalud.sql")
                                                           : QStringLiteral("obrasocial.sql"));
+    if (tipo == TipoCatalogo::ObraSocial)
+        script += leerRecurso(QStringLiteral("enlace.sql"));
     for (const QString& s : sentencias(script))
         base.exec(s);
     base.commit();

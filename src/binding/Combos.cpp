@@ -74,12 +74,14 @@ void prdLlenaCombo(const QString& tabla, const QString& campoCodigo, const QStri
     const QString t = tabla, c1 = campoCodigo, c2 = campoDescripcion;
     QString sql;
     if (condicion.isEmpty()) {
-        sql = c2.isEmpty() ? QStringLiteral("SELECT NORQ.%1.%2 FROM NORQ.%1  ;").arg(t, c1)
-                           : QStringLiteral("SELECT NORQ.%1.%2, NORQ.%1.%3 FROM NORQ.%1 ORDER BY %1.%2;").arg(t, c1, c2);
+        sql =
+            c2.isEmpty()
+                ? QStringLiteral("SELECT NORQ.%1.%2 FROM NORQ.%1  ;").arg(t, c1)
+                : QStringLiteral("SELECT NORQ.%1.%2, NORQ.%1.%3 FROM NORQ.%1 ORDER BY %1.%2;").arg(t, c1, c2);
     } else {
-        sql = c2.isEmpty()
-                  ? QStringLiteral("SELECT NORQ.%1.%2 FROM NORQ.%1%3 ;").arg(t, c1, condicion)
-                  : QStringLiteral("SELECT NORQ.%1.%2, NORQ.%1.%3 FROM NORQ.%1%4 ORDER BY %1.%2 ;").arg(t, c1, c2, condicion);
+        sql = c2.isEmpty() ? QStringLiteral("SELECT NORQ.%1.%2 FROM NORQ.%1%3 ;").arg(t, c1, condicion)
+                           : QStringLiteral("SELECT NORQ.%1.%2, NORQ.%1.%3 FROM NORQ.%1%4 ORDER BY %1.%2 ;")
+                                 .arg(t, c1, c2, condicion);
     }
     const db::RecordsetPtr rst = fncAbreRst(sql);
     if (!rst || rst->recordCount() == 0)
@@ -90,7 +92,8 @@ void prdLlenaCombo(const QString& tabla, const QString& campoCodigo, const QStri
         agregaFila(rst, iCod, iDes);
 }
 
-void prdLlenaComboRst(const db::RecordsetPtr& rst, const QString& campoCodigo, const QString& campoDescripcion)
+void prdLlenaComboRst(const db::RecordsetPtr& rst, const QString& campoCodigo,
+                      const QString& campoDescripcion)
 {
     if (!rst || rst->recordCount() == 0)
         return;

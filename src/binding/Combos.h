@@ -19,7 +19,8 @@ void agregaItem(QComboBox* combo, const QString& texto);
 void prdLlenaCombo(const QString& tabla, const QString& campoCodigo, const QString& campoDescripcion,
                    QString& condicion);
 // Fill gComboActual from an open set (its filter applies); leaves it on its first row.
-void prdLlenaComboRst(const db::RecordsetPtr& rst, const QString& campoCodigo, const QString& campoDescripcion);
+void prdLlenaComboRst(const db::RecordsetPtr& rst, const QString& campoCodigo,
+                      const QString& campoDescripcion);
 
 QString fncCodCombo(const QComboBox* combo);
 QString fncDesCombo(const QComboBox* combo);

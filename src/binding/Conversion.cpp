@@ -1,23 +1,22 @@
 #include "binding/Conversion.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Dates.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 
 #include <QDate>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace q {
 
 namespace {
-
-bool esBlanco(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-}
 
 QString separadorRegional()
 {
@@ -27,15 +26,7 @@ QString separadorRegional()
 // Strict reading of a whole text as a number, "." or the regional separator as the decimal point.
 std::optional<double> numeroEstricto(const QString& texto)
 {
-    QString t = texto.trimmed();
-    const QString sep = separadorRegional();
-    if (sep != QLatin1String(".") && !t.contains(QLatin1Char('.')))
-        t.replace(sep, QLatin1String("."));
-    bool ok = false;
-    const double d = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return d;
+    return vb::parseNumber(texto);
 }
 
 [[noreturn]] void tipoIncorrecto()
@@ -47,63 +38,7 @@ std::optional<double> numeroEstricto(const QString& texto)
 
 double val(const QString& texto)
 {
-    QByteArray s;
-    s.reserve(texto.size());
-    int i = 0;
-    const int n = texto.size();
-    auto salta = [&] {
-        while (i < n && esBlanco(texto[i]))
-            ++i;
-    };
-    salta();
-    if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))) {
-        s += texto[i].toLatin1();
-        ++i;
-    }
-    bool digitos = false, punto = false;
-    for (;; ++i) {
-        salta();
-        if (i >= n)
-            break;
-        const QChar c = texto[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            s += c.toLatin1();
-            digitos = true;
-        } else if (c == QLatin1Char('.') && !punto) {
-            s += '.';
-            punto = true;
-        } else {
-            break;
-        }
-    }
-    if (!digitos)
-        return 0;
-    // Exponent: E or D, optional sign, digits.
-    if (i < n && QStringLiteral("EeDd").contains(texto[i])) {
-        QByteArray e = "e";
-        int j = i + 1;
-        auto saltaJ = [&] {
-            while (j < n && esBlanco(texto[j]))
-                ++j;
-        };
-        saltaJ();
-        if (j < n && (texto[j] == QLatin1Char('-') || texto[j] == QLatin1Char('+')))
-            e += texto[j++].toLatin1();
-        bool expDig = false;
-        for (;; ++j) {
-            saltaJ();
-            if (j >= n || !texto[j].isDigit() || texto[j].unicode() >= 128)
-                break;
-            e += texto[j].toLatin1();
-            expDig = true;
-        }
-        if (expDig)
-            s += e;
-    }
-    const double d = std::strtod(s.constData(), nullptr);
-    if (std::isinf(d))
-        throw vb::Error(vb::errOverflow);
-    return d;
+    return vb::Val(texto);
 }
 
 double valMostrado(const QString& texto)
@@ -126,31 +61,11 @@ double redondeaEntero(double v, double min, double max)
 
 std::optional<QDateTime> leeFecha(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    static const char* const formatos[] = {
-        "d/M/yyyy H:mm:ss", "d/M/yyyy H:mm", "d/M/yyyy", "d-M-yyyy H:mm:ss", "d-M-yyyy", "d/M/yy",
-        "yyyy-M-d H:mm:ss", "yyyy-M-dTH:mm:ss", "yyyy-M-d H:mm", "yyyy-M-d", "yyyy/M/d H:mm:ss", "yyyy/M/d",
-    };
-    for (const char* f : formatos) {
-        const QString fmt = QString::fromLatin1(f);
-        QDateTime dt = QDateTime::fromString(t, fmt);
-        if (!dt.isValid()) {
-            const QDate d = QDate::fromString(t, fmt);
-            if (d.isValid())
-                dt = d.startOfDay();
-        }
-        if (dt.isValid()) {
-            if (fmt == QLatin1String("d/M/yy") && dt.date().year() < 1930)
-                dt = dt.addYears(100);
-            return dt;
-        }
-    }
-    return std::nullopt;
+    return vb::parseDate(texto);
 }
 
-static QString numeroConSeparador(double d, const QString& sep)
+namespace {
+QString numeroConSeparador(double d, const QString& sep)
 {
     if (std::floor(d) == d && std::fabs(d) < 1e15)
         return QString::number(static_cast<qint64>(d));
@@ -159,30 +74,55 @@ static QString numeroConSeparador(double d, const QString& sep)
         s.replace(QLatin1Char('.'), sep);
     return s;
 }
+} // namespace
 
 QString textoRegional(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
+    if (vb::isNull(v))
         return {};
+    // The common kinds written here directly, as CStr writes them (the list loader converts every cell).
     switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return numeroConSeparador(v.toDouble(), separadorRegional());
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::UChar: {
+        // Codes, states and quantities repeat in every row: their texts are shared, not rebuilt.
+        static const std::vector<QString> pequenos = [] {
+            std::vector<QString> t(4096);
+            for (int i = 0; i < 4096; ++i)
+                t[i] = QString::number(i);
+            return t;
+        }();
+        const qlonglong n = v.toLongLong();
+        return n >= 0 && n < 4096 ? pequenos[std::size_t(n)] : QString::number(n);
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::floor(d) == d && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        break;
+    }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        if (dt.date() == QDate(1899, 12, 30))
-            return dt.time().toString(QStringLiteral("HH:mm:ss"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        const QDate f = dt.date();
+        if (f == QDate(1899, 12, 30))
+            break;
+        const QTime h = dt.time();
+        char buf[24];
+        const int n = h == QTime(0, 0)
+                          ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", f.day(), f.month(), f.year())
+                          : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", f.day(),
+                                          f.month(), f.year(), h.hour(), h.minute(), h.second());
+        return QString::fromLatin1(buf, n);
     }
     default:
-        return v.toString();
+        break;
     }
+    return vb::CStr(v);
 }
 
 QString textoDecimal(const QVariant& v)
@@ -213,46 +153,31 @@ QString textoDecimal(const QVariant& v)
 
 QString formatoMoneda(const QVariant& v, int minDec, int maxDec)
 {
-    double d = 0;
-    if (v.typeId() == QMetaType::QString) {
-        const auto n = numeroEstricto(v.toString());
-        if (!n)
-            tipoIncorrecto();
-        d = *n;
-    } else {
-        d = v.toDouble();
-    }
-    // The value's 15 significant digits, then rounded half away from zero at maxDec in decimal.
-    const double a = std::fabs(d);
-    const int enteros = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
-    const QString s = QString::number(a, 'f', std::clamp(15 - enteros, 0, 15));
-    const int punto = s.indexOf(QLatin1Char('.'));
-    const QString parteEntera = punto < 0 ? s : s.left(punto);
-    QString frac = punto < 0 ? QString() : s.mid(punto + 1);
-    frac = frac.leftJustified(maxDec + 1, QLatin1Char('0'));
-    QString digitos = parteEntera + frac.left(maxDec);
-    if (frac[maxDec] >= QLatin1Char('5')) {
-        int k = digitos.size() - 1;
-        for (; k >= 0; --k) {
-            if (digitos[k] == QLatin1Char('9')) {
-                digitos[k] = QLatin1Char('0');
-            } else {
-                digitos[k] = QChar(digitos[k].unicode() + 1);
-                break;
-            }
+    if (v.typeId() == QMetaType::QString && !vb::parseNumber(v.toString()))
+        tipoIncorrecto();
+    // Plain amounts directly (a list formats two money cells per row): half away from zero on
+    // the value's 15 significant digits, as Format does; anything else goes through Format.
+    if (v.typeId() == QMetaType::Double && maxDec >= 0 && maxDec <= 5 && minDec <= maxDec) {
+        const double d = v.toDouble();
+        static constexpr qint64 potencias[] = {1, 10, 100, 1000, 10000, 100000};
+        static constexpr double limites[] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10};
+        if (d >= 0 && d < limites[maxDec]) { // all 15 significant digits are shown
+            const qint64 escala = potencias[maxDec];
+            const long double x = static_cast<long double>(d) * escala;
+            const qint64 r = static_cast<qint64>(std::floor(x + 0.5L + x * 1e-15L));
+            QString dec = QString::number(r % escala).rightJustified(maxDec, QLatin1Char('0'));
+            int largo = maxDec;
+            while (largo > minDec && dec[largo - 1] == QLatin1Char('0'))
+                --largo;
+            dec.truncate(largo);
+            QString texto = QString::number(r / escala);
+            if (largo > 0)
+                texto += QLatin1Char('.') + dec;
+            return texto;
         }
-        if (k < 0)
-            digitos.prepend(QLatin1Char('1'));
     }
-    QString ent = digitos.left(digitos.size() - maxDec);
-    QString dec = digitos.right(maxDec);
-    while (dec.size() > minDec && dec.endsWith(QLatin1Char('0')))
-        dec.chop(1);
-    const bool cero = !digitos.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    QString r = (d < 0 && !cero ? QStringLiteral("-") : QString()) + ent;
-    if (!dec.isEmpty())
-        r += separadorRegional() + dec;
-    return r;
+    return vb::Format(v, QStringLiteral("0.") + QString(minDec, QLatin1Char('0')) +
+                             QString(std::max(maxDec - minDec, 0), QLatin1Char('#')));
 }
 
 int cintTexto(const QString& texto)

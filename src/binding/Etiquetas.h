@@ -24,9 +24,9 @@ struct TagFormulario {
 TagFormulario leeTagFormulario(const QString& tag);
 
 // The cut rules for an item "<código> - <descripción>"; each routine family cuts its own way.
-QString codigoEscritor(const QString& item);   // before the first "-" from the 2nd char, trimmed; "0" when none
+QString codigoEscritor(const QString& item); // before the first "-" from the 2nd char, trimmed; "0" when none
 QString codigoListaEscritor(const QString& item); // before the first "-", trimmed; "0" when none
-QString codigoCargador(const QString& item);   // before the first "- ", trimmed; "" when none
-QString codigoBusqueda(const QString& item);   // before the first "-", trimmed; "" when none
+QString codigoCargador(const QString& item);      // before the first "- ", trimmed; "" when none
+QString codigoBusqueda(const QString& item);      // before the first "-", trimmed; "" when none
 
 } // namespace q

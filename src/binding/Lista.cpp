@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <algorithm>
 #include <optional>
 
 namespace q {
@@ -67,7 +68,8 @@ double anchoEntrada(const QStringList& anchos, int i)
     const QString t = anchos[i].trimmed();
     // The number at the start of the entry; 0 when it does not start with one.
     int fin = 0;
-    while (fin < t.size() && (t[fin].isDigit() || t[fin] == QLatin1Char('.') || (fin == 0 && t[fin] == QLatin1Char('-'))))
+    while (fin < t.size() &&
+           (t[fin].isDigit() || t[fin] == QLatin1Char('.') || (fin == 0 && t[fin] == QLatin1Char('-'))))
         ++fin;
     const double d = t.left(fin).toDouble(&ok);
     return ok ? d : 0;
@@ -145,6 +147,27 @@ QString celda(const QTreeWidgetItem* item, int columna)
     return item->text(columna);
 }
 
+// A row being read: its cell texts and colours, made an item in one go (much cheaper than
+// setting each cell of an item).
+struct FilaEnCurso {
+    QStringList textos;
+    std::vector<std::pair<int, quint32>> colores;
+    bool abierta = false;
+
+    void cierra(QList<QTreeWidgetItem*>& filas, bool conCheck, bool tildar)
+    {
+        if (!abierta)
+            return;
+        abierta = false;
+        auto* item = new QTreeWidgetItem(textos);
+        for (const auto& [col, color] : colores)
+            item->setForeground(col, desktop::vbColor(color));
+        if (conCheck)
+            item->setCheckState(0, tildar ? Qt::Checked : Qt::Unchecked);
+        filas.append(item);
+    }
+};
+
 } // namespace
 
 QString fncRellena(const QVariant& valor, int ancho, const QString& relleno)
@@ -172,8 +195,9 @@ void prdAjustaLTW(int ancho)
 }
 
 void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const QString& tabla2,
-                 const QString& tabla3, const QString& tabla4, const QString& tabla5, bool autoAjusta, bool esSQL,
-                 const QString& anchos, bool marcar, int /*anchoBarra*/, const db::Params& valoresSQL)
+                 const QString& tabla3, const QString& tabla4, const QString& tabla5, bool autoAjusta,
+                 bool esSQL, const QString& anchos, bool marcar, int /*anchoBarra*/,
+                 const db::Params& valoresSQL)
 {
     desktop::WaitCursor espera;
     auto& e = estado();
@@ -193,6 +217,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
 
     const QStringList tablas{tabla1, tabla2, tabla3, tabla4, tabla5};
     QList<QTreeWidgetItem*> filas;
+    FilaEnCurso fila;
     try {
         if (modo == 5)
             ltw->clear();
@@ -200,8 +225,9 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
         const int nCampos = rst->fieldCount();
         if (modo == 3 || modo == 4 || modo == 6 || modo == 7) {
             ltw->clearColumns();
-            const auto controles = (modo == 3 || modo == 4) && e.gFormActual ? Controles::de(e.gFormActual).lista()
-                                                                             : std::vector<Control>{};
+            const auto controles = (modo == 3 || modo == 4) && e.gFormActual
+                                       ? Controles::de(e.gFormActual).lista()
+                                       : std::vector<Control>{};
             if (modo == 3) {
                 for (const Control& c : controles) {
                     const QString tag = c.tag();
@@ -218,7 +244,8 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                     Qt::Alignment al = f == 0 ? Qt::AlignLeft : Qt::AlignRight;
                     QString tag;
                     if (modo == 4) {
-                        if (campo.type == db::adChar || campo.type == db::adVarChar || campo.type == db::adVarWChar)
+                        if (campo.type == db::adChar || campo.type == db::adVarChar ||
+                            campo.type == db::adVarWChar)
                             al = Qt::AlignLeft;
                         for (const Control& c : controles) {
                             if (coincideTag(c.tag(), campo.name, tablas)) {
@@ -249,19 +276,23 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                 tipos[f] = rst->field(f).type;
             const bool tildar = marcar && ltw->checkBoxes();
             filas.reserve(rst->recordCount());
+            const int nTextos = std::max(1, std::min(nCampos, nCols));
             for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-                auto* item = new QTreeWidgetItem();
-                filas.append(item);
-                std::optional<quint32> pendiente;
+                fila.textos.clear();
+                fila.textos.reserve(nTextos);
+                fila.colores.clear();
+                bool hayColor = false;
+                quint32 pendiente = 0;
                 const QVariant v0 = rst->value(0);
                 if (modo == 5) {
                     if (v0.isNull())
                         throw vb::Error(vb::errInvalidNull);
-                    item->setText(0, textoRegional(v0));
+                    fila.textos.append(textoRegional(v0));
                 } else {
                     QString texto = v0.isNull() ? QString() : textoRegional(v0);
                     const int m = texto.indexOf(kColor);
                     if (m >= 0) {
+                        hayColor = true;
                         pendiente = numeroColor(texto.mid(m + kColor.size()));
                         texto = texto.left(m);
                     } else if (texto.isEmpty()) {
@@ -271,45 +302,45 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                         texto = fncRellena(texto, 5, QStringLiteral("0"));
                     else if (tipos[0] == db::adSingle || tipos[0] == db::adDouble)
                         texto = fncRellena(texto, 8, QStringLiteral("0"));
-                    item->setText(0, texto);
-                    if (pendiente)
-                        item->setForeground(0, desktop::vbColor(*pendiente));
+                    fila.textos.append(texto);
+                    if (hayColor)
+                        fila.colores.emplace_back(0, pendiente);
                 }
+                fila.abierta = true;
                 for (int k = 1; k < nCampos; ++k) {
                     const QVariant v = rst->value(k);
                     if (v.isNull() || k >= nCols) {
-                        pendiente.reset();
+                        hayColor = false;
                         continue;
                     }
                     QString texto;
                     if (modo == 5) {
                         texto = tipos[k] == db::adCurrency ? formatoMoneda(v, 2, 5) : textoRegional(v);
-                        item->setText(k, texto);
-                        continue;
-                    }
-                    if (tipos[k] == db::adCurrency) {
+                    } else if (tipos[k] == db::adCurrency) {
                         texto = formatoMoneda(v, 2, 2);
                     } else {
                         texto = textoRegional(v);
                         int m = texto.indexOf(kColor);
                         if (m >= 0) {
+                            hayColor = true;
                             pendiente = numeroColor(texto.mid(m + kColor.size()));
                             texto = texto.left(m);
                         } else if (texto.contains(kColorB)) {
                             // No window provides the bar picture the mark is drawn into.
                             throw vb::Error(vb::errObjectNotSet);
                         } else {
-                            pendiente.reset();
+                            hayColor = false;
                         }
                     }
-                    item->setText(k, texto);
-                    if (pendiente) {
-                        item->setForeground(k, desktop::vbColor(*pendiente));
-                        pendiente.reset();
+                    while (fila.textos.size() < k)
+                        fila.textos.append(QString());
+                    fila.textos.append(texto);
+                    if (hayColor) {
+                        fila.colores.emplace_back(k, pendiente);
+                        hayColor = false;
                     }
                 }
-                if (ltw->checkBoxes())
-                    item->setCheckState(0, tildar ? Qt::Checked : Qt::Unchecked);
+                fila.cierra(filas, ltw->checkBoxes(), tildar);
             }
             ltw->addTopLevelItems(filas);
             filas.clear();
@@ -320,12 +351,10 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
         if (anchos.trimmed().isEmpty() && autoAjusta)
             prdAjustaLTW(-2);
     } catch (const vb::Error& err) {
-        // The rows read before the failure stay, as the load left them.
+        // The rows read before the failure stay, as the load left them (a row already added
+        // keeps the cells written before the failure).
+        fila.cierra(filas, ltw->checkBoxes(), false);
         if (!filas.isEmpty()) {
-            if (ltw->checkBoxes())
-                for (auto* it : filas)
-                    if (it->data(0, Qt::CheckStateRole).isNull())
-                        it->setCheckState(0, Qt::Unchecked);
             ltw->addTopLevelItems(filas);
         }
         e.gErrTexto2 = err.description();
@@ -442,7 +471,8 @@ QString fncLtwJson(const QString& tablaCab, const QString& tablaDet)
         return {};
     const int nCols = ltw->columnCount();
     auto par = [&](int c, const QTreeWidgetItem* item) {
-        return jsonTexto(ltw->headerItem()->text(c)) + QLatin1Char(':') + jsonTexto(item->text(c)) + QLatin1Char(',');
+        return jsonTexto(ltw->headerItem()->text(c)) + QLatin1Char(':') + jsonTexto(item->text(c)) +
+               QLatin1Char(',');
     };
     QString texto = QStringLiteral("{");
     const QTreeWidgetItem* primera = ltw->topLevelItem(0);

@@ -76,9 +76,8 @@ int fncGrabaRegistro(const QString& tablaArg, int idArg)
         id = t.id;
     }
     const QString clave = tabla.trimmed() + QStringLiteral("_ID");
-    const db::RecordsetPtr rst =
-        fncAbreRstEdit(QStringLiteral("SELECT norq.%1.*  FROM norq.%1  WHERE norq.%1.%2 = ?;").arg(tabla, clave),
-                       {id});
+    const db::RecordsetPtr rst = fncAbreRstEdit(
+        QStringLiteral("SELECT *  FROM norq.%1  WHERE norq.%1.%2 = ?;").arg(tabla, clave), {id});
     if (!rst) {
         e.gIdGrabado = QVariant();
         return 2;
@@ -132,15 +131,16 @@ void prdCargaRegistro(const QString& tabla, const QString& campoClave, int clave
         QString tablaFila = t.tabla;
         if (!fuente) {
             if (tabla.trimmed().isEmpty()) {
-                fuente = fncAbreRst(QStringLiteral("SELECT norq.%1.*  FROM norq.%1  WHERE %2 = ?;").arg(t.tabla, t.clave()),
-                                    {t.id});
+                fuente = fncAbreRst(
+                    QStringLiteral("SELECT *  FROM norq.%1  WHERE %2 = ?;").arg(t.tabla, t.clave()), {t.id});
             } else if (campoClave.trimmed().isEmpty()) {
-                fuente = fncAbreRst(QStringLiteral("SELECT norq.%1.*  FROM norq.%1;").arg(t.tabla));
+                fuente = fncAbreRst(QStringLiteral("SELECT *  FROM norq.%1;").arg(t.tabla));
             } else {
                 tablaFila = tabla;
-                const QVariant clave = claveTexto.trimmed().isEmpty() ? QVariant(claveNumerica) : QVariant(claveTexto);
-                fuente = fncAbreRst(QStringLiteral("SELECT norq.%1.*  FROM norq.%1  WHERE %2 = ?;").arg(tabla, campoClave),
-                                    {clave});
+                const QVariant clave =
+                    claveTexto.trimmed().isEmpty() ? QVariant(claveNumerica) : QVariant(claveTexto);
+                fuente = fncAbreRst(
+                    QStringLiteral("SELECT *  FROM norq.%1  WHERE %2 = ?;").arg(tabla, campoClave), {clave});
             }
         }
         if (!fuente || fuente->bof() || fuente->eof())
@@ -155,7 +155,8 @@ void prdCargaRegistro(const QString& tabla, const QString& campoClave, int clave
             switch (c.tipo) {
             case TipoControl::TextBox:
                 if (tipo == db::adDate)
-                    acceso::fijaTexto(c, v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                    acceso::fijaTexto(c, v.isNull() ? QString()
+                                                    : v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
                 else if (!v.isNull())
                     acceso::fijaTexto(c, textoRegional(v));
                 break;
@@ -177,8 +178,9 @@ void prdCargaRegistro(const QString& tabla, const QString& campoClave, int clave
                 break;
             }
             case TipoControl::CheckBox: {
-                const bool verdadero = !v.isNull() && (v.typeId() == QMetaType::QString ? val(v.toString()) != 0
-                                                                                        : v.toDouble() != 0);
+                const bool verdadero =
+                    !v.isNull() &&
+                    (v.typeId() == QMetaType::QString ? val(v.toString()) != 0 : v.toDouble() != 0);
                 acceso::fijaValorCheck(c, verdadero ? 1 : 0);
                 break;
             }

@@ -143,4 +143,9 @@ int fncManejaError(const vb::Error& error)
     return fncManejaError(error.number(), error.description());
 }
 
+bool fncRespuestaFija(int numero)
+{
+    return clasificar(numero, {}).respuesta != Respuesta::Boton;
+}
+
 } // namespace q

@@ -12,4 +12,8 @@ namespace q {
 int fncManejaError(int numero, const QString& descripcion);
 int fncManejaError(const vb::Error& error);
 
+// Whether the class of that error number answers by itself (true) or by the button the operator
+// presses (false: the file, disk-full and device classes).
+bool fncRespuestaFija(int numero);
+
 } // namespace q

@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "startup/ManejaError.h"
 
+#include <exception>
 #include <new>
 
 namespace q {
@@ -47,7 +48,7 @@ Pasos::Fin Pasos::correr(const Manejador& manejador) const
     int reintentos = 0;
     while (i < fin) {
         const Nodo& nodo = nodos_[std::size_t(i)];
-        int respuesta = 0;
+        Respuesta respuesta = 0;
         try {
             if (nodo.accion) {
                 nodo.accion();
@@ -62,15 +63,18 @@ Pasos::Fin Pasos::correr(const Manejador& manejador) const
             respuesta = manejador(e);
         } catch (const std::bad_alloc&) {
             respuesta = manejador(vb::Error(7, QStringLiteral("Out of memory")));
+        } catch (const std::exception& e) {
+            // A failure of a library below the runtime is still a run-time error of the action.
+            respuesta = manejador(vb::Error(51, QString::fromLocal8Bit(e.what())));
         }
         if (i != ultimoFallido) {
             ultimoFallido = i;
             reintentos = 0;
         }
-        if (respuesta == 4) {
-            if (++reintentos > kReintentosMaximos)
+        if (respuesta.codigo == 4) {
+            if (respuesta.fija && ++reintentos > kReintentosMaximos)
                 return Fin::Detenido;
-        } else if (respuesta == 5) {
+        } else if (respuesta.codigo == 5) {
             ++i;
         } else {
             return Fin::Detenido;
@@ -81,7 +85,10 @@ Pasos::Fin Pasos::correr(const Manejador& manejador) const
 
 void Pasos::ejecutar() const
 {
-    if (correr([](const vb::Error& e) { return fncManejaError(e); }) == Fin::Detenido)
+    const auto manejador = [](const vb::Error& e) {
+        return Respuesta(fncManejaError(e), fncRespuestaFija(e.number()));
+    };
+    if (correr(manejador) == Fin::Detenido)
         desktop::terminate(1);
 }
 

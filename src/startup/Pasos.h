@@ -15,10 +15,18 @@ public:
     using Accion = std::function<void()>;
     using Prueba = std::function<bool()>;
     using Rama = std::function<void(Pasos&)>;
-    using Manejador = std::function<int(const vb::Error&)>;
+    // The handler's answer code, and whether the error's class fixed it (3316 and 3421 answer
+    // "again" without asking) rather than the operator choosing it with a button.
+    struct Respuesta {
+        Respuesta(int codigo, bool fija = true) : codigo(codigo), fija(fija) {}
+        int codigo;
+        bool fija;
+    };
+    using Manejador = std::function<Respuesta(const vb::Error&)>;
 
-    // An action that keeps failing is run again at most this many times in a row, whether the
-    // handler's answer was fixed (3316, 3421) or the operator pressed Retry; then start-up stops.
+    // A fixed "again" would repeat an action that keeps failing for ever: it runs again at most
+    // this many times in a row, then start-up stops. The operator's Retry is not bounded: Abort
+    // is always on the same box.
     static constexpr int kReintentosMaximos = 3;
 
     enum class Fin { Completo, Detenido };

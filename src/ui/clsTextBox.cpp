@@ -234,7 +234,9 @@ void clsTextBox::adjuntar(QLineEdit* box, int usos)
     });
     if (usos & Fecha) {
         connect(box, &QLineEdit::textChanged, this, [this, box] { MaskedText(box, kMascaraFecha); });
-        Validacion::de(ventana_).alValidar(box, [this, box] { return Cancela(box, 3); });
+        Validacion::de(ventana_ ? ventana_ : box->window()).alValidar(box, [this, box] {
+            return Cancela(box, 3);
+        });
     }
 }
 

@@ -22,6 +22,12 @@ void prdOrdenaLtw(ListView* lista, int columna, int tipo, int orden)
     for (int i = 0; i < n; ++i)
         claves.push_back(orden::clave(raiz->child(i)->text(col), tipo, col == 0));
     const std::vector<int> nuevo = orden::ordenClaves(claves, orden);
+    lista->header()->setSortIndicator(col, orden == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    bool igual = true;
+    for (int i = 0; i < n && igual; ++i)
+        igual = nuevo[std::size_t(i)] == i;
+    if (igual)
+        return;
 
     // The rows are taken out and put back in their new order; what the list keeps of them
     // outside the items (selection, current row) is put back afterwards.
@@ -39,7 +45,6 @@ void prdOrdenaLtw(ListView* lista, int columna, int tipo, int orden)
     for (QTreeWidgetItem* item : seleccion)
         item->setSelected(true);
     lista->blockSignals(senales);
-    lista->header()->setSortIndicator(col, orden == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 } // namespace q

@@ -48,7 +48,9 @@ TEST_F(Combos, ReadersCutCodeAndDescription)
 
 TEST_F(Combos, SearchAndSelectByWholeCodeOrText)
 {
-    elige({QStringLiteral("50 - X"), QStringLiteral("5 - Y"), QStringLiteral("-3 - Otra"), QStringLiteral("Libre")}, -1);
+    elige({QStringLiteral("50 - X"), QStringLiteral("5 - Y"), QStringLiteral("-3 - Otra"),
+           QStringLiteral("Libre")},
+          -1);
     estado().gErrNro2 = 9;
     EXPECT_EQ(fncBuscaCombo(&combo, QStringLiteral(" 5 "), true), 1);
     EXPECT_EQ(estado().gErrNro2, 0);

@@ -1,6 +1,9 @@
-#include "binding/Conversion.h"
 #include "binding/Etiquetas.h"
+#include "binding/Conversion.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+
+#include <tuple>
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -14,14 +17,15 @@ TEST(TagCampo, BindsBySubstringOfTableAndSemicolonIgnoringCase)
         const char* tabla;
         bool ligado;
     } casos[] = {
-        {"Consumo;.Cod_Practica", "Consumo", true},  {"consumo;.Fecha_proceso", "CONSUMO", true},
-        {"Consumo;Json;.Cantidad", "Json", true},    {"Consumo;Json;.Cantidad", "consumo", true},
-        {"XConsumo;.F", "Consumo", true},            {"Consumo;Json;.Cantidad", "Con", false},
-        {"con;Discapacidad", "con", false},          {"", "Consumo", false},
+        {"Consumo;.Cod_Practica", "Consumo", true}, {"consumo;.Fecha_proceso", "CONSUMO", true},
+        {"Consumo;Json;.Cantidad", "Json", true},   {"Consumo;Json;.Cantidad", "consumo", true},
+        {"XConsumo;.F", "Consumo", true},           {"Consumo;Json;.Cantidad", "Con", false},
+        {"con;Discapacidad", "con", false},         {"", "Consumo", false},
         {"Consumo.Campo", "Consumo", false},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(tagLigado(QString::fromUtf8(c.tag), QString::fromUtf8(c.tabla)), c.ligado) << c.tag << " " << c.tabla;
+        EXPECT_EQ(tagLigado(QString::fromUtf8(c.tag), QString::fromUtf8(c.tabla)), c.ligado)
+            << c.tag << " " << c.tabla;
     EXPECT_EQ(campoDeTag(QStringLiteral("Consumo;Json;.Cantidad")), QStringLiteral("Cantidad"));
 }
 
@@ -43,7 +47,7 @@ TEST(ItemCombo, EachRoutineCutsTheCodeItsOwnWay)
 {
     struct Caso {
         const char* item;
-        const char* escritor, *lista, *cargador, *busqueda;
+        const char *escritor, *lista, *cargador, *busqueda;
     } casos[] = {
         {"12 - Clínica", "12", "12", "12", "12"},
         {"10 - Alta-Baja", "10", "10", "10", "10"},
@@ -67,8 +71,8 @@ TEST(LeadingNumber, ReadsThePrefixThatIsANumber)
     struct Caso {
         const char* texto;
         double valor;
-    } casos[] = {{"12abc", 12}, {"1,5", 1}, {"1 2", 12}, {" -3.5e2x", -350}, {"", 0}, {"abc", 0},
-                 {"\t4\n.25", 4.25}, {"1e", 1}, {"+7", 7}, {".5", 0.5}};
+    } casos[] = {{"12abc", 12}, {"1,5", 1},         {"1 2", 12}, {" -3.5e2x", -350}, {"", 0},
+                 {"abc", 0},    {"\t4\n.25", 4.25}, {"1e", 1},   {"+7", 7},          {".5", 0.5}};
     for (const auto& c : casos)
         EXPECT_DOUBLE_EQ(val(QString::fromUtf8(c.texto)), c.valor) << c.texto;
 }
@@ -90,14 +94,22 @@ TEST(ConversionTipoCampo, ByAdoTypeOfTheField)
         int ado;
         QVariant esperado;
     } casos[] = {
-        {tb, "", 200, QStringLiteral("")},          {tb, "", 129, QStringLiteral(" ")},
-        {tb, "", 202, QStringLiteral(" ")},         {tb, "", 2, 0},
-        {tb, "", 7, nulo},                          {tb, "", 135, nulo},
-        {tb, "  ab  ", 200, QStringLiteral("ab")},  {tb, "  ab  ", 202, QStringLiteral("  ab  ")},
-        {tb, "2.5", 2, 2},                          {tb, "3.5", 3, 4},
-        {tb, "12abc", 3, 12},                       {tb, "255", 17, 255},
-        {tb, "1.25", 5, 1.25},                      {tb, "1.23456", 6, 1.2346},
-        {tb, "", 131, 0},                           {tb, "12.50", 131, QStringLiteral("12.5")},
+        {tb, "", 200, QStringLiteral("")},
+        {tb, "", 129, QStringLiteral(" ")},
+        {tb, "", 202, QStringLiteral(" ")},
+        {tb, "", 2, 0},
+        {tb, "", 7, nulo},
+        {tb, "", 135, nulo},
+        {tb, "  ab  ", 200, QStringLiteral("ab")},
+        {tb, "  ab  ", 202, QStringLiteral("  ab  ")},
+        {tb, "2.5", 2, 2},
+        {tb, "3.5", 3, 4},
+        {tb, "12abc", 3, 12},
+        {tb, "255", 17, 255},
+        {tb, "1.25", 5, 1.25},
+        {tb, "1.23456", 6, 1.2346},
+        {tb, "", 131, 0},
+        {tb, "12.50", 131, QStringLiteral("12.5")},
         {tb, "31/01/2024", 7, QDateTime(QDate(2024, 1, 31), QTime(0, 0))},
         {lb, "31/01/2024 10:20:30", 135, QDateTime(QDate(2024, 1, 31), QTime(10, 20, 30))},
         {tb, "no es fecha", 7, nulo},
@@ -145,10 +157,21 @@ TEST(ShownNumbers, ReadBackWithTheirDecimalsUnderBothLocales)
     EXPECT_EQ(formatoMoneda(9.999, 2, 2), QStringLiteral("10.00"));
     EXPECT_EQ(textoRegional(1.5), QStringLiteral("1.5"));
     LocaleComa coma;
-    EXPECT_EQ(formatoMoneda(1.5, 2, 5), QStringLiteral("1,50"));
-    EXPECT_EQ(textoRegional(1.5), QStringLiteral("1,5"));
+    EXPECT_EQ(formatoMoneda(1.5, 2, 5), QStringLiteral("1.50"));
+    EXPECT_EQ(textoRegional(1.5), QStringLiteral("1.5"));
     EXPECT_DOUBLE_EQ(valMostrado(QStringLiteral("1,50")), 1.5);
     EXPECT_DOUBLE_EQ(valMostrado(QStringLiteral("1.50")), 1.5);
-    EXPECT_DOUBLE_EQ(conversionTipoCampo(TipoControl::TextBox, QStringLiteral("1234,56"), 6).toDouble(), 1234.56);
-    EXPECT_EQ(conversionTipoCampo(TipoControl::TextBox, QStringLiteral("12,5"), 131), QVariant(QStringLiteral("12.5")));
+    EXPECT_DOUBLE_EQ(conversionTipoCampo(TipoControl::TextBox, QStringLiteral("1234,56"), 6).toDouble(),
+                     1234.56);
+    EXPECT_EQ(conversionTipoCampo(TipoControl::TextBox, QStringLiteral("12,5"), 131),
+              QVariant(QStringLiteral("12.5")));
+}
+
+TEST(ShownNumbers, MoneyAsTheRuntimesFormatWritesIt)
+{
+    for (double d : {0.0, 1.5, 1.23456, 2.345, 1.005, 9.999, 0.125, 1234.565, 1e12 + 0.005, 0.1 + 0.2,
+                     99999.995, -2.345, 7.0, 123456789.12345})
+        for (auto [mn, mx, patron] : {std::tuple{2, 5, "0.00###"}, std::tuple{2, 2, "0.00"}})
+            EXPECT_EQ(formatoMoneda(d, mn, mx), vb::Format(d, QString::fromLatin1(patron)))
+                << d << " " << patron;
 }

@@ -31,8 +31,9 @@ TEST_F(FormJson, EveryKindGivesItsValueAndValuesAreEscaped)
     v.check(QStringLiteral("Consumo;.FacturadoSN"), Qt::PartiallyChecked);
     v.opciones(QStringLiteral("Consumo;.TipoInterna"), 2);
     const QString j = q::fncFormJson(QStringLiteral("Consumo"), 0);
-    EXPECT_EQ(j, QStringLiteral(R"({"FECHA_PROCESO":"a \"b\" \\ c\nd","CANTIDAD":"3","MOTIVO":"0","PISO":"4",)"
-                                R"("FACTURADOSN":"2"})"));
+    EXPECT_EQ(j,
+              QStringLiteral(R"({"FECHA_PROCESO":"a \"b\" \\ c\nd","CANTIDAD":"3","MOTIVO":"0","PISO":"4",)"
+                             R"("FACTURADOSN":"2"})"));
     EXPECT_EQ(q::estado().gErrNro2, 0);
     const auto parsed = nlohmann::json::parse(j.toStdString());
     EXPECT_EQ(parsed["FECHA_PROCESO"], "a \"b\" \\ c\nd");

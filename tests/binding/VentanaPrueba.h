@@ -13,7 +13,13 @@
 #include <QRadioButton>
 #include <QWidget>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 struct VentanaPrueba {
     std::unique_ptr<QWidget> ventana = std::make_unique<QWidget>();

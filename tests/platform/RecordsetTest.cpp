@@ -244,11 +244,28 @@ TEST(Recordset, RefusesCriteriaItCannotRead)
 {
     auto rs = fixture();
     rs->setFilter("ID > 2");
-    for (const char* bad :
-         {"ID", "ID =", "ID = 'x'", "= 3", "ID == 3", "ID = 3 and", "(ID = 3", "ID = 3)", "Apellido like 'a%b'",
-          "Apellido like '%ez'", "Apellido like 5", "Fecha = #2024/13/01#", "Fecha = 'ayer'", "Fecha = 3",
-          "Apellido = 'O'Brien'", "Activo = 'quizas'", "ID < Null", "ID = 3 ; drop", "[Nro Orden = 1",
-          "ID = 3 ID = 4", "Obs = 'abc", "Obs like 'x%y%'"}) {
+    for (const char* bad : {"ID",
+                            "ID =",
+                            "ID = 'x'",
+                            "= 3",
+                            "ID == 3",
+                            "ID = 3 and",
+                            "(ID = 3",
+                            "ID = 3)",
+                            "Apellido like 'a%b'",
+                            "Apellido like '%ez'",
+                            "Apellido like 5",
+                            "Fecha = #2024/13/01#",
+                            "Fecha = 'ayer'",
+                            "Fecha = 3",
+                            "Apellido = 'O'Brien'",
+                            "Activo = 'quizas'",
+                            "ID < Null",
+                            "ID = 3 ; drop",
+                            "[Nro Orden = 1",
+                            "ID = 3 ID = 4",
+                            "Obs = 'abc",
+                            "Obs like 'x%y%'"}) {
         EXPECT_EQ(errorOf([&] { rs->setFilter(bad); }), vb::errBadArguments) << bad;
     }
     EXPECT_EQ(errorOf([&] { rs->setFilter("Edad > 30"); }), vb::errItemNotFound);
@@ -309,6 +326,24 @@ TEST(Recordset, SortsStablyByEachFieldsType)
     EXPECT_EQ(errorOf([&] { rs->setSort("Nada"); }), vb::errItemNotFound);
     EXPECT_EQ(errorOf([&] { rs->setSort("ID sideways"); }), vb::errBadArguments);
     EXPECT_EQ(errorOf([&] { rs->setSort("ID,"); }), vb::errBadArguments);
+}
+
+TEST(Recordset, OrdersNamesAsTheSpanishDesktopDoes)
+{
+    Recordset rs;
+    rs.appendField("N", db::adVarChar, 20);
+    for (const char* n : {"Zárate", "Núñez", "nunez", "Avila", "Nuñez", "Álvarez", "ORTIZ", "Nuñeza"})
+        rs.appendRow({QString::fromUtf8(n)});
+    rs.setSort("N");
+    QStringList order;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        order << rs.value(0).toString();
+    // Accents beside their letter, ñ after n, case ignored; accents only break ties.
+    EXPECT_EQ(order, QString::fromUtf8("Álvarez Avila nunez Nuñez Núñez Nuñeza ORTIZ Zárate").split(' '));
+    rs.setFilter("N > 'nunez' and N < 'o'");
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.setFilter("N = 'NUÑEZ'");
+    EXPECT_EQ(rs.recordCount(), 1); // equality still tells accents apart
 }
 
 TEST(Recordset, SortsNumbersNumericallyAndDatesChronologically)

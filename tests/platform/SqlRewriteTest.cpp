@@ -23,6 +23,9 @@ TEST(SqlRewrite, ChangesOnlyTheListedConstructs)
         {"SELECT x FROM [norq].[TParamEspecial] WHERE NombreCpo LIKE '[AB]%'",
          "SELECT x FROM [norq].[TParamEspecial] WHERE NombreCpo LIKE '[AB]%'"},
         {"UPDATE t SET isnull_flag = 1", "UPDATE t SET isnull_flag = 1"},
+        {"SELECT norq.AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores",
+         "SELECT AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores"},
+        {"SELECT [norq].[Consumo].*, x.* FROM NORQ.Consumo, x", "SELECT [Consumo].*, x.* FROM NORQ.Consumo, x"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(db::rewriteForEmbedded(in), out) << in.toStdString();

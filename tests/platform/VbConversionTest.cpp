@@ -1,9 +1,11 @@
 #include "platform/vb/Runtime.h"
+#include "support/ErrorOf.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace vb;
+using testsupport::errorOf;
 
 namespace {
 
@@ -13,16 +15,6 @@ struct CommaLocale {
     CommaLocale() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
     ~CommaLocale() { QLocale::setDefault(before); }
 };
-
-int errorOf(auto&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 

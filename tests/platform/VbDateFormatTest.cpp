@@ -1,7 +1,9 @@
 #include "platform/vb/Runtime.h"
+#include "support/ErrorOf.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vb;
 
@@ -156,6 +158,15 @@ TEST(VbFormat, Numbers)
     for (const auto& c : cases)
         EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.out))
             << c.value.toString().toStdString() << " " << c.pattern;
+}
+
+TEST(VbFormat, NoNumberIsAnOverflow)
+{
+    for (double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        for (const char* pattern : {"0.00", "#,##0.00", "0%"})
+            EXPECT_EQ(testsupport::errorOf([&] { Format(x, QString::fromLatin1(pattern)); }), errOverflow)
+                << x << " " << pattern;
 }
 
 TEST(VbFormat, NumbersKeepThePointUnderACommaLocale)

@@ -2,6 +2,8 @@
 #include "platform/db/Connection.h"
 #include "refdb/Archivo.h"
 #include "startup/Cifrado.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
 #include "support/BaseDemo.h"
 
 #include <QFileInfo>
@@ -116,4 +118,59 @@ TEST_F(ConBaseDemo, GeneratorAddsWholeOrdersNumberedFromTheBranchCounter)
             .toInt(),
         0);
     EXPECT_GE(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM MBeneficiarios")).toInt(), 250);
+}
+
+// The texts the start-up, login and insurer choice send, with their values bound, run on the schema.
+TEST_F(ConBaseDemo, TheStartUpAndLoginQueriesRunOnTheSchema)
+{
+    using q::fncAbreRst;
+    const QString login =
+        QStringLiteral("SELECT norq.AutOperadores.*, norq.clases.Nivel, isnull(TN.CodObSoc, 0) as ObSIapos"
+                       " FROM norq.AutOperadores INNER JOIN norq.clases ON norq.AutOperadores.clase_opera = "
+                       "norq.clases.clase_opera "
+                       " left join norq.TOpObSocNO TN on TN.operadores_ID = norq.AutOperadores.operadores_ID "
+                       " and TN.CodObSoc = 20 "
+                       " WHERE (((norq.AutOperadores.NroIngreso)=?));");
+    const QString obrasSociales =
+        QStringLiteral("Select *  from NORQ.TOSConec ts  where  not exists ( select * from  NORQ.TOpObSocNO "
+                       "where operadores_ID = ? AND CodObSoc = ts.codigo) ");
+
+    ASSERT_NE(fncAbreRst(QStringLiteral("Select *  from NORQ.Tparam where Numero = 1;")), nullptr);
+    EXPECT_EQ(fncAbreRst(QStringLiteral("Select *  from NORQ.Tparam where Numero = 1;"))->recordCount(), 1);
+    const db::RecordsetPtr entidad =
+        fncAbreRst(QStringLiteral("select * from norq.Tentidad where norq.tentidad.Cod_Entidad = 1;"));
+    ASSERT_NE(entidad, nullptr);
+    EXPECT_EQ(entidad->value(QStringLiteral("VersionOnLine")).toString(),
+              QStringLiteral("Versión 001.000.000"));
+
+    for (const auto& [nro, obSIapos] : {std::pair{1001, 0}, std::pair{1002, 20}}) {
+        const db::RecordsetPtr rst = fncAbreRst(login, {nro});
+        ASSERT_NE(rst, nullptr) << q::estado().gErrTexto.toStdString();
+        ASSERT_EQ(rst->recordCount(), 1);
+        EXPECT_EQ(rst->value(QStringLiteral("ObSIapos")).toInt(), obSIapos);
+        EXPECT_EQ(rst->value(QStringLiteral("Nivel")).toInt(), 1);
+    }
+    ASSERT_NE(fncAbreRst(obrasSociales, {2}), nullptr);
+    EXPECT_EQ(fncAbreRst(obrasSociales, {2})->recordCount(), 8);
+    EXPECT_EQ(fncAbreRst(obrasSociales, {1})->recordCount(), 9);
+
+    q::estado().gConexion = base.conexion(QStringLiteral("bdOS3"));
+    const db::RecordsetPtr releido = fncAbreRst(
+        QStringLiteral(
+            "SELECT norq.AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores INNER JOIN norq.clases "
+            "ON norq.AutOperadores.clase_opera = norq.clases.clase_opera  WHERE "
+            "(((norq.AutOperadores.NroIngreso)=?));"),
+        {1004});
+    ASSERT_NE(releido, nullptr);
+    EXPECT_EQ(releido->value(QStringLiteral("operadores_ID")).toInt(), -9999);
+    EXPECT_EQ(q::fncBuscaValor(QStringLiteral("qryOL_Prestador"), QStringLiteral("CUIT "),
+                               QStringLiteral(" (NroIngreso = ?)"), {}, {1001})
+                  .toString(),
+              QStringLiteral("30712345679"));
+    EXPECT_TRUE(q::fncExisteRegistro(QStringLiteral("TInsPracAut"),
+                                     QStringLiteral(" (Cod_ObSoc = ?) AND (ID_MInstituciones = ?)"),
+                                     {3, 10}));
+    EXPECT_FALSE(q::fncExisteRegistro(QStringLiteral("TInsPracAut"),
+                                      QStringLiteral(" (Cod_ObSoc = ?) AND (ID_MInstituciones = ?)"),
+                                      {13, 10}));
 }

@@ -47,6 +47,8 @@ TEST_F(Carpeta, EachProblemIsNamed)
     const Caso casos[] = {
         {h + "/archivo", [] {}, "no es una carpeta"},
         {h + "/archivo/sub", [] {}, "no se puede crear"},
+        // A folder that no one can create files in, root included.
+        {"/proc", [] {}, "no se puede escribir en ella"},
         {h + "/ini",
          [h] {
              QDir(h).mkpath("ini/VUDIRAVO.INI");
@@ -70,8 +72,7 @@ TEST_F(Carpeta, EachProblemIsNamed)
 TEST_F(Carpeta, AFolderWithoutWritePermissionIsNamed)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP()
-            << "root writes through permission bits; EachProblemIsNamed covers it with a file in the way";
+        GTEST_SKIP() << "root writes through permission bits; EachProblemIsNamed covers it with /proc";
     const QString carpeta = home_.path() + QStringLiteral("/solo-lectura");
     refdb::escribirSecretos(carpeta);
     QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner);

@@ -1,26 +1,14 @@
 #include "refdb/Cifrado.h"
 #include "platform/vb/Error.h"
 #include "startup/Cifrado.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using q::fncEncriptar;
 using q::fncEncriptarCaracter;
-
-namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
+using testsupport::errorOf;
 
 TEST(Cifrado, AlphabetsHoldTheSameSixtyTwoCharacters)
 {

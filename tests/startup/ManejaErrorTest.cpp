@@ -97,3 +97,11 @@ TEST(ManejaErrorPuntero, PutsTheHourglassAway)
     EXPECT_EQ(desk.messages().at(0).text.left(47),
               QStringLiteral("Un error inesperado ha ocurrido, Subscript out "));
 }
+
+TEST(ManejaErrorRespuesta, OnlyTheFileDiskAndDeviceClassesLetTheOperatorChoose)
+{
+    for (int n : {53, 61, 71, 76})
+        EXPECT_FALSE(q::fncRespuestaFija(n)) << n;
+    for (int n : {9, 285, 3022, 3316, 3421, 8, -2147467259})
+        EXPECT_TRUE(q::fncRespuestaFija(n)) << n;
+}

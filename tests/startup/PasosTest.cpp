@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using q::Pasos;
 
@@ -113,6 +114,34 @@ TEST(Pasos, RetriesOfOneActionAreBounded)
     q2.accion(t.paso("b", 3));
     EXPECT_EQ(q2.correr(r.manejador()), Pasos::Fin::Completo);
     EXPECT_EQ(t.corridas.size(), 8);
+}
+
+TEST(Pasos, TheOperatorsRetryIsNotBounded)
+{
+    // A file error asks: each Retry runs the action again, however many, until it works.
+    const int fallas = Pasos::kReintentosMaximos + 3;
+    desktop::ScriptedDesktop desk;
+    for (int n = 0; n < fallas; ++n)
+        desk.answer(desktop::vbRetry);
+    Traza t;
+    Pasos p;
+    p.accion(t.paso("archivo", fallas));
+    p.accion(t.paso("despues"));
+    p.ejecutar();
+    EXPECT_EQ(t.corridas.size(), fallas + 2);
+    EXPECT_EQ(t.corridas.last(), QStringLiteral("despues"));
+    EXPECT_EQ(desk.messages().size(), std::size_t(fallas));
+    EXPECT_EQ(desk.unused(), 0u);
+}
+
+TEST(Pasos, AFailureBelowTheRuntimeReachesTheHandler)
+{
+    desktop::ScriptedDesktop desk;
+    Pasos p;
+    p.accion([] { throw std::out_of_range("vector index"); });
+    EXPECT_THROW(p.ejecutar(), desktop::Terminated);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages().front().title, QStringLiteral("Error interno del Sistema!!!"));
 }
 
 TEST(Pasos, EndingTheProgramIsNotTrappedAndStoppingEndsIt)

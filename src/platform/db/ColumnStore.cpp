@@ -19,11 +19,18 @@ void TextChunks::reserve(std::size_t n)
 void TextChunks::push_back(QStringView s)
 {
     if (chunks_.empty() || chunks_.back().end.size() == kChunkRows) {
-        if (!chunks_.empty())
-            chunks_.back().buf.shrink_to_fit(); // a full chunk never grows again
+        std::size_t expected = 0;
+        if (!chunks_.empty()) {
+            std::vector<char16_t>& full = chunks_.back().buf;
+            if (full.capacity() > full.size() + full.size() / 8)
+                full.shrink_to_fit();                  // a full chunk never grows again
+            expected = full.size() + full.size() / 16; // the next chunk's texts are much alike
+        }
         chunks_.emplace_back();
-        if (chunks_.size() > 1)
+        if (chunks_.size() > 1) {
             chunks_.back().end.reserve(kChunkRows);
+            chunks_.back().buf.reserve(expected);
+        }
     }
     Chunk& c = chunks_.back();
     c.buf.insert(c.buf.end(), s.utf16(), s.utf16() + s.size());
@@ -81,7 +88,8 @@ QDate dateOfStamp(qint64 stamp)
 QDateTime dateTimeOfStamp(qint64 stamp)
 {
     const qint64 day = floorDay(stamp);
-    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(stamp - day * kMsPerDay)));
+    return QDateTime(QDate::fromJulianDay(day),
+                     QTime::fromMSecsSinceStartOfDay(int(stamp - day * kMsPerDay)));
 }
 
 namespace {
@@ -89,8 +97,8 @@ namespace {
 bool readInt(QStringView s, qsizetype& i, int maxDigits, int& out)
 {
     int n = 0, v = 0;
-    while (i < s.size() && n < maxDigits && s[i].isDigit()) {
-        v = v * 10 + s[i].digitValue();
+    while (i < s.size() && n < maxDigits && s[i].unicode() >= u'0' && s[i].unicode() <= u'9') {
+        v = v * 10 + (s[i].unicode() - u'0');
         ++i;
         ++n;
     }
@@ -179,20 +187,46 @@ static inline char16_t fold(char16_t c)
     return QChar::toCaseFolded(c);
 }
 
+// Order of a folded character: accented Latin letters next to their base letter, ñ between n and
+// o, as the Spanish desktop orders names; other characters after ASCII in code order.
+static inline std::uint32_t primary(char16_t f)
+{
+    if (f < 128)
+        return std::uint32_t(f) * 2;
+    if (f >= 0xE0 && f <= 0xFF) {
+        static constexpr char base[] = "aaaaaaaceeeeiiiidnooooo\0ouuuuy\0y";
+        const char b = base[f - 0xE0];
+        if (f == 0xF1) // ñ
+            return std::uint32_t(u'n') * 2 + 1;
+        if (b != 0)
+            return std::uint32_t(b) * 2;
+    }
+    return (std::uint32_t(f) + 256) * 2;
+}
+
+// Texts compare without regard to case; accents only break ties ("Gomez" < "Gómez" < "Gomeza").
 int compareText(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
     const char16_t* pa = a.utf16();
     const char16_t* pb = b.utf16();
+    int tie = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t ca = pa[i], cb = pb[i];
         if (ca == cb)
             continue;
         const char16_t fa = fold(ca), fb = fold(cb);
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
+        if (fa == fb)
+            continue;
+        const std::uint32_t wa = primary(fa), wb = primary(fb);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+        if (tie == 0)
+            tie = fa < fb ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return tie;
 }
 
 bool startsWithText(QStringView s, QStringView prefix)
@@ -210,22 +244,29 @@ bool containsText(QStringView s, QStringView needle)
 Kind Column::kindOf(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: return Kind::Int32;
+    case QMetaType::Int:
+        return Kind::Int32;
     case QMetaType::LongLong: {
         const qlonglong x = v.toLongLong();
-        return (x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max())
+        return (x >= std::numeric_limits<std::int32_t>::min() &&
+                x <= std::numeric_limits<std::int32_t>::max())
                    ? Kind::Int32
                    : Kind::Int64;
     }
-    case QMetaType::Double: return Kind::Double;
-    case QMetaType::Bool: return Kind::Bool;
-    case QMetaType::QString: return Kind::Text;
-    case QMetaType::QDate: return v.toDate().isValid() ? Kind::Date : Kind::Variant;
+    case QMetaType::Double:
+        return Kind::Double;
+    case QMetaType::Bool:
+        return Kind::Bool;
+    case QMetaType::QString:
+        return Kind::Text;
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? Kind::Date : Kind::Variant;
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         return dt.isValid() && dt.timeSpec() == Qt::LocalTime ? Kind::DateTime : Kind::Variant;
     }
-    default: return Kind::Variant;
+    default:
+        return Kind::Variant;
     }
 }
 
@@ -233,30 +274,56 @@ void Column::reserve(std::size_t n)
 {
     nulls_.reserve((n + 63) / 64);
     switch (kind_) {
-    case Kind::Int32: i32_.reserve(n); break;
+    case Kind::Int32:
+        i32_.reserve(n);
+        break;
     case Kind::Int64:
     case Kind::Date:
-    case Kind::DateTime: i64_.reserve(n); break;
-    case Kind::Double: f64_.reserve(n); break;
-    case Kind::Bool: b_.reserve(n); break;
-    case Kind::Text: text_.reserve(n); break;
-    case Kind::Variant: var_.reserve(n); break;
-    case Kind::Empty: break;
+    case Kind::DateTime:
+        i64_.reserve(n);
+        break;
+    case Kind::Double:
+        f64_.reserve(n);
+        break;
+    case Kind::Bool:
+        b_.reserve(n);
+        break;
+    case Kind::Text:
+        text_.reserve(n);
+        break;
+    case Kind::Variant:
+        var_.reserve(n);
+        break;
+    case Kind::Empty:
+        break;
     }
 }
 
 void Column::pushDefault()
 {
     switch (kind_) {
-    case Kind::Int32: i32_.push_back(0); break;
+    case Kind::Int32:
+        i32_.push_back(0);
+        break;
     case Kind::Int64:
     case Kind::Date:
-    case Kind::DateTime: i64_.push_back(0); break;
-    case Kind::Double: f64_.push_back(0); break;
-    case Kind::Bool: b_.push_back(0); break;
-    case Kind::Text: text_.push_back({}); break;
-    case Kind::Variant: var_.push_back(QVariant()); break;
-    case Kind::Empty: break;
+    case Kind::DateTime:
+        i64_.push_back(0);
+        break;
+    case Kind::Double:
+        f64_.push_back(0);
+        break;
+    case Kind::Bool:
+        b_.push_back(0);
+        break;
+    case Kind::Text:
+        text_.push_back({});
+        break;
+    case Kind::Variant:
+        var_.push_back(QVariant());
+        break;
+    case Kind::Empty:
+        break;
     }
 }
 
@@ -276,11 +343,27 @@ void Column::setNull(std::size_t row, bool null)
 Column::Column(int adoType)
 {
     switch (adoType) {
-    case 2: case 3: case 16: case 17: case 18: case 19: declaredInt_ = QMetaType::Int; break;
-    case 20: case 21: declaredInt_ = QMetaType::LongLong; break;
-    case 133: dateKind_ = Kind::Date; break;
-    case 7: case 135: dateKind_ = Kind::DateTime; break;
-    default: break;
+    case 2:
+    case 3:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        declaredInt_ = QMetaType::Int;
+        break;
+    case 20:
+    case 21:
+        declaredInt_ = QMetaType::LongLong;
+        break;
+    case 133:
+        dateKind_ = Kind::Date;
+        break;
+    case 7:
+    case 135:
+        dateKind_ = Kind::DateTime;
+        break;
+    default:
+        break;
     }
 }
 
@@ -298,6 +381,18 @@ void Column::append(const QVariant& v)
     if ((size_ & 63) == 0)
         nulls_.push_back(0);
     const std::size_t row = size_;
+    // The common case first: a value of the type the column already holds.
+    const int t = v.typeId();
+    if (kind_ == Kind::Text && t == QMetaType::QString && !v.isNull()) {
+        text_.push_back(*static_cast<const QString*>(v.constData()));
+        ++size_;
+        return;
+    }
+    if (kind_ == Kind::Double && t == QMetaType::Double && !v.isNull()) {
+        f64_.push_back(*static_cast<const double*>(v.constData()));
+        ++size_;
+        return;
+    }
     if (v.isNull()) {
         if (kind_ != Kind::Empty)
             pushDefault();
@@ -444,8 +539,11 @@ bool Column::store(const QVariant& v, std::size_t row, bool appending)
         }
         return false;
     }
-    case Kind::Variant: put(var_, v); return true;
-    case Kind::Empty: return false;
+    case Kind::Variant:
+        put(var_, v);
+        return true;
+    case Kind::Empty:
+        return false;
     }
     return false;
 }
@@ -484,15 +582,26 @@ void Column::toVariant()
     // Rows being appended are not stored yet: materialise only what is.
     std::size_t stored = 0;
     switch (kind_) {
-    case Kind::Int32: stored = i32_.size(); break;
+    case Kind::Int32:
+        stored = i32_.size();
+        break;
     case Kind::Int64:
     case Kind::Date:
-    case Kind::DateTime: stored = i64_.size(); break;
-    case Kind::Double: stored = f64_.size(); break;
-    case Kind::Bool: stored = b_.size(); break;
-    case Kind::Text: stored = text_.size(); break;
+    case Kind::DateTime:
+        stored = i64_.size();
+        break;
+    case Kind::Double:
+        stored = f64_.size();
+        break;
+    case Kind::Bool:
+        stored = b_.size();
+        break;
+    case Kind::Text:
+        stored = text_.size();
+        break;
     case Kind::Variant:
-    case Kind::Empty: return;
+    case Kind::Empty:
+        return;
     }
     Chunked<QVariant> vars;
     vars.reserve(size_);
@@ -512,15 +621,28 @@ void Column::popBack()
     const std::size_t row = size_ - 1;
     setNull(row, false);
     switch (kind_) {
-    case Kind::Int32: i32_.pop_back(); break;
+    case Kind::Int32:
+        i32_.pop_back();
+        break;
     case Kind::Int64:
     case Kind::Date:
-    case Kind::DateTime: i64_.pop_back(); break;
-    case Kind::Double: f64_.pop_back(); break;
-    case Kind::Bool: b_.pop_back(); break;
-    case Kind::Text: text_.pop_back(); break;
-    case Kind::Variant: var_.pop_back(); break;
-    case Kind::Empty: break;
+    case Kind::DateTime:
+        i64_.pop_back();
+        break;
+    case Kind::Double:
+        f64_.pop_back();
+        break;
+    case Kind::Bool:
+        b_.pop_back();
+        break;
+    case Kind::Text:
+        text_.pop_back();
+        break;
+    case Kind::Variant:
+        var_.pop_back();
+        break;
+    case Kind::Empty:
+        break;
     }
     --size_;
     if ((size_ & 63) == 0)
@@ -536,14 +658,22 @@ QVariant Column::get(std::size_t row) const
         if (intType_ == QMetaType::LongLong)
             return QVariant(qlonglong(i32_[row]));
         return QVariant(int(i32_[row]));
-    case Kind::Int64: return QVariant(qlonglong(i64_[row]));
-    case Kind::Double: return QVariant(f64_[row]);
-    case Kind::Bool: return QVariant(bool(b_[row]));
-    case Kind::Text: return QVariant(text_.at(row).toString());
-    case Kind::Date: return QVariant(dateOfStamp(i64_[row]));
-    case Kind::DateTime: return QVariant(dateTimeOfStamp(i64_[row]));
-    case Kind::Variant: return var_[row];
-    case Kind::Empty: return {};
+    case Kind::Int64:
+        return QVariant(qlonglong(i64_[row]));
+    case Kind::Double:
+        return QVariant(f64_[row]);
+    case Kind::Bool:
+        return QVariant(bool(b_[row]));
+    case Kind::Text:
+        return QVariant(text_.at(row).toString());
+    case Kind::Date:
+        return QVariant(dateOfStamp(i64_[row]));
+    case Kind::DateTime:
+        return QVariant(dateTimeOfStamp(i64_[row]));
+    case Kind::Variant:
+        return var_[row];
+    case Kind::Empty:
+        return {};
     }
     return {};
 }
@@ -551,10 +681,18 @@ QVariant Column::get(std::size_t row) const
 bool Column::numberAt(std::size_t row, double& out) const
 {
     switch (kind_) {
-    case Kind::Int32: out = i32_[row]; return true;
-    case Kind::Int64: out = double(i64_[row]); return true;
-    case Kind::Double: out = f64_[row]; return true;
-    case Kind::Bool: out = b_[row] ? -1 : 0; return true;
+    case Kind::Int32:
+        out = i32_[row];
+        return true;
+    case Kind::Int64:
+        out = double(i64_[row]);
+        return true;
+    case Kind::Double:
+        out = f64_[row];
+        return true;
+    case Kind::Bool:
+        out = b_[row] ? -1 : 0;
+        return true;
     case Kind::Text: {
         bool ok = false;
         out = text_.at(row).trimmed().toDouble(&ok);
@@ -572,7 +710,8 @@ bool Column::numberAt(std::size_t row, double& out) const
     }
     case Kind::Date:
     case Kind::DateTime:
-    case Kind::Empty: return false;
+    case Kind::Empty:
+        return false;
     }
     return false;
 }
@@ -581,8 +720,11 @@ bool Column::stampAt(std::size_t row, qint64& out) const
 {
     switch (kind_) {
     case Kind::Date:
-    case Kind::DateTime: out = i64_[row]; return true;
-    case Kind::Text: return parseDateText(text_.at(row), out);
+    case Kind::DateTime:
+        out = i64_[row];
+        return true;
+    case Kind::Text:
+        return parseDateText(text_.at(row), out);
     case Kind::Variant: {
         const QVariant& v = var_[row];
         switch (v.typeId()) {
@@ -598,21 +740,32 @@ bool Column::stampAt(std::size_t row, qint64& out) const
             out = stampOf(dt.date(), dt.time());
             return true;
         }
-        case QMetaType::QString: return parseDateText(v.toString(), out);
-        default: return false;
+        case QMetaType::QString:
+            return parseDateText(v.toString(), out);
+        default:
+            return false;
         }
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool Column::boolAt(std::size_t row, bool& out) const
 {
     switch (kind_) {
-    case Kind::Bool: out = b_[row]; return true;
-    case Kind::Int32: out = i32_[row] != 0; return true;
-    case Kind::Int64: out = i64_[row] != 0; return true;
-    case Kind::Double: out = f64_[row] != 0; return true;
+    case Kind::Bool:
+        out = b_[row];
+        return true;
+    case Kind::Int32:
+        out = i32_[row] != 0;
+        return true;
+    case Kind::Int64:
+        out = i64_[row] != 0;
+        return true;
+    case Kind::Double:
+        out = f64_[row] != 0;
+        return true;
     case Kind::Text:
     case Kind::Variant: {
         QString scratch;
@@ -627,7 +780,8 @@ bool Column::boolAt(std::size_t row, bool& out) const
         }
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -17,8 +17,7 @@ inline constexpr std::size_t kChunkRows = std::size_t{1} << kChunkShift;
 inline constexpr std::size_t kChunkMask = kChunkRows - 1;
 
 // Growing never moves stored values: full chunks stay where they are.
-template <typename T>
-class Chunked {
+template <typename T> class Chunked {
 public:
     std::size_t size() const { return size_; }
     void reserve(std::size_t n)

@@ -2,8 +2,8 @@
 
 #include "platform/vb/Error.h"
 
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace db::detail {
@@ -154,36 +154,71 @@ enum class LikeMode { Exact, Prefix, Contains, Any };
 Class classOf(int adoType, Kind kind)
 {
     switch (adoType) {
-    case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19: case 20: case 21:
-    case 131: case 139:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 131:
+    case 139:
         return Class::Number;
-    case 11: return Class::Bool;
-    case 7: case 133: case 134: case 135: return Class::Date;
-    case 8: case 129: case 130: case 200: case 201: case 202: case 203: return Class::Text;
-    default: break;
+    case 11:
+        return Class::Bool;
+    case 7:
+    case 133:
+    case 134:
+    case 135:
+        return Class::Date;
+    case 8:
+    case 129:
+    case 130:
+    case 200:
+    case 201:
+    case 202:
+    case 203:
+        return Class::Text;
+    default:
+        break;
     }
     switch (kind) {
     case Kind::Int32:
     case Kind::Int64:
-    case Kind::Double: return Class::Number;
-    case Kind::Bool: return Class::Bool;
+    case Kind::Double:
+        return Class::Number;
+    case Kind::Bool:
+        return Class::Bool;
     case Kind::Date:
-    case Kind::DateTime: return Class::Date;
-    default: return Class::Text;
+    case Kind::DateTime:
+        return Class::Date;
+    default:
+        return Class::Text;
     }
 }
 
-template <typename T>
-bool compare(Op op, T a, T b)
+template <typename T> bool compare(Op op, T a, T b)
 {
     switch (op) {
-    case Op::Eq: return a == b;
-    case Op::Ne: return a != b;
-    case Op::Lt: return a < b;
-    case Op::Gt: return a > b;
-    case Op::Le: return a <= b;
-    case Op::Ge: return a >= b;
-    default: return false;
+    case Op::Eq:
+        return a == b;
+    case Op::Ne:
+        return a != b;
+    case Op::Lt:
+        return a < b;
+    case Op::Gt:
+        return a > b;
+    case Op::Le:
+        return a <= b;
+    case Op::Ge:
+        return a >= b;
+    default:
+        return false;
     }
 }
 
@@ -191,13 +226,33 @@ template <typename T, typename L>
 void compareChunk(const T* p, std::size_t n, Op op, L lit, std::uint8_t* out)
 {
     switch (op) {
-    case Op::Eq: for (std::size_t i = 0; i < n; ++i) out[i] = L(p[i]) == lit; break;
-    case Op::Ne: for (std::size_t i = 0; i < n; ++i) out[i] = L(p[i]) != lit; break;
-    case Op::Lt: for (std::size_t i = 0; i < n; ++i) out[i] = L(p[i]) < lit; break;
-    case Op::Gt: for (std::size_t i = 0; i < n; ++i) out[i] = L(p[i]) > lit; break;
-    case Op::Le: for (std::size_t i = 0; i < n; ++i) out[i] = L(p[i]) <= lit; break;
-    case Op::Ge: for (std::size_t i = 0; i < n; ++i) out[i] = L(p[i]) >= lit; break;
-    default: std::fill(out, out + n, 0); break;
+    case Op::Eq:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = L(p[i]) == lit;
+        break;
+    case Op::Ne:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = L(p[i]) != lit;
+        break;
+    case Op::Lt:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = L(p[i]) < lit;
+        break;
+    case Op::Gt:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = L(p[i]) > lit;
+        break;
+    case Op::Le:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = L(p[i]) <= lit;
+        break;
+    case Op::Ge:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = L(p[i]) >= lit;
+        break;
+    default:
+        std::fill(out, out + n, 0);
+        break;
     }
 }
 
@@ -270,10 +325,14 @@ public:
     {
         if (op == Op::Like) {
             switch (like) {
-            case LikeMode::Exact: return compareText(s, text) == 0;
-            case LikeMode::Prefix: return startsWithText(s, text);
-            case LikeMode::Contains: return containsText(s, text);
-            case LikeMode::Any: return true;
+            case LikeMode::Exact:
+                return compareText(s, text) == 0;
+            case LikeMode::Prefix:
+                return startsWithText(s, text);
+            case LikeMode::Contains:
+                return containsText(s, text);
+            case LikeMode::Any:
+                return true;
             }
         }
         return compare(op, compareText(s, text), 0);
@@ -325,7 +384,10 @@ public:
         : and_(isAnd), left_(std::move(l)), right_(std::move(r))
     {
     }
-    bool row(std::size_t r) const override { return and_ ? left_->row(r) && right_->row(r) : left_->row(r) || right_->row(r); }
+    bool row(std::size_t r) const override
+    {
+        return and_ ? left_->row(r) && right_->row(r) : left_->row(r) || right_->row(r);
+    }
     void batch(std::size_t first, std::size_t count, std::uint8_t* out) const override
     {
         left_->batch(first, count, out);
@@ -395,10 +457,10 @@ public:
         if (t.kind != Tok::Op)
             bad();
         ++at_;
-        leaf->op = t.text == u"=" ? Op::Eq
+        leaf->op = t.text == u"="    ? Op::Eq
                    : t.text == u"<>" ? Op::Ne
-                   : t.text == u"<" ? Op::Lt
-                   : t.text == u">" ? Op::Gt
+                   : t.text == u"<"  ? Op::Lt
+                   : t.text == u">"  ? Op::Gt
                    : t.text == u"<=" ? Op::Le
                                      : Op::Ge;
         const Token& v = next();
@@ -523,7 +585,8 @@ private:
     // The value is converted once to the field's type; one that cannot be is refused.
     static void setValue(Leaf& leaf, const Token& v)
     {
-        const bool isBoolWord = v.kind == Tok::Name && (keyword0(v.text, "true") || keyword0(v.text, "false"));
+        const bool isBoolWord =
+            v.kind == Tok::Name && (keyword0(v.text, "true") || keyword0(v.text, "false"));
         if (v.kind == Tok::Name && !isBoolWord)
             bad();
         const bool boolValue = isBoolWord && keyword0(v.text, "true");
@@ -638,8 +701,8 @@ std::vector<SortKey> parseSort(QStringView text, const std::vector<FieldInfo>& f
         } else {
             // A name with blanks needs brackets: a bare item is a name and at most a direction.
             const qsizetype comma = text.indexOf(u',', i);
-            const QStringList words = text.mid(i, (comma < 0 ? n : comma) - i).toString().split(
-                u' ', Qt::SkipEmptyParts);
+            const QStringList words =
+                text.mid(i, (comma < 0 ? n : comma) - i).toString().split(u' ', Qt::SkipEmptyParts);
             i = comma < 0 ? n : comma;
             if (words.size() > 2)
                 bad();
@@ -760,7 +823,9 @@ std::vector<int> sortRows(const std::vector<SortKey>& keys, const std::vector<Fi
                     c = x < y ? -1 : (x > y ? 1 : 0);
                     break;
                 }
-                default: c = compareText(k.text[std::size_t(a)], k.text[std::size_t(b)]); break;
+                default:
+                    c = compareText(k.text[std::size_t(a)], k.text[std::size_t(b)]);
+                    break;
                 }
             }
             if (c != 0)

@@ -90,8 +90,11 @@ public:
     void setValue(const QString& name, const QVariant& v);
 
     // Criteria: "Campo = 'x' and Fecha >= #2024/01/31#", "Nombre like 'PE%'", "[Nro Orden] Is Null" ...
-    // Setting a filter moves to the first visible row; an empty text removes it.
-    // A criteria text that cannot be parsed throws vb::Error (3001).
+    // (grammar in Criteria.h). Texts compare without regard to case, and order as the Spanish desktop
+    // does (accents beside their letter, ñ after n). "and" binds before "or".
+    // Setting a filter moves to the first visible row; an empty or blank text removes it.
+    // A criteria text that cannot be parsed throws vb::Error (3001), an unknown field 3265; either
+    // leaves the filter in force.
     void setFilter(const QString& criteria);
     const QString& filter() const;
     // "Campo1 desc, Campo2" (stable); empty removes the order.
@@ -105,10 +108,12 @@ public:
     void setPageSize(int rows);
     int pageSize() const;
     int pageCount() const;
-    void setAbsolutePage(int page); // 1-based; moves to the page's first row
-    int absolutePage() const;
+    void setAbsolutePage(int page); // 1-based; moves to the page's first row; 3001 outside 1..pageCount
+    int absolutePage() const;       // 0 when BOF or EOF
 
-    // Editable rows: only sets opened for editing (Connection::openEditable gives them a writer).
+    // Editable rows: only sets opened for editing (Connection::openEditable gives them a writer);
+    // without a writer, AddNew/setValue/Update change the in-memory set only. Moving off a row with
+    // pending changes updates it first; a failed write leaves the row in edit.
     bool isEditable() const;
     void addNew();
     void update(); // hands the row to the writer: INSERT or UPDATE keyed on <Table>_ID

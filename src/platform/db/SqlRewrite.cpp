@@ -155,6 +155,28 @@ void rewriteTop(std::vector<Token>& tokens)
     }
 }
 
+bool isName(const Token& t)
+{
+    return t.kind == Kind::Word || t.kind == Kind::Bracketed;
+}
+
+bool isOwner(const Token& t)
+{
+    return isWord(t, "NORQ") ||
+           (t.kind == Kind::Bracketed && t.text.compare(QLatin1String("[norq]"), Qt::CaseInsensitive) == 0);
+}
+
+// NORQ.Tabla.* -> Tabla.*: SQLite takes "schema.table" everywhere but before ".*".
+void rewriteOwnerStar(std::vector<Token>& tokens)
+{
+    for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
+        if (isOwner(tokens[i]) && isPunct(tokens[i + 1], u'.') && isName(tokens[i + 2]) &&
+            isPunct(tokens[i + 3], u'.') && isPunct(tokens[i + 4], u'*') &&
+            (i == 0 || !isPunct(tokens[i - 1], u'.')))
+            erase(tokens, i, i + 2);
+    }
+}
+
 void rewriteFunctions(std::vector<Token>& tokens)
 {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -227,6 +249,7 @@ QString rewriteForEmbedded(const QString& tsql)
 {
     auto tokens = tokenize(tsql);
     rewriteFunctions(tokens);
+    rewriteOwnerStar(tokens);
     rewriteTop(tokens);
     QString out;
     out.reserve(tsql.size() + 16);

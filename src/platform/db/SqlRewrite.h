@@ -5,6 +5,7 @@
 //   ISNULL(a, b)                     -> IFNULL(a, b)
 //   CONVERT(DATETIME, x[, 102|126])  -> q_datetime(x[, style])   (registered function)
 //   N'..'                            -> '..'
+//   NORQ.Tabla.*                     -> Tabla.*   (SQLite has no "schema.table.*")
 // Handled by the engine itself, with no change to the text:
 //   NORQ.Tabla, NORQ.Tabla.Campo, [norq].[Tabla].[Campo]: the catalog is attached as "norq"
 //   a LIKE b with [..] classes: "like" is replaced by a registered T-SQL matcher

@@ -18,13 +18,13 @@ namespace desktop {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonFace {
     Answer answer;
     QMessageBox::StandardButton standard;
     const char* caption;
 };
 
-constexpr ButtonSpec buttonSpecs[] = {
+constexpr ButtonFace buttonFaces[] = {
     {vbOK, QMessageBox::Ok, "Aceptar"},
     {vbCancel, QMessageBox::Cancel, "Cancelar"},
     {vbAbort, QMessageBox::Abort, "Anular"},
@@ -34,12 +34,12 @@ constexpr ButtonSpec buttonSpecs[] = {
     {vbNo, QMessageBox::No, "No"},
 };
 
-const ButtonSpec& specOf(Answer a)
+const ButtonFace& faceOf(Answer a)
 {
-    for (const auto& s : buttonSpecs)
+    for (const auto& s : buttonFaces)
         if (s.answer == a)
             return s;
-    return buttonSpecs[0];
+    return buttonFaces[0];
 }
 
 QMessageBox::Icon qtIcon(Icon icon)
@@ -105,9 +105,9 @@ public:
         box.setIcon(qtIcon(m.icon));
         std::vector<std::pair<QPushButton*, Answer>> map;
         for (Answer a : answers) {
-            const auto& spec = specOf(a);
-            QPushButton* b = box.addButton(spec.standard);
-            b->setText(QString::fromUtf8(spec.caption));
+            const auto& face = faceOf(a);
+            QPushButton* b = box.addButton(face.standard);
+            b->setText(QString::fromUtf8(face.caption));
             map.emplace_back(b, a);
         }
         box.setDefaultButton(map[std::size_t(std::clamp(m.defaultButton, 1, int(map.size())) - 1)].first);

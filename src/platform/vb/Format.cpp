@@ -2,6 +2,7 @@
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Dates.h"
+#include "platform/vb/Error.h"
 
 #include <charconv>
 #include <cmath>
@@ -206,6 +207,9 @@ std::pair<std::string, std::string> roundedDigits(double x, int decimals)
 
 QString formatNumber(double x, const QString& pattern)
 {
+    // A division by zero gives infinity here where the runtime stopped with an error: no number to write.
+    if (!std::isfinite(x))
+        throw Error(errOverflow);
     QStringList sections;
     {
         QString cur;
