@@ -12,7 +12,8 @@ namespace q {
 
 namespace {
 
-// Aliases rather than "norq.AutOperadores.*": a star on a three-part name is outside what both engines accept.
+// Aliases rather than "norq.AutOperadores.*": a star on a three-part name is outside what both engines
+// accept.
 const QString kSelectOperador =
     QStringLiteral("SELECT AO.*, C.Nivel"
                    " FROM norq.AutOperadores AO INNER JOIN norq.clases C ON AO.clase_opera = C.clase_opera ");
@@ -46,12 +47,12 @@ bool fncClaveCoincide(const QString& tecleada, const QString& guardada)
 int fncLogin(int nroIngreso, const QString& clave)
 {
     try {
-        const QString texto =
-            QStringLiteral("SELECT AO.*, C.Nivel, isnull(TN.CodObSoc, 0) as ObSIapos"
-                           " FROM norq.AutOperadores AO INNER JOIN norq.clases C ON AO.clase_opera = C.clase_opera "
-                           " left join norq.TOpObSocNO TN on TN.operadores_ID = AO.operadores_ID "
-                           " and TN.CodObSoc = 20 "
-                           " WHERE (((AO.NroIngreso)=?));");
+        const QString texto = QStringLiteral(
+            "SELECT AO.*, C.Nivel, isnull(TN.CodObSoc, 0) as ObSIapos"
+            " FROM norq.AutOperadores AO INNER JOIN norq.clases C ON AO.clase_opera = C.clase_opera "
+            " left join norq.TOpObSocNO TN on TN.operadores_ID = AO.operadores_ID "
+            " and TN.CodObSoc = 20 "
+            " WHERE (((AO.NroIngreso)=?));");
         db::RecordsetPtr rst = fncAbreRst(texto, {nroIngreso});
         if (!rst)
             return LoginFallaConsulta;
@@ -75,10 +76,11 @@ int fncLogin(int nroIngreso, const QString& clave)
         estado().fijaResultado(campos, valores);
         return LoginAceptado;
     } catch (const vb::Error& err) {
-        desktop::msgBox(QStringLiteral("Error %1 (%2) en procedimiento fncLogin de Módulo de clase clsNorqSisCli")
-                            .arg(err.number())
-                            .arg(err.description()),
-                        desktop::Buttons::OK);
+        desktop::msgBox(
+            QStringLiteral("Error %1 (%2) en procedimiento fncLogin de Módulo de clase clsNorqSisCli")
+                .arg(err.number())
+                .arg(err.description()),
+            desktop::Buttons::OK);
         return LoginFallaConsulta;
     }
 }

@@ -16,10 +16,10 @@ namespace q {
 namespace politica {
 
 namespace {
-const QStringList kClavesAutorizacion = {
-    QStringLiteral("OnlineNOAuto"), QStringLiteral("OnlineNoUrgen"), QStringLiteral("CantMaxPrac"),
-    QStringLiteral("Descartable"),  QStringLiteral("CtlMedFlia"),    QStringLiteral("RestriOL"),
-    QStringLiteral("OLmjeOB")};
+const QStringList kClavesAutorizacion = {QStringLiteral("OnlineNOAuto"), QStringLiteral("OnlineNoUrgen"),
+                                         QStringLiteral("CantMaxPrac"),  QStringLiteral("Descartable"),
+                                         QStringLiteral("CtlMedFlia"),   QStringLiteral("RestriOL"),
+                                         QStringLiteral("OLmjeOB")};
 const QStringList kClavesBonos = {QStringLiteral("WSBonosIAPOS"), QStringLiteral("BonoxWS")};
 } // namespace
 
@@ -309,9 +309,9 @@ ResultadoEleccion prdSeleccionaObraSocial(std::optional<int> codigo, const Polit
         e.gNroObSocWeb = parametroEspecial(QStringLiteral("NroObSocWeb")).trimmed();
     }
     if (politica.leeCuitPrestador) {
-        const QVariant cuit = fncBuscaValor(QStringLiteral("qryOL_Prestador"), QStringLiteral("CUIT "),
-                                            QStringLiteral(" (NroIngreso = ?)"), {},
-                                            {e.OperadorSesion.gNroIngreso});
+        const QVariant cuit =
+            fncBuscaValor(QStringLiteral("qryOL_Prestador"), QStringLiteral("CUIT "),
+                          QStringLiteral(" (NroIngreso = ?)"), {}, {e.OperadorSesion.gNroIngreso});
         e.gCuitPrestador = texto(cuit).trimmed();
     }
 

@@ -134,8 +134,8 @@ void frmLogin::CmdOk_Click()
         txtNroIngreso->setFocus();
         return;
     }
-    desktop::msgBox(QStringLiteral("Usuario INEXISTENTE, Verifique"), desktop::Buttons::OK, desktop::Icon::None,
-                    kTitulo);
+    desktop::msgBox(QStringLiteral("Usuario INEXISTENTE, Verifique"), desktop::Buttons::OK,
+                    desktop::Icon::None, kTitulo);
     txtNroIngreso->setFocus();
 }
 

@@ -56,7 +56,8 @@ protected:
 
     static void servidores(const QStringList& lista)
     {
-        ASSERT_TRUE(ini::writeString(q::kArchivoSecretos, q::secreto::kBaseDatos, q::secreto::kServidoresCifrados,
+        ASSERT_TRUE(ini::writeString(q::kArchivoSecretos, q::secreto::kBaseDatos,
+                                     q::secreto::kServidoresCifrados,
                                      refdb::cifrarConexion(lista.join(u';'))));
     }
 
@@ -162,8 +163,8 @@ TEST_F(Arranque, AnotherProbeErrorEndsAtOnce)
     EXPECT_GE(arranca(), 0);
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0],
-              (desktop::Message{QStringLiteral("CONTROLE SI NO TIENE QUE BAJAR UNA NUEVA VERSION"), Buttons::OK,
-                                Icon::Critical, QStringLiteral("Error en la conexión")}));
+              (desktop::Message{QStringLiteral("CONTROLE SI NO TIENE QUE BAJAR UNA NUEVA VERSION"),
+                                Buttons::OK, Icon::Critical, QStringLiteral("Error en la conexión")}));
 }
 
 TEST_F(Arranque, BranchArgumentTakesTheServersFromDirIP)
@@ -184,7 +185,8 @@ TEST_F(Arranque, OutdatedClientIsRefusedWithoutTheUpdateFolder)
                   QStringLiteral("UPDATE Tentidad SET VersionOnLine = 'Versión 010.000.000'"));
     EXPECT_GE(arranca(), 0);
     ASSERT_EQ(desk.messages().size(), 1u);
-    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("**ATENCION** DEBE BAJAR UNA NUEVA VERSION\r")));
+    EXPECT_TRUE(
+        desk.messages()[0].text.startsWith(QStringLiteral("**ATENCION** DEBE BAJAR UNA NUEVA VERSION\r")));
     EXPECT_TRUE(desk.messages()[0].text.endsWith(QStringLiteral(" \rBrenolia")));
     EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error en la conexión"));
 }
@@ -209,13 +211,15 @@ TEST_F(Arranque, SecondInstanceIsRefusedAndWakesTheFirst)
     ASSERT_TRUE(primera.listen(q::fncNombreInstancia()));
     EXPECT_GE(arranca(), 0);
     ASSERT_EQ(desk.messages().size(), 1u);
-    EXPECT_EQ(desk.messages()[0], (desktop::Message{QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
-                                                    Buttons::OK, Icon::None, QStringLiteral("Error")}));
+    EXPECT_EQ(desk.messages()[0],
+              (desktop::Message{QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
+                                Buttons::OK, Icon::None, QStringLiteral("Error")}));
     EXPECT_TRUE(primera.hasPendingConnections() || primera.waitForNewConnection(1000));
     // The server key was completed before the refusal; the later keys were not.
     EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default")),
               QStringLiteral("c:\\"));
-    EXPECT_TRUE(ini::readString(q::kArchivoIni, QStringLiteral("Backup"), QStringLiteral("DisqueteraBackup")).isEmpty());
+    EXPECT_TRUE(ini::readString(q::kArchivoIni, QStringLiteral("Backup"), QStringLiteral("DisqueteraBackup"))
+                    .isEmpty());
 }
 
 TEST_F(Arranque, CancelAtLoginEnds)
