@@ -28,8 +28,9 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("catalog"),
                       QStringLiteral("Insurer catalog the generated rows go to (default bdOS20)."),
                       QStringLiteral("name"), QStringLiteral("bdOS20")});
-    parser.addOption({QStringLiteral("encipher"),
-                      QStringLiteral("Print the stored (enciphered) form of one line read from the standard input.")});
+    parser.addOption(
+        {QStringLiteral("encipher"),
+         QStringLiteral("Print the stored (enciphered) form of one line read from the standard input.")});
     parser.process(app);
 
     if (parser.isSet(QStringLiteral("encipher"))) {

@@ -254,3 +254,27 @@ TEST_F(Arranque, OperatorBarredFrom20)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Arranque, ASettingThatIsNotANumberStopsThroughTheErrorHandler)
+{
+    ASSERT_TRUE(ini::writeString(q::kArchivoIni, QStringLiteral("PtoVta"), QStringLiteral("Facturas"),
+                                 QStringLiteral("letras")));
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error de Programa!!!"));
+    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+}
+
+TEST_F(Arranque, ServerDateMissingGivesTodayWithoutTime)
+{
+    base.ejecutar(refdb::kCatalogoPrincipal,
+                  QStringLiteral("DROP VIEW FechaServidor; CREATE VIEW FechaServidor AS "
+                                 "SELECT NULL AS FechaServidor"));
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(q::estado().gFechaServidor, QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+} // namespace
