@@ -2,13 +2,14 @@
 
 #include "ui/ListView.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <algorithm>
 
 namespace q {
@@ -62,7 +63,8 @@ TipoControl Controles::tipoDe(const QWidget* w)
         return TipoControl::CheckBox;
     if (qobject_cast<const ListView*>(w))
         return TipoControl::ListView;
-    if (qobject_cast<const QAbstractItemView*>(w))
+    // A grid bound to a model (a QTableView); the widget-based item views own their model.
+    if (qobject_cast<const QTableView*>(w) && !qobject_cast<const QTableWidget*>(w))
         return TipoControl::DataGrid;
     return TipoControl::Otro;
 }

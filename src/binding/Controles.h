@@ -21,7 +21,7 @@ enum class TipoControl {
     OptionButton, // QRadioButton
     CheckBox,     // QCheckBox
     ListView,     // q::ListView
-    DataGrid,     // QAbstractItemView bound to a model
+    DataGrid,     // QTableView bound to a model
     Otro,         // frames, buttons ...: never bound
 };
 

@@ -1,4 +1,5 @@
 #include "VentanaPrueba.h"
+#include "binding/Campos.h"
 #include "binding/Combos.h"
 #include "binding/Lista.h"
 #include "binding/Registro.h"
@@ -231,4 +232,15 @@ TEST_F(ListaDb, Modes3And6AndABooleanCheckBoxThroughTheRow)
     EXPECT_EQ(chk->checkState(), Qt::Checked);
     ltw->topLevelItem(0)->setText(0, QStringLiteral("quizás"));
     EXPECT_THROW(prdCargaDesdeLTW(), vb::Error);
+}
+
+TEST_F(ListaDb, AProcedureAnswerWithATildeReadsByName)
+{
+    ASSERT_TRUE(fncEjecutaSPSal(QStringLiteral("NORQ.pr_PruebaSalida"), {3, QStringLiteral("a~b")}));
+    EXPECT_EQ(estado().gValores, QStringLiteral("3~3~a~b~6~ECO a~b"));
+    LectorCampos l;
+    l.prdArmaCampos();
+    EXPECT_EQ(l.fncValorCampo(QStringLiteral("@Texto")), QStringLiteral("a~b"));
+    EXPECT_EQ(l.fncValorCampo(QStringLiteral("@DOBLE")), QStringLiteral("6"));
+    EXPECT_EQ(l.fncValorCampo(QStringLiteral("@Eco")), QStringLiteral("ECO a~b"));
 }
