@@ -1,5 +1,6 @@
 #include "binding/Controles.h"
 
+#include "platform/vb/Error.h"
 #include "ui/ListView.h"
 
 #include <QCheckBox>
@@ -41,6 +42,8 @@ Controles::Controles(QWidget* ventana) : QObject(ventana)
 
 Controles& Controles::de(QWidget* ventana)
 {
+    if (!ventana)
+        throw vb::Error(vb::errObjectNotSet);
     auto* r = ventana->findChild<Controles*>(QString::fromLatin1(kRegistro), Qt::FindDirectChildrenOnly);
     if (!r)
         r = new Controles(ventana);

@@ -108,7 +108,7 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     v.money->setText(QStringLiteral("1234.565"));
     v.fecha->clear();
     v.byte->setText(QStringLiteral("3.5"));
-    v.numeric->clear();
+    v.numeric->setText(QStringLiteral("7.25"));
     v.varchar->setText(QStringLiteral("  dos  "));
     v.chr->clear();
     v.nvarchar->setText(QStringLiteral("  nv2 "));
@@ -130,7 +130,7 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     EXPECT_DOUBLE_EQ(celda("CMoney").toDouble(), 1234.565);
     EXPECT_TRUE(celda("CFecha").isNull());
     EXPECT_EQ(celda("CByte").toInt(), 4);
-    EXPECT_DOUBLE_EQ(celda("CNumeric").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(celda("CNumeric").toDouble(), 7.25);
     EXPECT_EQ(celda("CVarchar").toString(), QStringLiteral("dos"));
     EXPECT_EQ(celda("CChar").toString(), QStringLiteral(" "));
     EXPECT_EQ(celda("CNVarchar").toString(), QStringLiteral("  nv2 "));
