@@ -264,6 +264,12 @@ bool clsTextBox::eventFilter(QObject* watched, QEvent* event)
             LostFocus(box);
         return false;
     }
+    case QEvent::Hide:
+        // Its window closed (windows are kept and shown again): the box leaves with no focus-out
+        // of its own, and the next showing must find it unfocused, with no text kept from this one.
+        if (!event->spontaneous() && conFoco_.remove(box) && (usos & Foco))
+            LostFocus(box);
+        return false;
     case QEvent::KeyPress: {
         if (!(usos & Teclas))
             return false;
