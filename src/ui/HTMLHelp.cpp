@@ -416,15 +416,9 @@ int HTMLHelp::compareVersions(const QString& installed, const QString& minimum)
     const QStringList a = installed.split(u'.');
     const QStringList b = minimum.split(u'.');
     for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        QString x = i < a.size() ? a.at(i) : QString();
-        QString y = i < b.size() ? b.at(i) : QString();
+        const QString x = i < a.size() ? a.at(i) : QString();
+        const QString y = i < b.size() ? b.at(i) : QString();
         bool okX = true, okY = true;
-        if (i == 3) {
-            // The fourth part as written digits: "03" is "0300" cut short.
-            const qsizetype n = std::max(x.size(), y.size());
-            x = x.leftJustified(n, u'0');
-            y = y.leftJustified(n, u'0');
-        }
         const qulonglong nx = x.isEmpty() ? 0 : x.toULongLong(&okX);
         const qulonglong ny = y.isEmpty() ? 0 : y.toULongLong(&okY);
         if (!okX || !okY) {
