@@ -123,6 +123,8 @@ void HTMLHelp::mostrar()
 {
     // The desktop's viewer shows the whole file; a topic, tab or look-up inside it is the
     // viewer's business. The handle is nonzero while the last display opened a window.
+    if (!prepararArchivo())
+        return;
     hWnd_ = desktop::openDocument(CHMFile) ? quintptr(1) : quintptr(0);
 }
 
@@ -133,38 +135,31 @@ void HTMLHelp::HHDeleteJumpURLSysMenu(QWidget*)
 
 void HTMLHelp::HHDisplayTopicURL(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayTopicID(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplaySearch(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayKeyword(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayIndex(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayContents(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayALink(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 
 bool HTMLHelp::EnsureFileExists(QString& file)
