@@ -135,9 +135,21 @@ TEST_F(Arranque, UnreachableFirstServerMovesToTheNext)
 {
     servidores({kSinServidor, base.carpeta()});
     ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    // What the wait window shows each time it lets events run.
+    QStringList vistos;
+    QTimer mira;
+    mira.setInterval(0);
+    QObject::connect(&mira, &QTimer::timeout, [&vistos] {
+        if (const q::frmEsperando* w = q::frmEsperando::actual();
+            w && (vistos.isEmpty() || vistos.last() != w->textoMostrado()))
+            vistos << w->textoMostrado();
+    });
+    mira.start();
     ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
     EXPECT_TRUE(desk.messages().empty());
     EXPECT_TRUE(q::estado().gConexion.contains(base.carpeta()));
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("Buscando Servidor"), QStringLiteral("Reintentando Conexion")}));
 }
 
 TEST_F(Arranque, NoServerLeftEndsTheProgram)
