@@ -213,6 +213,16 @@ TEST_F(RegistroDb, SavingFailuresAndTheirResults)
         EXPECT_EQ(fncGrabaRegistro(QString(), 0), 1);
         EXPECT_TRUE(estado().gErrTexto2.startsWith(QStringLiteral(" Cpo: CSMALL ")));
     }
+    // An id that finds no row and nothing written (no option chosen): the failure at Update, -2.
+    {
+        VentanaPrueba v(QStringLiteral("TTiposAdo;99"));
+        v.opciones(QStringLiteral("TTiposAdo;.COpcion"), 2);
+        estado().gIdGrabado = 5;
+        EXPECT_EQ(fncGrabaRegistro(QString(), 0), -2);
+        EXPECT_EQ(estado().gErrNro2, 3021);
+        EXPECT_TRUE(estado().gErrTexto2.startsWith(QStringLiteral(" Cpo: COPCION ")));
+        EXPECT_TRUE(estado().gIdGrabado.isNull());
+    }
     // A failure at Update: -2 with the last field taken.
     {
         VentanaPrueba v(QStringLiteral("Consumo;0"));
