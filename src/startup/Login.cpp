@@ -20,9 +20,14 @@ const QString kSelectOperador =
 
 const QString kColumnaClave = QStringLiteral("claveope");
 
+// A column's number as the operator variables take it: Val, rounded; 0 beyond the 32-bit range.
 int entero(const QVariant& v)
 {
-    return static_cast<int>(vb::CLng(vb::Val(fncNulo(v, false).toString())));
+    try {
+        return static_cast<int>(vb::CLng(vb::Val(fncNulo(v, false).toString())));
+    } catch (const vb::Error&) {
+        return 0;
+    }
 }
 
 // The value of a column of the lookup lists, " " when the column is absent.

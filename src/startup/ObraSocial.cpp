@@ -199,6 +199,15 @@ bool operadorBloqueado(int codigo)
     return entero(bar) != 0;
 }
 
+// A read after the switch: a failing one leaves its target as it was and the choice goes on.
+template <typename F> void lee(F&& lectura)
+{
+    try {
+        lectura();
+    } catch (const vb::Error&) {
+    }
+}
+
 void guardaEstado(ObraSocialActual& a)
 {
     const Estado& e = estado();
@@ -303,18 +312,24 @@ ResultadoEleccion prdSeleccionaObraSocial(std::optional<int> codigo, const Polit
     e.gAdmiteAdj = actual.AdmiteAdj;
 
     if (politica.leeDatosWeb) {
-        if (const QDateTime fecha = fncFechaServidor(); fecha.isValid())
-            e.gFechaServidor = fecha;
-        e.gClaveApi = fncEncriptar(leerSecretos().claveApiCifrada);
-        e.gNroObSocWeb = parametroEspecial(QStringLiteral("NroObSocWeb")).trimmed();
+        lee([&] {
+            if (const QDateTime fecha = fncFechaServidor(); fecha.isValid())
+                e.gFechaServidor = fecha;
+        });
+        lee([&] { e.gClaveApi = fncEncriptar(leerSecretos().claveApiCifrada); });
+        lee([&] { e.gNroObSocWeb = parametroEspecial(QStringLiteral("NroObSocWeb")).trimmed(); });
     }
     if (politica.leeCuitPrestador) {
-        const QVariant cuit =
-            fncBuscaValor(QStringLiteral("qryOL_Prestador"), QStringLiteral("CUIT "),
-                          QStringLiteral(" (NroIngreso = ?)"), {}, {e.OperadorSesion.gNroIngreso});
-        e.gCuitPrestador = texto(cuit).trimmed();
+        lee([&] {
+            const QVariant cuit =
+                fncBuscaValor(QStringLiteral("qryOL_Prestador"), QStringLiteral("CUIT "),
+                              QStringLiteral(" (NroIngreso = ?)"), {}, {e.OperadorSesion.gNroIngreso});
+            e.gCuitPrestador = texto(cuit).trimmed();
+        });
     }
 
+    actual.leyoDatosWeb = politica.leeDatosWeb;
+    actual.leyoCuit = politica.leeCuitPrestador;
     actual.tramos = e.gTramos;
     actual.wsBonosIAPOS = e.gWSBonosIAPOS;
     actual.bonoxWS = e.gBonoxWS;
@@ -342,9 +357,13 @@ void prdInstalaObraSocial(const ObraSocialActual& a)
     e.gTramos = a.tramos;
     e.gWSBonosIAPOS = a.wsBonosIAPOS;
     e.gBonoxWS = a.bonoxWS;
-    e.gClaveApi = a.claveApi;
-    e.gNroObSocWeb = a.nroObSocWeb;
-    e.gCuitPrestador = a.cuitPrestador;
+    // Values the window's own choice did not read are not its insurer's: they are left alone.
+    if (a.leyoDatosWeb) {
+        e.gClaveApi = a.claveApi;
+        e.gNroObSocWeb = a.nroObSocWeb;
+    }
+    if (a.leyoCuit)
+        e.gCuitPrestador = a.cuitPrestador;
 }
 
 void prdCierraObraSocial(ObraSocialActual& a)

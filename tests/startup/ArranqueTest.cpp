@@ -135,9 +135,21 @@ TEST_F(Arranque, UnreachableFirstServerMovesToTheNext)
 {
     servidores({kSinServidor, base.carpeta()});
     ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    // What the wait window shows each time it lets events run.
+    QStringList vistos;
+    QTimer mira;
+    mira.setInterval(0);
+    QObject::connect(&mira, &QTimer::timeout, [&vistos] {
+        if (const q::frmEsperando* w = q::frmEsperando::actual();
+            w && (vistos.isEmpty() || vistos.last() != w->textoMostrado()))
+            vistos << w->textoMostrado();
+    });
+    mira.start();
     ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
     EXPECT_TRUE(desk.messages().empty());
     EXPECT_TRUE(q::estado().gConexion.contains(base.carpeta()));
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("Buscando Servidor"), QStringLiteral("Reintentando Conexion")}));
 }
 
 TEST_F(Arranque, NoServerLeftEndsTheProgram)
@@ -153,8 +165,12 @@ TEST_F(Arranque, NoServerLeftEndsTheProgram)
 TEST_F(Arranque, AnotherProbeErrorEndsAtOnce)
 {
     // A reachable catalog without the parameter table; a good server after it is never tried.
-    QTemporaryDir vacia(QDir::tempPath() + QStringLiteral("/quorvalindo-vacia-XXXXXX"));
-    ASSERT_FALSE(vacia.path().contains(u'I'));
+    // The folder goes into the enciphered server list: the cipher never yields a capital I.
+    std::unique_ptr<QTemporaryDir> dir;
+    do
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-vacia-XXXXXX"));
+    while (dir->path().contains(u'I'));
+    const QTemporaryDir& vacia = *dir;
     refdb::crearCatalogo(refdb::archivoCatalogo(vacia.path(), refdb::kCatalogoPrincipal),
                          refdb::TipoCatalogo::ObraSocial);
     refdb::ejecutarScript(refdb::archivoCatalogo(vacia.path(), refdb::kCatalogoPrincipal),
