@@ -162,17 +162,25 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
     EXPECT_EQ(v.aceptas, 0);
     EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
 
-    // The exit button does not validate: its click goes through.
+    // The validating button's access key is refused too.
+    QTest::keyClick(v.txt[1], Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(v.mensajes.size(), 4u);
+    EXPECT_EQ(v.aceptas, 0);
+
+    // The exit button does not validate: its click, or its access key, goes through.
+    QTest::keyClick(v.txt[1], Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.sales == 1; })); // an access key clicks after a moment
+    v.txt[1]->setFocus();
     clic(v.cmdSale);
-    EXPECT_EQ(v.sales, 1);
-    EXPECT_EQ(v.mensajes.size(), 3u);
+    EXPECT_EQ(v.sales, 2);
+    EXPECT_EQ(v.mensajes.size(), 4u);
 
     // A date outside the bounds: refused, but already shown as dd/mm/yyyy.
     v.enfocar(1);
     v.txt[1]->setText(QStringLiteral("1/6/2025"));
     QTest::keyClick(v.txt[1], Qt::Key_Tab);
-    ASSERT_EQ(v.mensajes.size(), 4u);
-    EXPECT_TRUE(v.mensajes[3].text.startsWith(
+    ASSERT_EQ(v.mensajes.size(), 5u);
+    EXPECT_TRUE(v.mensajes[4].text.startsWith(
         QStringLiteral("Excede el valor Maximo permitido para este campo 31/12/2024\n")));
     EXPECT_EQ(v.txt[1]->text(), QStringLiteral("01/06/2025"));
     EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
@@ -180,7 +188,7 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
     // Corrected: the move goes on and the date is rewritten.
     v.txt[1]->setText(QStringLiteral("5/3/24"));
     clic(v.cmdAcepta);
-    EXPECT_EQ(v.mensajes.size(), 4u);
+    EXPECT_EQ(v.mensajes.size(), 5u);
     EXPECT_EQ(v.aceptas, 1);
     EXPECT_EQ(v.txt[1]->text(), QStringLiteral("05/03/2024"));
     EXPECT_EQ(v.txt[1]->maxLength(), 10);
