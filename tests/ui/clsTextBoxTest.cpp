@@ -194,6 +194,36 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
     EXPECT_EQ(v.txt[1]->maxLength(), 10);
 }
 
+TEST(clsTextBox, TheCheckIsOwedPastTheExitButton)
+{
+    // The exit button takes the focus without a check, but the check is still owed: the next move
+    // to a control that validates runs it, and a refusal sends the focus back to the date box.
+    Ventana v;
+    v.enfocar(1);
+    v.txt[1]->setText(QStringLiteral("31/02/2024"));
+    clic(v.cmdSale);
+    EXPECT_EQ(v.sales, 1);
+    EXPECT_EQ(QApplication::focusWidget(), v.cmdSale);
+    EXPECT_TRUE(v.mensajes.empty());
+
+    clic(v.txt[2]);
+    ASSERT_EQ(v.mensajes.size(), 1u);
+    EXPECT_TRUE(v.mensajes[0].text.startsWith(QStringLiteral("NO es una fecha valida")));
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+
+    clic(v.cmdSale);
+    QTest::keyClick(v.cmdSale, Qt::Key_Tab);
+    EXPECT_EQ(v.mensajes.size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+
+    // Emptied, the box lets the focus go anywhere.
+    v.txt[1]->clear();
+    clic(v.cmdSale);
+    clic(v.txt[2]);
+    EXPECT_EQ(v.mensajes.size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[2]);
+}
+
 TEST(clsTextBox, DefaultsChangeNoColoursAndFiltersRewriteFromChange)
 {
     QWidget w;
