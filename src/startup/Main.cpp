@@ -241,7 +241,12 @@ void Main(const QStringList& argumentos)
             principal->setAttribute(Qt::WA_DeleteOnClose);
         });
         sesion.accion([&] { espera.reset(); });
-        sesion.accion([&] { principal->showMaximized(); });
+        sesion.accion([&] {
+            // A main window that could not be built leaves nothing to run: the program ends.
+            if (!principal)
+                termina();
+            principal->showMaximized();
+        });
         sesion.ejecutar();
     } catch (const desktop::Terminated&) {
         frmEsperando::cerrar();
