@@ -50,6 +50,8 @@ bool esOrdenado(const QComboBox* combo)
 
 void agregaItem(QComboBox* combo, const QString& texto)
 {
+    if (!combo)
+        throw vb::Error(vb::errObjectNotSet);
     if (!esOrdenado(combo)) {
         combo->addItem(texto);
         return;
@@ -62,6 +64,8 @@ void agregaItem(QComboBox* combo, const QString& texto)
 
 QString textoSeleccionado(const QComboBox* combo)
 {
+    if (!combo)
+        throw vb::Error(vb::errObjectNotSet);
     const int i = combo->currentIndex();
     return i < 0 ? QString() : combo->itemText(i);
 }
@@ -137,6 +141,8 @@ int fncBuscaCombo(const QComboBox* combo, const QString& valor, bool porCodigo)
 {
     auto& e = estado();
     try {
+        if (!combo)
+            throw vb::Error(vb::errObjectNotSet);
         const QString buscado = valor.trimmed();
         int encontrado = -1;
         for (int i = 0; i < combo->count(); ++i) {

@@ -74,3 +74,14 @@ TEST_F(Combos, SortedComboPlacesEachEntryByItsText)
     EXPECT_EQ(combo.itemText(1), QStringLiteral("b - Dos"));
     EXPECT_EQ(combo.itemText(2), QStringLiteral("C - Tres"));
 }
+
+TEST_F(Combos, NoComboSetIsAnErrorNotACrash)
+{
+    estado().gComboActual = nullptr;
+    EXPECT_THROW(fncParteCombo(false), vb::Error);
+    EXPECT_THROW(fncCodCombo(nullptr), vb::Error);
+    EXPECT_THROW(agregaItem(nullptr, QStringLiteral("1 - A")), vb::Error);
+    EXPECT_EQ(fncBuscaCombo(nullptr, QStringLiteral("1"), true), -1);
+    EXPECT_EQ(estado().gErrNro2, 91);
+    prdPosCombo(nullptr, QStringLiteral("1"));
+}

@@ -113,9 +113,12 @@ TEST_F(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
     EXPECT_EQ(ltw->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
     EXPECT_EQ(ltw->topLevelItem(0)->foreground(1).color(),
               QColor(255, 0, 0)); // a currency sub-item 1 keeps it
+    // Each width is the leading number of its entry: blanks ignored, none gives 0.
     prdLlenaLTW(QStringLiteral("SELECT CVarchar, CSmall FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 7,
-                QString());
+                QString(), {}, {}, {}, {}, false, true, QStringLiteral(" 3 0e2px,x"));
     EXPECT_EQ(ltw->columnCount(), 2);
+    EXPECT_EQ(ltw->columnWidth(0), 200);
+    EXPECT_EQ(ltw->columnWidth(1), 0);
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
 }
 
