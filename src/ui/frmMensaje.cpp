@@ -1,6 +1,7 @@
 #include "ui/frmMensaje.h"
 
 #include "platform/desktop/Colour.h"
+#include "startup/Estado.h"
 #include "ui/Dibujos.h"
 
 #include <QGuiApplication>
@@ -66,6 +67,7 @@ frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent)
 void frmMensaje::Form_Load()
 {
     contador_ = 0;
+    estado().gConexion = estado().gConexionOS;
     RT->setPlainText(mensaje_);
     RTTit->setPlainText(tit1_);
     setWindowTitle(titulo_);
@@ -133,7 +135,7 @@ void frmMensaje::cmdSale_Click()
 void frmMensaje::done(int r)
 {
     // Closing by any means hands the body back.
-    textoMensaje_ = RT->toPlainText();
+    estado().gTextoMensaje = RT->toPlainText();
     Timer->stop();
     QDialog::done(r);
 }

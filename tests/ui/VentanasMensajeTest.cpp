@@ -1,4 +1,5 @@
 #include "platform/desktop/Colour.h"
+#include "startup/Estado.h"
 #include "ui/frmCtrlMax.h"
 #include "ui/frmMensaje.h"
 #include "ui/frmMsj.h"
@@ -105,6 +106,9 @@ TEST(frmCtrlMax, TrafficLightByState)
 
 TEST(frmMensaje, ReturnsTheTextAndBlinksOnlyWhenAsked)
 {
+    q::estado().reset();
+    q::estado().gConexion = QStringLiteral("base");
+    q::estado().gConexionOS = QStringLiteral("obra social");
     q::frmMensaje f;
     f.setTitulo(QStringLiteral("Mensaje para el Auditor  "));
     f.setTit1(QStringLiteral("Ingrese Observaciones"));
@@ -113,6 +117,7 @@ TEST(frmMensaje, ReturnsTheTextAndBlinksOnlyWhenAsked)
     f.show();
     EXPECT_EQ(f.size(), QSize(447, 265));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mensaje para el Auditor  "));
+    EXPECT_EQ(q::estado().gConexion, QStringLiteral("obra social")); // works on the insurer's database
     EXPECT_EQ(f.RTTit->toPlainText(), QStringLiteral("Ingrese Observaciones"));
     EXPECT_FALSE(f.Timer->isActive());
     EXPECT_EQ(f.cmdSale->text(), QStringLiteral("&Acepta"));
@@ -120,7 +125,7 @@ TEST(frmMensaje, ReturnsTheTextAndBlinksOnlyWhenAsked)
     guardar(f, QStringLiteral("frmMensaje"));
     QTest::keyClick(f.RT, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(f.textoMensaje(), QStringLiteral("Paciente con indicación de urgencia"));
+    EXPECT_EQ(q::estado().gTextoMensaje, QStringLiteral("Paciente con indicación de urgencia"));
 }
 
 TEST(frmMensaje, BlinkStopsOnAKeyOrTheMouseAfterFiveTicks)
@@ -165,5 +170,5 @@ TEST(frmMensaje, BlinkStopsOnAKeyOrTheMouseAfterFiveTicks)
     EXPECT_FALSE(f.Timer->isActive());
     EXPECT_EQ(f.RT->toPlainText(), QStringLiteral("Revisar!"));
     f.cmdSale->click();
-    EXPECT_EQ(f.textoMensaje(), QStringLiteral("Revisar!"));
+    EXPECT_EQ(q::estado().gTextoMensaje, QStringLiteral("Revisar!"));
 }

@@ -221,3 +221,33 @@ TEST(clsTextBox, DefaultsChangeNoColoursAndFiltersRewriteFromChange)
     tb.KeyPress(box, ascii);
     EXPECT_EQ(ascii, 38);
 }
+
+TEST(clsTextBox, ClosingTheWindowLeavesTheBoxForTheNextShowing)
+{
+    // Windows are kept and shown again: the box focused at the closing must not come back bold,
+    // nor give back on Escape the text it had in the previous showing.
+    Ventana v;
+    v.txt[0]->setText(QStringLiteral("anterior"));
+    v.enfocar(0);
+    ASSERT_TRUE(v.txt[0]->font().bold());
+    v.w.hide();
+    EXPECT_FALSE(v.txt[0]->font().bold());
+    EXPECT_EQ(base(v.txt[0]), QColor(0xED, 0xF2, 0xCA));
+
+    QWidget otra; // another window active in between
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    v.txt[0]->setText(QStringLiteral("nuevo"));
+    v.w.show();
+    v.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v.w));
+    // The focus comes back to the box the window remembers, as on any activation.
+    if (QApplication::focusWidget() != v.txt[0])
+        v.txt[0]->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), v.txt[0]);
+    EXPECT_TRUE(v.txt[0]->font().bold());
+    QTest::keyClicks(v.txt[0], QStringLiteral("x"));
+    QTest::keyClick(v.txt[0], Qt::Key_Escape);
+    EXPECT_EQ(v.txt[0]->text(), QStringLiteral("nuevo"));
+}
