@@ -134,6 +134,36 @@ TEST_F(Login, EnterAndArrowsWalkTheControls)
     EXPECT_EQ(QApplication::focusWidget(), login.txtNroIngreso);
 }
 
+TEST_F(Login, EnterAloneLogsIn)
+{
+    desktop::ScriptedDesktop desk;
+    q::frmLogin login;
+    login.show();
+    QApplication::setActiveWindow(&login);
+    login.txtNroIngreso->setFocus();
+    QTest::keyClicks(login.txtNroIngreso, QStringLiteral("1001"));
+    QTest::keyClick(login.txtNroIngreso, Qt::Key_Return);
+    QTest::keyClicks(login.txtPassword, QStringLiteral("demo"));
+    QTest::keyClick(login.txtPassword, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), login.CmdOk);
+    QTest::keyClick(login.CmdOk, Qt::Key_Return);
+    EXPECT_TRUE(desk.messages().empty());
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(q::estado().gIngresoOK);
+}
+
+TEST_F(Login, EnterOnCancelaGivesUp)
+{
+    q::frmLogin login;
+    login.show();
+    QApplication::setActiveWindow(&login);
+    login.CmdCancel->setFocus();
+    q::estado().gIngresoOK = true;
+    QTest::keyClick(login.CmdCancel, Qt::Key_Enter);
+    EXPECT_EQ(login.result(), QDialog::Rejected);
+    EXPECT_FALSE(q::estado().gIngresoOK);
+}
+
 TEST_F(Login, CancelClosesWithoutEntering)
 {
     q::frmLogin login;
