@@ -6,6 +6,8 @@
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 
+#include <QSignalBlocker>
+
 namespace q {
 
 namespace {
@@ -52,14 +54,21 @@ void agregaItem(QComboBox* combo, const QString& texto)
 {
     if (!combo)
         throw vb::Error(vb::errObjectNotSet);
-    if (!esOrdenado(combo)) {
-        combo->addItem(texto);
+    int i = combo->count();
+    if (esOrdenado(combo)) {
+        i = 0;
+        while (i < combo->count() && QString::compare(combo->itemText(i), texto, Qt::CaseInsensitive) <= 0)
+            ++i;
+    }
+    if (combo->currentIndex() >= 0) {
+        combo->insertItem(i, texto);
         return;
     }
-    int i = 0;
-    while (i < combo->count() && QString::compare(combo->itemText(i), texto, Qt::CaseInsensitive) <= 0)
-        ++i;
+    // Qt selects the first entry put into an empty combo box (and says so); a fill selects nothing
+    // and fires no change.
+    const QSignalBlocker silencio(combo);
     combo->insertItem(i, texto);
+    combo->setCurrentIndex(-1);
 }
 
 QString textoSeleccionado(const QComboBox* combo)

@@ -267,7 +267,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
             std::vector<int> tipos(nCampos);
             for (int f = 0; f < nCampos; ++f)
                 tipos[f] = rst->field(f).type;
-            const bool tildar = marcar && ltw->checkBoxes();
+            const bool tildar = modo == 7 && marcar && ltw->checkBoxes(); // the mark is mode 7's
             filas.reserve(rst->recordCount());
             const int nTextos = std::max(1, std::min(nCampos, nCols));
             for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
