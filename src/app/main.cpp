@@ -1,7 +1,7 @@
 // Quorvalindo: start-up runs, then the program lives in the main window's events.
+#include "startup/Main.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
-#include "startup/Main.h"
 
 #include <QApplication>
 

@@ -12,17 +12,13 @@ namespace q {
 
 namespace {
 
-// Aliases rather than "norq.AutOperadores.*": a star on a three-part name is outside what both engines accept.
+// Aliases rather than "norq.AutOperadores.*": a star on a three-part name is outside what both engines
+// accept.
 const QString kSelectOperador =
     QStringLiteral("SELECT AO.*, C.Nivel"
                    " FROM norq.AutOperadores AO INNER JOIN norq.clases C ON AO.clase_opera = C.clase_opera ");
 
 const QString kColumnaClave = QStringLiteral("claveope");
-
-int entero(const QVariant& v)
-{
-    return static_cast<int>(vb::CLng(vb::Val(fncNulo(v, false).toString())));
-}
 
 // The value of a column of the lookup lists, " " when the column is absent.
 QString valorCampo(const QString& campo)
@@ -38,6 +34,15 @@ QString valorCampo(const QString& campo)
 
 } // namespace
 
+int fncValEntero(const QVariant& valor)
+{
+    try {
+        return static_cast<int>(vb::CLng(vb::Val(fncNulo(valor, false).toString())));
+    } catch (const vb::Error&) {
+        return 0;
+    }
+}
+
 bool fncClaveCoincide(const QString& tecleada, const QString& guardada)
 {
     return tecleada.trimmed().toUpper() == guardada.trimmed().toUpper();
@@ -46,12 +51,12 @@ bool fncClaveCoincide(const QString& tecleada, const QString& guardada)
 int fncLogin(int nroIngreso, const QString& clave)
 {
     try {
-        const QString texto =
-            QStringLiteral("SELECT AO.*, C.Nivel, isnull(TN.CodObSoc, 0) as ObSIapos"
-                           " FROM norq.AutOperadores AO INNER JOIN norq.clases C ON AO.clase_opera = C.clase_opera "
-                           " left join norq.TOpObSocNO TN on TN.operadores_ID = AO.operadores_ID "
-                           " and TN.CodObSoc = 20 "
-                           " WHERE (((AO.NroIngreso)=?));");
+        const QString texto = QStringLiteral(
+            "SELECT AO.*, C.Nivel, isnull(TN.CodObSoc, 0) as ObSIapos"
+            " FROM norq.AutOperadores AO INNER JOIN norq.clases C ON AO.clase_opera = C.clase_opera "
+            " left join norq.TOpObSocNO TN on TN.operadores_ID = AO.operadores_ID "
+            " and TN.CodObSoc = 20 "
+            " WHERE (((AO.NroIngreso)=?));");
         db::RecordsetPtr rst = fncAbreRst(texto, {nroIngreso});
         if (!rst)
             return LoginFallaConsulta;
@@ -75,10 +80,11 @@ int fncLogin(int nroIngreso, const QString& clave)
         estado().fijaResultado(campos, valores);
         return LoginAceptado;
     } catch (const vb::Error& err) {
-        desktop::msgBox(QStringLiteral("Error %1 (%2) en procedimiento fncLogin de Módulo de clase clsNorqSisCli")
-                            .arg(err.number())
-                            .arg(err.description()),
-                        desktop::Buttons::OK);
+        desktop::msgBox(
+            QStringLiteral("Error %1 (%2) en procedimiento fncLogin de Módulo de clase clsNorqSisCli")
+                .arg(err.number())
+                .arg(err.description()),
+            desktop::Buttons::OK);
         return LoginFallaConsulta;
     }
 }
@@ -87,13 +93,13 @@ void prdCargaOperadorLogin()
 {
     Operador& op = estado().OperadorSesion;
     op.gNomOpe = valorCampo(QStringLiteral("nomope"));
-    op.gOperadoresID = entero(valorCampo(QStringLiteral("operadores_ID")));
-    op.gSucursal = entero(valorCampo(QStringLiteral("cod_sucursal")));
-    op.gAgencia = entero(valorCampo(QStringLiteral("Cod_Agencia")));
-    op.gNroIngreso = entero(valorCampo(QStringLiteral("NroIngreso")));
-    op.gAccesoObSoc20 = entero(valorCampo(QStringLiteral("ObSIapos"))) != 20;
-    op.gIdInstitucion = entero(valorCampo(QStringLiteral("ID_MInstituciones")));
-    op.gMatricula = entero(valorCampo(QStringLiteral("Matricula")));
+    op.gOperadoresID = fncValEntero(valorCampo(QStringLiteral("operadores_ID")));
+    op.gSucursal = fncValEntero(valorCampo(QStringLiteral("cod_sucursal")));
+    op.gAgencia = fncValEntero(valorCampo(QStringLiteral("Cod_Agencia")));
+    op.gNroIngreso = fncValEntero(valorCampo(QStringLiteral("NroIngreso")));
+    op.gAccesoObSoc20 = fncValEntero(valorCampo(QStringLiteral("ObSIapos"))) != 20;
+    op.gIdInstitucion = fncValEntero(valorCampo(QStringLiteral("ID_MInstituciones")));
+    op.gMatricula = fncValEntero(valorCampo(QStringLiteral("Matricula")));
     op.leido = true;
 }
 
@@ -112,12 +118,12 @@ void prdLeeOperador(int nroIngreso)
     }
     auto columna = [&](const char* nombre) { return fncCampoRst(rst, QString::fromLatin1(nombre), false); };
     op.gNomOpe = fncNulo(columna("nomope"), false).toString();
-    op.gOperadoresID = entero(columna("operadores_ID"));
-    op.gSucursal = entero(columna("cod_sucursal"));
-    op.gAgencia = entero(columna("Cod_Agencia"));
-    op.gNroIngreso = entero(columna("NroIngreso"));
-    op.gIdInstitucion = entero(columna("ID_MInstituciones"));
-    op.gMatricula = entero(columna("Matricula"));
+    op.gOperadoresID = fncValEntero(columna("operadores_ID"));
+    op.gSucursal = fncValEntero(columna("cod_sucursal"));
+    op.gAgencia = fncValEntero(columna("Cod_Agencia"));
+    op.gNroIngreso = fncValEntero(columna("NroIngreso"));
+    op.gIdInstitucion = fncValEntero(columna("ID_MInstituciones"));
+    op.gMatricula = fncValEntero(columna("Matricula"));
     op.leido = true;
 }
 

@@ -54,8 +54,9 @@ void traeAlFrente()
     if (!w)
         w = frmEsperando::actual();
     if (w) {
-        if (w->isMinimized())
-            w->showNormal();
+        // Out of the task bar, back to the size it had (the main window opens maximised).
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
         w->raise();
         w->activateWindow();
     }
@@ -104,12 +105,14 @@ void Main(const QStringList& argumentos)
         inicio.accion([&] { e.gClaveBD = fncEncriptar(secretos.claveBDCifrada); });
         inicio.accion([&] { e.gServidores.clear(); });
         inicio.accion([&] {
-            const QString dirIP =
-                e.gConArgumento
-                    ? fncIni(true, QStringLiteral("INTERNET"), QStringLiteral("DirIP"), {}, kArchivoIni).toString()
-                    : QString();
-            const QString incorporada = e.gConArgumento ? QString() : fncEncriptar(secretos.servidoresCifrados);
-            e.gServidores = fncListaServidores(e.gConArgumento, dirIP, secretos.servidoresRespaldo, incorporada);
+            const QString dirIP = e.gConArgumento ? fncIni(true, QStringLiteral("INTERNET"),
+                                                           QStringLiteral("DirIP"), {}, kArchivoIni)
+                                                        .toString()
+                                                  : QString();
+            const QString incorporada =
+                e.gConArgumento ? QString() : fncEncriptar(secretos.servidoresCifrados);
+            e.gServidores =
+                fncListaServidores(e.gConArgumento, dirIP, secretos.servidoresRespaldo, incorporada);
         });
         inicio.ejecutar();
 
@@ -125,9 +128,8 @@ void Main(const QStringList& argumentos)
             busca.accion([] { frmEsperando::mostrar(); });
             busca.accion([] { desktop::yieldToEvents(); });
             busca.accion([&] {
-                e.gConexion =
-                    fncArmaConexion(kArchivoIni, QStringLiteral("CaminoBdSQL"), clave, QStringLiteral("bdSalud"),
-                                    reintento);
+                e.gConexion = fncArmaConexion(kArchivoIni, QStringLiteral("CaminoBdSQL"), clave,
+                                              QStringLiteral("bdSalud"), reintento);
             });
             agregarLeeServidorSQL(busca, argumento);
             busca.accion([&] { e.gConexionOS = e.gConexion; });
@@ -147,7 +149,9 @@ void Main(const QStringList& argumentos)
                 e.gErrTexto.clear();
                 e.gErrNro = 0;
             });
-            busca.accion([&] { rstParam = fncAbreRst(QStringLiteral("Select *  from NORQ.Tparam where Numero = 1;")); });
+            busca.accion([&] {
+                rstParam = fncAbreRst(QStringLiteral("Select *  from NORQ.Tparam where Numero = 1;"));
+            });
             busca.ejecutar();
 
             if (e.gErrNro == vb::errProviderUnreachable) {
@@ -169,10 +173,14 @@ void Main(const QStringList& argumentos)
             const QDateTime fecha = fncFechaServidor();
             e.gFechaServidor = fecha.isValid() ? fecha : QDateTime(QDate::currentDate(), QTime(0, 0));
         });
-        aceptado.accion([&] { e.gParamSucursal = vb::CInt(fncCampoRst(rstParam, QStringLiteral("Cod_Sucursal"), false)); });
-        aceptado.accion([&] { e.gParamTipoCupon = vb::CInt(fncCampoRst(rstParam, QStringLiteral("TipoCupon"), false)); });
+        aceptado.accion([&] {
+            e.gParamSucursal = vb::CInt(fncCampoRst(rstParam, QStringLiteral("Cod_Sucursal"), false));
+        });
         aceptado.accion(
-            [&] { e.gParamControlaPlan = vb::CInt(fncCampoRst(rstParam, QStringLiteral("ControlaPlan"), false)); });
+            [&] { e.gParamTipoCupon = vb::CInt(fncCampoRst(rstParam, QStringLiteral("TipoCupon"), false)); });
+        aceptado.accion([&] {
+            e.gParamControlaPlan = vb::CInt(fncCampoRst(rstParam, QStringLiteral("ControlaPlan"), false));
+        });
         aceptado.accion([&] {
             e.gErrTexto.clear();
             e.gErrNro = 0;
@@ -195,12 +203,14 @@ void Main(const QStringList& argumentos)
             e.gMuestraDiagAmb = static_cast<int>(vb::roundHalfEven(n));
         });
         aceptado.accion([&] {
-            e.gVersionMinima =
-                fncNulo(fncCampoRst(rstEntidad, QStringLiteral("VersionOnLine"), false), false).toString().trimmed();
+            e.gVersionMinima = fncNulo(fncCampoRst(rstEntidad, QStringLiteral("VersionOnLine"), false), false)
+                                   .toString()
+                                   .trimmed();
         });
         aceptado.accion([&] { e.gVersion = fncTextoVersion(); });
         aceptado.accion([&] {
-            if (fncVersionAnterior(e.gVersion, e.gVersionMinima) && !QFileInfo::exists(fncCarpetaActualizacion())) {
+            if (fncVersionAnterior(e.gVersion, e.gVersionMinima) &&
+                !QFileInfo::exists(fncCarpetaActualizacion())) {
                 critico(QStringLiteral("**ATENCION** DEBE BAJAR UNA NUEVA VERSION") + u'\r' +
                             secretos.direccionFabricante + u' ' + u'\r' + QStringLiteral("Brenolia"),
                         kTituloConexion);
@@ -214,8 +224,11 @@ void Main(const QStringList& argumentos)
         aceptado.ejecutar();
 
         {
+            // Only the login's own acceptance lets the operator in: a window that closed any other
+            // way (the session ending, say) is a login given up.
             frmLogin login;
-            login.exec();
+            if (login.exec() != QDialog::Accepted)
+                e.gIngresoOK = false;
         }
         if (!e.gIngresoOK) {
             critico(QStringLiteral("LO SIENTO, NO HAY ACCESO AL SISTEMA"));
@@ -232,7 +245,12 @@ void Main(const QStringList& argumentos)
             principal->setAttribute(Qt::WA_DeleteOnClose);
         });
         sesion.accion([&] { espera.reset(); });
-        sesion.accion([&] { principal->showMaximized(); });
+        sesion.accion([&] {
+            // A main window that could not be built leaves nothing to run: the program ends.
+            if (!principal)
+                termina();
+            principal->showMaximized();
+        });
         sesion.ejecutar();
     } catch (const desktop::Terminated&) {
         frmEsperando::cerrar();

@@ -57,8 +57,10 @@ struct ObraSocialActual {
     db::ConnectionPtr cnnOS;
     Operador operador;
     QMap<QString, QString> parametros; // TParamEspecial values as read (" " when missing)
+    bool leyoDatosWeb = false;         // claveApi and nroObSocWeb belong to this insurer (else left alone)
     QString claveApi;
     QString nroObSocWeb;
+    bool leyoCuit = false;
     QString cuitPrestador;
     int tramos = 0;
     int wsBonosIAPOS = 0;

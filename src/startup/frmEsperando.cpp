@@ -43,9 +43,10 @@ void frmEsperando::mostrar(QWidget* owner)
     cerrar();
     gVentana = new frmEsperando(owner);
     gVentana->lblTexto->setText(Texto);
-    const QRect area = owner ? owner->frameGeometry()
-                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                                 : QRect(0, 0, 800, 600));
+    const QRect area = owner
+                           ? owner->frameGeometry()
+                           : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                               : QRect(0, 0, 800, 600));
     gVentana->move(area.center() - gVentana->rect().center());
     gVentana->show();
     gVentana->raise();

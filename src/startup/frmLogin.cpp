@@ -134,8 +134,8 @@ void frmLogin::CmdOk_Click()
         txtNroIngreso->setFocus();
         return;
     }
-    desktop::msgBox(QStringLiteral("Usuario INEXISTENTE, Verifique"), desktop::Buttons::OK, desktop::Icon::None,
-                    kTitulo);
+    desktop::msgBox(QStringLiteral("Usuario INEXISTENTE, Verifique"), desktop::Buttons::OK,
+                    desktop::Icon::None, kTitulo);
     txtNroIngreso->setFocus();
 }
 
@@ -166,9 +166,16 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-        if (qobject_cast<QLineEdit*>(watched) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            focusNextChild();
-            return true;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // In a text box Enter walks on; on a button it presses that button.
+            if (qobject_cast<QLineEdit*>(watched)) {
+                focusNextChild();
+                return true;
+            }
+            if (auto* b = qobject_cast<QPushButton*>(watched)) {
+                b->click();
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -100,24 +100,29 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
     QMenu* parametros = menuBar()->addMenu(QStringLiteral("&Parámetros"));
     entrada(parametros, QStringLiteral("mnuParametros"), 6, QStringLiteral("Seleccionar &Impresora"),
             [this] { mnuParametros_Click(6); });
-    QAction* salir = entrada(parametros, QStringLiteral("mnuParametros"), 7, QStringLiteral("&Salir del Sistema"),
-                             [this] { mnuParametros_Click(7); });
+    QAction* salir = entrada(parametros, QStringLiteral("mnuParametros"), 7,
+                             QStringLiteral("&Salir del Sistema"), [this] { mnuParametros_Click(7); });
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     salir->setShortcutContext(Qt::WindowShortcut);
 
     QMenu* sistemas = menuBar()->addMenu(QStringLiteral("&Sistemas"));
     QMenu* autorizaciones = sistemas->addMenu(QStringLiteral("&Autorizaciones"));
     autorizaciones->setObjectName(QStringLiteral("mnusistemas(1)"));
-    entrada(autorizaciones, QStringLiteral("mnuAutoriza"), 0, QStringLiteral("Ambulatorio"),
-            [this] { mnuAutoriza_Click(0); }, frmAutPrac);
-    entrada(autorizaciones, QStringLiteral("mnuAutoriza"), 1, QStringLiteral("&Internaciones"),
-            [this] { mnuAutoriza_Click(1); }, frmAutInt);
-    entrada(autorizaciones, QStringLiteral("mnuAutoriza"), 2, QStringLiteral("&No Convenidas"),
-            [this] { mnuAutoriza_Click(2); }, frmAutPrac);
-    entrada(autorizaciones, QStringLiteral("mnuAutoriza"), 3, QStringLiteral("Consulta &Bonos Iapos"),
-            [this] { mnuAutoriza_Click(3); }, frmTramos);
-    entrada(autorizaciones, QStringLiteral("mnuAutoriza"), 4, QStringLiteral("&Alta Internaciones"),
-            [this] { mnuAutoriza_Click(4); }, frmCierraInternacion);
+    entrada(
+        autorizaciones, QStringLiteral("mnuAutoriza"), 0, QStringLiteral("Ambulatorio"),
+        [this] { mnuAutoriza_Click(0); }, frmAutPrac);
+    entrada(
+        autorizaciones, QStringLiteral("mnuAutoriza"), 1, QStringLiteral("&Internaciones"),
+        [this] { mnuAutoriza_Click(1); }, frmAutInt);
+    entrada(
+        autorizaciones, QStringLiteral("mnuAutoriza"), 2, QStringLiteral("&No Convenidas"),
+        [this] { mnuAutoriza_Click(2); }, frmAutPrac);
+    entrada(
+        autorizaciones, QStringLiteral("mnuAutoriza"), 3, QStringLiteral("Consulta &Bonos Iapos"),
+        [this] { mnuAutoriza_Click(3); }, frmTramos);
+    entrada(
+        autorizaciones, QStringLiteral("mnuAutoriza"), 4, QStringLiteral("&Alta Internaciones"),
+        [this] { mnuAutoriza_Click(4); }, frmCierraInternacion);
 
     // The report submenus: opening one is a click of the authorisation menu, which closes the
     // work windows first.
@@ -126,17 +131,23 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
         sub->setObjectName(nombreEntrada(QStringLiteral("mnuAutoriza"), index));
         acciones_[nombreEntrada(QStringLiteral("mnuAutoriza"), index)] = sub->menuAction();
         connect(sub, &QMenu::aboutToShow, this, [this, index] { mnuAutoriza_Click(index); });
-        const QStringList textos =
-            internacion ? QStringList{QStringLiteral("Autorizadas del Día"), QStringLiteral("Pedidos Resueltos"),
-                                      QStringLiteral("Pedidos Pendientes en Auditoría"),
-                                      QStringLiteral("Internaciones Rechazadas"),
-                                      QStringLiteral("Internaciones Autorizadas por períodos"), {}, {},
-                                      QStringLiteral("Internaciones Ingresadas por períodos")}
-                        : QStringList{QStringLiteral("Autorizadas del Día"), QStringLiteral("Pedidos Resueltos"),
-                                      QStringLiteral("Pedidos Pendientes en Auditoría"),
-                                      QStringLiteral("Pedidos Rechazados"),
-                                      QStringLiteral("Prácticas Autorizadas por Periodos"), {}, {},
-                                      QStringLiteral("Prácticas Ingresadas por Periodos")};
+        const QStringList textos = internacion
+                                       ? QStringList{QStringLiteral("Autorizadas del Día"),
+                                                     QStringLiteral("Pedidos Resueltos"),
+                                                     QStringLiteral("Pedidos Pendientes en Auditoría"),
+                                                     QStringLiteral("Internaciones Rechazadas"),
+                                                     QStringLiteral("Internaciones Autorizadas por períodos"),
+                                                     {},
+                                                     {},
+                                                     QStringLiteral("Internaciones Ingresadas por períodos")}
+                                       : QStringList{QStringLiteral("Autorizadas del Día"),
+                                                     QStringLiteral("Pedidos Resueltos"),
+                                                     QStringLiteral("Pedidos Pendientes en Auditoría"),
+                                                     QStringLiteral("Pedidos Rechazados"),
+                                                     QStringLiteral("Prácticas Autorizadas por Periodos"),
+                                                     {},
+                                                     {},
+                                                     QStringLiteral("Prácticas Ingresadas por Periodos")};
         for (int i = 0; i < textos.size(); ++i) {
             if (i == 5)
                 continue;
@@ -144,46 +155,55 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
                 sub->addSeparator();
                 continue;
             }
-            entrada(sub, nombre, i, textos[i],
-                    [this, i, internacion] { internacion ? mnuInterna_Click(i) : mnuConsultas_Click(i); },
-                    listaDeIndice(i));
+            entrada(
+                sub, nombre, i, textos[i],
+                [this, i, internacion] { internacion ? mnuInterna_Click(i) : mnuConsultas_Click(i); },
+                listaDeIndice(i));
         }
         return sub;
     };
     informes(5, QStringLiteral("Informes Ambulatorio"), QStringLiteral("mnuConsultas"), false);
-    QMenu* internas = informes(6, QStringLiteral("Informes Internaciones"), QStringLiteral("mnuInterna"), true);
-    QAction* emite = entrada(internas, QStringLiteral("mnuInterna"), 10, QStringLiteral("Emite Internaciones"),
-                             [this] { mnuInterna_Click(10); });
+    QMenu* internas =
+        informes(6, QStringLiteral("Informes Internaciones"), QStringLiteral("mnuInterna"), true);
+    QAction* emite = entrada(internas, QStringLiteral("mnuInterna"), 10,
+                             QStringLiteral("Emite Internaciones"), [this] { mnuInterna_Click(10); });
     emite->setVisible(false);
     emite->setEnabled(false);
 
     QMenu* otros = sistemas->addMenu(QStringLiteral("&OTROS"));
     otros->setObjectName(QStringLiteral("mnusistemas(2)"));
-    entrada(otros, QStringLiteral("mnuIAPOS"), 0, QStringLiteral("&Consulta de Tramos"),
-            [this] { mnuIAPOS_Click(0); }, frmTramos)
+    entrada(
+        otros, QStringLiteral("mnuIAPOS"), 0, QStringLiteral("&Consulta de Tramos"),
+        [this] { mnuIAPOS_Click(0); }, frmTramos)
         ->setVisible(false);
     entrada(otros, QStringLiteral("mnuIAPOS"), 1, QStringLiteral("&Formulario de Alta Complejidad"),
             [this] { mnuIAPOS_Click(1); });
 
     QMenu* reimp = sistemas->addMenu(QStringLiteral("&Reimpresión de Ordenes"));
     reimp->setObjectName(QStringLiteral("mnusistemas(3)"));
-    entrada(reimp, QStringLiteral("mnuReImp"), 2, QStringLiteral("&Reimpresión de Ordenes"),
-            [this] { mnuReImp_Click(2); }, frmReimpOrd);
+    entrada(
+        reimp, QStringLiteral("mnuReImp"), 2, QStringLiteral("&Reimpresión de Ordenes"),
+        [this] { mnuReImp_Click(2); }, frmReimpOrd);
 
     QMenu* herramientas = menuBar()->addMenu(QStringLiteral("&Herramientas"));
     herramientas->addSeparator();
-    QAction* genera = entrada(herramientas, QStringLiteral("mnuHerra"), 1,
-                              QStringLiteral("&Genera Archivo de  Ambulatorias"), [this] { mnuHerra_Click(1); });
+    QAction* genera =
+        entrada(herramientas, QStringLiteral("mnuHerra"), 1,
+                QStringLiteral("&Genera Archivo de  Ambulatorias"), [this] { mnuHerra_Click(1); });
     genera->setVisible(false);
     genera->setEnabled(false);
 
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
-    entrada(ayuda, QStringLiteral("mnuAyuda"), 0, QStringLiteral("&Ayuda del Sistema"), [this] { mnuAyuda_Click(0); });
-    entrada(ayuda, QStringLiteral("mnuAyuda"), 1, QStringLiteral("&Buscar Ayuda en..."), [this] { mnuAyuda_Click(1); });
-    entrada(ayuda, QStringLiteral("mnuAyuda"), 2, QStringLiteral("&Soporte Técnico"), [this] { mnuAyuda_Click(2); })
-        ->setEnabled(false);
+    entrada(ayuda, QStringLiteral("mnuAyuda"), 0, QStringLiteral("&Ayuda del Sistema"),
+            [this] { mnuAyuda_Click(0); });
+    entrada(ayuda, QStringLiteral("mnuAyuda"), 1, QStringLiteral("&Buscar Ayuda en..."),
+            [this] { mnuAyuda_Click(1); });
+    entrada(ayuda, QStringLiteral("mnuAyuda"), 2, QStringLiteral("&Soporte Técnico"), [this] {
+        mnuAyuda_Click(2);
+    })->setEnabled(false);
     ayuda->addSeparator();
-    entrada(ayuda, QStringLiteral("mnuAyuda"), 4, QStringLiteral("Acerca de..."), [this] { mnuAyuda_Click(4); });
+    entrada(ayuda, QStringLiteral("mnuAyuda"), 4, QStringLiteral("Acerca de..."),
+            [this] { mnuAyuda_Click(4); });
 
     // Toolbar.
     Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
@@ -192,28 +212,30 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     botonBarra(QStringLiteral("Ambulatorio"), QStringLiteral("Ambulatorio"),
                QStringLiteral("Autoriza Prácticas Ambulatorias"), QStyle::SP_FileIcon, frmAutPrac);
-    botonBarra(QStringLiteral("Internacion"), QStringLiteral("Internacion"), QStringLiteral("Autoriza Internaciones"),
-               QStyle::SP_DirHomeIcon, frmAutInt);
+    botonBarra(QStringLiteral("Internacion"), QStringLiteral("Internacion"),
+               QStringLiteral("Autoriza Internaciones"), QStyle::SP_DirHomeIcon, frmAutInt);
     botonBarra(QStringLiteral("No Convenidas"), QStringLiteral("NoConvenidas"),
-               QStringLiteral("Carga de Prácticas No Convenidas"), QStyle::SP_FileDialogNewFolder, frmAutPrac);
-    botonBarra(QStringLiteral("Bonos Iapos"), QStringLiteral("Bonos"), QStringLiteral("Consulta de Bonos IAPOS"),
-               QStyle::SP_FileDialogContentsView, frmTramos);
-    botonBarra(QStringLiteral("Amb.Resueltas"), QStringLiteral("AutoAmbu"), QStringLiteral("Ambulatorias Resueltas"),
-               QStyle::SP_DialogApplyButton, frmAutPendRes);
+               QStringLiteral("Carga de Prácticas No Convenidas"), QStyle::SP_FileDialogNewFolder,
+               frmAutPrac);
+    botonBarra(QStringLiteral("Bonos Iapos"), QStringLiteral("Bonos"),
+               QStringLiteral("Consulta de Bonos IAPOS"), QStyle::SP_FileDialogContentsView, frmTramos);
+    botonBarra(QStringLiteral("Amb.Resueltas"), QStringLiteral("AutoAmbu"),
+               QStringLiteral("Ambulatorias Resueltas"), QStyle::SP_DialogApplyButton, frmAutPendRes);
     botonBarra(QStringLiteral("Intern.Resueltas"), QStringLiteral("Autorizados"),
                QStringLiteral("Internaciones Resueltas"), QStyle::SP_DialogYesButton, frmAutPendRes);
     Toolbar1->addSeparator();
     botonBarra(QStringLiteral("Altas Internac."), QStringLiteral("AltasInt"),
                QStringLiteral("Altas a Internaciones Abiertas"), QStyle::SP_ArrowUp, frmCierraInternacion);
     botonBarra(QStringLiteral("Alta Comp."), QStringLiteral("AltaComplejidad"),
-               QStringLiteral("Emite Formulario de Alta Complejidad de IAPOS"), QStyle::SP_FileDialogDetailedView);
+               QStringLiteral("Emite Formulario de Alta Complejidad de IAPOS"),
+               QStyle::SP_FileDialogDetailedView);
     Toolbar1->addSeparator();
     botonBarra(QString(), QStringLiteral("ResumenC"), QStringLiteral("Resumen Cta Clientes"),
                QStyle::SP_FileDialogInfoView);
 
     // Status bar: progress text, product, operator, date, time.
-    const std::array<const char*, 5> tips = {"Empresa Proveedora", "Sistema", "Operador Actual", "Fecha Actual",
-                                             "Hora Actual"};
+    const std::array<const char*, 5> tips = {"Empresa Proveedora", "Sistema", "Operador Actual",
+                                             "Fecha Actual", "Hora Actual"};
     for (std::size_t i = 0; i < paneles.size(); ++i) {
         paneles[i] = new QLabel(this);
         paneles[i]->setObjectName(QStringLiteral("stbEstado%1").arg(i + 1));
@@ -238,7 +260,8 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
     const Estado& e = estado();
     paneles[0]->setText(QStringLiteral("Sistema Brenolia"));
     paneles[2]->setText(e.OperadorSesion.gNomOpe.toUpper());
-    setWindowTitle(QStringLiteral("Sistema de  Brenolia") + QStringLiteral("  Versión ") + fncVersionTitulo());
+    setWindowTitle(QStringLiteral("Sistema de  Brenolia") + QStringLiteral("  Versión ") +
+                   fncVersionTitulo());
     if (!e.OperadorSesion.gAccesoObSoc20) {
         acciones_.at(QStringLiteral("mnuAutoriza(2)"))->setVisible(false);
         acciones_.at(QStringLiteral("mnuAutoriza(3)"))->setVisible(false);
@@ -266,7 +289,8 @@ QAction* mmain00::entrada(QMenu* menu, const QString& nombre, int index, const Q
 void mmain00::botonBarra(const QString& caption, const QString& clave, const QString& tooltip, int icono,
                          const QString& ventana)
 {
-    QAction* a = Toolbar1->addAction(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icono)), caption);
+    QAction* a =
+        Toolbar1->addAction(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icono)), caption);
     a->setObjectName(clave);
     a->setToolTip(tooltip);
     connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
@@ -411,14 +435,14 @@ void mmain00::mnuAyuda_Click(int index)
         return;
     // No help file is set: F1 goes to the active window, which may offer its own.
     if (QMdiSubWindow* sub = mdiArea->activeSubWindow(); sub && sub->widget()) {
-        QCoreApplication::postEvent(sub->widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-        QCoreApplication::postEvent(sub->widget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+        QCoreApplication::postEvent(sub->widget(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+        QCoreApplication::postEvent(sub->widget(),
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
     }
 }
 
-void mmain00::mnuHerra_Click(int)
-{
-}
+void mmain00::mnuHerra_Click(int) {}
 
 void mmain00::Toolbar1_ButtonClick(const QString& clave)
 {
@@ -444,8 +468,8 @@ void mmain00::Timer_Timer()
     Timer->stop();
     const Estado& e = estado();
     if (fncVersionAnterior(e.gVersion, e.gVersionMinima))
-        desktop::msgBox(QStringLiteral("DEBE ACTUALIZAR LA VERSION"), desktop::Buttons::OK, desktop::Icon::Critical,
-                        QStringLiteral("Control de Versiones"));
+        desktop::msgBox(QStringLiteral("DEBE ACTUALIZAR LA VERSION"), desktop::Buttons::OK,
+                        desktop::Icon::Critical, QStringLiteral("Control de Versiones"));
 }
 
 void mmain00::showEvent(QShowEvent* event)
@@ -459,13 +483,18 @@ void mmain00::showEvent(QShowEvent* event)
 
 void mmain00::closeEvent(QCloseEvent* event)
 {
-    if (desktop::msgBox(QStringLiteral("Sale del Sistema"), desktop::Buttons::OKCancel, desktop::Icon::Information) !=
-        desktop::vbOK) {
+    if (desktop::msgBox(QStringLiteral("Sale del Sistema"), desktop::Buttons::OKCancel,
+                        desktop::Icon::Information) != desktop::vbOK) {
         event->ignore();
         return;
     }
-    for (QMdiSubWindow* sub : mdiArea->subWindowList())
-        sub->close();
+    // A work window that refuses to close (busy, say) keeps the program running.
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        if (sub->isVisible() && !sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
 }
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -56,7 +57,8 @@ protected:
 
     static void servidores(const QStringList& lista)
     {
-        ASSERT_TRUE(ini::writeString(q::kArchivoSecretos, q::secreto::kBaseDatos, q::secreto::kServidoresCifrados,
+        ASSERT_TRUE(ini::writeString(q::kArchivoSecretos, q::secreto::kBaseDatos,
+                                     q::secreto::kServidoresCifrados,
                                      refdb::cifrarConexion(lista.join(u';'))));
     }
 
@@ -134,9 +136,21 @@ TEST_F(Arranque, UnreachableFirstServerMovesToTheNext)
 {
     servidores({kSinServidor, base.carpeta()});
     ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    // What the wait window shows each time it lets events run.
+    QStringList vistos;
+    QTimer mira;
+    mira.setInterval(0);
+    QObject::connect(&mira, &QTimer::timeout, [&vistos] {
+        if (const q::frmEsperando* w = q::frmEsperando::actual();
+            w && (vistos.isEmpty() || vistos.last() != w->textoMostrado()))
+            vistos << w->textoMostrado();
+    });
+    mira.start();
     ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
     EXPECT_TRUE(desk.messages().empty());
     EXPECT_TRUE(q::estado().gConexion.contains(base.carpeta()));
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("Buscando Servidor"), QStringLiteral("Reintentando Conexion")}));
 }
 
 TEST_F(Arranque, NoServerLeftEndsTheProgram)
@@ -152,8 +166,12 @@ TEST_F(Arranque, NoServerLeftEndsTheProgram)
 TEST_F(Arranque, AnotherProbeErrorEndsAtOnce)
 {
     // A reachable catalog without the parameter table; a good server after it is never tried.
-    QTemporaryDir vacia(QDir::tempPath() + QStringLiteral("/quorvalindo-vacia-XXXXXX"));
-    ASSERT_FALSE(vacia.path().contains(u'I'));
+    // The folder goes into the enciphered server list: the cipher never yields a capital I.
+    std::unique_ptr<QTemporaryDir> dir;
+    do
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-vacia-XXXXXX"));
+    while (dir->path().contains(u'I'));
+    const QTemporaryDir& vacia = *dir;
     refdb::crearCatalogo(refdb::archivoCatalogo(vacia.path(), refdb::kCatalogoPrincipal),
                          refdb::TipoCatalogo::ObraSocial);
     refdb::ejecutarScript(refdb::archivoCatalogo(vacia.path(), refdb::kCatalogoPrincipal),
@@ -162,8 +180,8 @@ TEST_F(Arranque, AnotherProbeErrorEndsAtOnce)
     EXPECT_GE(arranca(), 0);
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0],
-              (desktop::Message{QStringLiteral("CONTROLE SI NO TIENE QUE BAJAR UNA NUEVA VERSION"), Buttons::OK,
-                                Icon::Critical, QStringLiteral("Error en la conexión")}));
+              (desktop::Message{QStringLiteral("CONTROLE SI NO TIENE QUE BAJAR UNA NUEVA VERSION"),
+                                Buttons::OK, Icon::Critical, QStringLiteral("Error en la conexión")}));
 }
 
 TEST_F(Arranque, BranchArgumentTakesTheServersFromDirIP)
@@ -184,7 +202,8 @@ TEST_F(Arranque, OutdatedClientIsRefusedWithoutTheUpdateFolder)
                   QStringLiteral("UPDATE Tentidad SET VersionOnLine = 'Versión 010.000.000'"));
     EXPECT_GE(arranca(), 0);
     ASSERT_EQ(desk.messages().size(), 1u);
-    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("**ATENCION** DEBE BAJAR UNA NUEVA VERSION\r")));
+    EXPECT_TRUE(
+        desk.messages()[0].text.startsWith(QStringLiteral("**ATENCION** DEBE BAJAR UNA NUEVA VERSION\r")));
     EXPECT_TRUE(desk.messages()[0].text.endsWith(QStringLiteral(" \rBrenolia")));
     EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error en la conexión"));
 }
@@ -209,13 +228,15 @@ TEST_F(Arranque, SecondInstanceIsRefusedAndWakesTheFirst)
     ASSERT_TRUE(primera.listen(q::fncNombreInstancia()));
     EXPECT_GE(arranca(), 0);
     ASSERT_EQ(desk.messages().size(), 1u);
-    EXPECT_EQ(desk.messages()[0], (desktop::Message{QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
-                                                    Buttons::OK, Icon::None, QStringLiteral("Error")}));
+    EXPECT_EQ(desk.messages()[0],
+              (desktop::Message{QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
+                                Buttons::OK, Icon::None, QStringLiteral("Error")}));
     EXPECT_TRUE(primera.hasPendingConnections() || primera.waitForNewConnection(1000));
     // The server key was completed before the refusal; the later keys were not.
     EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default")),
               QStringLiteral("c:\\"));
-    EXPECT_TRUE(ini::readString(q::kArchivoIni, QStringLiteral("Backup"), QStringLiteral("DisqueteraBackup")).isEmpty());
+    EXPECT_TRUE(ini::readString(q::kArchivoIni, QStringLiteral("Backup"), QStringLiteral("DisqueteraBackup"))
+                    .isEmpty());
 }
 
 TEST_F(Arranque, CancelAtLoginEnds)
@@ -226,6 +247,30 @@ TEST_F(Arranque, CancelAtLoginEnds)
     EXPECT_EQ(desk.messages()[0].text, QStringLiteral("LO SIENTO, NO HAY ACCESO AL SISTEMA"));
     EXPECT_EQ(desk.messages()[0].icon, Icon::Critical);
     EXPECT_EQ(q::mmain00::instancia(), nullptr);
+}
+
+TEST_F(Arranque, ALoginClosedWithoutAcceptingIsNoAccess)
+{
+    alLogin([](q::frmLogin& login) { login.done(QDialog::Rejected); });
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("LO SIENTO, NO HAY ACCESO AL SISTEMA"));
+    EXPECT_EQ(q::mmain00::instancia(), nullptr);
+}
+
+TEST_F(Arranque, ALaterStartBringsTheMinimisedMainWindowBackMaximised)
+{
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    q::mmain00* m = q::mmain00::instancia();
+    ASSERT_NE(m, nullptr);
+    m->showMinimized();
+    ASSERT_TRUE(m->isMinimized());
+    QLocalSocket otra;
+    otra.connectToServer(q::fncNombreInstancia());
+    ASSERT_TRUE(otra.waitForConnected(1000));
+    EXPECT_TRUE(QTest::qWaitFor([m] { return !m->isMinimized(); }, 2000));
+    EXPECT_TRUE(m->isMaximized());
 }
 
 TEST_F(Arranque, OperatorBarredFrom20)
@@ -247,6 +292,30 @@ TEST_F(Arranque, OperatorBarredFrom20)
     EXPECT_FALSE(m->boton(QStringLiteral("Bonos"))->isVisible());
     EXPECT_TRUE(m->accion(QStringLiteral("mnuAutoriza(0)"))->isVisible());
     EXPECT_TRUE(m->boton(QStringLiteral("Ambulatorio"))->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Arranque, ASettingThatIsNotANumberStopsThroughTheErrorHandler)
+{
+    ASSERT_TRUE(ini::writeString(q::kArchivoIni, QStringLiteral("PtoVta"), QStringLiteral("Facturas"),
+                                 QStringLiteral("letras")));
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error de Programa!!!"));
+    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+}
+
+TEST_F(Arranque, ServerDateMissingGivesTodayWithoutTime)
+{
+    base.ejecutar(refdb::kCatalogoPrincipal,
+                  QStringLiteral("DROP VIEW FechaServidor; CREATE VIEW FechaServidor AS "
+                                 "SELECT NULL AS FechaServidor"));
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(q::estado().gFechaServidor, QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
 } // namespace

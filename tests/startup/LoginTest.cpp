@@ -1,9 +1,9 @@
 // The login against the reference database: the answers, the window's messages and keys, and the
 // operator's re-read in an insurer database.
+#include "startup/Login.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "refdb/RefDb.h"
 #include "startup/Estado.h"
-#include "startup/Login.h"
 #include "startup/frmLogin.h"
 #include "support/BaseDemo.h"
 
@@ -31,12 +31,14 @@ TEST_F(Login, Answers)
         {0, "", q::LoginInexistente},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(q::fncLogin(c.numero, QString::fromUtf8(c.clave)), c.esperado) << c.numero << " " << c.clave;
+        EXPECT_EQ(q::fncLogin(c.numero, QString::fromUtf8(c.clave)), c.esperado)
+            << c.numero << " " << c.clave;
 }
 
 TEST_F(Login, QueryFailure)
 {
-    q::estado().gConexion = refdb::cadenaConexion(QStringLiteral("/nonexistent/quorvalindo"), QStringLiteral("bdSalud"));
+    q::estado().gConexion =
+        refdb::cadenaConexion(QStringLiteral("/nonexistent/quorvalindo"), QStringLiteral("bdSalud"));
     EXPECT_EQ(q::fncLogin(1001, QStringLiteral("demo")), q::LoginFallaConsulta);
     EXPECT_NE(q::estado().gErrNro, 0);
 }
@@ -95,21 +97,24 @@ TEST_F(Login, WindowAnswers)
         EXPECT_EQ(desk.messages()[0].text, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Ingreso al Sistema"));
         EXPECT_TRUE(login.isVisible()); // another attempt is possible at once
-        EXPECT_EQ(login.focusWidget() ? login.focusWidget()->objectName() : QString(), QString::fromUtf8(c.foco));
+        EXPECT_EQ(login.focusWidget() ? login.focusWidget()->objectName() : QString(),
+                  QString::fromUtf8(c.foco));
     }
 }
 
 TEST_F(Login, DatabaseFailureIsNotReportedAsAMissingUser)
 {
     desktop::ScriptedDesktop desk;
-    q::estado().gConexion = refdb::cadenaConexion(QStringLiteral("/nonexistent/quorvalindo"), QStringLiteral("bdSalud"));
+    q::estado().gConexion =
+        refdb::cadenaConexion(QStringLiteral("/nonexistent/quorvalindo"), QStringLiteral("bdSalud"));
     q::frmLogin login;
     login.show();
     login.txtNroIngreso->setText(QStringLiteral("1001"));
     login.txtPassword->setText(QStringLiteral("demo"));
     login.CmdOk->click();
     ASSERT_EQ(desk.messages().size(), 1u);
-    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("No se pudo acceder a la base de datos, vuelva a intentarlo"));
+    EXPECT_EQ(desk.messages()[0].text,
+              QStringLiteral("No se pudo acceder a la base de datos, vuelva a intentarlo"));
     EXPECT_FALSE(q::estado().gIngresoOK);
 }
 
@@ -127,6 +132,36 @@ TEST_F(Login, EnterAndArrowsWalkTheControls)
     EXPECT_EQ(QApplication::focusWidget(), login.txtPassword);
     QTest::keyClick(login.txtPassword, Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), login.txtNroIngreso);
+}
+
+TEST_F(Login, EnterAloneLogsIn)
+{
+    desktop::ScriptedDesktop desk;
+    q::frmLogin login;
+    login.show();
+    QApplication::setActiveWindow(&login);
+    login.txtNroIngreso->setFocus();
+    QTest::keyClicks(login.txtNroIngreso, QStringLiteral("1001"));
+    QTest::keyClick(login.txtNroIngreso, Qt::Key_Return);
+    QTest::keyClicks(login.txtPassword, QStringLiteral("demo"));
+    QTest::keyClick(login.txtPassword, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), login.CmdOk);
+    QTest::keyClick(login.CmdOk, Qt::Key_Return);
+    EXPECT_TRUE(desk.messages().empty());
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(q::estado().gIngresoOK);
+}
+
+TEST_F(Login, EnterOnCancelaGivesUp)
+{
+    q::frmLogin login;
+    login.show();
+    QApplication::setActiveWindow(&login);
+    login.CmdCancel->setFocus();
+    q::estado().gIngresoOK = true;
+    QTest::keyClick(login.CmdCancel, Qt::Key_Enter);
+    EXPECT_EQ(login.result(), QDialog::Rejected);
+    EXPECT_FALSE(q::estado().gIngresoOK);
 }
 
 TEST_F(Login, CancelClosesWithoutEntering)
@@ -157,7 +192,8 @@ TEST_F(Login, OperatorMissingFromAnInsurerDatabaseKeepsNothing)
 {
     ASSERT_EQ(q::fncLogin(1001, QStringLiteral("demo")), q::LoginAceptado);
     q::prdCargaOperadorLogin();
-    base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("DELETE FROM AutOperadores WHERE NroIngreso = 1001"));
+    base.ejecutar(QStringLiteral("bdOS40"),
+                  QStringLiteral("DELETE FROM AutOperadores WHERE NroIngreso = 1001"));
     q::estado().gConexion = base.conexion(QStringLiteral("bdOS40"));
     q::prdLeeOperador(1001);
     const q::Operador& op = q::estado().OperadorSesion;

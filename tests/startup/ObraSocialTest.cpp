@@ -1,11 +1,11 @@
 // The insurer choice through a small work window: the switch, the refusals, the insurer parameters,
 // and two windows each acting on its own insurer's database.
+#include "startup/ObraSocial.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "refdb/Secretos.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/Login.h"
-#include "startup/ObraSocial.h"
 #include "support/BaseDemo.h"
 #include "support/TempHome.h"
 
@@ -139,7 +139,8 @@ TEST_F(EleccionObraSocial, OperatorMarkedMinus9999)
 TEST_F(EleccionObraSocial, OperatorBarredInTheInsurersDatabase)
 {
     ingresa(1001);
-    base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("INSERT INTO TOpObSocNO (operadores_ID, CodObSoc) VALUES (101, 40)"));
+    base.ejecutar(QStringLiteral("bdOS40"),
+                  QStringLiteral("INSERT INTO TOpObSocNO (operadores_ID, CodObSoc) VALUES (101, 40)"));
     VentanaPrueba w(q::politica::frmAutInt());
     EXPECT_EQ(w.elige(40), q::ResultadoEleccion::NoPermitida);
     ASSERT_EQ(desk.messages().size(), 1u);
@@ -149,10 +150,23 @@ TEST_F(EleccionObraSocial, OperatorBarredInTheInsurersDatabase)
     EXPECT_EQ(q::estado().gConexion, base.conexion());
 }
 
+TEST_F(EleccionObraSocial, BarTableThatCannotBeReadRefuses)
+{
+    ingresa(1001);
+    base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("DROP TABLE TOpObSocNO"));
+    VentanaPrueba w(q::politica::frmAutInt());
+    EXPECT_EQ(w.elige(40), q::ResultadoEleccion::NoPermitida);
+    ASSERT_EQ(desk.messages().size(), 2u);
+    EXPECT_EQ(desk.messages()[0].text, q::estado().gErrTexto); // the error, then the refusal
+    EXPECT_FALSE(desk.messages()[0].text.trimmed().isEmpty());
+    EXPECT_EQ(desk.messages()[1].text, QStringLiteral("Obra Social No PERMITIDA"));
+}
+
 TEST_F(EleccionObraSocial, OperatorMissingFromTheInsurersDatabaseIsRefused)
 {
     ingresa(1001);
-    base.ejecutar(QStringLiteral("bdOS33"), QStringLiteral("DELETE FROM AutOperadores WHERE NroIngreso = 1001"));
+    base.ejecutar(QStringLiteral("bdOS33"),
+                  QStringLiteral("DELETE FROM AutOperadores WHERE NroIngreso = 1001"));
     VentanaPrueba w(q::politica::frmAutPrac(false));
     EXPECT_EQ(w.elige(33), q::ResultadoEleccion::NoPermitida);
     EXPECT_EQ(q::estado().OperadorSesion.gOperadoresID, 0);

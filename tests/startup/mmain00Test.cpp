@@ -1,8 +1,8 @@
 // The main window: entries, the closing of the work windows, members set before showing, the
 // status bar, logos, printer dialog and the exit confirmation.
+#include "startup/mmain00.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "startup/Estado.h"
-#include "startup/mmain00.h"
 #include "support/TempHome.h"
 
 #include <QCloseEvent>
@@ -28,11 +28,11 @@ protected:
     }
 };
 
-const QStringList kVentanas = {QStringLiteral("frmAutPrac"),       QStringLiteral("frmAutInt"),
-                               QStringLiteral("frmTramos"),        QStringLiteral("frmCierraInternacion"),
-                               QStringLiteral("frmReimpOrd"),      QStringLiteral("frmAutPendRes"),
-                               QStringLiteral("frmAutRea"),        QStringLiteral("frmAutPendSinRes"),
-                               QStringLiteral("frmAutAnulada"),    QStringLiteral("frmPerAutRea"),
+const QStringList kVentanas = {QStringLiteral("frmAutPrac"),    QStringLiteral("frmAutInt"),
+                               QStringLiteral("frmTramos"),     QStringLiteral("frmCierraInternacion"),
+                               QStringLiteral("frmReimpOrd"),   QStringLiteral("frmAutPendRes"),
+                               QStringLiteral("frmAutRea"),     QStringLiteral("frmAutPendSinRes"),
+                               QStringLiteral("frmAutAnulada"), QStringLiteral("frmPerAutRea"),
                                QStringLiteral("rfrmCargado")};
 
 class Principal : public ::testing::Test {
@@ -183,8 +183,9 @@ TEST_F(Principal, ExitAsksFirst)
     desk.answer(desktop::vbCancel);
     m->accion(QStringLiteral("mnuParametros(7)"))->trigger();
     ASSERT_EQ(desk.messages().size(), 1u);
-    EXPECT_EQ(desk.messages()[0], (desktop::Message{QStringLiteral("Sale del Sistema"), desktop::Buttons::OKCancel,
-                                                    desktop::Icon::Information, desktop::appTitle()}));
+    EXPECT_EQ(desk.messages()[0],
+              (desktop::Message{QStringLiteral("Sale del Sistema"), desktop::Buttons::OKCancel,
+                                desktop::Icon::Information, desktop::appTitle()}));
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(abiertas().size(), 1);
 
@@ -192,6 +193,17 @@ TEST_F(Principal, ExitAsksFirst)
     EXPECT_TRUE(m->close());
     EXPECT_FALSE(m->isVisible());
     EXPECT_TRUE(abiertas().isEmpty());
+}
+
+TEST_F(Principal, AWorkWindowThatRefusesToCloseKeepsTheProgramRunning)
+{
+    auto* w = static_cast<VentanaFalsa*>(m->muestraVentana(QStringLiteral("frmAutInt")));
+    w->rechaza = true;
+    desk.answer(desktop::vbOK);
+    EXPECT_FALSE(m->close());
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(abiertas(), QStringList{QStringLiteral("frmAutInt")});
+    w->rechaza = false;
 }
 
 TEST_F(Principal, CtrlXInAWorkWindowAsksToLeave)
