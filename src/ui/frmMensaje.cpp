@@ -110,14 +110,21 @@ void frmMensaje::detenerParpadeo()
 bool frmMensaje::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    case QEvent::KeyPress: {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Escape) {
             reject();
+            return true;
+        }
+        // Enter presses the button when it has the focus, as a command button.
+        if (watched == cmdSale && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            cmdSale->click();
             return true;
         }
         if (Timer->isActive())
             detenerParpadeo();
         return false; // the key goes on to the text box
+    }
     case QEvent::MouseMove:
         if (watched == RT->viewport() && Timer->isActive() && contador_ > 4)
             detenerParpadeo();

@@ -3,9 +3,14 @@
 #include "platform/vb/Error.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QToolTip>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -218,7 +223,25 @@ TEST_F(Ayuda, PopupsHandleAndHelpFileNames)
     EXPECT_TRUE(hh.HHPopupTextBold);
     EXPECT_EQ(hh.HHPopupFontText(), QStringLiteral("Arial, 10, ascii, Bold "));
     hh.HHPopupType = 4;
+    const QColor fondoTips = QToolTip::palette().color(QPalette::ToolTipBase);
+    const QFont fuenteTips = QToolTip::font();
     hh.HHDisplayPopup(nullptr); // shown: the pop-up properties go back to their defaults
+    QLabel* popup = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("HHPopup") && w->isVisible())
+            popup = qobject_cast<QLabel*>(w);
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->text(), QStringLiteral("Ayuda"));
+    EXPECT_EQ(popup->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_TRUE(popup->font().bold());
+    // The program's own tool tips keep their look; the next key closes the pop-up.
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), fondoTips);
+    EXPECT_EQ(QToolTip::font(), fuenteTips);
+    const QPointer<QLabel> vigilado(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigilado.isNull());
     EXPECT_FALSE(hh.HHPopupTextBold);
     EXPECT_EQ(hh.HHPopupTextColor, 0u);
     EXPECT_EQ(hh.HHPopupType, 4);

@@ -58,6 +58,11 @@ TEST(frmMsj, ShowsTheMessageAndClosesWithEscape)
     EXPECT_EQ(f.LBLMSJ->text(), QString());
     QTest::keyClick(f.LBLMSJ, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+
+    // Enter on the focused button accepts, as on any command button.
+    f.show();
+    QTest::keyClick(f.cmdSale, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST(frmCtrlMax, TrafficLightByState)
@@ -169,6 +174,10 @@ TEST(frmMensaje, BlinkStopsOnAKeyOrTheMouseAfterFiveTicks)
     QTest::keyClicks(f.RT, QStringLiteral("!"));
     EXPECT_FALSE(f.Timer->isActive());
     EXPECT_EQ(f.RT->toPlainText(), QStringLiteral("Revisar!"));
-    f.cmdSale->click();
-    EXPECT_EQ(q::estado().gTextoMensaje, QStringLiteral("Revisar!"));
+    // Enter in the body is a new line; on the focused button it accepts.
+    QTest::keyClick(f.RT, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(f.cmdSale, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(q::estado().gTextoMensaje, QStringLiteral("Revisar!\n"));
 }
