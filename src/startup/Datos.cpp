@@ -10,8 +10,6 @@ namespace q {
 namespace {
 
 constexpr int kPaginaGrilla = 25;
-// ADO's "Operation is not allowed when the object is closed."
-constexpr int errObjetoCerrado = 3704;
 
 QString textoError(const vb::Error& e)
 {
@@ -97,11 +95,8 @@ db::RecordsetPtr fncAbreRstPaginado(const QString& sql, const db::Params& valore
 db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores)
 {
     try {
-        // Inside the writer's transaction when one is set.
+        // Inside the writer's transaction when one is set (a closed one fails with error 3704).
         db::ConnectionPtr cnn = estado().gCnnTrans;
-        if (cnn && !cnn->isOpen())
-            throw vb::Error(errObjetoCerrado,
-                            QStringLiteral("Operation is not allowed when the object is closed."));
         if (!cnn)
             cnn = db::Connection::open(estado().gConexion);
         return cnn->openEditable(sql, valores);
