@@ -166,8 +166,14 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-        if (qobject_cast<QLineEdit*>(watched) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (qobject_cast<QLineEdit*>(watched) && enter) {
             focusNextChild();
+            return true;
+        }
+        // Enter on a focused button presses it, so number, Enter, password, Enter, Enter logs in.
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && enter) {
+            b->click();
             return true;
         }
     }
