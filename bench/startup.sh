@@ -31,6 +31,12 @@ for i in $(seq "$RUNS"); do
   pid=$!
   until xwininfo -root -tree 2>/dev/null | grep -q '"Login"'; do
     if ! kill -0 "$pid" 2>/dev/null; then echo "the program ended before the login window" >&2; exit 1; fi
+    # A message box in place of the login (a start-up failure) would wait for ever.
+    if (( ($(date +%s%N) - inicio) / 1000000000 >= 60 )); then
+      kill "$pid" 2>/dev/null || true
+      echo "no login window after 60 s" >&2
+      exit 1
+    fi
     sleep 0.002
   done
   fin=$(date +%s%N)

@@ -119,6 +119,7 @@ struct Estado {
     int gWSBonosIAPOS = 0;
     int gBonoxWS = 0;
     QString gArchivosAdj; // ListaAdjuntos: full paths joined by ";"
+    QString gTextoMensaje; // the body of frmMensaje at its last closing
 
     // Current objects of the binding, list and combo routines.
     QWidget* gFormActual = nullptr;

@@ -24,6 +24,19 @@ QString usuario()
     return u;
 }
 
+// Asks the program listening on `nombre` to come to the front; false when none answers.
+bool despiertaOtra(const QString& nombre)
+{
+    QLocalSocket otra;
+    otra.connectToServer(nombre);
+    if (!otra.waitForConnected(500))
+        return false;
+    otra.write("activar\n");
+    otra.waitForBytesWritten(500);
+    otra.disconnectFromServer();
+    return true;
+}
+
 } // namespace
 
 QString fncNombreInstancia()
@@ -41,19 +54,18 @@ bool fncTomaInstancia()
         return true;
     prdLiberaInstancia();
 
-    QLocalSocket otra;
-    otra.connectToServer(nombre);
-    if (otra.waitForConnected(500)) {
-        otra.write("activar\n");
-        otra.waitForBytesWritten(500);
-        otra.disconnectFromServer();
+    if (despiertaOtra(nombre))
         return false;
-    }
 
     auto* servidor = new QLocalServer(QCoreApplication::instance());
     servidor->setSocketOptions(QLocalServer::UserAccessOption);
     if (!servidor->listen(nombre)) {
-        // A name left behind by a program that ended abruptly: nobody answered on it.
+        // Taken since the first look: a program started at the same moment, or a name left behind by
+        // one that ended abruptly, which nobody answers on and may be taken over.
+        if (despiertaOtra(nombre)) {
+            delete servidor;
+            return false;
+        }
         QLocalServer::removeServer(nombre);
         if (!servidor->listen(nombre)) {
             delete servidor;

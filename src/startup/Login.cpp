@@ -20,16 +20,6 @@ const QString kSelectOperador =
 
 const QString kColumnaClave = QStringLiteral("claveope");
 
-// A column's number as the operator variables take it: Val, rounded; 0 beyond the 32-bit range.
-int entero(const QVariant& v)
-{
-    try {
-        return static_cast<int>(vb::CLng(vb::Val(fncNulo(v, false).toString())));
-    } catch (const vb::Error&) {
-        return 0;
-    }
-}
-
 // The value of a column of the lookup lists, " " when the column is absent.
 QString valorCampo(const QString& campo)
 {
@@ -43,6 +33,15 @@ QString valorCampo(const QString& campo)
 }
 
 } // namespace
+
+int fncValEntero(const QVariant& valor)
+{
+    try {
+        return static_cast<int>(vb::CLng(vb::Val(fncNulo(valor, false).toString())));
+    } catch (const vb::Error&) {
+        return 0;
+    }
+}
 
 bool fncClaveCoincide(const QString& tecleada, const QString& guardada)
 {
@@ -94,13 +93,13 @@ void prdCargaOperadorLogin()
 {
     Operador& op = estado().OperadorSesion;
     op.gNomOpe = valorCampo(QStringLiteral("nomope"));
-    op.gOperadoresID = entero(valorCampo(QStringLiteral("operadores_ID")));
-    op.gSucursal = entero(valorCampo(QStringLiteral("cod_sucursal")));
-    op.gAgencia = entero(valorCampo(QStringLiteral("Cod_Agencia")));
-    op.gNroIngreso = entero(valorCampo(QStringLiteral("NroIngreso")));
-    op.gAccesoObSoc20 = entero(valorCampo(QStringLiteral("ObSIapos"))) != 20;
-    op.gIdInstitucion = entero(valorCampo(QStringLiteral("ID_MInstituciones")));
-    op.gMatricula = entero(valorCampo(QStringLiteral("Matricula")));
+    op.gOperadoresID = fncValEntero(valorCampo(QStringLiteral("operadores_ID")));
+    op.gSucursal = fncValEntero(valorCampo(QStringLiteral("cod_sucursal")));
+    op.gAgencia = fncValEntero(valorCampo(QStringLiteral("Cod_Agencia")));
+    op.gNroIngreso = fncValEntero(valorCampo(QStringLiteral("NroIngreso")));
+    op.gAccesoObSoc20 = fncValEntero(valorCampo(QStringLiteral("ObSIapos"))) != 20;
+    op.gIdInstitucion = fncValEntero(valorCampo(QStringLiteral("ID_MInstituciones")));
+    op.gMatricula = fncValEntero(valorCampo(QStringLiteral("Matricula")));
     op.leido = true;
 }
 
@@ -119,12 +118,12 @@ void prdLeeOperador(int nroIngreso)
     }
     auto columna = [&](const char* nombre) { return fncCampoRst(rst, QString::fromLatin1(nombre), false); };
     op.gNomOpe = fncNulo(columna("nomope"), false).toString();
-    op.gOperadoresID = entero(columna("operadores_ID"));
-    op.gSucursal = entero(columna("cod_sucursal"));
-    op.gAgencia = entero(columna("Cod_Agencia"));
-    op.gNroIngreso = entero(columna("NroIngreso"));
-    op.gIdInstitucion = entero(columna("ID_MInstituciones"));
-    op.gMatricula = entero(columna("Matricula"));
+    op.gOperadoresID = fncValEntero(columna("operadores_ID"));
+    op.gSucursal = fncValEntero(columna("cod_sucursal"));
+    op.gAgencia = fncValEntero(columna("Cod_Agencia"));
+    op.gNroIngreso = fncValEntero(columna("NroIngreso"));
+    op.gIdInstitucion = fncValEntero(columna("ID_MInstituciones"));
+    op.gMatricula = fncValEntero(columna("Matricula"));
     op.leido = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The operator's login against AutOperadores and its re-read in each insurer database.
 #include <QString>
+#include <QVariant>
 
 namespace q {
 
@@ -22,6 +23,10 @@ void prdCargaOperadorLogin();
 // fails) the operator's values are cleared rather than kept from another database: `leido` is false
 // and only gNroIngreso (the key of the next re-read) and gAccesoObSoc20 stay.
 void prdLeeOperador(int nroIngreso);
+
+// A column's number as the operator variables take it: Val of its text, rounded; 0 when Null, empty
+// or beyond the 32-bit range.
+int fncValEntero(const QVariant& valor);
 
 // The typed password against the stored one: blanks around either and letter case do not count.
 bool fncClaveCoincide(const QString& tecleada, const QString& guardada);

@@ -54,8 +54,9 @@ void traeAlFrente()
     if (!w)
         w = frmEsperando::actual();
     if (w) {
-        if (w->isMinimized())
-            w->showNormal();
+        // Out of the task bar, back to the size it had (the main window opens maximised).
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
         w->raise();
         w->activateWindow();
     }
@@ -223,8 +224,11 @@ void Main(const QStringList& argumentos)
         aceptado.ejecutar();
 
         {
+            // Only the login's own acceptance lets the operator in: a window that closed any other
+            // way (the session ending, say) is a login given up.
             frmLogin login;
-            login.exec();
+            if (login.exec() != QDialog::Accepted)
+                e.gIngresoOK = false;
         }
         if (!e.gIngresoOK) {
             critico(QStringLiteral("LO SIENTO, NO HAY ACCESO AL SISTEMA"));
@@ -241,7 +245,12 @@ void Main(const QStringList& argumentos)
             principal->setAttribute(Qt::WA_DeleteOnClose);
         });
         sesion.accion([&] { espera.reset(); });
-        sesion.accion([&] { principal->showMaximized(); });
+        sesion.accion([&] {
+            // A main window that could not be built leaves nothing to run: the program ends.
+            if (!principal)
+                termina();
+            principal->showMaximized();
+        });
         sesion.ejecutar();
     } catch (const desktop::Terminated&) {
         frmEsperando::cerrar();

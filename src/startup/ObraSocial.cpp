@@ -1,7 +1,6 @@
 #include "startup/ObraSocial.h"
 
 #include "platform/desktop/Desktop.h"
-#include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "startup/Cifrado.h"
 #include "startup/Datos.h"
@@ -100,15 +99,6 @@ namespace {
 const QString kNoConecta = QStringLiteral("NO PUDO ESTABLECER CONECCION CON LA INSTITUCION");
 const QString kNoPermitida = QStringLiteral("Obra Social No PERMITIDA");
 
-int entero(const QVariant& v)
-{
-    try {
-        return static_cast<int>(vb::CLng(vb::Val(fncNulo(v, false).toString())));
-    } catch (const vb::Error&) {
-        return 0;
-    }
-}
-
 QString texto(const QVariant& v)
 {
     return fncNulo(v, false).toString();
@@ -177,26 +167,32 @@ bool buscaObraSocial(int codigo, ObraSocialActual& a, QString& coneccion)
         const int i = rst->fieldIndex(QString::fromLatin1(nombre));
         return i < 0 ? QVariant() : rst->value(i);
     };
-    a.Codigo = entero(columna("Codigo"));
+    a.Codigo = fncValEntero(columna("Codigo"));
     a.Descripcion = texto(columna("Descripcion")).trimmed();
-    a.NroInterno = entero(columna("NroInterno"));
-    a.AdmiteAdj = entero(columna("AdmiteAdj"));
-    a.ControlaDeuda = entero(columna("ControlaDeuda"));
-    a.NroImagen = entero(columna("NroImagen"));
-    a.NoPermiteInterna = entero(columna("NoPermiteInterna"));
+    a.NroInterno = fncValEntero(columna("NroInterno"));
+    a.AdmiteAdj = fncValEntero(columna("AdmiteAdj"));
+    a.ControlaDeuda = fncValEntero(columna("ControlaDeuda"));
+    a.NroImagen = fncValEntero(columna("NroImagen"));
+    a.NoPermiteInterna = fncValEntero(columna("NoPermiteInterna"));
     coneccion = columna("Coneccion").toString();
     return true;
 }
 
+// A bar table that cannot be read lets nobody through: its error is shown before the refusal.
 bool operadorBloqueado(int codigo)
 {
     const Operador& op = estado().OperadorSesion;
     if (!op.leido || op.gOperadoresID == -9999)
         return true;
+    bool fallo = false;
     const QVariant bar = fncBuscaValor(QStringLiteral("TOpObSocNO"), QStringLiteral("operadores_ID"),
                                        QStringLiteral(" (operadores_ID = ?) AND (CodObSoc = ?)"), {},
-                                       {op.gOperadoresID, codigo});
-    return entero(bar) != 0;
+                                       {op.gOperadoresID, codigo}, fallo);
+    if (fallo) {
+        desktop::msgBox(estado().gErrTexto, desktop::Buttons::OK, desktop::Icon::Critical);
+        return true;
+    }
+    return fncValEntero(bar) != 0;
 }
 
 // A read after the switch: a failing one leaves its target as it was and the choice goes on.
@@ -236,7 +232,7 @@ std::vector<std::pair<int, QString>> fncItemsObraSocial(const PoliticaObraSocial
         return items;
     rst->setFilter(politica.filtroCombo);
     for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-        const int codigo = entero(rst->value(QStringLiteral("Codigo")));
+        const int codigo = fncValEntero(rst->value(QStringLiteral("Codigo")));
         items.emplace_back(codigo, QStringLiteral("%1 - %2").arg(codigo).arg(
                                        texto(rst->value(QStringLiteral("Descripcion"))).trimmed()));
     }
@@ -304,11 +300,11 @@ ResultadoEleccion prdSeleccionaObraSocial(std::optional<int> codigo, const Polit
     for (const QString& clave : politica.parametros)
         actual.parametros.insert(clave, parametroEspecial(clave));
     if (politica.parametros.contains(QStringLiteral("Tramos")))
-        e.gTramos = entero(actual.parametro(QStringLiteral("Tramos")));
+        e.gTramos = fncValEntero(actual.parametro(QStringLiteral("Tramos")));
     if (politica.parametros.contains(QStringLiteral("WSBonosIAPOS")))
-        e.gWSBonosIAPOS = entero(actual.parametro(QStringLiteral("WSBonosIAPOS")));
+        e.gWSBonosIAPOS = fncValEntero(actual.parametro(QStringLiteral("WSBonosIAPOS")));
     if (politica.parametros.contains(QStringLiteral("BonoxWS")))
-        e.gBonoxWS = entero(actual.parametro(QStringLiteral("BonoxWS")));
+        e.gBonoxWS = fncValEntero(actual.parametro(QStringLiteral("BonoxWS")));
     e.gAdmiteAdj = actual.AdmiteAdj;
 
     if (politica.leeDatosWeb) {

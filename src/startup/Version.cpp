@@ -1,8 +1,5 @@
 #include "startup/Version.h"
 
-#include <QRegularExpression>
-#include <vector>
-
 namespace q {
 
 VersionPrograma versionPrograma()
@@ -21,29 +18,10 @@ QString fncVersionTitulo(const VersionPrograma& v)
     return QStringLiteral("%1.%2.%3").arg(v.mayor).arg(v.menor).arg(v.revision);
 }
 
-namespace {
-
-std::vector<qulonglong> numeros(const QString& texto)
-{
-    static const QRegularExpression digitos(QStringLiteral("[0-9]+"));
-    std::vector<qulonglong> res;
-    for (auto it = digitos.globalMatch(texto); it.hasNext();)
-        res.push_back(it.next().captured().toULongLong());
-    return res;
-}
-
-} // namespace
-
 bool fncVersionAnterior(const QString& cliente, const QString& minima)
 {
-    const auto min = numeros(minima);
-    if (min.empty())
-        return false;
-    auto cli = numeros(cliente);
-    cli.resize(std::max(cli.size(), min.size()), 0);
-    auto minCompleta = min;
-    minCompleta.resize(cli.size(), 0);
-    return cli < minCompleta;
+    // Character codes, not numbers: the minimum in the database is written in the client's own form.
+    return QString::compare(cliente, minima, Qt::CaseSensitive) < 0;
 }
 
 } // namespace q

@@ -18,9 +18,9 @@ QString fncTextoVersion(const VersionPrograma& v = versionPrograma());
 // The caption form: plain numbers (1.2.15).
 QString fncVersionTitulo(const VersionPrograma& v = versionPrograma());
 
-// True when `cliente` is older than `minima`. Both are compared by the numbers they hold, in order
-// ("Versión 001.002.010" and "1.2.10" are the same version), so "001.010" is newer than "001.009".
-// A minimum without any number asks for nothing.
+// True when `cliente` sorts before `minima`, character by character (case-sensitive, by code): with
+// both in the "Versión 000.000.000" form that is an older version; "001.009.000", without the word,
+// sorts before any "Versión ..." text and so lets every client through.
 bool fncVersionAnterior(const QString& cliente, const QString& minima);
 
 } // namespace q

@@ -166,15 +166,16 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (qobject_cast<QLineEdit*>(watched) && enter) {
-            focusNextChild();
-            return true;
-        }
-        // Enter on a focused button presses it, so number, Enter, password, Enter, Enter logs in.
-        if (auto* b = qobject_cast<QPushButton*>(watched); b && enter) {
-            b->click();
-            return true;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // In a text box Enter walks on; on a button it presses that button.
+            if (qobject_cast<QLineEdit*>(watched)) {
+                focusNextChild();
+                return true;
+            }
+            if (auto* b = qobject_cast<QPushButton*>(watched)) {
+                b->click();
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

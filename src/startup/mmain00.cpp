@@ -488,8 +488,13 @@ void mmain00::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    for (QMdiSubWindow* sub : mdiArea->subWindowList())
-        sub->close();
+    // A work window that refuses to close (busy, say) keeps the program running.
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        if (sub->isVisible() && !sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
 }
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -246,6 +247,30 @@ TEST_F(Arranque, CancelAtLoginEnds)
     EXPECT_EQ(desk.messages()[0].text, QStringLiteral("LO SIENTO, NO HAY ACCESO AL SISTEMA"));
     EXPECT_EQ(desk.messages()[0].icon, Icon::Critical);
     EXPECT_EQ(q::mmain00::instancia(), nullptr);
+}
+
+TEST_F(Arranque, ALoginClosedWithoutAcceptingIsNoAccess)
+{
+    alLogin([](q::frmLogin& login) { login.done(QDialog::Rejected); });
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("LO SIENTO, NO HAY ACCESO AL SISTEMA"));
+    EXPECT_EQ(q::mmain00::instancia(), nullptr);
+}
+
+TEST_F(Arranque, ALaterStartBringsTheMinimisedMainWindowBackMaximised)
+{
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    q::mmain00* m = q::mmain00::instancia();
+    ASSERT_NE(m, nullptr);
+    m->showMinimized();
+    ASSERT_TRUE(m->isMinimized());
+    QLocalSocket otra;
+    otra.connectToServer(q::fncNombreInstancia());
+    ASSERT_TRUE(otra.waitForConnected(1000));
+    EXPECT_TRUE(QTest::qWaitFor([m] { return !m->isMinimized(); }, 2000));
+    EXPECT_TRUE(m->isMaximized());
 }
 
 TEST_F(Arranque, OperatorBarredFrom20)

@@ -2,6 +2,8 @@
 #include "startup/InstanciaUnica.h"
 #include "support/TempHome.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,6 +25,22 @@ TEST(InstanciaUnica, TheFirstHoldsTheNameAndIsWokenByALaterStart)
 
     q::prdLiberaInstancia();
     q::setAlActivarInstancia({});
+}
+
+TEST(InstanciaUnica, ANameLeftBehindIsTakenOver)
+{
+    testsupport::TempHome home;
+    // What a program killed while running leaves: the socket's file, with nobody listening.
+    const QString resto = QDir(QDir::tempPath()).filePath(q::fncNombreInstancia());
+    {
+        QFile f(resto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(q::fncTomaInstancia());
+    QLocalSocket otra;
+    otra.connectToServer(q::fncNombreInstancia());
+    EXPECT_TRUE(otra.waitForConnected(1000));
+    q::prdLiberaInstancia();
 }
 
 TEST(InstanciaUnica, NameDependsOnTheSettingsFolder)

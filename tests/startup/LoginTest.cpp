@@ -134,35 +134,34 @@ TEST_F(Login, EnterAndArrowsWalkTheControls)
     EXPECT_EQ(QApplication::focusWidget(), login.txtNroIngreso);
 }
 
-TEST_F(Login, TheKeyboardAloneLogsInOrGivesUp)
+TEST_F(Login, EnterAloneLogsIn)
 {
-    // Number, Enter, password, Enter lands on Ingresa; Enter there presses it.
-    {
-        desktop::ScriptedDesktop desk;
-        q::estado().gIngresoOK = false;
-        q::frmLogin login;
-        login.show();
-        QApplication::setActiveWindow(&login);
-        login.txtNroIngreso->setFocus();
-        QTest::keyClicks(login.txtNroIngreso, QStringLiteral("1001"));
-        QTest::keyClick(login.txtNroIngreso, Qt::Key_Return);
-        QTest::keyClicks(login.txtPassword, QStringLiteral("demo"));
-        QTest::keyClick(login.txtPassword, Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), login.CmdOk);
-        QTest::keyClick(login.CmdOk, Qt::Key_Return);
-        EXPECT_TRUE(q::estado().gIngresoOK) << desk.texts().join(u'|').toStdString();
-        EXPECT_EQ(login.result(), QDialog::Accepted);
-    }
-    {
-        q::estado().gIngresoOK = true;
-        q::frmLogin login;
-        login.show();
-        QApplication::setActiveWindow(&login);
-        login.CmdCancel->setFocus();
-        QTest::keyClick(login.CmdCancel, Qt::Key_Enter);
-        EXPECT_FALSE(q::estado().gIngresoOK);
-        EXPECT_EQ(login.result(), QDialog::Rejected);
-    }
+    desktop::ScriptedDesktop desk;
+    q::frmLogin login;
+    login.show();
+    QApplication::setActiveWindow(&login);
+    login.txtNroIngreso->setFocus();
+    QTest::keyClicks(login.txtNroIngreso, QStringLiteral("1001"));
+    QTest::keyClick(login.txtNroIngreso, Qt::Key_Return);
+    QTest::keyClicks(login.txtPassword, QStringLiteral("demo"));
+    QTest::keyClick(login.txtPassword, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), login.CmdOk);
+    QTest::keyClick(login.CmdOk, Qt::Key_Return);
+    EXPECT_TRUE(desk.messages().empty());
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(q::estado().gIngresoOK);
+}
+
+TEST_F(Login, EnterOnCancelaGivesUp)
+{
+    q::frmLogin login;
+    login.show();
+    QApplication::setActiveWindow(&login);
+    login.CmdCancel->setFocus();
+    q::estado().gIngresoOK = true;
+    QTest::keyClick(login.CmdCancel, Qt::Key_Enter);
+    EXPECT_EQ(login.result(), QDialog::Rejected);
+    EXPECT_FALSE(q::estado().gIngresoOK);
 }
 
 TEST_F(Login, CancelClosesWithoutEntering)

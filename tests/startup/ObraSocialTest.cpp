@@ -150,6 +150,18 @@ TEST_F(EleccionObraSocial, OperatorBarredInTheInsurersDatabase)
     EXPECT_EQ(q::estado().gConexion, base.conexion());
 }
 
+TEST_F(EleccionObraSocial, BarTableThatCannotBeReadRefuses)
+{
+    ingresa(1001);
+    base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("DROP TABLE TOpObSocNO"));
+    VentanaPrueba w(q::politica::frmAutInt());
+    EXPECT_EQ(w.elige(40), q::ResultadoEleccion::NoPermitida);
+    ASSERT_EQ(desk.messages().size(), 2u);
+    EXPECT_EQ(desk.messages()[0].text, q::estado().gErrTexto); // the error, then the refusal
+    EXPECT_FALSE(desk.messages()[0].text.trimmed().isEmpty());
+    EXPECT_EQ(desk.messages()[1].text, QStringLiteral("Obra Social No PERMITIDA"));
+}
+
 TEST_F(EleccionObraSocial, OperatorMissingFromTheInsurersDatabaseIsRefused)
 {
     ingresa(1001);

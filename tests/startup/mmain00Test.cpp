@@ -195,6 +195,17 @@ TEST_F(Principal, ExitAsksFirst)
     EXPECT_TRUE(abiertas().isEmpty());
 }
 
+TEST_F(Principal, AWorkWindowThatRefusesToCloseKeepsTheProgramRunning)
+{
+    auto* w = static_cast<VentanaFalsa*>(m->muestraVentana(QStringLiteral("frmAutInt")));
+    w->rechaza = true;
+    desk.answer(desktop::vbOK);
+    EXPECT_FALSE(m->close());
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(abiertas(), QStringList{QStringLiteral("frmAutInt")});
+    w->rechaza = false;
+}
+
 TEST_F(Principal, CtrlXInAWorkWindowAsksToLeave)
 {
     QWidget* w = m->muestraVentana(QStringLiteral("frmAutInt"));
