@@ -115,6 +115,14 @@ TEST_F(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
     EXPECT_EQ(ltw->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
     EXPECT_EQ(ltw->topLevelItem(0)->foreground(1).color(),
               QColor(255, 0, 0)); // a currency sub-item 1 keeps it
+    // A bar mark with no bar picture ends the load: the row being read keeps the cells before it.
+    estado().gErrNro2 = 0;
+    prdLlenaLTW(QStringLiteral("SELECT TTiposAdo_ID, 'a' AS A, 'b||ColorB:5' AS B FROM NORQ.TTiposAdo "
+                               "ORDER BY TTiposAdo_ID"),
+                7, QString());
+    EXPECT_EQ(estado().gErrNro2, 91);
+    ASSERT_EQ(ltw->topLevelItemCount(), 1);
+    EXPECT_EQ(fila(ltw->topLevelItem(0), 3), (QStringList{"00001", "a", ""}));
     // Each width is the leading number of its entry: blanks ignored, none gives 0.
     prdLlenaLTW(QStringLiteral("SELECT CVarchar, CSmall FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 7,
                 QString(), {}, {}, {}, {}, false, true, QStringLiteral(" 3 0e2px,x"));
