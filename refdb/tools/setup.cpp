@@ -1,6 +1,9 @@
 // quorvalindo-setup --home DIR [--if-missing] [--generate N [--catalog NAME]]: creates the settings
 // folder, its secrets file (the keys missing from it) and the demo databases in DIR/datos; --generate
 // adds N order lines and their beneficiaries to one insurer catalog (for benchmarks).
+// quorvalindo-setup --encipher: reads one line from the standard input and prints the form the
+// secrets file stores it in (a password or a server list of an installation).
+#include "refdb/Cifrado.h"
 #include "refdb/RefDb.h"
 #include "refdb/Secretos.h"
 
@@ -8,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextStream>
 #include <cstdio>
 #include <exception>
 
@@ -24,7 +28,23 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("catalog"),
                       QStringLiteral("Insurer catalog the generated rows go to (default bdOS20)."),
                       QStringLiteral("name"), QStringLiteral("bdOS20")});
+    parser.addOption(
+        {QStringLiteral("encipher"),
+         QStringLiteral("Print the stored (enciphered) form of one line read from the standard input.")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("encipher"))) {
+        // From the standard input, so that a password never shows in the process list.
+        QTextStream entrada(stdin);
+        const QString plano = entrada.readLine();
+        try {
+            std::printf("%s\n", qPrintable(refdb::cifrar(plano)));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quorvalindo-setup: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
 
     const QString home = parser.value(QStringLiteral("home"));
     if (home.isEmpty()) {

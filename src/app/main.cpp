@@ -1,9 +1,9 @@
+// Quorvalindo: start-up runs, then the program lives in the main window's events.
+#include "startup/Main.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
-#include "startup/Carpeta.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[])
 {
@@ -12,12 +12,9 @@ int main(int argc, char* argv[])
     // The embedded engine plays the server's stored procedures with these stand-ins.
     refdb::registrarProcedimientos();
     try {
-        q::prdVerificaCarpeta();
-        QLabel window(QStringLiteral("Quorvalindo"));
-        window.resize(400, 120);
-        window.show();
-        return QApplication::exec();
-    } catch (const desktop::Terminated& end) { // End: leave quietly with its code
-        return end.code();
+        q::Main(QCoreApplication::arguments().mid(1));
+    } catch (const desktop::Terminated& fin) { // End: leave quietly with its code
+        return fin.code();
     }
+    return QApplication::exec();
 }

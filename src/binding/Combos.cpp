@@ -6,6 +6,8 @@
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 
+#include <QSignalBlocker>
+
 namespace q {
 
 namespace {
@@ -50,18 +52,29 @@ bool esOrdenado(const QComboBox* combo)
 
 void agregaItem(QComboBox* combo, const QString& texto)
 {
-    if (!esOrdenado(combo)) {
-        combo->addItem(texto);
+    if (!combo)
+        throw vb::Error(vb::errObjectNotSet);
+    int i = combo->count();
+    if (esOrdenado(combo)) {
+        i = 0;
+        while (i < combo->count() && QString::compare(combo->itemText(i), texto, Qt::CaseInsensitive) <= 0)
+            ++i;
+    }
+    if (combo->currentIndex() >= 0) {
+        combo->insertItem(i, texto);
         return;
     }
-    int i = 0;
-    while (i < combo->count() && QString::compare(combo->itemText(i), texto, Qt::CaseInsensitive) <= 0)
-        ++i;
+    // Qt selects the first entry put into an empty combo box (and says so); a fill selects nothing
+    // and fires no change.
+    const QSignalBlocker silencio(combo);
     combo->insertItem(i, texto);
+    combo->setCurrentIndex(-1);
 }
 
 QString textoSeleccionado(const QComboBox* combo)
 {
+    if (!combo)
+        throw vb::Error(vb::errObjectNotSet);
     const int i = combo->currentIndex();
     return i < 0 ? QString() : combo->itemText(i);
 }
@@ -137,6 +150,8 @@ int fncBuscaCombo(const QComboBox* combo, const QString& valor, bool porCodigo)
 {
     auto& e = estado();
     try {
+        if (!combo)
+            throw vb::Error(vb::errObjectNotSet);
         const QString buscado = valor.trimmed();
         int encontrado = -1;
         for (int i = 0; i < combo->count(); ++i) {

@@ -1,14 +1,16 @@
 #include "binding/Controles.h"
 
+#include "platform/vb/Error.h"
 #include "ui/ListView.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <algorithm>
 
 namespace q {
@@ -40,6 +42,8 @@ Controles::Controles(QWidget* ventana) : QObject(ventana)
 
 Controles& Controles::de(QWidget* ventana)
 {
+    if (!ventana)
+        throw vb::Error(vb::errObjectNotSet);
     auto* r = ventana->findChild<Controles*>(QString::fromLatin1(kRegistro), Qt::FindDirectChildrenOnly);
     if (!r)
         r = new Controles(ventana);
@@ -62,7 +66,8 @@ TipoControl Controles::tipoDe(const QWidget* w)
         return TipoControl::CheckBox;
     if (qobject_cast<const ListView*>(w))
         return TipoControl::ListView;
-    if (qobject_cast<const QAbstractItemView*>(w))
+    // A grid bound to a model (a QTableView); the widget-based item views own their model.
+    if (qobject_cast<const QTableView*>(w) && !qobject_cast<const QTableWidget*>(w))
         return TipoControl::DataGrid;
     return TipoControl::Otro;
 }

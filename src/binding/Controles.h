@@ -4,6 +4,8 @@
 // which a window registers them is behaviour: it decides which control wins, the order of JSON
 // members and the first match. The Tag is the dynamic property "Tag" of the widget (and of the
 // window for its TagFormulario). Control arrays keep their Index here.
+#include "binding/TipoControl.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,18 +14,6 @@
 
 namespace q {
 
-enum class TipoControl {
-    TextBox,      // QLineEdit
-    Image,        // a picture (QLabel registered as an image)
-    Label,        // QLabel
-    ComboBox,     // QComboBox
-    ListBox,      // QListWidget
-    OptionButton, // QRadioButton
-    CheckBox,     // QCheckBox
-    ListView,     // q::ListView
-    DataGrid,     // QAbstractItemView bound to a model
-    Otro,         // frames, buttons ...: never bound
-};
 
 struct Control {
     QPointer<QWidget> widget;
@@ -36,10 +26,12 @@ struct Control {
 class Controles : public QObject {
     Q_OBJECT
 public:
-    // The registry of a window, created on first use and owned by the window.
+    // The registry of a window, created on first use and owned by the window; no window (a current
+    // object never set) throws vb::Error 91.
     static Controles& de(QWidget* ventana);
 
-    // Appends a control; its kind comes from its class unless given.
+    // Appends a control; its kind comes from its class unless given (a picture is a QLabel
+    // registered as TipoControl::Image).
     void agregar(QWidget* w, int index = -1);
     void agregar(QWidget* w, TipoControl tipo, int index = -1);
     // Appends the members of a control array with their indices 0, 1, ...

@@ -5,6 +5,7 @@
 #include "platform/vb/Dates.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
 
 #include <QDate>
 #include <QLocale>
@@ -244,7 +245,7 @@ QVariant conversionTipoCampo(TipoControl tipo, const QString& contenido, int ado
         return textoDecimal(*d);
     }
     case db::adVarChar:
-        return c.trimmed();
+        return vb::Trim(c); // blanks only: tabs and line breaks are kept
     default:
         return c;
     }

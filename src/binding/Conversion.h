@@ -2,7 +2,7 @@
 // Turning control contents into field values (ConversionTipoCampo) and field values into the
 // texts the windows show. Shown numbers carry "." as the decimal point (as the runtime's CStr and
 // Format write them), so they read back unchanged under any locale; dates are always day first.
-#include "binding/Controles.h"
+#include "binding/TipoControl.h"
 
 #include <QDateTime>
 #include <QString>

@@ -60,25 +60,18 @@ bool coincideTag(const QString& tag, const QString& campo, const QStringList& ta
     return false;
 }
 
+// Entry i of the widths list as its leading number; -1 when the list has no such entry.
 double anchoEntrada(const QStringList& anchos, int i)
 {
-    if (i >= anchos.size())
-        return -1;
-    bool ok = false;
-    const QString t = anchos[i].trimmed();
-    // The number at the start of the entry; 0 when it does not start with one.
-    int fin = 0;
-    while (fin < t.size() &&
-           (t[fin].isDigit() || t[fin] == QLatin1Char('.') || (fin == 0 && t[fin] == QLatin1Char('-'))))
-        ++fin;
-    const double d = t.left(fin).toDouble(&ok);
-    return ok ? d : 0;
+    return i < anchos.size() ? val(anchos[i]) : -1;
 }
 
 // The row-to-form pairing: the column's Tag holds "." + the control's field, and the control's
-// Tag holds the column's table part.
+// Tag holds the column's table part. -1 for a control without a Tag holding ".".
 int columnaDe(const ListView& ltw, const QString& tagControl)
 {
+    if (tagControl.isEmpty() || !tagControl.contains(QLatin1Char('.')))
+        return -1;
     const QString campo = campoDeTag(tagControl).toUpper();
     const QString tagUp = tagControl.toUpper();
     for (int c = 0; c < ltw.columnCount(); ++c) {
@@ -274,7 +267,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
             std::vector<int> tipos(nCampos);
             for (int f = 0; f < nCampos; ++f)
                 tipos[f] = rst->field(f).type;
-            const bool tildar = marcar && ltw->checkBoxes();
+            const bool tildar = modo == 7 && marcar && ltw->checkBoxes(); // the mark is mode 7's
             filas.reserve(rst->recordCount());
             const int nTextos = std::max(1, std::min(nCampos, nCols));
             for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
@@ -379,10 +372,7 @@ void prdGrabaLTW(int modo, int icono)
     } else if (modo == 0 || modo == 2) {
         QTreeWidgetItem* fila = modo == 2 ? ltw->currentItem() : nullptr;
         for (const Control& c : Controles::de(e.gFormActual).lista()) {
-            const QString tag = c.tag();
-            if (tag.isEmpty() || !tag.contains(QLatin1Char('.')))
-                continue;
-            const int col = columnaDe(*ltw, tag);
+            const int col = columnaDe(*ltw, c.tag());
             if (col < 0)
                 continue;
             const auto valor = valorParaCelda(c);
@@ -407,10 +397,7 @@ void prdCargaDesdeLTW()
     ListView* ltw = lista();
     QTreeWidgetItem* fila = ltw->topLevelItem(e.gItemActual);
     for (const Control& c : Controles::de(e.gFormActual).lista()) {
-        const QString tag = c.tag();
-        if (tag.isEmpty() || !tag.contains(QLatin1Char('.')))
-            continue;
-        const int col = columnaDe(*ltw, tag);
+        const int col = columnaDe(*ltw, c.tag());
         if (col < 0)
             continue;
         const QString texto = celda(fila, col);

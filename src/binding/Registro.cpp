@@ -100,6 +100,8 @@ int fncGrabaRegistro(const QString& tablaArg, int idArg)
         }
         indice = -2;
         rst->update();
+        // Read inside: on a row that was never found (no edit to store) this is what fails.
+        e.gIdGrabado = rst->value(clave);
     } catch (const vb::Error& err) {
         e.gErrTexto2 = QStringLiteral(" Cpo: ") + campo + QLatin1Char(' ') + err.description();
         e.gErrNro2 = err.number();
@@ -111,7 +113,6 @@ int fncGrabaRegistro(const QString& tablaArg, int idArg)
         return indice;
     }
     limpiaErrorProceso();
-    e.gIdGrabado = rst->value(clave);
     return -1;
 }
 

@@ -263,19 +263,14 @@ bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
             nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
         cnn->close();
 
-        s.gCampos.clear();
-        s.gValores.clear();
-        if (vb::Trim(s.gSeparador).isEmpty())
-            s.gSeparador = QStringLiteral("~");
-        const QString separador = vb::Trim(s.gSeparador);
+        // Joined by the separator (fijaResultado also keeps the lists, so a "~" inside a value
+        // cannot shift the names against the values for the readers).
+        QStringList nombres, valoresSalida;
         for (std::size_t i = 0; i < r.parameters.size(); ++i) {
-            if (i > 0) {
-                s.gCampos += separador;
-                s.gValores += separador;
-            }
-            s.gCampos += r.parameters[i].name.toUpper();
-            s.gValores += vb::CStr(fncNulo(i < r.values.size() ? r.values[i] : QVariant(), false));
+            nombres << r.parameters[i].name.toUpper();
+            valoresSalida << vb::CStr(fncNulo(i < r.values.size() ? r.values[i] : QVariant(), false));
         }
+        s.fijaResultado(nombres, valoresSalida);
         return true;
     } catch (const vb::Error& e) {
         fijarErrorProceso(e);

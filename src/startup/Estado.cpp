@@ -1,5 +1,7 @@
 #include "startup/Estado.h"
 
+#include "platform/vb/Strings.h"
+
 namespace q {
 
 Estado& estado()
@@ -10,9 +12,9 @@ Estado& estado()
 
 void Estado::fijaResultado(const QStringList& campos, const QStringList& valores)
 {
-    if (gSeparador.trimmed().isEmpty())
+    if (vb::Trim(gSeparador).isEmpty())
         gSeparador = QStringLiteral("~");
-    const QString sep = gSeparador.trimmed();
+    const QString sep = vb::Trim(gSeparador);
     gCamposLista = campos;
     gValoresLista = valores;
     gCampos = campos.join(sep);

@@ -17,14 +17,17 @@ namespace q {
 
 class ListView;
 
-// The logged-in operator, re-read in each insurer database.
+// OperadorSesion: the logged-in operator, set by the login and re-read in each insurer database.
 struct Operador {
-    int operadores_ID = 0;
-    QString Nombre;
-    int Clase = 0;        // class level from clases
-    QString IaposSN;      // IAPOS access
-    int Institucion = 0;
-    bool leido = false;
+    QString gNomOpe;
+    int gOperadoresID = 0; // -9999 in an insurer database bars the operator from that insurer
+    int gSucursal = 0;
+    int gAgencia = 0;
+    int gNroIngreso = 0;
+    int gIdInstitucion = 0;
+    int gMatricula = 0;
+    bool gAccesoObSoc20 = true; // set by the login only
+    bool leido = false;         // false when the last read found no row for the operator
 };
 
 struct Estado {
@@ -90,6 +93,19 @@ struct Estado {
     qint16 gPtoVtaRemitos = 0;
     qint16 gPtoVtaOtros = 0;
 
+    // Start-up.
+    QString gBaseLocal;
+    QString gDirTemp;
+    QString gNamePuesto;
+    int gParamSucursal = 0;
+    int gParamTipoCupon = 0;
+    int gParamControlaPlan = 0;
+    QString gNombreRSocial;
+    int gMuestraDiagAmb = 0;
+    QString gVersionMinima;
+    QString gVersion;
+    bool gIngresoOK = false;
+
     // Session.
     Operador OperadorSesion;
     QDateTime gFechaServidor;
@@ -97,7 +113,13 @@ struct Estado {
     QString gClaveApi;
     QString gNroObSocWeb;
     QString gCuitPrestador;
+    // Insurer parameters of the last choice.
+    int gAdmiteAdj = 0;
+    int gTramos = 0;
+    int gWSBonosIAPOS = 0;
+    int gBonoxWS = 0;
     QString gArchivosAdj; // ListaAdjuntos: full paths joined by ";"
+    QString gTextoMensaje; // the body of frmMensaje at its last closing
 
     // Current objects of the binding, list and combo routines.
     QWidget* gFormActual = nullptr;

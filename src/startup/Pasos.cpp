@@ -30,16 +30,6 @@ void Pasos::si(Prueba prueba, const Rama& entonces, const Rama& sino)
     }
 }
 
-void Pasos::agregar(const Pasos& otros)
-{
-    const auto base = std::ptrdiff_t(nodos_.size());
-    for (Nodo nodo : otros.nodos_) {
-        if (!nodo.accion)
-            nodo.destino += base;
-        nodos_.push_back(std::move(nodo));
-    }
-}
-
 Pasos::Fin Pasos::correr(const Manejador& manejador) const
 {
     const auto fin = std::ptrdiff_t(nodos_.size());

@@ -34,9 +34,6 @@ public:
     void accion(Accion accion);
     // A test: the actions `entonces` adds run when it holds, those `sino` adds otherwise.
     void si(Prueba prueba, const Rama& entonces, const Rama& sino = {});
-    // Appends the actions of `otros` after these.
-    void agregar(const Pasos& otros);
-    std::size_t size() const { return nodos_.size(); }
 
     // Runs the actions under the trap with `manejador` as the handler.
     Fin correr(const Manejador& manejador) const;

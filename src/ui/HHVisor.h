@@ -4,10 +4,13 @@
 #include <QColor>
 #include <QString>
 
+class QLabel;
+
 namespace q::hh {
 
-void mostrarPopup(const QString& texto, const QColor& frente, const QColor& fondo, const QString& fuente,
-                  int puntos, bool negrita, bool cursiva, bool subrayado);
+// The pop-up shown (it closes itself at the next click or key).
+QLabel* mostrarPopup(const QString& texto, const QColor& frente, const QColor& fondo, const QString& fuente,
+                     int puntos, bool negrita, bool cursiva, bool subrayado);
 void modoQueEsEsto();
 
 } // namespace q::hh

@@ -123,6 +123,8 @@ void HTMLHelp::mostrar()
 {
     // The desktop's viewer shows the whole file; a topic, tab or look-up inside it is the
     // viewer's business. The handle is nonzero while the last display opened a window.
+    if (!prepararArchivo())
+        return;
     hWnd_ = desktop::openDocument(CHMFile) ? quintptr(1) : quintptr(0);
 }
 
@@ -133,38 +135,31 @@ void HTMLHelp::HHDeleteJumpURLSysMenu(QWidget*)
 
 void HTMLHelp::HHDisplayTopicURL(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayTopicID(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplaySearch(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayKeyword(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayIndex(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayContents(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 void HTMLHelp::HHDisplayALink(QWidget*)
 {
-    if (prepararArchivo())
-        mostrar();
+    mostrar();
 }
 
 bool HTMLHelp::EnsureFileExists(QString& file)
@@ -416,15 +411,9 @@ int HTMLHelp::compareVersions(const QString& installed, const QString& minimum)
     const QStringList a = installed.split(u'.');
     const QStringList b = minimum.split(u'.');
     for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        QString x = i < a.size() ? a.at(i) : QString();
-        QString y = i < b.size() ? b.at(i) : QString();
+        const QString x = i < a.size() ? a.at(i) : QString();
+        const QString y = i < b.size() ? b.at(i) : QString();
         bool okX = true, okY = true;
-        if (i == 3) {
-            // The fourth part as written digits: "03" is "0300" cut short.
-            const qsizetype n = std::max(x.size(), y.size());
-            x = x.leftJustified(n, u'0');
-            y = y.leftJustified(n, u'0');
-        }
         const qulonglong nx = x.isEmpty() ? 0 : x.toULongLong(&okX);
         const qulonglong ny = y.isEmpty() ? 0 : y.toULongLong(&okY);
         if (!okX || !okY) {

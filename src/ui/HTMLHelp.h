@@ -83,8 +83,8 @@ public:
 
     // The text of a file's version resource ("4.74.8702.00"), empty when it has none.
     static QString fileVersionText(const QString& path);
-    // Version texts compared part by part as numbers; the fourth part as written digits (so the
-    // minimum "4.72.3110.03" is met by "4.72.3110.0300"). Negative, zero or positive.
+    // Version texts compared part by part as numbers (a minimum "4.72.3110.03" is met by
+    // "4.72.3110.0300", and "5.00.2919.800" comes before "5.00.2919.3800"). Negative, zero or positive.
     static int compareVersions(const QString& installed, const QString& minimum);
 
 private:

@@ -53,14 +53,23 @@ bool Validacion::puedeMover(QWidget* destino)
     QWidget* actual = QApplication::focusWidget();
     if (validando_ || !actual || !destino || resolverProxy(destino) == actual)
         return true;
-    const auto it = chequeos_.constFind(actual);
-    if (it == chequeos_.constEnd() || !causesValidation(destino))
+    // The control whose check is owed: the focused one, or the one left for a control that does
+    // not validate (its check waits for the next move to one that does).
+    QWidget* sujeto = chequeos_.contains(actual)       ? actual
+                      : ventana_->isAncestorOf(actual) ? pendiente_.data()
+                                                       : nullptr;
+    if (!sujeto || resolverProxy(destino) == sujeto)
         return true;
+    if (!causesValidation(destino)) {
+        pendiente_ = sujeto;
+        return true;
+    }
+    pendiente_ = nullptr;
     validando_ = true;
-    const bool cancela = (*it)();
+    const bool cancela = chequeos_.value(sujeto)();
     validando_ = false;
-    if (cancela && QApplication::focusWidget() != actual)
-        actual->setFocus(Qt::OtherFocusReason);
+    if (cancela && QApplication::focusWidget() != sujeto)
+        sujeto->setFocus(Qt::OtherFocusReason);
     return !cancela;
 }
 
@@ -118,7 +127,8 @@ bool Validacion::eventFilter(QObject* watched, QEvent* event)
         if (!tab && !backtab)
             return false;
         QWidget* actual = QApplication::focusWidget();
-        if (!actual || watched != actual || !chequeos_.contains(actual))
+        if (!actual || watched != actual ||
+            !(chequeos_.contains(actual) || (pendiente_ && ventana_->isAncestorOf(actual))))
             return false;
         QWidget* destino = destinoDelTab(actual, tab);
         return destino && !puedeMover(destino);
@@ -131,6 +141,11 @@ bool Validacion::eventFilter(QObject* watched, QEvent* event)
             return false;
         return !puedeMover(w);
     }
+    case QEvent::Hide:
+        // A window shown again owes no check from its previous showing.
+        if (watched == ventana_ && !event->spontaneous())
+            pendiente_ = nullptr;
+        return false;
     default:
         return false;
     }

@@ -3,7 +3,8 @@
 // (mouse, Tab, Shift+Tab, an access key, Enter through the input helper), the control's check
 // runs; when it refuses, the move does not happen and the focus stays. Controls whose
 // "CausesValidation" property is false (a Cancel or Exit button) receive the focus, or their
-// click, without triggering the check, as in the original forms.
+// click, without triggering the check; the check is then owed until the focus next moves to a
+// control that validates, and a refusal then sends the focus back to the control it belongs to.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -38,6 +39,7 @@ private:
 
     QWidget* ventana_;
     QHash<QWidget*, std::function<bool()>> chequeos_;
+    QPointer<QWidget> pendiente_; // left for a control that does not validate, check still owed
     bool validando_ = false;
 };
 

@@ -126,12 +126,11 @@ bool clsTextBox::Cancela(QLineEdit* TextObj, int TipCpo)
     return true;
 }
 
-void clsTextBox::filtrar(QLineEdit* TextObj, int filtro)
+void clsTextBox::filtrar(QLineEdit* TextObj, entrada::Filtro f)
 {
     if (ocupado_)
         return;
     ocupado_ = true;
-    const auto f = static_cast<entrada::Filtro>(filtro);
     if (f == entrada::Filtro::Integer_Pos)
         TextObj->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const auto e = entrada::filtrar(f, TextObj->text(), TextObj->cursorPosition());
@@ -143,43 +142,43 @@ void clsTextBox::filtrar(QLineEdit* TextObj, int filtro)
 
 void clsTextBox::Integer_Pos(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Integer_Pos));
+    filtrar(TextObj, entrada::Filtro::Integer_Pos);
 }
 void clsTextBox::Integer_Neg(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Integer_Neg));
+    filtrar(TextObj, entrada::Filtro::Integer_Neg);
 }
 void clsTextBox::Numeric_Neg(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Numeric_Neg));
+    filtrar(TextObj, entrada::Filtro::Numeric_Neg);
 }
 void clsTextBox::Numeric_Pos(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Numeric_Pos));
+    filtrar(TextObj, entrada::Filtro::Numeric_Pos);
 }
 void clsTextBox::Integer_All(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Integer_All));
+    filtrar(TextObj, entrada::Filtro::Integer_All);
 }
 void clsTextBox::Numeric_All(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Numeric_All));
+    filtrar(TextObj, entrada::Filtro::Numeric_All);
 }
 void clsTextBox::Numeric_WithSymbols(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Numeric_WithSymbols));
+    filtrar(TextObj, entrada::Filtro::Numeric_WithSymbols);
 }
 void clsTextBox::Alpha_All(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Alpha_All));
+    filtrar(TextObj, entrada::Filtro::Alpha_All);
 }
 void clsTextBox::AlphaNumeric_NoSymbols(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::AlphaNumeric_NoSymbols));
+    filtrar(TextObj, entrada::Filtro::AlphaNumeric_NoSymbols);
 }
 void clsTextBox::Alpha_NoSymbols(QLineEdit* TextObj)
 {
-    filtrar(TextObj, int(entrada::Filtro::Alpha_NoSymbols));
+    filtrar(TextObj, entrada::Filtro::Alpha_NoSymbols);
 }
 
 void clsTextBox::Numeric_FixedDec(QLineEdit* TextObj, int DecPlaces, bool ShowTrailingZero,
@@ -264,6 +263,12 @@ bool clsTextBox::eventFilter(QObject* watched, QEvent* event)
             LostFocus(box);
         return false;
     }
+    case QEvent::Hide:
+        // Its window closed (windows are kept and shown again): the box leaves with no focus-out
+        // of its own, and the next showing must find it unfocused, with no text kept from this one.
+        if (!event->spontaneous() && conFoco_.remove(box) && (usos & Foco))
+            LostFocus(box);
+        return false;
     case QEvent::KeyPress: {
         if (!(usos & Teclas))
             return false;

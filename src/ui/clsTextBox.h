@@ -3,6 +3,8 @@
 // Enter to the next control, Escape back to the text on entry, the live date mask, the date and
 // value checks at Validate, character filters and case. One instance serves all the boxes of its
 // window; it keeps no box, only the text of the box that last got the focus.
+#include "ui/EntradaTexto.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QSet>
@@ -70,7 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void filtrar(QLineEdit* TextObj, int filtro);
+    void filtrar(QLineEdit* TextObj, entrada::Filtro f);
     void restaurar(QLineEdit* TextObj);
     void aplicarColores(QLineEdit* TextObj, quint32 back, quint32 fore, bool bold);
     static void moverFoco(QLineEdit* desde, bool adelante);

@@ -1,6 +1,7 @@
 #include "ui/frmMensaje.h"
 
 #include "platform/desktop/Colour.h"
+#include "startup/Estado.h"
 #include "ui/Dibujos.h"
 
 #include <QGuiApplication>
@@ -66,6 +67,7 @@ frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent)
 void frmMensaje::Form_Load()
 {
     contador_ = 0;
+    estado().gConexion = estado().gConexionOS;
     RT->setPlainText(mensaje_);
     RTTit->setPlainText(tit1_);
     setWindowTitle(titulo_);
@@ -108,14 +110,21 @@ void frmMensaje::detenerParpadeo()
 bool frmMensaje::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    case QEvent::KeyPress: {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Escape) {
             reject();
+            return true;
+        }
+        // Enter presses the button when it has the focus, as a command button.
+        if (watched == cmdSale && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            cmdSale->click();
             return true;
         }
         if (Timer->isActive())
             detenerParpadeo();
         return false; // the key goes on to the text box
+    }
     case QEvent::MouseMove:
         if (watched == RT->viewport() && Timer->isActive() && contador_ > 4)
             detenerParpadeo();
@@ -133,7 +142,7 @@ void frmMensaje::cmdSale_Click()
 void frmMensaje::done(int r)
 {
     // Closing by any means hands the body back.
-    textoMensaje_ = RT->toPlainText();
+    estado().gTextoMensaje = RT->toPlainText();
     Timer->stop();
     QDialog::done(r);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A free text for the auditor or the operator: a heading, the body the operator types, and
 // optionally both areas blinking until the operator touches a key or moves the mouse over the body.
-// The body as it stood when the window closed is its result (textoMensaje()).
+// The body as it stood when the window closed is its result (gTextoMensaje).
 #include <QDialog>
 
 class QTextEdit;
@@ -20,8 +20,6 @@ public:
     void setTit1(const QString& v) { tit1_ = v; }
     void setRecibeSN(bool v) { recibeSN_ = v; }
 
-    // gTextoMensaje: the body at the last closing, kept until the next one.
-    const QString& textoMensaje() const { return textoMensaje_; }
     int ticks() const { return contador_; }
 
     QTextEdit* RTTit;
@@ -50,7 +48,6 @@ private:
     bool recibeSN_ = false;
     int contador_ = 0;
     bool fase_ = false;
-    QString textoMensaje_;
 };
 
 } // namespace q

@@ -90,11 +90,16 @@ void frmMsj::showEvent(QShowEvent* event)
 
 bool frmMsj::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int tecla = static_cast<QKeyEvent*>(event)->key();
+    // Escape from anywhere; Enter presses the button that has the focus, as a command button.
+    if (tecla == Qt::Key_Escape ||
+        (watched == cmdSale && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter))) {
         accept();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 void frmMsj::cmdSale_Click()

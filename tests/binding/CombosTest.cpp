@@ -74,3 +74,34 @@ TEST_F(Combos, SortedComboPlacesEachEntryByItsText)
     EXPECT_EQ(combo.itemText(1), QStringLiteral("b - Dos"));
     EXPECT_EQ(combo.itemText(2), QStringLiteral("C - Tres"));
 }
+
+TEST_F(Combos, AFillSelectsNothingAndFiresNoChange)
+{
+    int cambios = 0;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&] { ++cambios; });
+    for (bool ordenado : {false, true}) {
+        combo.clear();
+        cambios = 0;
+        fijaOrdenado(&combo, ordenado);
+        agregaItem(&combo, QStringLiteral("2 - Dos"));
+        agregaItem(&combo, QStringLiteral("1 - Uno"));
+        EXPECT_EQ(combo.count(), 2);
+        EXPECT_EQ(combo.currentIndex(), -1) << ordenado;
+        EXPECT_EQ(cambios, 0) << ordenado;
+    }
+    // An entry added to a combo box with a selection keeps that entry selected.
+    combo.setCurrentIndex(1);
+    agregaItem(&combo, QStringLiteral("0 - Cero"));
+    EXPECT_EQ(textoSeleccionado(&combo), QStringLiteral("2 - Dos"));
+}
+
+TEST_F(Combos, NoComboSetIsAnErrorNotACrash)
+{
+    estado().gComboActual = nullptr;
+    EXPECT_THROW(fncParteCombo(false), vb::Error);
+    EXPECT_THROW(fncCodCombo(nullptr), vb::Error);
+    EXPECT_THROW(agregaItem(nullptr, QStringLiteral("1 - A")), vb::Error);
+    EXPECT_EQ(fncBuscaCombo(nullptr, QStringLiteral("1"), true), -1);
+    EXPECT_EQ(estado().gErrNro2, 91);
+    prdPosCombo(nullptr, QStringLiteral("1"));
+}

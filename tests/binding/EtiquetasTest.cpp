@@ -101,6 +101,7 @@ TEST(ConversionTipoCampo, ByAdoTypeOfTheField)
         {tb, "", 7, nulo},
         {tb, "", 135, nulo},
         {tb, "  ab  ", 200, QStringLiteral("ab")},
+        {tb, " \ta b\n ", 200, QStringLiteral("\ta b\n")},
         {tb, "  ab  ", 202, QStringLiteral("  ab  ")},
         {tb, "2.5", 2, 2},
         {tb, "3.5", 3, 4},

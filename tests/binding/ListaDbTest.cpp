@@ -1,4 +1,5 @@
 #include "VentanaPrueba.h"
+#include "binding/Campos.h"
 #include "binding/Combos.h"
 #include "binding/Lista.h"
 #include "binding/Registro.h"
@@ -59,9 +60,11 @@ TEST_F(ListaDb, Mode4BuildsColumnsWithControlTagsAndMode5TheRows)
     ASSERT_EQ(ltw->topLevelItemCount(), 2);
     EXPECT_EQ(fila(ltw->topLevelItem(0), 4), (QStringList{"1", "uno", "10.50", "12"}));
     EXPECT_EQ(fila(ltw->topLevelItem(1), 4), (QStringList{"2", "", "1.23456", "5"}));
-    // Mode 5 again replaces the rows; an empty answer leaves none.
-    prdLlenaLTW(kSql, 5, QStringLiteral("TTiposAdo"));
+    // Mode 5 again replaces the rows (ticking them is mode 7's); an empty answer leaves none.
+    ltw->setCheckBoxes(true);
+    prdLlenaLTW(kSql, 5, QStringLiteral("TTiposAdo"), {}, {}, {}, {}, false, true, {}, true);
     EXPECT_EQ(ltw->topLevelItemCount(), 2);
+    EXPECT_FALSE(ltw->isChecked(ltw->topLevelItem(0)));
     prdLlenaLTW(QStringLiteral("SELECT TTiposAdo_ID FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 5,
                 QString());
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
@@ -112,9 +115,20 @@ TEST_F(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
     EXPECT_EQ(ltw->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
     EXPECT_EQ(ltw->topLevelItem(0)->foreground(1).color(),
               QColor(255, 0, 0)); // a currency sub-item 1 keeps it
+    // A bar mark with no bar picture ends the load: the row being read keeps the cells before it.
+    estado().gErrNro2 = 0;
+    prdLlenaLTW(QStringLiteral("SELECT TTiposAdo_ID, 'a' AS A, 'b||ColorB:5' AS B FROM NORQ.TTiposAdo "
+                               "ORDER BY TTiposAdo_ID"),
+                7, QString());
+    EXPECT_EQ(estado().gErrNro2, 91);
+    ASSERT_EQ(ltw->topLevelItemCount(), 1);
+    EXPECT_EQ(fila(ltw->topLevelItem(0), 3), (QStringList{"00001", "a", ""}));
+    // Each width is the leading number of its entry: blanks ignored, none gives 0.
     prdLlenaLTW(QStringLiteral("SELECT CVarchar, CSmall FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 7,
-                QString());
+                QString(), {}, {}, {}, {}, false, true, QStringLiteral(" 3 0e2px,x"));
     EXPECT_EQ(ltw->columnCount(), 2);
+    EXPECT_EQ(ltw->columnWidth(0), 200);
+    EXPECT_EQ(ltw->columnWidth(1), 0);
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
 }
 
@@ -231,4 +245,15 @@ TEST_F(ListaDb, Modes3And6AndABooleanCheckBoxThroughTheRow)
     EXPECT_EQ(chk->checkState(), Qt::Checked);
     ltw->topLevelItem(0)->setText(0, QStringLiteral("quizás"));
     EXPECT_THROW(prdCargaDesdeLTW(), vb::Error);
+}
+
+TEST_F(ListaDb, AProcedureAnswerWithATildeReadsByName)
+{
+    ASSERT_TRUE(fncEjecutaSPSal(QStringLiteral("NORQ.pr_PruebaSalida"), {3, QStringLiteral("a~b")}));
+    EXPECT_EQ(estado().gValores, QStringLiteral("3~3~a~b~6~ECO a~b"));
+    LectorCampos l;
+    l.prdArmaCampos();
+    EXPECT_EQ(l.fncValorCampo(QStringLiteral("@Texto")), QStringLiteral("a~b"));
+    EXPECT_EQ(l.fncValorCampo(QStringLiteral("@DOBLE")), QStringLiteral("6"));
+    EXPECT_EQ(l.fncValorCampo(QStringLiteral("@Eco")), QStringLiteral("ECO a~b"));
 }

@@ -17,7 +17,7 @@ struct VentanaTipos : VentanaPrueba {
     QComboBox *cbo, *comboTxt;
     QListWidget* lista;
     std::vector<QRadioButton*> opcion;
-    QCheckBox* chk;
+    QCheckBox *chk, *chkBit;
     QLabel* libre;
 
     explicit VentanaTipos(const QString& tag) : VentanaPrueba(tag)
@@ -43,6 +43,7 @@ struct VentanaTipos : VentanaPrueba {
         opcion = opciones(t("COpcion"), 3);
         chk = this->check(t("CCheck"));
         libre = etiqueta(QStringLiteral("con;Discapacidad"), QStringLiteral("queda"));
+        chkBit = this->check(t("CBit"));
     }
 };
 
@@ -69,6 +70,7 @@ TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
     EXPECT_EQ(v.small->text(), QStringLiteral("12"));
     EXPECT_EQ(v.entero->text(), QStringLiteral("123456"));
     EXPECT_EQ(v.real->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(v.flt->text(), QStringLiteral("2.25"));
     EXPECT_EQ(v.money->text(), QStringLiteral("10.5"));
     EXPECT_EQ(v.fecha->text(), QStringLiteral("31/01/2024"));
     EXPECT_EQ(v.byte->text(), QStringLiteral("200"));
@@ -79,6 +81,7 @@ TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
     EXPECT_EQ(v.lista->currentRow(), 1);
     EXPECT_TRUE(v.opcion[2]->isChecked());
     EXPECT_EQ(v.chk->checkState(), Qt::Checked);
+    EXPECT_EQ(v.chkBit->checkState(), Qt::Checked);
 
     // Row 2 is Null but for CSmall: boxes keep their text, the selections stay.
     v.libre->setText(QStringLiteral("queda"));
@@ -105,10 +108,11 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     v.small->setText(QStringLiteral(" 7x"));
     v.entero->clear();
     v.real->setText(QStringLiteral("2.5"));
+    v.flt->setText(QStringLiteral("1 e3x"));
     v.money->setText(QStringLiteral("1234.565"));
     v.fecha->clear();
     v.byte->setText(QStringLiteral("3.5"));
-    v.numeric->clear();
+    v.numeric->setText(QStringLiteral("7.25"));
     v.varchar->setText(QStringLiteral("  dos  "));
     v.chr->clear();
     v.nvarchar->setText(QStringLiteral("  nv2 "));
@@ -117,6 +121,7 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     v.lista->setCurrentRow(2);
     v.opcion[0]->setChecked(true);
     v.chk->setCheckState(Qt::Unchecked);
+    v.chkBit->setCheckState(Qt::Unchecked);
 
     estado().gErrNro2 = 99;
     ASSERT_EQ(fncGrabaRegistro(QString(), 0), -1) << estado().gErrTexto2.toStdString();
@@ -127,10 +132,11 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     EXPECT_EQ(celda("CSmall").toInt(), 7);
     EXPECT_EQ(celda("CEntero").toInt(), 0);
     EXPECT_DOUBLE_EQ(celda("CReal").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(celda("CFloat").toDouble(), 1000);
     EXPECT_DOUBLE_EQ(celda("CMoney").toDouble(), 1234.565);
     EXPECT_TRUE(celda("CFecha").isNull());
     EXPECT_EQ(celda("CByte").toInt(), 4);
-    EXPECT_DOUBLE_EQ(celda("CNumeric").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(celda("CNumeric").toDouble(), 7.25);
     EXPECT_EQ(celda("CVarchar").toString(), QStringLiteral("dos"));
     EXPECT_EQ(celda("CChar").toString(), QStringLiteral(" "));
     EXPECT_EQ(celda("CNVarchar").toString(), QStringLiteral("  nv2 "));
@@ -139,6 +145,7 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     EXPECT_EQ(celda("CLista").toInt(), 5);
     EXPECT_EQ(celda("COpcion").toInt(), 0);
     EXPECT_EQ(celda("CCheck").toInt(), 0);
+    EXPECT_EQ(celda("CBit").toInt(), 0);
 
     // Reload after clearing: the window shows what was stored.
     prdLimpiaControles();
@@ -152,6 +159,8 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     EXPECT_EQ(v.comboTxt->currentIndex(), 0);
     EXPECT_EQ(v.lista->currentRow(), 2);
     EXPECT_TRUE(v.opcion[0]->isChecked());
+    EXPECT_EQ(v.flt->text(), QStringLiteral("1000"));
+    EXPECT_EQ(v.chkBit->checkState(), Qt::Unchecked);
 
     // A new row (id 0) takes the key the database gives it.
     fijaTag(v.ventana.get(), QStringLiteral("TTiposAdo;abc"));
@@ -212,6 +221,16 @@ TEST_F(RegistroDb, SavingFailuresAndTheirResults)
         v.texto(QStringLiteral("TTiposAdo;.CSmall"), QStringLiteral("1"));
         EXPECT_EQ(fncGrabaRegistro(QString(), 0), 1);
         EXPECT_TRUE(estado().gErrTexto2.startsWith(QStringLiteral(" Cpo: CSMALL ")));
+    }
+    // An id that finds no row and nothing written (no option chosen): the failure at Update, -2.
+    {
+        VentanaPrueba v(QStringLiteral("TTiposAdo;99"));
+        v.opciones(QStringLiteral("TTiposAdo;.COpcion"), 2);
+        estado().gIdGrabado = 5;
+        EXPECT_EQ(fncGrabaRegistro(QString(), 0), -2);
+        EXPECT_EQ(estado().gErrNro2, 3021);
+        EXPECT_TRUE(estado().gErrTexto2.startsWith(QStringLiteral(" Cpo: COPCION ")));
+        EXPECT_TRUE(estado().gIdGrabado.isNull());
     }
     // A failure at Update: -2 with the last field taken.
     {

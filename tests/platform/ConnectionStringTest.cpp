@@ -104,14 +104,16 @@ TEST(ConnectionTranslator, OdbcStringForFreeTdsBracesWhatCouldAddKeys)
     const db::ConnectOptions defaults;
     EXPECT_EQ(db::odbcConnectionString(t, defaults),
               QStringLiteral("Driver={FreeTDS};Server=srv01;Port=1433;Database=bdSalud;UID=uidpresta;PWD=pw;"
-                             "ClientCharset=UTF-8;"));
+                             "ClientCharset=UTF-8;TDS_Version=7.4;"));
 
     // A password that holds separators stays one value: it cannot switch the server or the driver.
     t.password = QStringLiteral("a;Server=evil}x");
     t.instance = QStringLiteral("SQLEXPRESS");
     const QString s = db::odbcConnectionString(t, {QStringLiteral("/usr/lib/odbc/libtdsodbc.so"), 5});
-    EXPECT_EQ(s, QStringLiteral("Driver={/usr/lib/odbc/libtdsodbc.so};Server=srv01;Instance=SQLEXPRESS;"
-                                "Database=bdSalud;UID=uidpresta;PWD={a;Server=evil}x};ClientCharset=UTF-8;"));
+    EXPECT_EQ(
+        s, QStringLiteral(
+               "Driver={/usr/lib/odbc/libtdsodbc.so};Server=srv01;Instance=SQLEXPRESS;"
+               "Database=bdSalud;UID=uidpresta;PWD={a;Server=evil}x};ClientCharset=UTF-8;TDS_Version=7.4;"));
     // "};" would end the value early: refused rather than cut.
     t.password = QStringLiteral("a};Server=evil");
     EXPECT_THROW(db::odbcConnectionString(t, defaults), vb::Error);

@@ -188,7 +188,8 @@ QString odbcForm(quint16 port, const QString& user, const QString& password)
 // without encryption, keeps the LOGIN7 packet and hangs up.
 class LoginRecorder {
 public:
-    LoginRecorder()
+    // A silent recorder accepts the connection and never answers.
+    explicit LoginRecorder(bool silent = false) : silent_(silent)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -243,6 +244,13 @@ private:
             return;
         QByteArray body;
         quint8 type = 0;
+        if (silent_) {
+            char sink[512];
+            while (::recv(c, sink, sizeof sink, 0) > 0) {
+            }
+            ::close(c);
+            return;
+        }
         while (readPacket(c, body, type)) {
             if (type == 0x12) { // pre-login: version 15.0, encryption not supported
                 const unsigned char reply[] = {0x04, 0x01, 0x00, 26,   0x00, 0x00, 0x01, 0x00, 0x00,
@@ -257,6 +265,7 @@ private:
         ::close(c);
     }
 
+    bool silent_ = false;
     int fd_ = -1;
     quint16 port_ = 0;
     std::thread thread_;
@@ -298,4 +307,15 @@ TEST(SqlServerPath, FreeTdsLogsInWithTheTranslatedString)
     EXPECT_EQ(server.field(1), user);
     EXPECT_EQ(server.field(2), password);
     EXPECT_EQ(server.field(8), QStringLiteral("bdSalud"));
+}
+
+TEST(SqlServerPath, ServerThatNeverAnswersGivesUpAtTheLoginTimeout)
+{
+    LoginRecorder server(true);
+    try {
+        db::Connection::open(odbcForm(server.port(), "uidpresta", "x"), {QStringLiteral("FreeTDS"), 1});
+        ADD_FAILURE() << "connected to a server that never answers";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), -2147467259) << e.description().toStdString();
+    }
 }

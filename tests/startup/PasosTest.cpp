@@ -161,17 +161,3 @@ TEST(Pasos, EndingTheProgramIsNotTrappedAndStoppingEndsIt)
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages().front().title, QStringLiteral("Error de Programa!!!"));
 }
-
-TEST(Pasos, AppendedStepsKeepTheirBranches)
-{
-    Traza t;
-    Pasos a;
-    a.accion(t.paso("a"));
-    Pasos b;
-    b.si([] { return false; }, [&](Pasos& s) { s.accion(t.paso("no")); },
-         [&](Pasos& s) { s.accion(t.paso("si")); });
-    b.accion(t.paso("fin"));
-    a.agregar(b);
-    EXPECT_EQ(a.correr([](const vb::Error&) { return 3; }), Pasos::Fin::Completo);
-    EXPECT_EQ(t.corridas, QStringList({"a", "si", "fin"}));
-}

@@ -3,9 +3,14 @@
 #include "platform/vb/Error.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QToolTip>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -176,9 +181,13 @@ TEST(HTMLHelpVersion, ComparedPartByPartNotAsText)
         {"4.74.8637.00", "4.74.8702", false},
         {"10.0.19041.1", "4.74.8702", true}, // as text "10..." would fall below "4..."
         {"4.72.3110.0300", "4.72.3110.03", true},
-        {"4.72.3110.0010", "4.72.3110.03", false},
+        {"4.72.3110.0002", "4.72.3110.03", false},
         {"5.00.2721.1400", "5.0.2717.2000", true},
         {"5.00.2919.800", "5.00.2919.800", true},
+        // The last part is a number too: release candidate 1 (800), 2 (3800), then 5.01 (6307).
+        {"5.00.2919.3800", "5.00.2919.800", true},
+        {"5.00.2919.6307", "5.00.2919.800", true},
+        {"5.00.2919.800", "5.00.2919.3800", false},
         {"", "4.72.7290", false},
     };
     for (const auto& c : casos) {
@@ -214,7 +223,25 @@ TEST_F(Ayuda, PopupsHandleAndHelpFileNames)
     EXPECT_TRUE(hh.HHPopupTextBold);
     EXPECT_EQ(hh.HHPopupFontText(), QStringLiteral("Arial, 10, ascii, Bold "));
     hh.HHPopupType = 4;
+    const QColor fondoTips = QToolTip::palette().color(QPalette::ToolTipBase);
+    const QFont fuenteTips = QToolTip::font();
     hh.HHDisplayPopup(nullptr); // shown: the pop-up properties go back to their defaults
+    QLabel* popup = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("HHPopup") && w->isVisible())
+            popup = qobject_cast<QLabel*>(w);
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->text(), QStringLiteral("Ayuda"));
+    EXPECT_EQ(popup->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_TRUE(popup->font().bold());
+    // The program's own tool tips keep their look; the next key closes the pop-up.
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), fondoTips);
+    EXPECT_EQ(QToolTip::font(), fuenteTips);
+    const QPointer<QLabel> vigilado(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigilado.isNull());
     EXPECT_FALSE(hh.HHPopupTextBold);
     EXPECT_EQ(hh.HHPopupTextColor, 0u);
     EXPECT_EQ(hh.HHPopupType, 4);

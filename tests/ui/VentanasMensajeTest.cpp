@@ -1,4 +1,5 @@
 #include "platform/desktop/Colour.h"
+#include "startup/Estado.h"
 #include "ui/frmCtrlMax.h"
 #include "ui/frmMensaje.h"
 #include "ui/frmMsj.h"
@@ -57,6 +58,11 @@ TEST(frmMsj, ShowsTheMessageAndClosesWithEscape)
     EXPECT_EQ(f.LBLMSJ->text(), QString());
     QTest::keyClick(f.LBLMSJ, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+
+    // Enter on the focused button accepts, as on any command button.
+    f.show();
+    QTest::keyClick(f.cmdSale, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST(frmCtrlMax, TrafficLightByState)
@@ -105,6 +111,9 @@ TEST(frmCtrlMax, TrafficLightByState)
 
 TEST(frmMensaje, ReturnsTheTextAndBlinksOnlyWhenAsked)
 {
+    q::estado().reset();
+    q::estado().gConexion = QStringLiteral("base");
+    q::estado().gConexionOS = QStringLiteral("obra social");
     q::frmMensaje f;
     f.setTitulo(QStringLiteral("Mensaje para el Auditor  "));
     f.setTit1(QStringLiteral("Ingrese Observaciones"));
@@ -113,6 +122,7 @@ TEST(frmMensaje, ReturnsTheTextAndBlinksOnlyWhenAsked)
     f.show();
     EXPECT_EQ(f.size(), QSize(447, 265));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mensaje para el Auditor  "));
+    EXPECT_EQ(q::estado().gConexion, QStringLiteral("obra social")); // works on the insurer's database
     EXPECT_EQ(f.RTTit->toPlainText(), QStringLiteral("Ingrese Observaciones"));
     EXPECT_FALSE(f.Timer->isActive());
     EXPECT_EQ(f.cmdSale->text(), QStringLiteral("&Acepta"));
@@ -120,7 +130,7 @@ TEST(frmMensaje, ReturnsTheTextAndBlinksOnlyWhenAsked)
     guardar(f, QStringLiteral("frmMensaje"));
     QTest::keyClick(f.RT, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(f.textoMensaje(), QStringLiteral("Paciente con indicación de urgencia"));
+    EXPECT_EQ(q::estado().gTextoMensaje, QStringLiteral("Paciente con indicación de urgencia"));
 }
 
 TEST(frmMensaje, BlinkStopsOnAKeyOrTheMouseAfterFiveTicks)
@@ -164,6 +174,10 @@ TEST(frmMensaje, BlinkStopsOnAKeyOrTheMouseAfterFiveTicks)
     QTest::keyClicks(f.RT, QStringLiteral("!"));
     EXPECT_FALSE(f.Timer->isActive());
     EXPECT_EQ(f.RT->toPlainText(), QStringLiteral("Revisar!"));
-    f.cmdSale->click();
-    EXPECT_EQ(f.textoMensaje(), QStringLiteral("Revisar!"));
+    // Enter in the body is a new line; on the focused button it accepts.
+    QTest::keyClick(f.RT, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(f.cmdSale, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(q::estado().gTextoMensaje, QStringLiteral("Revisar!\n"));
 }

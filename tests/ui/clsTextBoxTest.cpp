@@ -162,17 +162,25 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
     EXPECT_EQ(v.aceptas, 0);
     EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
 
-    // The exit button does not validate: its click goes through.
+    // The validating button's access key is refused too.
+    QTest::keyClick(v.txt[1], Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(v.mensajes.size(), 4u);
+    EXPECT_EQ(v.aceptas, 0);
+
+    // The exit button does not validate: its click, or its access key, goes through.
+    QTest::keyClick(v.txt[1], Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.sales == 1; })); // an access key clicks after a moment
+    v.txt[1]->setFocus();
     clic(v.cmdSale);
-    EXPECT_EQ(v.sales, 1);
-    EXPECT_EQ(v.mensajes.size(), 3u);
+    EXPECT_EQ(v.sales, 2);
+    EXPECT_EQ(v.mensajes.size(), 4u);
 
     // A date outside the bounds: refused, but already shown as dd/mm/yyyy.
     v.enfocar(1);
     v.txt[1]->setText(QStringLiteral("1/6/2025"));
     QTest::keyClick(v.txt[1], Qt::Key_Tab);
-    ASSERT_EQ(v.mensajes.size(), 4u);
-    EXPECT_TRUE(v.mensajes[3].text.startsWith(
+    ASSERT_EQ(v.mensajes.size(), 5u);
+    EXPECT_TRUE(v.mensajes[4].text.startsWith(
         QStringLiteral("Excede el valor Maximo permitido para este campo 31/12/2024\n")));
     EXPECT_EQ(v.txt[1]->text(), QStringLiteral("01/06/2025"));
     EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
@@ -180,10 +188,40 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
     // Corrected: the move goes on and the date is rewritten.
     v.txt[1]->setText(QStringLiteral("5/3/24"));
     clic(v.cmdAcepta);
-    EXPECT_EQ(v.mensajes.size(), 4u);
+    EXPECT_EQ(v.mensajes.size(), 5u);
     EXPECT_EQ(v.aceptas, 1);
     EXPECT_EQ(v.txt[1]->text(), QStringLiteral("05/03/2024"));
     EXPECT_EQ(v.txt[1]->maxLength(), 10);
+}
+
+TEST(clsTextBox, TheCheckIsOwedPastTheExitButton)
+{
+    // The exit button takes the focus without a check, but the check is still owed: the next move
+    // to a control that validates runs it, and a refusal sends the focus back to the date box.
+    Ventana v;
+    v.enfocar(1);
+    v.txt[1]->setText(QStringLiteral("31/02/2024"));
+    clic(v.cmdSale);
+    EXPECT_EQ(v.sales, 1);
+    EXPECT_EQ(QApplication::focusWidget(), v.cmdSale);
+    EXPECT_TRUE(v.mensajes.empty());
+
+    clic(v.txt[2]);
+    ASSERT_EQ(v.mensajes.size(), 1u);
+    EXPECT_TRUE(v.mensajes[0].text.startsWith(QStringLiteral("NO es una fecha valida")));
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+
+    clic(v.cmdSale);
+    QTest::keyClick(v.cmdSale, Qt::Key_Tab);
+    EXPECT_EQ(v.mensajes.size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+
+    // Emptied, the box lets the focus go anywhere.
+    v.txt[1]->clear();
+    clic(v.cmdSale);
+    clic(v.txt[2]);
+    EXPECT_EQ(v.mensajes.size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[2]);
 }
 
 TEST(clsTextBox, DefaultsChangeNoColoursAndFiltersRewriteFromChange)
@@ -220,4 +258,34 @@ TEST(clsTextBox, DefaultsChangeNoColoursAndFiltersRewriteFromChange)
     int ascii = 38;
     tb.KeyPress(box, ascii);
     EXPECT_EQ(ascii, 38);
+}
+
+TEST(clsTextBox, ClosingTheWindowLeavesTheBoxForTheNextShowing)
+{
+    // Windows are kept and shown again: the box focused at the closing must not come back bold,
+    // nor give back on Escape the text it had in the previous showing.
+    Ventana v;
+    v.txt[0]->setText(QStringLiteral("anterior"));
+    v.enfocar(0);
+    ASSERT_TRUE(v.txt[0]->font().bold());
+    v.w.hide();
+    EXPECT_FALSE(v.txt[0]->font().bold());
+    EXPECT_EQ(base(v.txt[0]), QColor(0xED, 0xF2, 0xCA));
+
+    QWidget otra; // another window active in between
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    v.txt[0]->setText(QStringLiteral("nuevo"));
+    v.w.show();
+    v.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v.w));
+    // The focus comes back to the box the window remembers, as on any activation.
+    if (QApplication::focusWidget() != v.txt[0])
+        v.txt[0]->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), v.txt[0]);
+    EXPECT_TRUE(v.txt[0]->font().bold());
+    QTest::keyClicks(v.txt[0], QStringLiteral("x"));
+    QTest::keyClick(v.txt[0], Qt::Key_Escape);
+    EXPECT_EQ(v.txt[0]->text(), QStringLiteral("nuevo"));
 }

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -358,6 +359,15 @@ int Connection::Impl::runSqlite(const QString& sql, const Params& params, Record
                 types[static_cast<std::size_t>(c)] = f.type;
             }
         }
+        // With every type declared, rows go straight into the set; columns of expressions wait
+        // for their values to tell their type.
+        const bool streaming = collect && std::find(types.begin(), types.end(), 0) == types.end();
+        RecordsetPtr rs;
+        if (streaming) {
+            rs = std::make_shared<Recordset>();
+            for (const auto& f : fields)
+                rs->appendField(f.name, f.type, f.definedSize);
+        }
         std::vector<std::vector<QVariant>> rows;
         int rc;
         while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -367,22 +377,26 @@ int Connection::Impl::runSqlite(const QString& sql, const Params& params, Record
             row.reserve(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c)
                 row.push_back(readSqlite(raw, c, types[static_cast<std::size_t>(c)]));
-            rows.push_back(std::move(row));
+            if (streaming)
+                rs->appendRow(std::move(row));
+            else
+                rows.push_back(std::move(row));
         }
         if (rc != SQLITE_DONE)
             throwSqlite(lite);
         if (!sqlite3_stmt_readonly(raw))
             changes += sqlite3_changes(lite);
-        if (collect) {
+        if (collect && !streaming) {
             inferTypes(fields, rows);
-            auto rs = std::make_shared<Recordset>();
+            rs = std::make_shared<Recordset>();
             for (const auto& f : fields)
                 rs->appendField(f.name, f.type, f.definedSize);
             rs->reserveRows(rows.size());
             for (auto& row : rows)
                 rs->appendRow(std::move(row));
-            *out = std::move(rs);
         }
+        if (collect)
+            *out = std::move(rs);
     }
     if (out && !*out)
         *out = std::make_shared<Recordset>(); // a statement without rows: a set without fields

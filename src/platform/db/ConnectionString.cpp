@@ -225,7 +225,10 @@ QString odbcConnectionString(const ConnectionTarget& t, const ConnectOptions& op
         s += QStringLiteral("Instance=%1;").arg(odbcValue(t.instance));
     if (!t.catalog.isEmpty())
         s += QStringLiteral("Database=%1;").arg(odbcValue(t.catalog));
-    s += QStringLiteral("UID=%1;PWD=%2;ClientCharset=UTF-8;").arg(odbcValue(t.user), odbcValue(t.password));
+    // The protocol version is pinned: with autodetection FreeTDS retries an old login without a timer
+    // and hangs on a server that accepts the connection and never answers.
+    s += QStringLiteral("UID=%1;PWD=%2;ClientCharset=UTF-8;TDS_Version=7.4;")
+             .arg(odbcValue(t.user), odbcValue(t.password));
     return s;
 }
 

@@ -15,23 +15,12 @@ namespace registry {
 
 namespace {
 
+// The roots by their short names, in the order of Root.
+constexpr const char16_t* kRoots[] = {u"HKCR", u"HKCU", u"HKLM", u"HKU", u"HKCC", u"HKDD"};
+
 QString rootKey(Root root)
 {
-    switch (root) {
-    case Root::ClassesRoot:
-        return QStringLiteral("HKCR");
-    case Root::CurrentUser:
-        return QStringLiteral("HKCU");
-    case Root::LocalMachine:
-        return QStringLiteral("HKLM");
-    case Root::Users:
-        return QStringLiteral("HKU");
-    case Root::CurrentConfig:
-        return QStringLiteral("HKCC");
-    case Root::DynData:
-        return QStringLiteral("HKDD");
-    }
-    return {};
+    return QString::fromUtf16(kRoots[int(root)]);
 }
 
 // Key paths compare without regard to case and to doubled or outer backslashes.
@@ -76,19 +65,10 @@ void putKey(QJsonObject& all, Root root, const QString& key, const QJsonObject& 
 
 std::optional<Root> rootFromName(const QString& name)
 {
-    const QString n = name.toUpper();
-    if (n == u"HKCR")
-        return Root::ClassesRoot;
-    if (n == u"HKCU")
-        return Root::CurrentUser;
-    if (n == u"HKLM")
-        return Root::LocalMachine;
-    if (n == u"HKU")
-        return Root::Users;
-    if (n == u"HKCC")
-        return Root::CurrentConfig;
-    if (n == u"HKDD")
-        return Root::DynData;
+    for (int i = 0; i < int(std::size(kRoots)); ++i) {
+        if (name.compare(QString::fromUtf16(kRoots[i]), Qt::CaseInsensitive) == 0)
+            return Root(i);
+    }
     return std::nullopt;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Start-up: finds a database server, completes the settings file, refuses a second instance and an
+// outdated client, logs the operator in, loads the insurers the operator may use and shows the main
+// window. Every failure ends the program through desktop::terminate (main() catches it).
+#include <QStringList>
+
+namespace q {
+
+// `argumentos`: the command line after the program's name (an optional branch number).
+void Main(const QStringList& argumentos);
+
+// The path that stands in for the folder "C:\Controles Norq6": while it exists, an outdated client
+// is let through and the main window warns instead.
+QString fncCarpetaActualizacion();
+
+} // namespace q

@@ -1,0 +1,66 @@
+#include "startup/frmEsperando.h"
+
+#include "platform/desktop/Colour.h"
+#include "platform/desktop/Desktop.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace q {
+
+namespace {
+QPointer<frmEsperando> gVentana;
+constexpr std::uint32_t kFondo = 0x00D5E6EA;
+} // namespace
+
+QString frmEsperando::Texto = QStringLiteral("Procesando espere...");
+
+frmEsperando::frmEsperando(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmEsperando"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, desktop::vbColor(kFondo));
+    setPalette(pal);
+    setFixedSize(desktop::twipsToPixels(2715), desktop::twipsToPixels(840));
+
+    lblTexto = new QLabel(this);
+    lblTexto->setObjectName(QStringLiteral("lblTexto"));
+    lblTexto->setGeometry(0, 0, desktop::twipsToPixels(1635), desktop::twipsToPixels(735));
+    lblTexto->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblTexto->setAlignment(Qt::AlignCenter);
+    lblTexto->setWordWrap(true);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(12);
+    f.setBold(true);
+    lblTexto->setFont(f);
+}
+
+void frmEsperando::mostrar(QWidget* owner)
+{
+    cerrar();
+    gVentana = new frmEsperando(owner);
+    gVentana->lblTexto->setText(Texto);
+    const QRect area = owner
+                           ? owner->frameGeometry()
+                           : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                               : QRect(0, 0, 800, 600));
+    gVentana->move(area.center() - gVentana->rect().center());
+    gVentana->show();
+    gVentana->raise();
+    desktop::yieldToEvents();
+}
+
+void frmEsperando::cerrar()
+{
+    delete gVentana.data();
+}
+
+frmEsperando* frmEsperando::actual()
+{
+    return gVentana.data();
+}
+
+} // namespace q

@@ -1,0 +1,95 @@
+#pragma once
+// The main window: the menus and toolbar that open the work windows as its children, the status
+// bar, the insurers' logos and the printer dialog. Work windows of later subsystems register a
+// factory under their window name; an entry whose window is not registered stays disabled.
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace q {
+
+using FabricaVentana = std::function<QWidget*()>;
+using MiembrosVentana = std::vector<std::pair<const char*, QVariant>>;
+
+class mmain00 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit mmain00(QWidget* parent = nullptr);
+    ~mmain00() override;
+
+    // The main window of the running program (null before start-up shows it).
+    static mmain00* instancia();
+
+    // A work window's factory, under the window's name ("frmAutPrac"). Register before the main
+    // window is built. An empty factory takes the name off.
+    static void registraVentana(const QString& nombre, FabricaVentana fabrica);
+    static bool ventanaRegistrada(const QString& nombre);
+
+    // IMG: the logo of the insurers whose NroImagen is k (a null picture when there is none).
+    static QPixmap IMG(int k);
+
+    // Menu entries by name and index ("mnuAutoriza(2)") and toolbar buttons by key ("Bonos").
+    QAction* accion(const QString& nombre) const;
+    QAction* boton(const QString& clave) const;
+    // Status bar panel 1 to 5.
+    QLabel* panel(int i) const { return paneles.at(static_cast<std::size_t>(i - 1)); }
+
+    // Opens (or brings back) the work window `nombre` after setting its members; null when the
+    // window is not registered.
+    QWidget* muestraVentana(const QString& nombre, const MiembrosVentana& miembros = {});
+    // The work windows shown now.
+    QList<QWidget*> ventanasAbiertas() const;
+
+    QMdiArea* mdiArea;
+    QToolBar* Toolbar1;
+    QTimer* Timer;
+
+public slots:
+    void prdCierraForms();
+    void mnuAutoriza_Click(int index);
+    void mnuConsultas_Click(int index);
+    void mnuInterna_Click(int index);
+    void mnuIAPOS_Click(int index);
+    void mnuReImp_Click(int index);
+    void mnuParametros_Click(int index);
+    void mnuAyuda_Click(int index);
+    void mnuHerra_Click(int index);
+    void Toolbar1_ButtonClick(const QString& clave);
+    void Timer_Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* entrada(QMenu* menu, const QString& nombre, int index, const QString& caption,
+                     std::function<void()> accion, const QString& ventana = {});
+    void botonBarra(const QString& caption, const QString& clave, const QString& tooltip, int icono,
+                    const QString& ventana = {});
+    void abreLista(int claseConsumo, int index);
+    void actualizaReloj();
+
+    std::array<QLabel*, 5> paneles{};
+    std::map<QString, QAction*> acciones_;
+    std::map<QString, QAction*> botones_;
+    std::map<QString, QPointer<QWidget>> ventanas_;
+    QTimer* reloj_;
+    bool cargada_ = false;
+};
+
+// Closes every open work window of the main window (module procedure).
+void prdCierraForms();
+
+} // namespace q

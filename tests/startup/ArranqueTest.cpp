@@ -1,0 +1,321 @@
+// Start-up end to end on the reference database: server search, refusals, login and main window.
+#include "platform/desktop/ScriptedDesktop.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/vb/Error.h"
+#include "refdb/RefDb.h"
+#include "refdb/Secretos.h"
+#include "startup/Configuracion.h"
+#include "startup/Estado.h"
+#include "startup/InstanciaUnica.h"
+#include "startup/Main.h"
+#include "startup/Secretos.h"
+#include "startup/frmEsperando.h"
+#include "startup/frmLogin.h"
+#include "startup/mmain00.h"
+#include "support/BaseDemo.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using desktop::Buttons;
+using desktop::Icon;
+
+// A folder that names no database: the embedded engine cannot reach it.
+const QString kSinServidor = QStringLiteral("/nonexistent/quorvalindo/datos");
+
+class Arranque : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    testsupport::BaseDemo base;
+    desktop::ScriptedDesktop desk;
+    std::unique_ptr<QTimer> vigia;
+
+    void SetUp() override
+    {
+        refdb::escribirSecretos(home.path());
+        servidores({base.carpeta()});
+    }
+
+    void TearDown() override
+    {
+        vigia.reset();
+        delete q::mmain00::instancia();
+        q::prdLiberaInstancia();
+        q::frmEsperando::cerrar();
+    }
+
+    static void servidores(const QStringList& lista)
+    {
+        ASSERT_TRUE(ini::writeString(q::kArchivoSecretos, q::secreto::kBaseDatos,
+                                     q::secreto::kServidoresCifrados,
+                                     refdb::cifrarConexion(lista.join(u';'))));
+    }
+
+    // Acts on the login window as soon as it is shown.
+    void alLogin(std::function<void(q::frmLogin&)> accion)
+    {
+        vigia = std::make_unique<QTimer>();
+        vigia->setInterval(5);
+        QObject::connect(vigia.get(), &QTimer::timeout, [this, accion] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* login = qobject_cast<q::frmLogin*>(w); login && login->isVisible()) {
+                    vigia->stop();
+                    accion(*login);
+                    // A login that stays open would hold the test: give up on it.
+                    QPointer<q::frmLogin> abierta(login);
+                    QTimer::singleShot(3000, [abierta] {
+                        if (abierta && abierta->isVisible()) {
+                            ADD_FAILURE() << "the login window stayed open";
+                            abierta->CmdCancel->click();
+                        }
+                    });
+                    return;
+                }
+            }
+        });
+        vigia->start();
+    }
+
+    void ingresa(const QString& numero, const QString& clave)
+    {
+        alLogin([numero, clave](q::frmLogin& login) {
+            login.txtNroIngreso->setText(numero);
+            login.txtPassword->setText(clave);
+            login.CmdOk->click();
+        });
+    }
+
+    // Runs start-up: the exit code when it ended the program, -1 when the main window is up.
+    static int arranca(const QStringList& argumentos = {})
+    {
+        try {
+            q::Main(argumentos);
+            return -1;
+        } catch (const desktop::Terminated& fin) {
+            return fin.code();
+        }
+    }
+};
+
+TEST_F(Arranque, DemoOperatorReachesTheMainWindow)
+{
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    const auto& e = q::estado();
+    EXPECT_TRUE(desk.messages().empty()) << desk.texts().join(u'|').toStdString();
+    EXPECT_FALSE(e.gConArgumento);
+    EXPECT_EQ(e.gConexionBase, e.gConexion);
+    EXPECT_EQ(e.gFechaServidor, testsupport::BaseDemo::fechaServidor());
+    EXPECT_EQ(e.gVersion, QStringLiteral("Versión 006.000.000"));
+    EXPECT_EQ(e.OperadorSesion.gOperadoresID, 1);
+    EXPECT_EQ(q::frmEsperando::Texto, QStringLiteral("Procesando espere..."));
+    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+    ASSERT_TRUE(e.gRstObrasSociales);
+    EXPECT_EQ(e.gRstObrasSociales->recordCount(), static_cast<int>(refdb::obrasSocialesDemo().size()));
+    q::mmain00* m = q::mmain00::instancia();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->panel(3)->text(), QStringLiteral("OPERADOR DEMO"));
+    // Settings completed on the way.
+    EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default")),
+              QStringLiteral("c:\\"));
+}
+
+TEST_F(Arranque, UnreachableFirstServerMovesToTheNext)
+{
+    servidores({kSinServidor, base.carpeta()});
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    // What the wait window shows each time it lets events run.
+    QStringList vistos;
+    QTimer mira;
+    mira.setInterval(0);
+    QObject::connect(&mira, &QTimer::timeout, [&vistos] {
+        if (const q::frmEsperando* w = q::frmEsperando::actual();
+            w && (vistos.isEmpty() || vistos.last() != w->textoMostrado()))
+            vistos << w->textoMostrado();
+    });
+    mira.start();
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(desk.messages().empty());
+    EXPECT_TRUE(q::estado().gConexion.contains(base.carpeta()));
+    EXPECT_EQ(vistos,
+              (QStringList{QStringLiteral("Buscando Servidor"), QStringLiteral("Reintentando Conexion")}));
+}
+
+TEST_F(Arranque, NoServerLeftEndsTheProgram)
+{
+    servidores({kSinServidor, kSinServidor + QStringLiteral("2")});
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("No encuentra Conexion disponible"));
+    EXPECT_EQ(desk.messages()[0].icon, Icon::Critical);
+    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+}
+
+TEST_F(Arranque, AnotherProbeErrorEndsAtOnce)
+{
+    // A reachable catalog without the parameter table; a good server after it is never tried.
+    // The folder goes into the enciphered server list: the cipher never yields a capital I.
+    std::unique_ptr<QTemporaryDir> dir;
+    do
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-vacia-XXXXXX"));
+    while (dir->path().contains(u'I'));
+    const QTemporaryDir& vacia = *dir;
+    refdb::crearCatalogo(refdb::archivoCatalogo(vacia.path(), refdb::kCatalogoPrincipal),
+                         refdb::TipoCatalogo::ObraSocial);
+    refdb::ejecutarScript(refdb::archivoCatalogo(vacia.path(), refdb::kCatalogoPrincipal),
+                          QStringLiteral("DROP TABLE IF EXISTS Tparam"));
+    servidores({vacia.path(), base.carpeta()});
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0],
+              (desktop::Message{QStringLiteral("CONTROLE SI NO TIENE QUE BAJAR UNA NUEVA VERSION"),
+                                Buttons::OK, Icon::Critical, QStringLiteral("Error en la conexión")}));
+}
+
+TEST_F(Arranque, BranchArgumentTakesTheServersFromDirIP)
+{
+    ASSERT_TRUE(ini::writeString(q::kArchivoIni, QStringLiteral("INTERNET"), QStringLiteral("DirIP"),
+                                 kSinServidor + u' ' + base.carpeta()));
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca({QStringLiteral("3")}), -1) << desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(q::estado().gConexion.startsWith(QStringLiteral("Provider=SQLOLEDB.1;Password=")));
+    EXPECT_FALSE(q::estado().gConArgumento);
+    EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Sucursal Nro3")),
+              QStringLiteral("c:\\"));
+}
+
+TEST_F(Arranque, OutdatedClientIsRefusedWithoutTheUpdateFolder)
+{
+    base.ejecutar(refdb::kCatalogoPrincipal,
+                  QStringLiteral("UPDATE Tentidad SET VersionOnLine = 'Versión 010.000.000'"));
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_TRUE(
+        desk.messages()[0].text.startsWith(QStringLiteral("**ATENCION** DEBE BAJAR UNA NUEVA VERSION\r")));
+    EXPECT_TRUE(desk.messages()[0].text.endsWith(QStringLiteral(" \rBrenolia")));
+    EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error en la conexión"));
+}
+
+TEST_F(Arranque, OutdatedClientWithTheUpdateFolderIsWarnedByTheMainWindow)
+{
+    base.ejecutar(refdb::kCatalogoPrincipal,
+                  QStringLiteral("UPDATE Tentidad SET VersionOnLine = 'Versión 006.000.010'"));
+    ASSERT_TRUE(QDir().mkpath(q::fncCarpetaActualizacion()));
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(desk.messages().empty());
+    QTest::qWait(100);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0], (desktop::Message{QStringLiteral("DEBE ACTUALIZAR LA VERSION"), Buttons::OK,
+                                                    Icon::Critical, QStringLiteral("Control de Versiones")}));
+}
+
+TEST_F(Arranque, SecondInstanceIsRefusedAndWakesTheFirst)
+{
+    QLocalServer primera;
+    ASSERT_TRUE(primera.listen(q::fncNombreInstancia()));
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0],
+              (desktop::Message{QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
+                                Buttons::OK, Icon::None, QStringLiteral("Error")}));
+    EXPECT_TRUE(primera.hasPendingConnections() || primera.waitForNewConnection(1000));
+    // The server key was completed before the refusal; the later keys were not.
+    EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default")),
+              QStringLiteral("c:\\"));
+    EXPECT_TRUE(ini::readString(q::kArchivoIni, QStringLiteral("Backup"), QStringLiteral("DisqueteraBackup"))
+                    .isEmpty());
+}
+
+TEST_F(Arranque, CancelAtLoginEnds)
+{
+    alLogin([](q::frmLogin& login) { login.CmdCancel->click(); });
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("LO SIENTO, NO HAY ACCESO AL SISTEMA"));
+    EXPECT_EQ(desk.messages()[0].icon, Icon::Critical);
+    EXPECT_EQ(q::mmain00::instancia(), nullptr);
+}
+
+TEST_F(Arranque, ALoginClosedWithoutAcceptingIsNoAccess)
+{
+    alLogin([](q::frmLogin& login) { login.done(QDialog::Rejected); });
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("LO SIENTO, NO HAY ACCESO AL SISTEMA"));
+    EXPECT_EQ(q::mmain00::instancia(), nullptr);
+}
+
+TEST_F(Arranque, ALaterStartBringsTheMinimisedMainWindowBackMaximised)
+{
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    q::mmain00* m = q::mmain00::instancia();
+    ASSERT_NE(m, nullptr);
+    m->showMinimized();
+    ASSERT_TRUE(m->isMinimized());
+    QLocalSocket otra;
+    otra.connectToServer(q::fncNombreInstancia());
+    ASSERT_TRUE(otra.waitForConnected(1000));
+    EXPECT_TRUE(QTest::qWaitFor([m] { return !m->isMinimized(); }, 2000));
+    EXPECT_TRUE(m->isMaximized());
+}
+
+TEST_F(Arranque, OperatorBarredFrom20)
+{
+    ingresa(QStringLiteral("1002"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    const auto& e = q::estado();
+    EXPECT_FALSE(e.OperadorSesion.gAccesoObSoc20);
+    ASSERT_TRUE(e.gRstObrasSociales);
+    e.gRstObrasSociales->setFilter(QStringLiteral("Codigo = 20"));
+    EXPECT_EQ(e.gRstObrasSociales->recordCount(), 0);
+    e.gRstObrasSociales->setFilter(QString());
+    EXPECT_EQ(e.gRstObrasSociales->recordCount(), static_cast<int>(refdb::obrasSocialesDemo().size()) - 1);
+    q::mmain00* m = q::mmain00::instancia();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->accion(QStringLiteral("mnuAutoriza(2)"))->isVisible());
+    EXPECT_FALSE(m->accion(QStringLiteral("mnuAutoriza(3)"))->isVisible());
+    EXPECT_FALSE(m->boton(QStringLiteral("NoConvenidas"))->isVisible());
+    EXPECT_FALSE(m->boton(QStringLiteral("Bonos"))->isVisible());
+    EXPECT_TRUE(m->accion(QStringLiteral("mnuAutoriza(0)"))->isVisible());
+    EXPECT_TRUE(m->boton(QStringLiteral("Ambulatorio"))->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Arranque, ASettingThatIsNotANumberStopsThroughTheErrorHandler)
+{
+    ASSERT_TRUE(ini::writeString(q::kArchivoIni, QStringLiteral("PtoVta"), QStringLiteral("Facturas"),
+                                 QStringLiteral("letras")));
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error de Programa!!!"));
+    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+}
+
+TEST_F(Arranque, ServerDateMissingGivesTodayWithoutTime)
+{
+    base.ejecutar(refdb::kCatalogoPrincipal,
+                  QStringLiteral("DROP VIEW FechaServidor; CREATE VIEW FechaServidor AS "
+                                 "SELECT NULL AS FechaServidor"));
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(q::estado().gFechaServidor, QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+} // namespace
