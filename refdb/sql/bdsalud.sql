@@ -2,11 +2,11 @@
 
 CREATE TABLE TOSConec (
     Codigo int PRIMARY KEY,
-    Descripcion varchar(50),
+    Descripcion varchar(50) COLLATE NOCASE,
     NroInterno int,
     AdmiteAdj tinyint,
     ControlaDeuda tinyint,
-    Coneccion varchar(255),
+    Coneccion varchar(255) COLLATE NOCASE,
     NroImagen smallint,
     NoPermiteInterna tinyint
 );

@@ -1,10 +1,12 @@
 -- Objects present in every catalog, the main one and each insurer's.
+-- Every text column is declared COLLATE NOCASE: the server compares and orders texts without regard
+-- to case, so a key or a name typed in another case finds the same rows on both engines.
 
 -- Operators: the login reads them in the main catalog, the insurer choice re-reads them in the insurer's.
 CREATE TABLE AutOperadores (
     operadores_ID int PRIMARY KEY,
-    nomope varchar(50),
-    claveope varchar(15),
+    nomope varchar(50) COLLATE NOCASE,
+    claveope varchar(15) COLLATE NOCASE,
     clase_opera smallint NOT NULL DEFAULT 1,
     NroIngreso int NOT NULL,
     cod_sucursal smallint,
@@ -18,7 +20,7 @@ CREATE INDEX AutOperadores_NroIngreso ON AutOperadores (NroIngreso);
 
 CREATE TABLE clases (
     clase_opera smallint PRIMARY KEY,
-    Descripcion varchar(30),
+    Descripcion varchar(30) COLLATE NOCASE,
     Nivel smallint
 );
 
@@ -36,14 +38,14 @@ CREATE TABLE Tparam (
     Cod_Sucursal smallint,
     TipoCupon smallint,
     ControlaPlan smallint,
-    CaminoURLImg varchar(200)
+    CaminoURLImg varchar(200) COLLATE NOCASE
 );
 
 CREATE TABLE Tentidad (
     Cod_Entidad int PRIMARY KEY,
-    Nombre_RSocial varchar(60),
+    Nombre_RSocial varchar(60) COLLATE NOCASE,
     MuestraDiagAmb tinyint,
-    VersionOnLine varchar(30)
+    VersionOnLine varchar(30) COLLATE NOCASE
 );
 
 -- The server clock: GETDATE() of the embedded engine, the function every connection of the program

@@ -3,15 +3,15 @@
 -- Key-value settings read one by one ("NroObSocWeb", "Tramos", ...).
 CREATE TABLE TParamEspecial (
     TParamEspecial_ID integer PRIMARY KEY,
-    NombreCpo varchar(30) NOT NULL,
-    ValorCpo varchar(100)
+    NombreCpo varchar(30) COLLATE NOCASE NOT NULL,
+    ValorCpo varchar(100) COLLATE NOCASE
 );
 CREATE INDEX TParamEspecial_Nombre ON TParamEspecial (NombreCpo);
 
 CREATE TABLE MInstituciones (
     MInstituciones_ID int PRIMARY KEY,
-    Descripcion varchar(60),
-    CUIT varchar(13),
+    Descripcion varchar(60) COLLATE NOCASE,
+    CUIT varchar(13) COLLATE NOCASE,
     TipPres smallint
 );
 
@@ -27,7 +27,7 @@ CREATE TABLE TInsPracAut (
     TInsPracAut_ID integer PRIMARY KEY,
     Cod_ObSoc int NOT NULL,
     ID_MInstituciones int NOT NULL,
-    Cod_Practica varchar(10) NOT NULL,
+    Cod_Practica varchar(10) COLLATE NOCASE NOT NULL,
     LimiteEdad smallint
 );
 CREATE INDEX TInsPracAut_ObSoc ON TInsPracAut (Cod_ObSoc, ID_MInstituciones);
@@ -35,7 +35,7 @@ CREATE INDEX TInsPracAut_ObSoc ON TInsPracAut (Cod_ObSoc, ID_MInstituciones);
 CREATE TABLE TPlanes (
     ID_TPlanes integer PRIMARY KEY,
     Cod_Plan smallint NOT NULL,
-    Descripcion varchar(40)
+    Descripcion varchar(40) COLLATE NOCASE
 );
 
 -- People and beneficiaries, keyed by document.
@@ -43,10 +43,10 @@ CREATE TABLE MPersonas (
     MPersonas_ID integer PRIMARY KEY,
     Tipo_Documento tinyint NOT NULL,
     Nro_Documento int NOT NULL,
-    Nombre_RSocial varchar(60),
+    Nombre_RSocial varchar(60) COLLATE NOCASE,
     Fecha_Nac datetime,
-    Sexo char(1),
-    Domicilio varchar(60)
+    Sexo char(1) COLLATE NOCASE,
+    Domicilio varchar(60) COLLATE NOCASE
 );
 CREATE UNIQUE INDEX MPersonas_Documento ON MPersonas (Tipo_Documento, Nro_Documento);
 
@@ -54,7 +54,7 @@ CREATE TABLE MBeneficiarios (
     MBeneficiarios_ID integer PRIMARY KEY,
     Tipo_Documento tinyint NOT NULL,
     Nro_Documento int NOT NULL,
-    NroAfil varchar(20),
+    NroAfil varchar(20) COLLATE NOCASE,
     Cod_Plan smallint,
     Fecha_Alta datetime,
     Fecha_Baja datetime
@@ -78,7 +78,7 @@ CREATE TABLE Consumo (
     Cod_Plan smallint,
     Cod_MedEfec int,
     Cod_MedPres int,
-    Cod_Practica varchar(10),
+    Cod_Practica varchar(10) COLLATE NOCASE,
     Cantidad smallint,
     Fecha_Autoriza datetime,
     Fecha_proceso datetime,
@@ -86,8 +86,8 @@ CREATE TABLE Consumo (
     Coseguro money,
     CoseguroACobrar money,
     ImporteOrig money,
-    Observa varchar(255),
-    Diagno varchar(50),
+    Observa varchar(255) COLLATE NOCASE,
+    Diagno varchar(50) COLLATE NOCASE,
     ID_TDiagnostico int,
     TipoConsumo tinyint,
     MInstituciones_ID int,
@@ -97,7 +97,7 @@ CREATE TABLE Consumo (
     Dias smallint,
     Piso smallint,
     TipoInterna smallint,
-    NroHab varchar(10),
+    NroHab varchar(10) COLLATE NOCASE,
     FacturadoSN bit,
     Fecha_Anul datetime,
     Nro_envio int
@@ -116,8 +116,8 @@ CREATE TABLE tsucursal (
 CREATE TABLE AutVersion (
     AutVersion_ID integer PRIMARY KEY,
     operadores_ID int,
-    NamePuesto varchar(50),
-    VersionOnLine varchar(30),
+    NamePuesto varchar(50) COLLATE NOCASE,
+    VersionOnLine varchar(30) COLLATE NOCASE,
     Nro_Orden int
 );
 
@@ -126,5 +126,5 @@ CREATE TABLE TMensajes (
     TMensajes_ID integer PRIMARY KEY,
     Nro_Orden int NOT NULL,
     Cod_Sucursal smallint NOT NULL,
-    Mensaje_Auditor2 text
+    Mensaje_Auditor2 text COLLATE NOCASE
 );

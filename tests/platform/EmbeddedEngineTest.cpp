@@ -120,6 +120,41 @@ TEST_F(EmbeddedEngine, DatesAreStoredAsPlainTextAndReadBackAsDates)
     EXPECT_EQ(scalar("SELECT count(*) FROM NORQ.Personas WHERE Alta >= ?", {when}), QVariant(1));
 }
 
+// Values go into the set straight from the engine; a column's first value sets its kind, and one
+// that does not fit widens it, whatever storage class the engine hands back.
+TEST_F(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
+{
+    const auto cnn = open();
+    const QString insert =
+        QStringLiteral("INSERT INTO NORQ.Tipos (Tipos_ID, a, e, f, h, j) VALUES (?, ?, ?, ?, ?, ?)");
+    cnn->execute(insert, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    cnn->execute(insert, {2, 7, 3, 10, "2024-05-06 07:08:09.250", "Peña"});
+    cnn->execute(insert, {3, "x", 2.5, 2.5, "15/01/2024 10:00", 42});
+    cnn->execute(insert, {qlonglong(3000000000), 8, QVariant(), QVariant(), "no es fecha", "abc"});
+    const auto rs = cnn->query(QStringLiteral("SELECT Tipos_ID, a, e, f, h, j FROM NORQ.Tipos"));
+    const QDateTime conMilesimas(QDate(2024, 5, 6), QTime(7, 8, 9, 250));
+    const QDateTime diaPrimero(QDate(2024, 1, 15), QTime(10, 0));
+    const std::vector<std::vector<QVariant>> esperado = {
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {qlonglong(2), 7, 3.0, 10.0, conMilesimas, "Peña"},
+        {qlonglong(3), "x", 2.5, 2.5, diaPrimero, "42"},
+        {qlonglong(3000000000), 8, QVariant(), QVariant(), "no es fecha", "abc"},
+    };
+    ASSERT_EQ(rs->recordCount(), 4);
+    for (std::size_t fila = 0; fila < esperado.size(); ++fila, rs->moveNext()) {
+        for (int c = 0; c < rs->fieldCount(); ++c) {
+            SCOPED_TRACE(rs->field(c).name.toStdString() + " row " + std::to_string(fila));
+            const QVariant& e = esperado[fila][std::size_t(c)];
+            const QVariant v = rs->value(c);
+            EXPECT_EQ(v.isNull(), e.isNull());
+            if (!e.isNull()) {
+                EXPECT_EQ(v.typeId(), e.typeId());
+                EXPECT_EQ(v, e);
+            }
+        }
+    }
+}
+
 TEST_F(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
 {
     for (const QString& catalog : {QStringLiteral("bdNoEsta"), QString()}) {

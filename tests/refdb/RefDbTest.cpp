@@ -7,9 +7,13 @@
 #include "support/BaseDemo.h"
 
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 
 using testsupport::ConBaseDemo;
 
@@ -87,6 +91,56 @@ TEST_F(ConBaseDemo, ServerClockViewFollowsTheEnginesClockInEveryCatalog)
     const QDateTime leida = leer(QStringLiteral("bdOS3"));
     ASSERT_TRUE(leida.isValid());
     EXPECT_LE(std::abs(leida.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+// The server compares texts without regard to case: so do the embedded catalogs, every text column of
+// every table, and a key typed in another case finds its row.
+TEST_F(ConBaseDemo, TextsCompareWithoutRegardToCaseAsOnTheServer)
+{
+    QStringList catalogos{refdb::kCatalogoPrincipal};
+    for (const refdb::ObraSocialDemo& os : refdb::obrasSocialesDemo())
+        if (os.conBase)
+            catalogos << os.catalogo;
+    for (const QString& catalogo : catalogos) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("columnas"));
+        db.setDatabaseName(base.archivo(catalogo));
+        ASSERT_TRUE(db.open());
+        sqlite3* h = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+        QSqlQuery tablas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), db);
+        int textos = 0;
+        while (tablas.next()) {
+            const QString tabla = tablas.value(0).toString();
+            QSqlQuery columnas(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla), db);
+            while (columnas.next()) {
+                const QString tipo = columnas.value(2).toString().toLower();
+                if (!tipo.contains(QLatin1String("char")) && !tipo.contains(QLatin1String("text")))
+                    continue;
+                const QByteArray columna = columnas.value(1).toString().toUtf8();
+                const char* secuencia = nullptr;
+                ASSERT_EQ(sqlite3_table_column_metadata(h, "main", tabla.toUtf8().constData(),
+                                                        columna.constData(), nullptr, &secuencia, nullptr,
+                                                        nullptr, nullptr),
+                          SQLITE_OK);
+                EXPECT_STREQ(secuencia, "NOCASE")
+                    << catalogo.toStdString() << " " << tabla.toStdString() << "." << columna.constData();
+                ++textos;
+            }
+        }
+        EXPECT_GT(textos, 0) << catalogo.toStdString();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("columnas"));
+    }
+
+    q::estado().gConexion = base.conexion(QStringLiteral("bdOS20"));
+    const QVariant guardado =
+        q::fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
+                         QStringLiteral(" (NombreCpo = ?)"), {}, {QStringLiteral("NroObSocWeb")});
+    ASSERT_NE(guardado, QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(q::fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
+                               QStringLiteral(" (NombreCpo = ?)"), {}, {QStringLiteral("NROOBSOCWEB")}),
+              guardado);
+    EXPECT_TRUE(q::fncExisteRegistro(QStringLiteral("MPersonas"), QStringLiteral(" Nombre_RSocial = ?"),
+                                     {QStringLiteral("Perez Juan Carlos")}));
 }
 
 TEST_F(ConBaseDemo, GeneratorAddsWholeOrdersNumberedFromTheBranchCounter)

@@ -16,7 +16,7 @@ void TextChunks::reserve(std::size_t n)
     }
 }
 
-void TextChunks::push_back(QStringView s)
+TextChunks::Chunk& TextChunks::open()
 {
     if (chunks_.empty() || chunks_.back().end.size() == kChunkRows) {
         std::size_t expected = 0;
@@ -32,8 +32,22 @@ void TextChunks::push_back(QStringView s)
             chunks_.back().buf.reserve(expected);
         }
     }
-    Chunk& c = chunks_.back();
+    return chunks_.back();
+}
+
+void TextChunks::push_back(QStringView s)
+{
+    Chunk& c = open();
     c.buf.insert(c.buf.end(), s.utf16(), s.utf16() + s.size());
+    c.end.push_back(std::uint32_t(c.buf.size()));
+    ++size_;
+}
+
+void TextChunks::push_back(QLatin1String s)
+{
+    Chunk& c = open();
+    c.buf.insert(c.buf.end(), reinterpret_cast<const unsigned char*>(s.data()),
+                 reinterpret_cast<const unsigned char*>(s.data()) + s.size());
     c.end.push_back(std::uint32_t(c.buf.size()));
     ++size_;
 }
@@ -150,7 +164,7 @@ bool parseDateText(QStringView text, qint64& stamp)
     }
     if (!QDate::isValid(y, m, d))
         return false;
-    int h = 0, mi = 0, se = 0;
+    int h = 0, mi = 0, se = 0, ms = 0;
     if (i < s.size()) {
         if (s[i] != u' ' && s[i] != u'T')
             return false;
@@ -165,16 +179,20 @@ bool parseDateText(QStringView text, qint64& stamp)
             ++i;
             if (!readInt(s, i, 2, se))
                 return false;
-            if (i < s.size() && s[i] == u'.') { // fractions of a second are dropped
+            if (i < s.size() && s[i] == u'.') { // milliseconds kept, further digits dropped
                 ++i;
-                int frac;
-                readInt(s, i, 9, frac);
+                const qsizetype first = i;
+                readInt(s, i, 3, ms);
+                for (qsizetype digits = i - first; digits < 3; ++digits)
+                    ms *= 10;
+                int rest;
+                readInt(s, i, 6, rest);
             }
         }
-        if (i != s.size() || !QTime::isValid(h, mi, se))
+        if (i != s.size() || !QTime::isValid(h, mi, se, ms))
             return false;
     }
-    stamp = stampOf(QDate(y, m, d), QTime(h, mi, se));
+    stamp = stampOf(QDate(y, m, d), QTime(h, mi, se, ms));
     return true;
 }
 
@@ -317,7 +335,7 @@ void Column::pushDefault()
         b_.push_back(0);
         break;
     case Kind::Text:
-        text_.push_back({});
+        text_.push_back(QStringView());
         break;
     case Kind::Variant:
         var_.push_back(QVariant());
@@ -376,10 +394,21 @@ void Column::start(Kind k, const QVariant& first)
         pushDefault();
 }
 
-void Column::append(const QVariant& v)
+void Column::newRow()
 {
     if ((size_ & 63) == 0)
         nulls_.push_back(0);
+}
+
+// A text of a QVariant holding one, else nothing.
+static const QString* textOf(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
+}
+
+void Column::append(const QVariant& v)
+{
+    newRow();
     const std::size_t row = size_;
     // The common case first: a value of the type the column already holds.
     const int t = v.typeId();
@@ -400,7 +429,7 @@ void Column::append(const QVariant& v)
         setNull(row, true);
         return;
     }
-    if (storeDateText(v, row, true)) {
+    if (const QString* text = textOf(v); text && storeDateText(*text, row, true)) {
         ++size_;
         return;
     }
@@ -411,6 +440,53 @@ void Column::append(const QVariant& v)
         store(v, row, true);
     }
     ++size_;
+}
+
+bool Column::appendInt(std::int32_t v)
+{
+    if (kind_ != Kind::Int32)
+        return false;
+    newRow();
+    i32_.push_back(v);
+    ++size_;
+    return true;
+}
+
+bool Column::appendDouble(double v)
+{
+    if (kind_ != Kind::Double)
+        return false;
+    newRow();
+    f64_.push_back(v);
+    ++size_;
+    return true;
+}
+
+bool Column::appendUtf8(const char* text, std::size_t bytes)
+{
+    if (kind_ != Kind::Text)
+        return false;
+    newRow();
+    bool ascii = true;
+    for (std::size_t i = 0; i < bytes && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii)
+        text_.push_back(QLatin1String(text, qsizetype(bytes)));
+    else
+        text_.push_back(QString::fromUtf8(text, qsizetype(bytes)));
+    ++size_;
+    return true;
+}
+
+bool Column::appendDateText(QStringView text)
+{
+    qint64 stamp;
+    if (!takesDates() || !parseDateText(text, stamp))
+        return false; // nothing appended
+    newRow();
+    putStamp(stamp, size_, true);
+    ++size_;
+    return true;
 }
 
 // The value does not fit the column's kind: widen once (integers to 64 bits or to doubles, dates
@@ -429,14 +505,23 @@ void Column::widenFor(Kind k)
 
 // A date field takes the texts the engines hand back for dates ("yyyy-MM-dd HH:mm:ss", or day first)
 // as dates, without building a QDateTime for each.
-bool Column::storeDateText(const QVariant& v, std::size_t row, bool appending)
+bool Column::takesDates() const
 {
-    if (dateKind_ == Kind::Empty || v.typeId() != QMetaType::QString ||
-        (kind_ != Kind::Empty && kind_ != Kind::Date && kind_ != Kind::DateTime))
-        return false;
+    return dateKind_ != Kind::Empty &&
+           (kind_ == Kind::Empty || kind_ == Kind::Date || kind_ == Kind::DateTime);
+}
+
+bool Column::storeDateText(QStringView text, std::size_t row, bool appending)
+{
     qint64 stamp;
-    if (!parseDateText(*static_cast<const QString*>(v.constData()), stamp))
+    if (!takesDates() || !parseDateText(text, stamp))
         return false;
+    putStamp(stamp, row, appending);
+    return true;
+}
+
+void Column::putStamp(qint64 stamp, std::size_t row, bool appending)
+{
     if (kind_ == Kind::Empty) {
         kind_ = dateKind_;
         for (std::size_t r = 0; r < size_; ++r)
@@ -448,7 +533,6 @@ bool Column::storeDateText(const QVariant& v, std::size_t row, bool appending)
         i64_.push_back(stamp);
     else
         i64_[row] = stamp;
-    return true;
 }
 
 void Column::set(std::size_t row, const QVariant& v)
@@ -457,7 +541,7 @@ void Column::set(std::size_t row, const QVariant& v)
         setNull(row, true);
         return;
     }
-    if (storeDateText(v, row, false)) {
+    if (const QString* text = textOf(v); text && storeDateText(*text, row, false)) {
         setNull(row, false);
         return;
     }

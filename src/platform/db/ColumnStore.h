@@ -64,6 +64,7 @@ public:
     std::size_t size() const { return size_; }
     void reserve(std::size_t n);
     void push_back(QStringView s);
+    void push_back(QLatin1String s);
     void pop_back();
     QStringView at(std::size_t i) const
     {
@@ -84,6 +85,7 @@ private:
         std::vector<char16_t> buf;
         std::vector<std::uint32_t> end;
     };
+    Chunk& open(); // the chunk the next text goes to
     std::vector<Chunk> chunks_;
     std::size_t size_ = 0;
 };
@@ -106,6 +108,13 @@ public:
     void reserve(std::size_t n);
 
     void append(const QVariant& v);
+    // Loaders' paths without a QVariant: they append when the value fits the column as it stands
+    // (the common case once the first value has set its kind) and answer false, appending nothing,
+    // when the value must go through append().
+    bool appendInt(std::int32_t v);
+    bool appendDouble(double v);
+    bool appendUtf8(const char* text, std::size_t bytes);
+    bool appendDateText(QStringView text); // date fields only
     void set(std::size_t row, const QVariant& v);
     void popBack();
 
@@ -129,7 +138,10 @@ private:
     static Kind kindOf(const QVariant& v);
     void start(Kind k, const QVariant& first);
     bool store(const QVariant& v, std::size_t row, bool appending);
-    bool storeDateText(const QVariant& v, std::size_t row, bool appending);
+    bool takesDates() const;
+    bool storeDateText(QStringView text, std::size_t row, bool appending);
+    void putStamp(qint64 stamp, std::size_t row, bool appending);
+    void newRow(); // opens the null bits of the row about to be appended
     void widenToInt64();
     void toDouble();
     void widenFor(Kind k);
@@ -157,7 +169,8 @@ int compareText(QStringView a, QStringView b);
 bool startsWithText(QStringView s, QStringView prefix);
 bool containsText(QStringView s, QStringView needle);
 
-// Reads "dd/mm/yyyy[ hh:mm[:ss]]" (day first, also yy) and "yyyy/mm/dd" / "yyyy-mm-dd[ T]hh:mm:ss".
+// Reads "dd/mm/yyyy[ hh:mm[:ss]]" (day first, also yy) and "yyyy/mm/dd" / "yyyy-mm-dd[ T]hh:mm:ss[.fff]"
+// (milliseconds kept, further digits dropped).
 bool parseDateText(QStringView text, qint64& stamp);
 
 } // namespace db::detail

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ColumnStore.h"
 #include "platform/db/EmbeddedEngine.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/vb/Error.h"
@@ -192,6 +193,53 @@ QVariant readSqlite(sqlite3_stmt* st, int col, int type)
     }
 }
 
+bool isTextType(int t)
+{
+    return t == adChar || t == adVarChar || t == adWChar || t == adVarWChar || t == adLongVarChar ||
+           t == adLongVarWChar;
+}
+
+// One value into its column without a QVariant where the column already holds its kind; anything
+// else goes through readSqlite, so both paths store the same.
+void appendSqlite(detail::Column& column, sqlite3_stmt* st, int col, int type)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER: {
+        const qint64 n = sqlite3_column_int64(st, col);
+        if (isIntegerType(type) && n >= INT_MIN && n <= INT_MAX &&
+            column.appendInt(static_cast<std::int32_t>(n)))
+            return;
+        if (isRealType(type) && column.appendDouble(static_cast<double>(n)))
+            return;
+        break;
+    }
+    case SQLITE_FLOAT:
+        if (!isTextType(type) && column.appendDouble(sqlite3_column_double(st, col)))
+            return;
+        break;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        const int bytes = sqlite3_column_bytes(st, col);
+        if (isTextType(type) && column.appendUtf8(text, static_cast<std::size_t>(bytes)))
+            return;
+        if (type == adDBTimeStamp && bytes <= 32) {
+            char16_t wide[32];
+            bool ascii = true;
+            for (int i = 0; i < bytes && ascii; ++i) {
+                ascii = static_cast<unsigned char>(text[i]) < 0x80;
+                wide[i] = static_cast<unsigned char>(text[i]);
+            }
+            if (ascii && column.appendDateText(QStringView(wide, bytes)))
+                return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    column.append(readSqlite(st, col, type));
+}
+
 // Columns without a declared type (expressions, views over expressions) take the type of their
 // first value: integer 3, real 5, a stored date 135, other text 200, bytes 205.
 void inferTypes(std::vector<FieldInfo>& fields, std::vector<std::vector<QVariant>>& rows)
@@ -359,34 +407,40 @@ int Connection::Impl::runSqlite(const QString& sql, const Params& params, Record
                 types[static_cast<std::size_t>(c)] = f.type;
             }
         }
-        // With every type declared, rows go straight into the set; columns of expressions wait
-        // for their values to tell their type.
+        // With every type declared, values go straight into the set's columns; columns of
+        // expressions wait for their values to tell their type.
         const bool streaming = collect && std::find(types.begin(), types.end(), 0) == types.end();
-        RecordsetPtr rs;
-        if (streaming) {
-            rs = std::make_shared<Recordset>();
-            for (const auto& f : fields)
-                rs->appendField(f.name, f.type, f.definedSize);
-        }
+        std::vector<detail::Column> columnsOut;
+        if (streaming)
+            for (const int type : types)
+                columnsOut.emplace_back(type);
+        std::size_t rowCount = 0;
         std::vector<std::vector<QVariant>> rows;
         int rc;
         while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
             if (!collect)
                 continue;
+            if (streaming) {
+                for (int c = 0; c < columns; ++c)
+                    appendSqlite(columnsOut[static_cast<std::size_t>(c)], raw, c,
+                                 types[static_cast<std::size_t>(c)]);
+                ++rowCount;
+                continue;
+            }
             std::vector<QVariant> row;
             row.reserve(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c)
                 row.push_back(readSqlite(raw, c, types[static_cast<std::size_t>(c)]));
-            if (streaming)
-                rs->appendRow(std::move(row));
-            else
-                rows.push_back(std::move(row));
+            rows.push_back(std::move(row));
         }
         if (rc != SQLITE_DONE)
             throwSqlite(lite);
         if (!sqlite3_stmt_readonly(raw))
             changes += sqlite3_changes(lite);
-        if (collect && !streaming) {
+        RecordsetPtr rs;
+        if (streaming) {
+            rs = Recordset::fromColumns(std::move(fields), std::move(columnsOut), rowCount);
+        } else if (collect) {
             inferTypes(fields, rows);
             rs = std::make_shared<Recordset>();
             for (const auto& f : fields)

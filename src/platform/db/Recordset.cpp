@@ -138,6 +138,21 @@ void Recordset::appendRow(std::vector<QVariant> values)
         d->pos = 0;
 }
 
+RecordsetPtr Recordset::fromColumns(std::vector<FieldInfo> fields, std::vector<Column> columns,
+                                    std::size_t rows)
+{
+    if (fields.size() != columns.size())
+        throw vb::Error(vb::errBadArguments);
+    for (const Column& c : columns)
+        if (c.size() != rows)
+            throw vb::Error(vb::errBadArguments);
+    auto rs = std::make_shared<Recordset>();
+    rs->d->fields = std::move(fields);
+    rs->d->cols = std::move(columns);
+    rs->d->rows = rows;
+    return rs;
+}
+
 void Recordset::reserveRows(std::size_t n)
 {
     for (Column& c : d->cols)

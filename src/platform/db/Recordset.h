@@ -9,6 +9,10 @@
 
 namespace db {
 
+namespace detail {
+class Column;
+}
+
 // ADO DataTypeEnum values the program meets.
 enum AdoType : int {
     adEmpty = 0,
@@ -44,8 +48,9 @@ struct FieldInfo {
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
-    virtual std::vector<QVariant> write(const std::vector<FieldInfo>& fields, const std::vector<QVariant>& row,
-                                        const std::vector<bool>& assigned, bool isNew) = 0;
+    virtual std::vector<QVariant> write(const std::vector<FieldInfo>& fields,
+                                        const std::vector<QVariant>& row, const std::vector<bool>& assigned,
+                                        bool isNew) = 0;
 };
 
 class Recordset;
@@ -66,10 +71,13 @@ public:
     void appendField(const QString& name, int type, int definedSize = 0);
     void appendRow(std::vector<QVariant> values);
     void reserveRows(std::size_t n);
+    // A set over columns an engine filled directly (ColumnStore.h), one per field, `rows` values each.
+    static RecordsetPtr fromColumns(std::vector<FieldInfo> fields, std::vector<detail::Column> columns,
+                                    std::size_t rows);
 
     // Shape.
     int fieldCount() const;
-    const FieldInfo& field(int index) const;  // throws vb::Error 3265 when out of range
+    const FieldInfo& field(int index) const;   // throws vb::Error 3265 when out of range
     int fieldIndex(const QString& name) const; // case-insensitive; -1 when absent
 
     // Rows visible under the filter.
