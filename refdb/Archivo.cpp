@@ -37,14 +37,18 @@ void Archivo::fallo(const QString& que, const QString& detalle) const
     throw std::runtime_error(QStringLiteral("%1: %2: %3").arg(ruta_, que, detalle).toStdString());
 }
 
-void Archivo::exec(const QString& sql, const std::vector<QVariant>& valores)
+QSqlQuery Archivo::ejecutado(const QString& sql, const std::vector<QVariant>& valores)
 {
-    QSqlQuery q(db_);
-    if (!q.prepare(sql))
-        fallo(sql, q.lastError().text());
+    QSqlQuery q = preparar(sql);
     for (const QVariant& v : valores)
         q.addBindValue(v);
     ejecutar(q);
+    return q;
+}
+
+void Archivo::exec(const QString& sql, const std::vector<QVariant>& valores)
+{
+    ejecutado(sql, valores);
 }
 
 QSqlQuery Archivo::preparar(const QString& sql)
@@ -63,12 +67,7 @@ void Archivo::ejecutar(QSqlQuery& q)
 
 QVariant Archivo::valor(const QString& sql, const std::vector<QVariant>& valores)
 {
-    QSqlQuery q(db_);
-    if (!q.prepare(sql))
-        fallo(sql, q.lastError().text());
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    ejecutar(q);
+    QSqlQuery q = ejecutado(sql, valores);
     return q.next() ? q.value(0) : QVariant();
 }
 

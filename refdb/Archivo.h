@@ -26,6 +26,7 @@ public:
     void commit();
 
 private:
+    QSqlQuery ejecutado(const QString& sql, const std::vector<QVariant>& valores);
     [[noreturn]] void fallo(const QString& que, const QString& detalle) const;
     QString ruta_;
     QString nombre_;

@@ -5,8 +5,6 @@
 #include "platform/vb/Strings.h"
 #include "startup/Estado.h"
 
-#include <algorithm>
-
 namespace q {
 
 namespace {
@@ -38,55 +36,12 @@ void fijarErrorProceso(const vb::Error& e)
     estado().gErrNro2 = e.number();
 }
 
-// The "?" markers of a text, outside quoted texts, bracketed names and comments.
-int contarMarcadores(const QString& sql)
-{
-    int n = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        auto saltarHasta = [&](QChar fin) {
-            ++i;
-            while (i < sql.size() && sql[i] != fin)
-                ++i;
-        };
-        if (c == u'\'' || c == u'"')
-            saltarHasta(c); // a doubled quote closes and reopens: the count is the same
-        else if (c == u'[')
-            saltarHasta(u']');
-        else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-')
-            saltarHasta(u'\n');
-        else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
-            i += 2;
-            while (i + 1 < sql.size() && !(sql[i] == u'*' && sql[i + 1] == u'/'))
-                ++i;
-            ++i;
-        } else if (c == u'?')
-            ++n;
-    }
-    return n;
-}
-
-// The values the text's markers take, from index 0 on. Fewer values than markers is the runtime's
-// out-of-range error, as when the command's parameters outnumber the array; extra values are unused.
-db::Params valoresPara(const QString& sql, const db::Params& valores)
-{
-    const auto n = static_cast<std::size_t>(contarMarcadores(sql));
-    if (valores.size() < n)
-        throw vb::Error(vb::errSubscript);
-    return db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
-// The parameters that take values: every one but the return value.
-std::size_t parametrosDeEntrada(const std::vector<db::ProcedureParameter>& lista)
-{
-    return static_cast<std::size_t>(std::count_if(
-        lista.begin(), lista.end(), [](const auto& p) { return p.direction != db::adParamReturnValue; }));
-}
-
+// Fewer values than the text has markers is the runtime's out-of-range error (9), as when the
+// command's parameters outnumber the array; values beyond them are unused.
 db::RecordsetPtr abrirLectura(const QString& sql, const db::Params& valores)
 {
     const db::ConnectionPtr cnn = db::Connection::open(estado().gConexion);
-    db::RecordsetPtr rst = cnn->query(sql, valoresPara(sql, valores));
+    db::RecordsetPtr rst = cnn->query(sql, valores);
     cnn->close();
     return rst;
 }
@@ -149,7 +104,7 @@ db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores)
                             QStringLiteral("Operation is not allowed when the object is closed."));
         if (!cnn)
             cnn = db::Connection::open(estado().gConexion);
-        return cnn->openEditable(sql, valoresPara(sql, valores));
+        return cnn->openEditable(sql, valores);
     } catch (const vb::Error& e) {
         fijarErrorAcceso(e);
         return nullptr;
@@ -172,7 +127,7 @@ bool fncEjecutaSQL(const QString& sql, const db::Params& valores)
     try {
         cnn = db::Connection::open(estado().gConexion);
         cnn->beginTrans();
-        cnn->execute(sql, valoresPara(sql, valores));
+        cnn->execute(sql, valores);
         cnn->commitTrans();
         cnn->close();
         return true;
@@ -237,11 +192,8 @@ db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores
         s.gCnnTrans.reset();
     try {
         const db::ConnectionPtr cnn = db::Connection::open(s.gConexion);
-        const std::size_t n = parametrosDeEntrada(cnn->procedureParameters(nombreSP));
-        if (valores.size() < n)
-            throw vb::Error(vb::errSubscript);
-        db::RecordsetPtr rst = cnn->callProcedure(
-            nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
+        // Fewer values than the procedure has parameters is error 9; values beyond them are unused.
+        db::RecordsetPtr rst = cnn->callProcedure(nombreSP, valores);
         cnn->close();
         return rst;
     } catch (const vb::Error& e) {
@@ -257,10 +209,8 @@ bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
     s.gErrTexto2.clear();
     try {
         const db::ConnectionPtr cnn = db::Connection::open(s.gConexion);
-        const std::size_t n =
-            std::min(parametrosDeEntrada(cnn->procedureParameters(nombreSP)), valores.size());
-        const db::ProcedureResult r = cnn->callProcedureOut(
-            nombreSP, db::Params(valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(n)));
+        // Parameters beyond the values keep their defaults.
+        const db::ProcedureResult r = cnn->callProcedureOut(nombreSP, valores);
         cnn->close();
 
         // Joined by the separator (fijaResultado also keeps the lists, so a "~" inside a value

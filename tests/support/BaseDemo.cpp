@@ -1,6 +1,8 @@
 #include "support/BaseDemo.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
+#include "platform/db/Procedures.h"
 #include "refdb/Archivo.h"
 #include "refdb/RefDb.h"
 #include "startup/Estado.h"
@@ -24,6 +26,47 @@ std::unique_ptr<QTemporaryDir> carpetaSinI()
             return dir;
     }
     throw std::runtime_error("no temp folder without a capital I");
+}
+
+db::ProcedureParameter entrada(const char* nombre, int tipo, int largo = 0)
+{
+    return {QString::fromLatin1(nombre), db::adParamInput, tipo, largo};
+}
+
+db::ProcedureParameter salida(const char* nombre, int tipo, int largo = 0)
+{
+    return {QString::fromLatin1(nombre), db::adParamInputOutput, tipo, largo};
+}
+
+// Procedures for the runners' tests, beside the program's stand-ins.
+void registrarProcedimientosDePrueba()
+{
+    // The orders of a state and class, one row per order.
+    db::registerProcedure(
+        QStringLiteral("NORQ.pr_PruebaOrdenes"),
+        {entrada("@Estado", db::adSmallInt), entrada("@Clase", db::adSmallInt)}, [](db::ProcedureCall& c) {
+            c.rows =
+                c.connection.query(QStringLiteral("SELECT Nro_Orden, Cod_Sucursal, COUNT(*) AS Lineas, "
+                                                  "SUM(ImporteOrig) AS Importe FROM NORQ.Consumo "
+                                                  "WHERE estado = ? AND Clase = ? "
+                                                  "GROUP BY Nro_Orden, Cod_Sucursal ORDER BY Nro_Orden"),
+                                   {c.value(QStringLiteral("@Estado")), c.value(QStringLiteral("@Clase"))});
+        });
+
+    // Inputs, outputs and a return value. @Doble := 2 x @Numero,
+    // @Eco := "ECO " + @Texto (Null when @Texto is Null), returns the length of @Texto.
+    db::registerProcedure(
+        QStringLiteral("NORQ.pr_PruebaSalida"),
+        {entrada("@Numero", db::adInteger), entrada("@Texto", db::adVarChar, 50),
+         salida("@Doble", db::adInteger), salida("@Eco", db::adVarChar, 60)},
+        [](db::ProcedureCall& c) {
+            const QVariant numero = c.value(QStringLiteral("@Numero"));
+            const QVariant texto = c.value(QStringLiteral("@Texto"));
+            c.setValue(QStringLiteral("@Doble"), numero.isNull() ? QVariant() : QVariant(numero.toInt() * 2));
+            c.setValue(QStringLiteral("@Eco"),
+                       texto.isNull() ? QVariant() : QVariant(QStringLiteral("ECO ") + texto.toString()));
+            c.setReturnValue(texto.isNull() ? 0 : int(texto.toString().size()));
+        });
 }
 
 // The demo is built once per test program and copied for each test.
@@ -61,6 +104,7 @@ BaseDemo::BaseDemo() : dir_(carpetaSinI())
     }
     fijarFechaServidor(fechaServidor());
     refdb::registrarProcedimientos();
+    registrarProcedimientosDePrueba();
 
     auto& e = q::estado();
     e.reset();
