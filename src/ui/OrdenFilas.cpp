@@ -6,7 +6,9 @@
 
 #include <QCollator>
 #include <algorithm>
-#include <limits>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace q::orden {
@@ -26,7 +28,8 @@ int digito(QChar c)
     return u >= u'0' && u <= u'9' ? int(u - u'0') : -1;
 }
 
-// "dd/mm/yyyy", the form the lists show, read without the general parser.
+// "dd/mm/yyyy", the form the lists show, read without the general parser: the same day number
+// QDate gives (proleptic Gregorian, no year 0).
 bool fechaCorta(const QString& s, double& serial)
 {
     if (s.size() != 10 || s.at(2) != u'/' || s.at(5) != u'/')
@@ -41,10 +44,123 @@ bool fechaCorta(const QString& s, double& serial)
     const int d = v[0] * 10 + v[1];
     const int m = v[2] * 10 + v[3];
     const int y = v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7];
-    if (!QDate::isValid(y, m, d))
+    if (y < 1 || m < 1 || m > 12 || d < 1)
         return false;
-    serial = double(QDate(y, m, d).toJulianDay());
+    static constexpr int diasMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisiesto = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > diasMes[m - 1] + (m == 2 && bisiesto ? 1 : 0))
+        return false;
+    // Days from 1 March of year 0 (March-based years put the leap day last), then to the
+    // Julian day number.
+    const int a = m <= 2 ? y - 1 : y;
+    const int era = a / 400;
+    const int yoe = a - era * 400;
+    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    serial = double(era * 146097 + doe + 1721120);
     return true;
+}
+
+// A value key as an unsigned integer in the same order; 0 is kept for empty cells, which come
+// first. -0 and 0 are one key.
+quint64 ordenable(double v)
+{
+    if (v == 0)
+        v = 0;
+    quint64 b;
+    std::memcpy(&b, &v, sizeof b);
+    return (b >> 63) ? ~b : b | (quint64(1) << 63);
+}
+
+double desdeOrdenable(quint64 k)
+{
+    const quint64 b = (k >> 63) ? k & ~(quint64(1) << 63) : ~k;
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+// Stable LSD radix sort of the rows by key, one byte per pass; a byte all keys share costs no
+// pass. Descending sorts the complemented keys, so equal keys keep their order there too.
+std::vector<int> ordenRadix(const std::vector<quint64>& claves, int orden)
+{
+    const std::size_t n = claves.size();
+    std::vector<std::pair<quint64, int>> filas(n), otro(n);
+    for (std::size_t i = 0; i < n; ++i)
+        filas[i] = {orden == 1 ? ~claves[i] : claves[i], int(i)};
+    std::vector<std::array<std::size_t, 256>> cuentas(8);
+    for (auto& c : cuentas)
+        c.fill(0);
+    for (const auto& f : filas)
+        for (int b = 0; b < 8; ++b)
+            ++cuentas[std::size_t(b)][(f.first >> (8 * b)) & 0xff];
+    for (int b = 0; b < 8 && n > 1; ++b) {
+        auto& c = cuentas[std::size_t(b)];
+        if (c[(filas.front().first >> (8 * b)) & 0xff] == n)
+            continue;
+        std::size_t suma = 0;
+        for (auto& x : c) {
+            const std::size_t k = x;
+            x = suma;
+            suma += k;
+        }
+        for (const auto& f : filas)
+            otro[c[(f.first >> (8 * b)) & 0xff]++] = f;
+        filas.swap(otro);
+    }
+    std::vector<int> indices;
+    indices.reserve(n);
+    for (const auto& f : filas)
+        indices.push_back(f.second);
+    return indices;
+}
+
+// Whole values within a short span (day numbers, counts): a stable counting sort on the value,
+// empty cells in the first slot (the last one descending). False when the keys do not allow it.
+bool ordenConteo(const std::vector<quint64>& claves, int orden, std::vector<int>& indices)
+{
+    constexpr double maxSpan = 1 << 20;
+    double menor = 0, mayor = 0;
+    bool hay = false;
+    for (const quint64 k : claves) {
+        if (k == 0)
+            continue;
+        const double v = desdeOrdenable(k);
+        if (!std::isfinite(v) || std::floor(v) != v)
+            return false;
+        if (!hay || v < menor)
+            menor = v;
+        if (!hay || v > mayor)
+            mayor = v;
+        hay = true;
+        if (mayor - menor >= maxSpan)
+            return false;
+    }
+    const std::size_t span = std::size_t(mayor - menor) + 2;
+    auto slot = [&](quint64 k) -> std::size_t {
+        if (k == 0)
+            return orden == 1 ? span - 1 : 0;
+        const auto d = std::size_t(desdeOrdenable(k) - menor);
+        return orden == 1 ? span - 2 - d : d + 1;
+    };
+    std::vector<int> inicio(span + 1, 0);
+    for (const quint64 k : claves)
+        ++inicio[slot(k) + 1];
+    for (std::size_t i = 1; i <= span; ++i)
+        inicio[i] += inicio[i - 1];
+    indices.assign(claves.size(), 0);
+    for (std::size_t i = 0; i < claves.size(); ++i)
+        indices[std::size_t(inicio[slot(claves[i])]++)] = int(i);
+    return true;
+}
+
+// The rows' order by their integer keys (0 for an empty cell), stable in both directions.
+std::vector<int> ordenValores(const std::vector<quint64>& claves, int orden)
+{
+    std::vector<int> indices;
+    if (ordenConteo(claves, orden, indices))
+        return indices;
+    return ordenRadix(claves, orden);
 }
 
 } // namespace
@@ -95,23 +211,12 @@ std::vector<int> ordenClaves(const std::vector<Clave>& claves, int orden)
     const bool hayTextos =
         std::any_of(claves.begin(), claves.end(), [](const Clave& c) { return c.clase == 2; });
     if (!hayTextos) {
-        // Values and empty cells only: one contiguous sort on the value, empty cells lowest.
-        std::vector<std::pair<double, int>> filas;
-        filas.reserve(claves.size());
-        for (std::size_t i = 0; i < claves.size(); ++i)
-            filas.emplace_back(
-                claves[i].clase == 0 ? -std::numeric_limits<double>::infinity() : claves[i].valor, int(i));
-        if (orden == 1)
-            std::stable_sort(filas.begin(), filas.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
-        else
-            std::stable_sort(filas.begin(), filas.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<int> indices;
-        indices.reserve(filas.size());
-        for (const auto& f : filas)
-            indices.push_back(f.second);
-        return indices;
+        // Values and empty cells only: one stable sort on an integer key, empty cells lowest.
+        std::vector<quint64> valores;
+        valores.reserve(claves.size());
+        for (const Clave& c : claves)
+            valores.push_back(c.clase == 0 ? 0 : ordenable(c.valor));
+        return ordenValores(valores, orden);
     }
     std::vector<int> indices(claves.size());
     std::iota(indices.begin(), indices.end(), 0);
@@ -135,13 +240,48 @@ std::vector<int> ordenClaves(const std::vector<Clave>& claves, int orden)
     return indices;
 }
 
+Orden::Orden(int tipo, bool primeraColumna, int filas)
+    : tipo_(tipo), primeraColumna_(primeraColumna), valores_(std::size_t(std::max(filas, 0)))
+{
+}
+
+void Orden::poner(int fila, const QString& celda)
+{
+    double serial = 0;
+    if (!textos_ && tipo_ == Fecha && fechaCorta(celda, serial)) {
+        valores_[std::size_t(fila)] = ordenable(serial);
+        return;
+    }
+    Clave c = clave(celda, tipo_, primeraColumna_);
+    if (!textos_ && c.clase != 2) {
+        valores_[std::size_t(fila)] = c.clase == 0 ? 0 : ordenable(c.valor);
+        return;
+    }
+    if (!textos_) {
+        // The first text: from here on every row keeps its whole key (rows not seen yet are
+        // written when they come).
+        textos_ = true;
+        claves_.reserve(valores_.size());
+        for (const quint64 v : valores_)
+            claves_.push_back(v == 0 ? Clave{} : Clave{1, desdeOrdenable(v), {}});
+        valores_ = {};
+    }
+    claves_[std::size_t(fila)] = std::move(c);
+}
+
+std::vector<int> Orden::indices(int orden)
+{
+    if (textos_)
+        return ordenClaves(claves_, orden);
+    return ordenValores(valores_, orden);
+}
+
 std::vector<int> ordenFilas(const QStringList& celdas, int tipo, bool primeraColumna, int orden)
 {
-    std::vector<Clave> claves;
-    claves.reserve(std::size_t(celdas.size()));
-    for (const QString& c : celdas)
-        claves.push_back(clave(c, tipo, primeraColumna));
-    return ordenClaves(claves, orden);
+    Orden o(tipo, primeraColumna, int(celdas.size()));
+    for (int i = 0; i < celdas.size(); ++i)
+        o.poner(i, celdas[i]);
+    return o.indices(orden);
 }
 
 } // namespace q::orden

@@ -25,6 +25,24 @@ Clave claveFecha(const QString& celda);
 Clave claveTexto(const QString& celda);
 Clave clave(const QString& celda, int tipo, bool primeraColumna);
 
+// The keys of one column gathered row by row, in any order, then the rows' new order (as
+// ordenClaves). While every cell is a value or empty a row keeps only an integer key.
+class Orden {
+public:
+    Orden(int tipo, bool primeraColumna, int filas);
+    // Each row once, 0 <= fila < filas.
+    void poner(int fila, const QString& celda);
+    // Once every row is in; orden 0 ascending, 1 descending.
+    std::vector<int> indices(int orden);
+
+private:
+    int tipo_;
+    bool primeraColumna_;
+    bool textos_ = false;
+    std::vector<quint64> valores_; // 0 for an empty cell
+    std::vector<Clave> claves_;
+};
+
 // The rows' new order (indices into `celdas`), stable: rows with equal keys keep their order.
 // orden 0 ascending, 1 descending.
 std::vector<int> ordenFilas(const QStringList& celdas, int tipo, bool primeraColumna, int orden);
