@@ -576,7 +576,11 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
         const QSqlError e = d.db.lastError();
         const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         c->close();
-        // Whatever stops the login (no server, no route, refused credentials) is "cannot be reached".
+        // The driver manager failing on its own means the driver could not be loaded: a provider that
+        // is missing, not a server to move on from. Whatever else stops the login (no server, no route,
+        // refused credentials) is "cannot be reached".
+        if (text.contains(QLatin1String("[Driver Manager]")))
+            throw vb::Error(errProviderMissing, text);
         throw vb::Error(vb::errProviderUnreachable, text);
     }
     return c;
