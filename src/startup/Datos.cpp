@@ -223,25 +223,29 @@ bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
     }
 }
 
-QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
-                       const QString& alias, const db::Params& valores, bool& fallo)
+QString textoBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                        const QString& alias)
 {
-    fallo = false;
-    // A trailing blank in a column name ("ValorCpo ") is not part of the name.
-    const QString nombreCampo = vb::Trim(campo);
-    const QString nombreAlias = vb::Trim(vb::CStr(fncNulo(alias, false)));
     QString sql = QStringLiteral("SELECT ");
     if (campo.toUpper().contains(tabla.toUpper()))
         sql += campo;
-    else
-        sql += QStringLiteral("[norq].[") + tabla + QStringLiteral("].[") + nombreCampo + u']';
-    if (!nombreAlias.isEmpty())
+    else // a trailing blank in a column name ("ValorCpo ") is not part of the name
+        sql += QStringLiteral("[norq].[") + tabla + QStringLiteral("].[") + vb::Trim(campo) + u']';
+    if (!vb::Trim(vb::CStr(fncNulo(alias, false))).isEmpty())
         sql += QStringLiteral(" AS ") + alias;
     sql += QStringLiteral(" FROM NORQ.") + tabla;
     if (!vb::Trim(vb::CStr(fncNulo(condicion, false))).isEmpty())
         sql += QStringLiteral(" WHERE ") + condicion;
-    sql += u';';
+    return sql + u';';
+}
 
+QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                       const QString& alias, const db::Params& valores, bool& fallo)
+{
+    fallo = false;
+    const QString nombreCampo = vb::Trim(campo);
+    const QString nombreAlias = vb::Trim(vb::CStr(fncNulo(alias, false)));
+    const QString sql = textoBuscaValor(tabla, campo, condicion, alias);
     const db::RecordsetPtr rst = fncAbreRst(sql, valores);
     if (!rst) {
         fallo = true;
