@@ -155,6 +155,24 @@ TEST_F(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
     }
 }
 
+// A column without a declared type takes the type of its first value; later values of another kind
+// keep what they hold.
+TEST_F(EmbeddedEngine, ExpressionColumnsKeepValuesOfAnotherKind)
+{
+    const auto rs = open()->query(
+        QStringLiteral("SELECT CASE WHEN Personas_ID = 1 THEN Alta ELSE 'sin alta' END AS Alta, "
+                       "CASE WHEN Personas_ID = 1 THEN 3000000000 ELSE 'sin saldo' END AS Saldo "
+                       "FROM NORQ.Personas WHERE Personas_ID IN (1, 2) ORDER BY Personas_ID"));
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->field(0).type, db::adDBTimeStamp);
+    EXPECT_EQ(rs->field(1).type, db::adBigInt);
+    EXPECT_EQ(rs->value(0), QVariant(QDateTime(QDate(2024, 1, 15), QTime(0, 0))));
+    EXPECT_EQ(rs->value(1), QVariant(qlonglong(3000000000)));
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0), QVariant(QStringLiteral("sin alta")));
+    EXPECT_EQ(rs->value(1), QVariant(QStringLiteral("sin saldo")));
+}
+
 TEST_F(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
 {
     for (const QString& catalog : {QStringLiteral("bdNoEsta"), QString()}) {

@@ -279,14 +279,17 @@ void inferTypes(std::vector<FieldInfo>& fields, std::vector<std::vector<QVariant
         }
         fields[c].type = type;
         fields[c].definedSize = type == adVarChar ? std::max(longest, 1) : adoDefaultSize(type);
-        if (type == adDBTimeStamp)
-            for (auto& row : rows)
-                if (!row[c].isNull())
-                    row[c] = parseDateText(row[c].toString());
-        if (type == adBigInt)
-            for (auto& row : rows)
-                if (!row[c].isNull())
-                    row[c] = row[c].toLongLong();
+        // Values of another kind keep what they hold.
+        for (auto& row : rows) {
+            QVariant& v = row[c];
+            if (type == adDBTimeStamp && v.typeId() == QMetaType::QString) {
+                const QDateTime d = parseDateText(v.toString());
+                if (d.isValid())
+                    v = d;
+            } else if (type == adBigInt && v.typeId() == QMetaType::Int) {
+                v = v.toLongLong();
+            }
+        }
     }
 }
 
