@@ -136,6 +136,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 15; ++i) {
         llenar(ltw);
         lista.push_back(medir([&] { q::prdOrdenaLtw(&ltw, 2, 2, 0); }));
+        // Run once untimed, so that its timing does not depend on what the heap was left like.
+        benchmark::DoNotOptimize(parsearYOrdenar());
         base.push_back(medir([] { benchmark::DoNotOptimize(parsearYOrdenar()); }));
         auto copia = claves;
         soloOrden.push_back(medir([&] { ordenar(copia); }));
