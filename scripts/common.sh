@@ -7,7 +7,7 @@ export CCACHE_BASEDIR="$ROOT"
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libsqlite3-dev
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev odbcinst tdsodbc
+  qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev odbcinst tdsodbc
   nlohmann-json3-dev libzint-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -1,7 +1,7 @@
 -- The main catalog bdSalud: the insurers and the connection string of each insurer's catalog.
 
 CREATE TABLE TOSConec (
-    Codigo int PRIMARY KEY,
+    Codigo int NOT NULL PRIMARY KEY,
     Descripcion varchar(50) COLLATE NOCASE,
     NroInterno int,
     AdmiteAdj tinyint,

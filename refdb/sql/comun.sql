@@ -1,10 +1,12 @@
 -- Objects present in every catalog, the main one and each insurer's.
 -- Every text column is declared COLLATE NOCASE: the server compares and orders texts without regard
 -- to case, so a key or a name typed in another case finds the same rows on both engines.
+-- A key that is not the row number ("int PRIMARY KEY", not "integer") is declared NOT NULL: SQLite
+-- would otherwise store a row without its key where the server refuses it.
 
 -- Operators: the login reads them in the main catalog, the insurer choice re-reads them in the insurer's.
 CREATE TABLE AutOperadores (
-    operadores_ID int PRIMARY KEY,
+    operadores_ID int NOT NULL PRIMARY KEY,
     nomope varchar(50) COLLATE NOCASE,
     claveope varchar(15) COLLATE NOCASE,
     clase_opera smallint NOT NULL DEFAULT 1,
@@ -19,7 +21,7 @@ CREATE TABLE AutOperadores (
 CREATE INDEX AutOperadores_NroIngreso ON AutOperadores (NroIngreso);
 
 CREATE TABLE clases (
-    clase_opera smallint PRIMARY KEY,
+    clase_opera smallint NOT NULL PRIMARY KEY,
     Descripcion varchar(30) COLLATE NOCASE,
     Nivel smallint
 );
@@ -34,7 +36,7 @@ CREATE INDEX TOpObSocNO_Operador ON TOpObSocNO (operadores_ID, CodObSoc);
 
 -- Parameter row 1 and institution row 1.
 CREATE TABLE Tparam (
-    Numero int PRIMARY KEY,
+    Numero int NOT NULL PRIMARY KEY,
     Cod_Sucursal smallint,
     TipoCupon smallint,
     ControlaPlan smallint,
@@ -42,7 +44,7 @@ CREATE TABLE Tparam (
 );
 
 CREATE TABLE Tentidad (
-    Cod_Entidad int PRIMARY KEY,
+    Cod_Entidad int NOT NULL PRIMARY KEY,
     Nombre_RSocial varchar(60) COLLATE NOCASE,
     MuestraDiagAmb tinyint,
     VersionOnLine varchar(30) COLLATE NOCASE

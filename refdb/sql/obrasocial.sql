@@ -9,7 +9,7 @@ CREATE TABLE TParamEspecial (
 CREATE INDEX TParamEspecial_Nombre ON TParamEspecial (NombreCpo);
 
 CREATE TABLE MInstituciones (
-    MInstituciones_ID int PRIMARY KEY,
+    MInstituciones_ID int NOT NULL PRIMARY KEY,
     Descripcion varchar(60) COLLATE NOCASE,
     CUIT varchar(13) COLLATE NOCASE,
     TipPres smallint
@@ -108,7 +108,7 @@ CREATE INDEX Consumo_Estado ON Consumo (estado, Clase);
 
 -- Branch counters: Nro_Orden is the next number to hand out.
 CREATE TABLE tsucursal (
-    cod_sucursal smallint PRIMARY KEY,
+    cod_sucursal smallint NOT NULL PRIMARY KEY,
     Nro_Orden int NOT NULL
 );
 

@@ -16,6 +16,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
+    const desktop::SpanishQtTexts textosQt;
     refdb::registrarProcedimientos();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {

@@ -9,6 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
+    const desktop::SpanishQtTexts textosQt;
     // The embedded engine plays the server's stored procedures with these stand-ins.
     refdb::registrarProcedimientos();
     try {

@@ -27,7 +27,7 @@ QString recortar(const QString& s)
 {
     desktop::msgBox(QStringLiteral("No encuentra Conexion disponible"), desktop::Buttons::OK,
                     desktop::Icon::Critical);
-    desktop::terminate();
+    desktop::terminate(1); // a failed start, like the other refusals
 }
 
 } // namespace

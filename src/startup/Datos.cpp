@@ -10,8 +10,6 @@ namespace q {
 namespace {
 
 constexpr int kPaginaGrilla = 25;
-// ADO's "Operation is not allowed when the object is closed."
-constexpr int errObjetoCerrado = 3704;
 
 QString textoError(const vb::Error& e)
 {
@@ -97,11 +95,8 @@ db::RecordsetPtr fncAbreRstPaginado(const QString& sql, const db::Params& valore
 db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores)
 {
     try {
-        // Inside the writer's transaction when one is set.
+        // Inside the writer's transaction when one is set (a closed one fails with error 3704).
         db::ConnectionPtr cnn = estado().gCnnTrans;
-        if (cnn && !cnn->isOpen())
-            throw vb::Error(errObjetoCerrado,
-                            QStringLiteral("Operation is not allowed when the object is closed."));
         if (!cnn)
             cnn = db::Connection::open(estado().gConexion);
         return cnn->openEditable(sql, valores);
@@ -228,25 +223,29 @@ bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
     }
 }
 
-QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
-                       const QString& alias, const db::Params& valores, bool& fallo)
+QString textoBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                        const QString& alias)
 {
-    fallo = false;
-    // A trailing blank in a column name ("ValorCpo ") is not part of the name.
-    const QString nombreCampo = vb::Trim(campo);
-    const QString nombreAlias = vb::Trim(vb::CStr(fncNulo(alias, false)));
     QString sql = QStringLiteral("SELECT ");
     if (campo.toUpper().contains(tabla.toUpper()))
         sql += campo;
-    else
-        sql += QStringLiteral("[norq].[") + tabla + QStringLiteral("].[") + nombreCampo + u']';
-    if (!nombreAlias.isEmpty())
+    else // a trailing blank in a column name ("ValorCpo ") is not part of the name
+        sql += QStringLiteral("[norq].[") + tabla + QStringLiteral("].[") + vb::Trim(campo) + u']';
+    if (!vb::Trim(vb::CStr(fncNulo(alias, false))).isEmpty())
         sql += QStringLiteral(" AS ") + alias;
     sql += QStringLiteral(" FROM NORQ.") + tabla;
     if (!vb::Trim(vb::CStr(fncNulo(condicion, false))).isEmpty())
         sql += QStringLiteral(" WHERE ") + condicion;
-    sql += u';';
+    return sql + u';';
+}
 
+QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                       const QString& alias, const db::Params& valores, bool& fallo)
+{
+    fallo = false;
+    const QString nombreCampo = vb::Trim(campo);
+    const QString nombreAlias = vb::Trim(vb::CStr(fncNulo(alias, false)));
+    const QString sql = textoBuscaValor(tabla, campo, condicion, alias);
     const db::RecordsetPtr rst = fncAbreRst(sql, valores);
     if (!rst) {
         fallo = true;

@@ -38,6 +38,12 @@ QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString
 QVariant fncBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
                        const QString& alias, const db::Params& valores, bool& fallo);
 
+// The text fncBuscaValor sends: "SELECT " and the field (as written when it names the table, else
+// "[norq].[tabla].[campo]"), " AS " and the alias when there is one, " FROM NORQ." and the table,
+// " WHERE " and the condition when there is one, and ";".
+QString textoBuscaValor(const QString& tabla, const QString& campo, const QString& condicion,
+                        const QString& alias = {});
+
 QVariant fncNulo(const QVariant& valor, bool numerico);
 QVariant fncSiNulo(const QVariant& valor, bool numerico);
 QString fncReemplaza(const QString& texto, const QString& buscar, const QString& reemplazo);

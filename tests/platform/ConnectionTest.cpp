@@ -287,6 +287,23 @@ TEST(SqlServerPath, ClosedPortCannotBeReached)
     }
 }
 
+// A driver that cannot be loaded is a set-up fault with its own number and the driver manager's text,
+// not a server that start-up should move on from.
+TEST(SqlServerPath, MissingDriverIsNotAServerThatCannotBeReached)
+{
+    for (const char* controlador : {"SinControladorQ", "/no/existe/libtdsodbc.so"}) {
+        try {
+            db::Connection::open(odbcForm(closedPort(), "uidpresta", "x"),
+                                 {QString::fromLatin1(controlador), 2});
+            ADD_FAILURE() << "connected without a driver";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), -2146824582) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1String(controlador)))
+                << e.description().toStdString();
+        }
+    }
+}
+
 TEST(SqlServerPath, FreeTdsLogsInWithTheTranslatedString)
 {
     const QString user = QStringLiteral("uidpresta");

@@ -177,3 +177,14 @@ TEST(Desktop, TwipsToPixels)
     EXPECT_EQ(twipsToPixels(8), 1);
     EXPECT_EQ(pixelsToTwips(378), 5670);
 }
+
+TEST(SpanishQtTexts, QtsOwnTextsAreSpanishWhileItLives)
+{
+    const auto deshacer = [] { return QCoreApplication::translate("QLineEdit", "&Undo"); };
+    {
+        const desktop::SpanishQtTexts textos;
+        ASSERT_TRUE(textos.loaded()) << "Qt's translation files (qt6-translations-l10n) are missing";
+        EXPECT_EQ(deshacer(), QStringLiteral("&Deshacer"));
+    }
+    EXPECT_EQ(deshacer(), QStringLiteral("&Undo"));
+}

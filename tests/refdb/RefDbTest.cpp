@@ -1,5 +1,6 @@
 #include "refdb/RefDb.h"
 #include "platform/db/Connection.h"
+#include "platform/vb/Error.h"
 #include "refdb/Archivo.h"
 #include "startup/Cifrado.h"
 #include "startup/Datos.h"
@@ -141,6 +142,27 @@ TEST_F(ConBaseDemo, TextsCompareWithoutRegardToCaseAsOnTheServer)
               guardado);
     EXPECT_TRUE(q::fncExisteRegistro(QStringLiteral("MPersonas"), QStringLiteral(" Nombre_RSocial = ?"),
                                      {QStringLiteral("Perez Juan Carlos")}));
+}
+
+// A key that is not generated must be given, as the server demands: a new row without it is refused
+// and nothing is stored.
+TEST_F(ConBaseDemo, RowWithoutItsKeyIsRefused)
+{
+    const QString os = QStringLiteral("bdOS20");
+    q::estado().gConexion = base.conexion(os);
+    const int antes = base.valor(os, QStringLiteral("SELECT COUNT(*) FROM MInstituciones")).toInt();
+    const db::RecordsetPtr rst =
+        q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.MInstituciones WHERE MInstituciones_ID = 0"));
+    ASSERT_NE(rst, nullptr);
+    rst->addNew();
+    rst->setValue(QStringLiteral("Descripcion"), QStringLiteral("SIN CLAVE"));
+    try {
+        rst->update();
+        ADD_FAILURE() << "stored a row without its key";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), -2147217873) << e.description().toStdString();
+    }
+    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM MInstituciones")).toInt(), antes);
 }
 
 TEST_F(ConBaseDemo, GeneratorAddsWholeOrdersNumberedFromTheBranchCounter)

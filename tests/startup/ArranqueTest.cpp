@@ -156,7 +156,7 @@ TEST_F(Arranque, UnreachableFirstServerMovesToTheNext)
 TEST_F(Arranque, NoServerLeftEndsTheProgram)
 {
     servidores({kSinServidor, kSinServidor + QStringLiteral("2")});
-    EXPECT_GE(arranca(), 0);
+    EXPECT_EQ(arranca(), 1);
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0].text, QStringLiteral("No encuentra Conexion disponible"));
     EXPECT_EQ(desk.messages()[0].icon, Icon::Critical);

@@ -427,6 +427,36 @@ TEST_F(ConBaseDemo, CbiaEstadoOrdenMovesTheWholeOrder)
 
 // ---- One-value lookup --------------------------------------------------------------------------
 
+TEST(Datos, BuscaValorTextForms)
+{
+    struct Caso {
+        const char* tabla;
+        const char* campo;
+        const char* condicion;
+        const char* alias;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        // The field names the table: taken as written.
+        {"FechaServidor", "FechaServidor", "", "", "SELECT FechaServidor FROM NORQ.FechaServidor;"},
+        {"qrypractica", "max(qrypractica.Diagno1)", "", "Maximo",
+         "SELECT max(qrypractica.Diagno1) AS Maximo FROM NORQ.qrypractica;"},
+        // Otherwise bracketed; the condition after " WHERE " keeps its own leading blank.
+        {"TOpObSocNO", "operadores_ID", " (operadores_ID = ?) AND (CodObSoc = ?)", "",
+         "SELECT [norq].[TOpObSocNO].[operadores_ID] FROM NORQ.TOpObSocNO WHERE  (operadores_ID = ?) AND "
+         "(CodObSoc = ?);"},
+        {"TParamEspecial", "ValorCpo ", " (NombreCpo = ?)", "",
+         "SELECT [norq].[TParamEspecial].[ValorCpo] FROM NORQ.TParamEspecial WHERE  (NombreCpo = ?);"},
+        // A blank alias or condition is none.
+        {"TParamEspecial", "ValorCpo ", "  ", " ",
+         "SELECT [norq].[TParamEspecial].[ValorCpo] FROM NORQ.TParamEspecial;"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(q::textoBuscaValor(QString::fromLatin1(c.tabla), QString::fromLatin1(c.campo),
+                                     QString::fromLatin1(c.condicion), QString::fromLatin1(c.alias)),
+                  QString::fromLatin1(c.texto));
+}
+
 TEST_F(ConBaseDemo, BuscaValorReadsTheServerDateAndTheOperatorBar)
 {
     const QVariant fecha =

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 using desktop::Buttons;
 using desktop::Icon;
@@ -25,6 +26,12 @@ struct Caso {
     std::optional<desktop::Answer> boton; // what the operator presses on an Abort/Retry/Ignore box
     int respuesta;
 };
+
+// Test names and failures show the case's name, not a dump of its bytes (which holds addresses).
+void PrintTo(const Caso& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 const QString kDesc = QStringLiteral("desc");
 const QString kArchivos =

@@ -150,6 +150,12 @@ bool isRealType(int t)
     return t == adSingle || t == adDouble || t == adCurrency || t == adNumeric;
 }
 
+bool isTextType(int t)
+{
+    return t == adChar || t == adVarChar || t == adWChar || t == adVarWChar || t == adLongVarChar ||
+           t == adLongVarWChar;
+}
+
 QVariant readSqlite(sqlite3_stmt* st, int col, int type)
 {
     switch (sqlite3_column_type(st, col)) {
@@ -171,8 +177,7 @@ QVariant readSqlite(sqlite3_stmt* st, int col, int type)
     }
     case SQLITE_FLOAT: {
         const double d = sqlite3_column_double(st, col);
-        if (type == adChar || type == adVarChar || type == adWChar || type == adVarWChar ||
-            type == adLongVarChar || type == adLongVarWChar)
+        if (isTextType(type))
             return QVariant(QString::number(d, 'g', 15));
         return QVariant(d);
     }
@@ -191,12 +196,6 @@ QVariant readSqlite(sqlite3_stmt* st, int col, int type)
         return QVariant(std::move(s));
     }
     }
-}
-
-bool isTextType(int t)
-{
-    return t == adChar || t == adVarChar || t == adWChar || t == adVarWChar || t == adLongVarChar ||
-           t == adLongVarWChar;
 }
 
 // One value into its column without a QVariant where the column already holds its kind; anything
@@ -577,7 +576,11 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
         const QSqlError e = d.db.lastError();
         const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         c->close();
-        // Whatever stops the login (no server, no route, refused credentials) is "cannot be reached".
+        // The driver manager failing on its own means the driver could not be loaded: a provider that
+        // is missing, not a server to move on from. Whatever else stops the login (no server, no route,
+        // refused credentials) is "cannot be reached".
+        if (text.contains(QLatin1String("[Driver Manager]")))
+            throw vb::Error(errProviderMissing, text);
         throw vb::Error(vb::errProviderUnreachable, text);
     }
     return c;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -249,6 +250,19 @@ WaitCursor::~WaitCursor()
 {
     if (qGuiApp)
         QGuiApplication::restoreOverrideCursor();
+}
+
+SpanishQtTexts::SpanishQtTexts()
+{
+    loaded_ =
+        translator_.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(&translator_);
+}
+
+SpanishQtTexts::~SpanishQtTexts()
+{
+    if (loaded_)
+        QCoreApplication::removeTranslator(&translator_);
 }
 
 void yieldToEvents()

@@ -3,6 +3,7 @@
 // document with the desktop, the wait cursor and yielding to events. Window code calls these,
 // never QMessageBox/QFileDialog/QDesktopServices, so tests answer them through ScriptedDesktop.
 #include <QString>
+#include <QTranslator>
 #include <vector>
 
 namespace desktop {
@@ -79,6 +80,22 @@ public:
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Qt's own texts in Spanish (the print dialog, a text box's context menu) while the object lives;
+// main() keeps one beside the application object. loaded() is false when the translation files of
+// Qt are not installed: those texts then stay in English.
+class SpanishQtTexts {
+public:
+    SpanishQtTexts();
+    ~SpanishQtTexts();
+    SpanishQtTexts(const SpanishQtTexts&) = delete;
+    SpanishQtTexts& operator=(const SpanishQtTexts&) = delete;
+    bool loaded() const { return loaded_; }
+
+private:
+    QTranslator translator_;
+    bool loaded_ = false;
 };
 
 // Handles pending window events (DoEvents).
