@@ -102,16 +102,15 @@ void BM_StableSortParsedKeys(benchmark::State& state)
 }
 BENCHMARK(BM_StableSortParsedKeys)->Unit(benchmark::kMillisecond);
 
-// Median of several runs, for the ratio line.
-template <typename Prep, typename F> double mediana(Prep prep, F f)
+template <typename F> double medir(F f)
 {
-    std::vector<double> t;
-    for (int i = 0; i < 9; ++i) {
-        prep();
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+}
+
+double mediana(std::vector<double> t)
+{
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
@@ -127,18 +126,28 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    // The three timings are taken in turns, round after round, so that a change in the shared
+    // machine's load falls on all of them alike; each ratio is the median of the rounds' ratios.
     q::ListView ltw;
     for (int c = 0; c < 3; ++c)
         ltw.addColumn(QStringLiteral("c%1").arg(c));
-    const double lista = mediana([&] { llenar(ltw); }, [&] { q::prdOrdenaLtw(&ltw, 2, 2, 0); });
-    const double base = mediana([] {}, [] { benchmark::DoNotOptimize(parsearYOrdenar()); });
     const auto claves = clavesParseadas();
-    std::vector<std::pair<double, int>> copia;
-    const double soloOrden = mediana([&] { copia = claves; }, [&] { ordenar(copia); });
+    std::vector<double> lista, base, soloOrden, ratioBase, ratioOrden;
+    for (int i = 0; i < 15; ++i) {
+        llenar(ltw);
+        lista.push_back(medir([&] { q::prdOrdenaLtw(&ltw, 2, 2, 0); }));
+        // Run once untimed, so that its timing does not depend on what the heap was left like.
+        benchmark::DoNotOptimize(parsearYOrdenar());
+        base.push_back(medir([] { benchmark::DoNotOptimize(parsearYOrdenar()); }));
+        auto copia = claves;
+        soloOrden.push_back(medir([&] { ordenar(copia); }));
+        ratioBase.push_back(lista.back() / base.back());
+        ratioOrden.push_back(lista.back() / soloOrden.back());
+    }
     std::printf(
         "prdOrdenaLtw %d rows by date: %.2f ms; parse + stable_sort %.2f ms; stable_sort alone %.2f ms\n",
-        kFilas, lista, base, soloOrden);
-    std::printf("ratio prdOrdenaLtw / (parse + stable_sort) = %.2f (target <= 2)\n", lista / base);
-    std::printf("ratio prdOrdenaLtw / stable_sort of parsed keys = %.2f\n", lista / soloOrden);
+        kFilas, mediana(lista), mediana(base), mediana(soloOrden));
+    std::printf("ratio prdOrdenaLtw / (parse + stable_sort) = %.2f (target <= 2)\n", mediana(ratioBase));
+    std::printf("ratio prdOrdenaLtw / stable_sort of parsed keys = %.2f\n", mediana(ratioOrden));
     return 0;
 }

@@ -42,5 +42,8 @@ function(quorvalindo_test name)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Argentina/Buenos_Aires;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0"
-    DISCOVERY_MODE PRE_TEST)
+    DISCOVERY_MODE PRE_TEST
+    # Test names keep the case's index or name: a parameter is printed as a dump of its bytes,
+    # addresses included, so names would change with every build.
+    NO_PRETTY_VALUES)
 endfunction()

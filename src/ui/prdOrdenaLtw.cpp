@@ -10,24 +10,26 @@ namespace q {
 
 namespace {
 
-// Brings a block of items into the cache before the list goes through them one at a time: the
-// item's own memory by hint, its private part by reading something kept there. The misses then
-// overlap instead of following one another.
-int calentar(const QTreeWidgetItem* const* items, qsizetype cuantos)
+// A hint to fetch an item's own memory into the cache.
+void traer(const QTreeWidgetItem* item)
 {
-    for (qsizetype j = 0; j < cuantos; ++j) {
-        const char* p = reinterpret_cast<const char*>(items[j]);
-        for (std::size_t o = 0; o < sizeof(QTreeWidgetItem); o += 64)
-            __builtin_prefetch(p + o);
-        __builtin_prefetch(p + sizeof(QTreeWidgetItem) - 1);
-    }
+    const char* p = reinterpret_cast<const char*>(item);
+    for (std::size_t o = 0; o < sizeof(QTreeWidgetItem); o += 64)
+        __builtin_prefetch(p + o);
+    __builtin_prefetch(p + sizeof(QTreeWidgetItem) - 1);
+}
+
+// Brings the private part of a block of items into the cache by reading something kept there:
+// the misses then overlap instead of following one another as the list goes through them.
+int calentar(const QList<QTreeWidgetItem*>& items)
+{
     int politica = 0;
-    for (qsizetype j = 0; j < cuantos; ++j)
-        politica |= int(items[j]->childIndicatorPolicy());
+    for (const QTreeWidgetItem* item : items)
+        politica |= int(item->childIndicatorPolicy());
     return politica;
 }
 
-constexpr qsizetype bloque = 512;
+constexpr std::size_t bloque = 512;
 
 } // namespace
 
@@ -64,14 +66,21 @@ void prdOrdenaLtw(ListView* lista, int columna, int tipo, int orden)
     const bool senales = lista->blockSignals(true);
     const QList<QTreeWidgetItem*> fuera = raiz->takeChildren();
     // Put back in blocks: the rows come in their new order, scattered in memory, and the list
-    // reads each one as it inserts it.
+    // reads each one as it inserts it. The next block's items are asked for while the list
+    // inserts the current one.
+    const std::size_t total = nuevo.size();
     QList<QTreeWidgetItem*> trozo;
     trozo.reserve(bloque);
-    for (std::size_t a = 0; a < nuevo.size(); a += std::size_t(bloque)) {
+    for (std::size_t j = 0; j < std::min(total, bloque); ++j)
+        traer(fuera.at(nuevo[j]));
+    for (std::size_t a = 0; a < total; a += bloque) {
+        const std::size_t b = std::min(total, a + bloque);
         trozo.clear();
-        for (std::size_t j = a; j < std::min(nuevo.size(), a + std::size_t(bloque)); ++j)
+        for (std::size_t j = a; j < b; ++j)
             trozo.append(fuera.at(nuevo[j]));
-        calentar(trozo.constData(), trozo.size());
+        for (std::size_t j = b; j < std::min(total, b + bloque); ++j)
+            traer(fuera.at(nuevo[j]));
+        calentar(trozo);
         lista->addTopLevelItems(trozo);
     }
     if (actual)
