@@ -1,5 +1,6 @@
 // Record set figures on 100,000 rows of 10 columns in a SQLite file this program creates:
-//   (a) Connection::query (the embedded engine) against a bare QSqlQuery loop over the same query;
+//   (a) fncAbreRst and Connection::query (the embedded engine) against a bare QSqlQuery loop over the
+//       same query;
 //       (a') also the plain QSqlQuery loader below, to show the Recordset's own share;
 //   (b) Filter on one field against a hand-written loop over the same rows;
 //   (c) Sort on two keys against std::stable_sort of the extracted keys;
@@ -8,6 +9,8 @@
 // Null. Every figure is printed as a ratio at the end of the one run.
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -280,15 +283,34 @@ void BM_LoadRawQuery(benchmark::State& state)
 }
 BENCHMARK(BM_LoadRawQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+// The embedded engine opens <Data Source>/<Initial Catalog>.db.
+QString connectionString()
+{
+    return "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=bench;Password=bench;Initial "
+           "Catalog=bench;"
+           "Data Source=" +
+           data().dir.path();
+}
+
 db::ConnectionPtr connection()
 {
-    // The embedded engine opens <Data Source>/<Initial Catalog>.db.
-    static db::ConnectionPtr cnn = db::Connection::open(
-        "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=bench;Password=bench;Initial Catalog=bench;"
-        "Data Source=" +
-        data().dir.path());
+    static db::ConnectionPtr cnn = db::Connection::open(connectionString());
     return cnn;
 }
+
+// What the program calls: a connection of its own, opened, read and closed on each call.
+void BM_LoadFncAbreRst(benchmark::State& state)
+{
+    q::estado().gConexion = connectionString();
+    for (auto _ : state) {
+        db::RecordsetPtr rs = q::fncAbreRst(kSelect);
+        if (!rs)
+            state.SkipWithError(qPrintable(q::estado().gErrTexto));
+        else
+            benchmark::DoNotOptimize(rs->recordCount());
+    }
+}
+BENCHMARK(BM_LoadFncAbreRst)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_LoadRecordset(benchmark::State& state)
 {
@@ -465,6 +487,7 @@ int main(int argc, char** argv)
     std::printf("\nRecordset figures, %d rows x 10 columns (SQLite file in a temp dir)\n", kRows);
     auto t = [&](const char* n) { return rep.ms.count(n) ? rep.ms[n] : 0.0; };
     if (t("BM_LoadRawQuery") > 0) {
+        ratio("(a) fncAbreRst vs raw QSqlQuery loop", t("BM_LoadFncAbreRst"), t("BM_LoadRawQuery"), 1.5);
         ratio("(a) Connection::query vs raw QSqlQuery loop", t("BM_LoadRecordset"), t("BM_LoadRawQuery"),
               1.5);
         ratio("(a') plain QSqlQuery loader into a Recordset vs raw loop", t("BM_LoadPlainLoader"),
