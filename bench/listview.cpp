@@ -6,17 +6,14 @@
 #include "refdb/RefDb.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
+#include "support/Bench.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -143,30 +140,11 @@ void BM_QTreeWidgetCrudo(benchmark::State& state)
 }
 BENCHMARK(BM_QTreeWidgetCrudo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-double ms(const std::function<void()>& f)
-{
-    QElapsedTimer r;
-    r.start();
-    f();
-    return double(r.nsecsElapsed()) / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::Arranque arranque(argc, argv);
 
     datos();
     Programa p;
@@ -174,11 +152,11 @@ int main(int argc, char** argv)
     // Interleaved rounds, so that a busy machine weighs on both alike; the median of the ratios.
     std::vector<double> tp, tc, razones;
     for (int i = 0; i < 9; ++i) {
-        tp.push_back(ms([&] { p.llenar(); }));
-        tc.push_back(ms([&] { c.llenar(); }));
+        tp.push_back(bench::ms([&] { p.llenar(); }));
+        tc.push_back(bench::ms([&] { c.llenar(); }));
         razones.push_back(tp.back() / tc.back());
     }
-    const double programa = mediana(tp), crudo = mediana(tc);
+    const double programa = bench::mediana(tp), crudo = bench::mediana(tc);
     for (int k = 0; k < 12; ++k) {
         if (p.ltw.topLevelItem(7)->text(k) != c.arbol.topLevelItem(7)->text(k))
             std::printf("texts differ in column %d: %s / %s\n", k, qPrintable(p.ltw.topLevelItem(7)->text(k)),
@@ -186,10 +164,10 @@ int main(int argc, char** argv)
     }
     std::vector<double> tq;
     for (int i = 0; i < 5; ++i)
-        tq.push_back(ms([&] { benchmark::DoNotOptimize(q::fncAbreRst(sqlLista())); }));
-    const double consulta = mediana(tq);
+        tq.push_back(bench::ms([&] { benchmark::DoNotOptimize(q::fncAbreRst(sqlLista())); }));
+    const double consulta = bench::mediana(tq);
     std::printf("of which the query into a record set: %.1f ms\n", consulta);
     std::printf("rows %d x 12: prdLlenaLTW %.1f ms, raw QTreeWidget %.1f ms, ratio %.2f (target <= 1.5)\n",
-                p.ltw.topLevelItemCount(), programa, crudo, mediana(razones));
+                p.ltw.topLevelItemCount(), programa, crudo, bench::mediana(razones));
     return 0;
 }

@@ -1,15 +1,14 @@
 // Sorting 50,000 list rows by a date column through prdOrdenaLtw, against std::stable_sort of
 // the same rows' parsed keys (the parse included, and the sort alone). Target: prdOrdenaLtw at
 // most 2x the parse-and-sort baseline. Prints the ratios after the benchmark table.
+#include "support/Bench.h"
 #include "ui/ListView.h"
 #include "ui/OrdenFilas.h"
 #include "ui/prdOrdenaLtw.h"
 
-#include <QApplication>
 #include <QDate>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <random>
@@ -102,29 +101,11 @@ void BM_StableSortParsedKeys(benchmark::State& state)
 }
 BENCHMARK(BM_StableSortParsedKeys)->Unit(benchmark::kMillisecond);
 
-template <typename F> double medir(F f)
-{
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-}
-
-double mediana(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::Arranque arranque(argc, argv);
 
     // The three timings are taken in turns, round after round, so that a change in the shared
     // machine's load falls on all of them alike; each ratio is the median of the rounds' ratios.
@@ -135,19 +116,20 @@ int main(int argc, char** argv)
     std::vector<double> lista, base, soloOrden, ratioBase, ratioOrden;
     for (int i = 0; i < 15; ++i) {
         llenar(ltw);
-        lista.push_back(medir([&] { q::prdOrdenaLtw(&ltw, 2, 2, 0); }));
+        lista.push_back(bench::ms([&] { q::prdOrdenaLtw(&ltw, 2, 2, 0); }));
         // Run once untimed, so that its timing does not depend on what the heap was left like.
         benchmark::DoNotOptimize(parsearYOrdenar());
-        base.push_back(medir([] { benchmark::DoNotOptimize(parsearYOrdenar()); }));
+        base.push_back(bench::ms([] { benchmark::DoNotOptimize(parsearYOrdenar()); }));
         auto copia = claves;
-        soloOrden.push_back(medir([&] { ordenar(copia); }));
+        soloOrden.push_back(bench::ms([&] { ordenar(copia); }));
         ratioBase.push_back(lista.back() / base.back());
         ratioOrden.push_back(lista.back() / soloOrden.back());
     }
     std::printf(
         "prdOrdenaLtw %d rows by date: %.2f ms; parse + stable_sort %.2f ms; stable_sort alone %.2f ms\n",
-        kFilas, mediana(lista), mediana(base), mediana(soloOrden));
-    std::printf("ratio prdOrdenaLtw / (parse + stable_sort) = %.2f (target <= 2)\n", mediana(ratioBase));
-    std::printf("ratio prdOrdenaLtw / stable_sort of parsed keys = %.2f\n", mediana(ratioOrden));
+        kFilas, bench::mediana(lista), bench::mediana(base), bench::mediana(soloOrden));
+    std::printf("ratio prdOrdenaLtw / (parse + stable_sort) = %.2f (target <= 2)\n",
+                bench::mediana(ratioBase));
+    std::printf("ratio prdOrdenaLtw / stable_sort of parsed keys = %.2f\n", bench::mediana(ratioOrden));
     return 0;
 }
