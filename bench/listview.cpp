@@ -92,6 +92,15 @@ struct Crudo {
         arbol.setColumnCount(12);
         arbol.setUniformRowHeights(true);
     }
+    // The table and the ratio rounds each open one; the name must be free for the next.
+    ~Crudo()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("crudo"));
+    }
+    Crudo(const Crudo&) = delete;
+    Crudo& operator=(const Crudo&) = delete;
     int llenar()
     {
         arbol.clear();
