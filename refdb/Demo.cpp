@@ -201,6 +201,16 @@ void crearDemo(const QString& carpeta, const QString& servidorDado)
     }
 }
 
+bool demoCompleta(const QString& carpeta)
+{
+    if (!QFileInfo::exists(archivoCatalogo(carpeta, kCatalogoPrincipal)))
+        return false;
+    for (const ObraSocialDemo& os : obrasSocialesDemo())
+        if (os.conBase && !QFileInfo::exists(archivoCatalogo(carpeta, os.catalogo)))
+            return false;
+    return true;
+}
+
 namespace {
 
 struct Practica {

@@ -39,6 +39,8 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo);
 // strings name `servidor` (by default the absolute path of `carpeta`); it must hold no capital I,
 // which the cipher cannot produce. Throws std::runtime_error.
 void crearDemo(const QString& carpeta, const QString& servidor = {});
+// Whether `carpeta` holds every catalog file crearDemo makes (what it does not check: their content).
+bool demoCompleta(const QString& carpeta);
 // Adds `filas` order lines (Consumo, in orders of 1 to 7 lines) and about one beneficiary for every
 // four lines to an insurer catalog, from a fixed seed. Returns the order lines added.
 int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla = 20240515);

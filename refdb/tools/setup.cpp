@@ -10,7 +10,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
@@ -22,7 +21,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Creates the Quorvalindo demo databases."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("home"), QStringLiteral("Settings folder."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("if-missing"), QStringLiteral("Do nothing when the demo exists.")});
+    parser.addOption({QStringLiteral("if-missing"), QStringLiteral("Leave a complete demo as it is.")});
     parser.addOption({QStringLiteral("generate"), QStringLiteral("Add N order lines and beneficiaries."),
                       QStringLiteral("n")});
     parser.addOption({QStringLiteral("catalog"),
@@ -59,8 +58,8 @@ int main(int argc, char* argv[])
     }
     const QString datos = QDir(home).filePath(QStringLiteral("datos"));
     try {
-        const bool existe = QFileInfo::exists(refdb::archivoCatalogo(datos, refdb::kCatalogoPrincipal));
-        if (!(parser.isSet(QStringLiteral("if-missing")) && existe)) {
+        // A demo with any catalog file missing is made again whole: its files name one another.
+        if (!(parser.isSet(QStringLiteral("if-missing")) && refdb::demoCompleta(datos))) {
             // A path the cipher cannot carry is named relative to the settings folder instead.
             const bool relativa = QDir(datos).absolutePath().contains(u'I');
             refdb::crearDemo(datos, relativa ? QStringLiteral("file:datos") : QString());

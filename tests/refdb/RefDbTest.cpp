@@ -7,6 +7,7 @@
 #include "startup/Estado.h"
 #include "support/BaseDemo.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -48,6 +49,22 @@ TEST_F(ConBaseDemo, EachInsurerConnectionDeciphersToItsCatalog)
     }
     for (int codigo : {0, 3, 6, 13, 20, 23, 33})
         EXPECT_TRUE(conexiones.count(codigo)) << codigo;
+}
+
+// What `quorvalindo-setup --if-missing` asks before it leaves a demo alone.
+TEST_F(ConBaseDemo, DemoIsCompleteOnlyWithEveryCatalogFile)
+{
+    EXPECT_TRUE(refdb::demoCompleta(base.carpeta()));
+    EXPECT_FALSE(refdb::demoCompleta(base.carpeta() + QStringLiteral("/falta")));
+    // The insurer 77 has no file at all and the demo is still complete; any other one missing is not.
+    for (const QString& catalogo : {QStringLiteral("bdOS13"), QStringLiteral("bdSalud")}) {
+        SCOPED_TRACE(catalogo.toStdString());
+        const QString aparte = base.carpeta() + QStringLiteral("/aparte");
+        ASSERT_TRUE(QFile::rename(base.archivo(catalogo), aparte));
+        EXPECT_FALSE(refdb::demoCompleta(base.carpeta()));
+        ASSERT_TRUE(QFile::rename(aparte, base.archivo(catalogo)));
+        EXPECT_TRUE(refdb::demoCompleta(base.carpeta()));
+    }
 }
 
 TEST_F(ConBaseDemo, OperatorsCoverEveryLoginCase)
