@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <utility>
 
 namespace q {
 
@@ -29,7 +30,15 @@ QString problemaArchivo(const QString& carpeta, const QString& nombre, bool escr
     return {};
 }
 
-QString motivo()
+// Why the folder cannot be used, and the command that mends it where there is one. The command goes
+// on a line of its own: the message box would otherwise wrap it after a hyphen.
+struct Motivo {
+    Motivo(QString t = {}, QString c = {}) : texto(std::move(t)), comando(std::move(c)) {}
+    QString texto;
+    QString comando;
+};
+
+Motivo motivo()
 {
     const QString carpeta = ini::settingsFolder();
     const QFileInfo info(carpeta);
@@ -45,8 +54,8 @@ QString motivo()
     if (QString p = problemaArchivo(carpeta, kArchivoIni, true); !p.isEmpty())
         return p;
     if (!QFileInfo::exists(QDir(carpeta).filePath(kArchivoSecretos)))
-        return QStringLiteral("falta el archivo %1 (ejecute la instalación: quorvalindo-setup --home %2)")
-            .arg(kArchivoSecretos, carpeta);
+        return {QStringLiteral("falta el archivo %1 (ejecute la instalación)").arg(kArchivoSecretos),
+                QStringLiteral("quorvalindo-setup --home %1").arg(carpeta)};
     return problemaArchivo(carpeta, kArchivoSecretos, false);
 }
 
@@ -54,11 +63,14 @@ QString motivo()
 
 QString fncProblemaCarpeta()
 {
-    const QString m = motivo();
-    if (m.isEmpty())
+    const Motivo m = motivo();
+    if (m.texto.isEmpty())
         return {};
-    return QStringLiteral("No se puede usar la carpeta de configuración %1:\n%2.")
-        .arg(QDir::toNativeSeparators(ini::settingsFolder()), m);
+    QString texto = QStringLiteral("No se puede usar la carpeta de configuración %1:\n%2.")
+                        .arg(QDir::toNativeSeparators(ini::settingsFolder()), m.texto);
+    if (!m.comando.isEmpty())
+        texto += QLatin1Char('\n') + m.comando;
+    return texto;
 }
 
 void prdVerificaCarpeta()

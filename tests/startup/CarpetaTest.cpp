@@ -69,6 +69,16 @@ TEST_F(Carpeta, EachProblemIsNamed)
     }
 }
 
+TEST_F(Carpeta, TheSetUpCommandStandsAloneOnTheLastLine)
+{
+    const QString h = home_.path() + QStringLiteral("/sinclaves");
+    usar(h);
+    const QStringList lineas = q::fncProblemaCarpeta().split(QLatin1Char('\n'));
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[1], QStringLiteral("falta el archivo secretos.ini (ejecute la instalación)."));
+    EXPECT_EQ(lineas[2], "quorvalindo-setup --home " + h);
+}
+
 TEST_F(Carpeta, AFolderWithoutWritePermissionIsNamed)
 {
     if (::geteuid() == 0)
