@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, creates the demo database when it is missing
-# and starts the program on it. Extra arguments go to the program (a branch number).
+# Installs what is missing, builds the program, creates the demo database when it or one of its
+# catalog files is missing and starts the program on it. Extra arguments go to the program (a branch number).
 source "$(dirname "$0")/common.sh"
 install_missing
 build_preset release
