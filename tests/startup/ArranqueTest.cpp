@@ -216,7 +216,8 @@ TEST_F(Arranque, OutdatedClientWithTheUpdateFolderIsWarnedByTheMainWindow)
     ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
     ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
     EXPECT_TRUE(desk.messages().empty());
-    QTest::qWait(100);
+    // The warning comes from the main window's 10 ms timer: wait for it, however slow the machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.messages().empty(); }, 5000));
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0], (desktop::Message{QStringLiteral("DEBE ACTUALIZAR LA VERSION"), Buttons::OK,
                                                     Icon::Critical, QStringLiteral("Control de Versiones")}));
