@@ -5,6 +5,9 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-9}"
+for herramienta in Xvfb xwininfo; do
+  command -v "$herramienta" >/dev/null || { echo "needs $herramienta (apt-get install xvfb x11-utils)" >&2; exit 1; }
+done
 BIN="$ROOT/build/release/src/app/quorvalindo"
 SETUP="$ROOT/build/release/refdb/quorvalindo-setup"
 if [ ! -x "$BIN" ] || [ ! -x "$SETUP" ]; then
@@ -29,7 +32,8 @@ for i in $(seq "$RUNS"); do
   inicio=$(date +%s%N)
   "$BIN" >/dev/null 2>&1 &
   pid=$!
-  until xwininfo -root -tree 2>/dev/null | grep -q '"Login"'; do
+  # grep reads the whole list: with pipefail, an early exit would fail xwininfo on SIGPIPE.
+  until xwininfo -root -tree 2>/dev/null | grep -F '"Login"' >/dev/null; do
     if ! kill -0 "$pid" 2>/dev/null; then echo "the program ended before the login window" >&2; exit 1; fi
     # A message box in place of the login (a start-up failure) would wait for ever.
     if (( ($(date +%s%N) - inicio) / 1000000000 >= 60 )); then

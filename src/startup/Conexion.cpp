@@ -4,6 +4,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "startup/Configuracion.h"
 #include "startup/Estado.h"
 #include "startup/Secretos.h"
@@ -11,17 +12,6 @@
 namespace q {
 
 namespace {
-
-// Trim as the program trims: blanks only, not tabs or line ends.
-QString recortar(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == u' ')
-        ++a;
-    while (b > a && s[b - 1] == u' ')
-        --b;
-    return s.mid(a, b - a);
-}
 
 [[noreturn]] void sinConexion()
 {
@@ -51,7 +41,7 @@ QString fncArmaConexion(const QString& archivo, const QString& seccion, const QS
     const QString& entrada = e.gServidores.at(e.gIndiceServidor);
     if (entrada.isEmpty())
         sinConexion();
-    const QString servidor = recortar(entrada);
+    const QString servidor = vb::Trim(entrada);
 
     if (e.gConArgumento)
         return QStringLiteral("Provider=SQLOLEDB.1;Password=") + e.gClaveBD +
@@ -74,7 +64,7 @@ QStringList fncListaServidores(bool conArgumento, const QString& dirIP, const QS
     if (!conArgumento)
         return dividir(incorporada, QStringLiteral(";"));
     const QStringList lista = dividir(dirIP, QStringLiteral(" "));
-    if (lista.isEmpty() || recortar(lista.front()).isEmpty())
+    if (lista.isEmpty() || vb::Trim(lista.front()).isEmpty())
         return dividir(respaldo, QStringLiteral(";"));
     return lista;
 }

@@ -137,6 +137,17 @@ void quitaFiltro()
     }
 }
 
+// The insurer's database cannot be used: the error pair and the message say so.
+ResultadoEleccion sinConexion()
+{
+    Estado& e = estado();
+    e.gErrTexto2 = QStringLiteral("No pudo Abrir conexion");
+    e.gErrNro2 = -1;
+    quitaFiltro();
+    desktop::msgBox(kNoConecta, desktop::Buttons::OK, desktop::Icon::Critical);
+    return ResultadoEleccion::SinConexion;
+}
+
 // The insurer's row in the operator's list, left in the lookup lists as the look-up leaves it
 // (the enciphered connection string stays out of them).
 bool buscaObraSocial(int codigo, ObraSocialActual& a, QString& coneccion)
@@ -261,28 +272,17 @@ ResultadoEleccion prdSeleccionaObraSocial(std::optional<int> codigo, const Polit
     try {
         e.gConexionOS = fncEncriptar(coneccion);
     } catch (const vb::Error&) {
-        // A stored string the cipher cannot read names no database: as if it could not be opened.
-        e.gConexionOS = e.gConexionBase;
-        e.gConexion = e.gConexionBase;
-        e.gErrTexto2 = QStringLiteral("No pudo Abrir conexion");
-        e.gErrNro2 = -1;
-        quitaFiltro();
-        desktop::msgBox(kNoConecta, desktop::Buttons::OK, desktop::Icon::Critical);
-        return ResultadoEleccion::SinConexion;
+        // A stored string the cipher cannot read names no database: as if it could not be opened
+        // (both strings are still on the central database).
+        return sinConexion();
     }
     e.gConexion = e.gConexionOS;
     actual.conexionOS = e.gConexionOS;
 
     if (politica.abreConexion) {
         db::ConnectionPtr cnn = fncAbreConexion();
-        if (!cnn) {
-            e.gCnnOS.reset();
-            e.gErrTexto2 = QStringLiteral("No pudo Abrir conexion");
-            e.gErrNro2 = -1;
-            quitaFiltro();
-            desktop::msgBox(kNoConecta, desktop::Buttons::OK, desktop::Icon::Critical);
-            return ResultadoEleccion::SinConexion;
-        }
+        if (!cnn)
+            return sinConexion();
         e.gCnnOS = cnn;
         e.gCnnTrans = cnn;
         actual.cnnOS = cnn;

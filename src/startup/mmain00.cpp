@@ -446,21 +446,21 @@ void mmain00::mnuHerra_Click(int) {}
 
 void mmain00::Toolbar1_ButtonClick(const QString& clave)
 {
+    // The buttons that repeat an authorisation entry do exactly what the entry does.
+    static const std::map<QString, int> kEntradas = {{QStringLiteral("Ambulatorio"), 0},
+                                                     {QStringLiteral("Internacion"), 1},
+                                                     {QStringLiteral("NoConvenidas"), 2},
+                                                     {QStringLiteral("Bonos"), 3},
+                                                     {QStringLiteral("AltasInt"), 4}};
+    if (const auto it = kEntradas.find(clave); it != kEntradas.end()) {
+        mnuAutoriza_Click(it->second);
+        return;
+    }
     prdCierraForms();
-    if (clave == QLatin1String("Ambulatorio"))
-        muestraVentana(frmAutPrac, {{"ModificaSn", false}, {"NoConvSN", QStringLiteral("N")}});
-    else if (clave == QLatin1String("Internacion"))
-        muestraVentana(frmAutInt, {{"ModificaSn", false}, {"NroOrden", 0}});
-    else if (clave == QLatin1String("NoConvenidas"))
-        muestraVentana(frmAutPrac, {{"ModificaSn", false}, {"NoConvSN", QStringLiteral("S")}});
-    else if (clave == QLatin1String("Bonos"))
-        muestraVentana(frmTramos);
-    else if (clave == QLatin1String("AutoAmbu"))
+    if (clave == QLatin1String("AutoAmbu"))
         muestraVentana(frmAutPendRes, {{"ClaseConsumo", 0}});
     else if (clave == QLatin1String("Autorizados"))
         muestraVentana(frmAutPendRes, {{"ClaseConsumo", 1}});
-    else if (clave == QLatin1String("AltasInt"))
-        muestraVentana(frmCierraInternacion);
 }
 
 void mmain00::Timer_Timer()

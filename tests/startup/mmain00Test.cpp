@@ -85,7 +85,8 @@ TEST_F(Principal, LoadsCaptionStatusBarAndEntries)
               QStringLiteral("Emite Formulario de Alta Complejidad de IAPOS"));
     EXPECT_EQ(m->Toolbar1->actions().size(), 11);
     EXPECT_TRUE(m->accion(QStringLiteral("mnuAutoriza(0)"))->isEnabled()); // its window is registered
-    QTest::qWait(50);
+    // The version check runs on the main window's 10 ms timer: wait until it has run.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m->Timer->isActive(); }, 5000));
     EXPECT_TRUE(desk.messages().empty()); // no outdated-client warning
 }
 
