@@ -226,15 +226,11 @@ QVariant conversionTipoCampo(TipoControl tipo, const QString& contenido, int ado
         return f ? QVariant(*f) : QVariant();
     }
     case db::adDBTimeStamp: {
-        if (tipo != TipoControl::Label) {
-            const auto f = leeFecha(c);
-            return f ? QVariant(*f) : QVariant();
-        }
-        // A caption goes as text; the column takes it only when it reads as a date.
         const auto f = leeFecha(c);
-        if (!f)
+        // A caption goes as text; the column takes it only when it reads as a date.
+        if (!f && tipo == TipoControl::Label)
             tipoIncorrecto();
-        return *f;
+        return f ? QVariant(*f) : QVariant();
     }
     case db::adNumeric: {
         if (contenido.isEmpty())

@@ -339,9 +339,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
             filas.clear();
         }
 
-        if (anchos.isEmpty() && modo != 7)
-            prdAjustaLTW(-2);
-        if (anchos.trimmed().isEmpty() && autoAjusta)
+        if ((anchos.isEmpty() && modo != 7) || (anchos.trimmed().isEmpty() && autoAjusta))
             prdAjustaLTW(-2);
     } catch (const vb::Error& err) {
         // The rows read before the failure stay, as the load left them (a row already added

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace q {
 
@@ -233,9 +234,10 @@ void clsTextBox::adjuntar(QLineEdit* box, int usos)
     });
     if (usos & Fecha) {
         connect(box, &QLineEdit::textChanged, this, [this, box] { MaskedText(box, kMascaraFecha); });
-        Validacion::de(ventana_ ? ventana_ : box->window()).alValidar(box, [this, box] {
-            return Cancela(box, 3);
-        });
+        // The gate may outlive this helper (a helper made without a window is deleted by its
+        // owner): a box whose helper is gone has no check left.
+        Validacion::de(ventana_ ? ventana_ : box->window())
+            .alValidar(box, [yo = QPointer<clsTextBox>(this), box] { return yo && yo->Cancela(box, 3); });
     }
 }
 

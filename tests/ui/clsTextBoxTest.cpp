@@ -289,3 +289,18 @@ TEST(clsTextBox, ClosingTheWindowLeavesTheBoxForTheNextShowing)
     QTest::keyClick(v.txt[0], Qt::Key_Escape);
     EXPECT_EQ(v.txt[0]->text(), QStringLiteral("nuevo"));
 }
+
+TEST(clsTextBox, AHelperDeletedBeforeItsWindowLeavesNoCheckBehind)
+{
+    // A helper made without a window hands the date check to the box's window, which outlives it.
+    Ventana v;
+    auto* suelto = new q::clsTextBox(nullptr);
+    suelto->adjuntar(v.txt[0], q::clsTextBox::Fecha);
+    delete suelto;
+    v.enfocar(0);
+    v.txt[0]->setText(QStringLiteral("no es fecha"));
+    QTest::keyClick(v.txt[0], Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.mensajes.empty());
+    EXPECT_EQ(QApplication::focusWidget(), v.txt[1]);
+}
