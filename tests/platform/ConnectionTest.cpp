@@ -27,8 +27,8 @@ int count(const db::ConnectionPtr& c, const QString& sql, const db::Params& p = 
 TEST_F(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
 {
     const auto writer = open();
+    writer->beginTrans();
     {
-        db::Transaction tx(writer);
         const auto rs = writer->openEditable("SELECT * FROM NORQ.Personas WHERE Personas_ID = 0");
         ASSERT_TRUE(rs->isEditable());
         rs->addNew();
@@ -47,8 +47,9 @@ TEST_F(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
         EXPECT_EQ(count(writer, "SELECT Valor FROM NORQ.Contador"), 101);
         EXPECT_EQ(count(writer, "SELECT count(*) FROM NORQ.Personas WHERE Nombre = 'Nuevo'"), 1);
         EXPECT_TRUE(writer->inTransaction());
-        // The guard leaves without commit: both writes go back.
     }
+    // Rolled back, both writes go.
+    writer->rollbackTrans();
     EXPECT_FALSE(writer->inTransaction());
     EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(100));
     EXPECT_EQ(scalar("SELECT count(*) FROM NORQ.Personas"), QVariant(5));

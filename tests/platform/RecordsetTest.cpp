@@ -603,6 +603,20 @@ TEST(Recordset, InMemorySetsTakeRowsWithoutAWriter)
     EXPECT_EQ(page.value("A").toString(), "a much longer text");
 }
 
+TEST(Recordset, AppendingUnderAnOrderKeepsTheEndOfFile)
+{
+    const auto rs = fixture();
+    rs->setSort("ID desc");
+    rs->moveLast();
+    rs->moveNext();
+    ASSERT_TRUE(rs->eof());
+    rs->appendRow({7, "Zapata"});
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->recordCount(), 7);
+    rs->moveFirst();
+    EXPECT_EQ(rs->value("ID").toInt(), 7);
+}
+
 TEST(Recordset, TakesValuesAsTheEngineHandsThemByTheFieldsType)
 {
     Recordset rs;

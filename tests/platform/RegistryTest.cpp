@@ -39,17 +39,11 @@ TEST(Registry, ValuesByNameWithoutRegardToCaseAndKeptInTheSettingsFolder)
     EXPECT_FALSE(store.deleteValue(Root::LocalMachine, key, QStringLiteral("manual.chm")));
     EXPECT_TRUE(store.createKey(Root::ClassesRoot, QStringLiteral("CLSID\\{X}")));
     EXPECT_TRUE(store.keyExists(Root::ClassesRoot, QStringLiteral("clsid\\{x}")));
-    EXPECT_TRUE(store.deleteKey(Root::ClassesRoot, QStringLiteral("CLSID\\{X}")));
-    EXPECT_FALSE(store.keyExists(Root::ClassesRoot, QStringLiteral("CLSID\\{X}")));
 }
 
-TEST(Registry, RootNamesAndExpandableValues)
+TEST(Registry, ExpandableValuesReadWithTheEnvironmentFilledIn)
 {
     testsupport::TempHome home;
-    EXPECT_EQ(registry::rootFromName(QStringLiteral("hklm")), Root::LocalMachine);
-    EXPECT_EQ(registry::rootFromName(QStringLiteral("HKDD")), Root::DynData);
-    EXPECT_FALSE(registry::rootFromName(QStringLiteral("HKEY_LOCAL_MACHINE")));
-
     qputenv("QV_REG_TEST", "/opt/ayuda");
     registry::Store store;
     store.setValue(Root::CurrentUser, QStringLiteral("K"), QStringLiteral("a"),

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/ColumnStore.h"
+#include "platform/db/Criteria.h"
 #include "platform/db/EmbeddedEngine.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/vb/Error.h"
@@ -459,6 +460,27 @@ int Connection::Impl::runSqlite(const QString& sql, const Params& params, Record
     return changes;
 }
 
+// The rows of an executed statement, read forward into a set.
+static RecordsetPtr readOdbcRows(QSqlQuery& q)
+{
+    auto rs = std::make_shared<Recordset>();
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c) {
+        const QSqlField f = rec.field(c);
+        const int type = adoTypeFromOdbc(f.typeID(), f.length(), f.precision());
+        const bool sized = type == adChar || type == adVarChar || type == adWChar || type == adVarWChar;
+        rs->appendField(f.name(), type, sized && f.length() > 0 ? f.length() : adoDefaultSize(type));
+    }
+    while (q.next()) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<std::size_t>(rec.count()));
+        for (int c = 0; c < rec.count(); ++c)
+            row.push_back(q.isNull(c) ? QVariant() : q.value(c));
+        rs->appendRow(std::move(row));
+    }
+    return rs;
+}
+
 static void bindOdbc(QSqlQuery& q, const QString& sql, const Params& params)
 {
     const int markers = countMarkers(sql);
@@ -477,21 +499,7 @@ RecordsetPtr Connection::Impl::queryOdbc(const QString& sql, const Params& param
     bindOdbc(q, sql, params);
     if (!q.exec())
         throwOdbc(q.lastError());
-    auto rs = std::make_shared<Recordset>();
-    const QSqlRecord rec = q.record();
-    for (int c = 0; c < rec.count(); ++c) {
-        const QSqlField f = rec.field(c);
-        const int type = adoTypeFromOdbc(f.typeID(), f.length(), f.precision());
-        const bool sized = type == adChar || type == adVarChar || type == adWChar || type == adVarWChar;
-        rs->appendField(f.name(), type, sized && f.length() > 0 ? f.length() : adoDefaultSize(type));
-    }
-    while (q.next()) {
-        std::vector<QVariant> row;
-        row.reserve(static_cast<std::size_t>(rec.count()));
-        for (int c = 0; c < rec.count(); ++c)
-            row.push_back(q.isNull(c) ? QVariant() : q.value(c));
-        rs->appendRow(std::move(row));
-    }
+    RecordsetPtr rs = readOdbcRows(q);
     if (q.lastError().isValid())
         throwOdbc(q.lastError());
     return rs;
@@ -645,7 +653,7 @@ public:
     {
         if (table_.written.isEmpty())
             throw vb::Error(errCommand, QStringLiteral("The set names no table to write to."));
-        const int keyIndex = indexOf(fields, key_);
+        const int keyIndex = detail::findField(key_, fields);
         QStringList columns;
         Params values;
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -708,14 +716,6 @@ public:
     }
 
 private:
-    static int indexOf(const std::vector<FieldInfo>& fields, const QString& name)
-    {
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return static_cast<int>(i);
-        return -1;
-    }
-
     // A date column takes the stored date form even when the caller assigned its text.
     QVariant storable(const FieldInfo& f, const QVariant& v) const
     {
@@ -833,22 +833,13 @@ ProcedureResult Connection::Impl::callProcedure(Connection& self, const QString&
     }
     if (!q.exec())
         throwOdbc(q.lastError());
-    auto rs = std::make_shared<Recordset>();
+    RecordsetPtr rs;
     if (q.isSelect()) {
-        const QSqlRecord rec = q.record();
-        for (int c = 0; c < rec.count(); ++c) {
-            const QSqlField f = rec.field(c);
-            const int type = adoTypeFromOdbc(f.typeID(), f.length(), f.precision());
-            rs->appendField(f.name(), type, f.length() > 0 ? f.length() : adoDefaultSize(type));
-        }
-        while (q.next()) {
-            std::vector<QVariant> row;
-            for (int c = 0; c < rec.count(); ++c)
-                row.push_back(q.isNull(c) ? QVariant() : q.value(c));
-            rs->appendRow(std::move(row));
-        }
+        rs = readOdbcRows(q);
         while (q.nextResult()) {
         }
+    } else {
+        rs = std::make_shared<Recordset>();
     }
     for (std::size_t i = 0; i < count; ++i)
         if (i == 0 || result.parameters[i].direction != adParamInput)
@@ -936,35 +927,6 @@ void Connection::close()
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->name);
     d->name.clear();
-}
-
-Transaction::Transaction(ConnectionPtr connection) : connection_(std::move(connection))
-{
-    connection_->beginTrans();
-    open_ = true;
-}
-
-Transaction::~Transaction()
-{
-    if (!open_)
-        return;
-    try {
-        connection_->rollbackTrans();
-    } catch (const std::exception&) {
-        // The connection already gave the transaction back (closed or failed).
-    }
-}
-
-void Transaction::commit()
-{
-    connection_->commitTrans();
-    open_ = false;
-}
-
-void Transaction::rollback()
-{
-    open_ = false;
-    connection_->rollbackTrans();
 }
 
 } // namespace db

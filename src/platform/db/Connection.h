@@ -63,19 +63,4 @@ private:
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
-// A transaction that rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(ConnectionPtr connection);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit();
-    void rollback();
-
-private:
-    ConnectionPtr connection_;
-    bool open_ = false;
-};
-
 } // namespace db

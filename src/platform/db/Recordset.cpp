@@ -124,10 +124,13 @@ void Recordset::appendRow(std::vector<QVariant> values)
     if (d->hasView) {
         if (!d->sortKeys.empty()) {
             const bool current = d->hasCurrent();
+            const bool atEnd = d->pos >= d->count();
             const std::size_t currentRow = current ? d->rowAt(d->pos) : 0;
             d->rebuildView();
             if (current)
                 d->pos = int(std::find(d->view.begin(), d->view.end(), int(currentRow)) - d->view.begin());
+            else if (atEnd) // stays past the last row, wherever the new row sorts
+                d->pos = d->count();
         } else if (!d->filter || d->filter->row(row)) {
             if (d->pos == d->count()) // keep an end-of-file position past the new row
                 ++d->pos;

@@ -63,15 +63,6 @@ void putKey(QJsonObject& all, Root root, const QString& key, const QJsonObject& 
 
 } // namespace
 
-std::optional<Root> rootFromName(const QString& name)
-{
-    for (int i = 0; i < int(std::size(kRoots)); ++i) {
-        if (name.compare(QString::fromUtf16(kRoots[i]), Qt::CaseInsensitive) == 0)
-            return Root(i);
-    }
-    return std::nullopt;
-}
-
 Store::Store(QString path) : path_(std::move(path)) {}
 
 QString Store::defaultPath()
@@ -165,17 +156,6 @@ bool Store::deleteValue(Root root, const QString& key, const QString& name)
         }
     }
     return false;
-}
-
-bool Store::deleteKey(Root root, const QString& key)
-{
-    QJsonObject all = load(path_);
-    QJsonObject r = all.value(rootKey(root)).toObject();
-    if (!r.contains(normalKey(key)))
-        return false;
-    r.remove(normalKey(key));
-    all.insert(rootKey(root), r);
-    return save(path_, all);
 }
 
 QString expandEnvironment(const QString& text)

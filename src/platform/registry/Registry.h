@@ -11,9 +11,6 @@ namespace registry {
 
 enum class Root { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig, DynData };
 
-// "HKCR", "HKCU", "HKLM", "HKU", "HKCC", "HKDD" without regard to case; nothing for any other.
-std::optional<Root> rootFromName(const QString& name);
-
 struct Value {
     QString name;
     QString data;
@@ -37,7 +34,6 @@ public:
     bool setValue(Root root, const QString& key, const QString& name, const QString& data,
                   bool expand = false);
     bool deleteValue(Root root, const QString& key, const QString& name);
-    bool deleteKey(Root root, const QString& key);
 
 private:
     QString path_;
