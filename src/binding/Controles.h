@@ -14,7 +14,6 @@
 
 namespace q {
 
-
 struct Control {
     QPointer<QWidget> widget;
     TipoControl tipo = TipoControl::Otro;
