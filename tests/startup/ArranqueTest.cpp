@@ -295,10 +295,6 @@ TEST_F(Arranque, OperatorBarredFrom20)
     EXPECT_TRUE(m->boton(QStringLiteral("Ambulatorio"))->isVisible());
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(Arranque, ASettingThatIsNotANumberStopsThroughTheErrorHandler)
 {
     ASSERT_TRUE(ini::writeString(q::kArchivoIni, QStringLiteral("PtoVta"), QStringLiteral("Facturas"),

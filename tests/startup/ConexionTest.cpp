@@ -6,6 +6,7 @@
 #include "startup/Configuracion.h"
 #include "startup/Estado.h"
 #include "startup/Secretos.h"
+#include "support/ErrorOf.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -89,12 +90,7 @@ TEST_F(Conexion, PositionPast255IsAnOverflow)
     q::estado().gServidores = QStringList(300, QStringLiteral("srv"));
     q::estado().gIndiceServidor = 254;
     arma(true);
-    try {
-        arma(true);
-        ADD_FAILURE() << "no overflow";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 6);
-    }
+    EXPECT_EQ(testsupport::errorOf([this] { arma(true); }), vb::errOverflow);
     EXPECT_EQ(q::estado().gIndiceServidor, 255);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/vb/Error.h"
 #include "startup/Estado.h"
 #include "support/BaseDemo.h"
+#include "support/ErrorOf.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -289,12 +290,9 @@ TEST_F(ConBaseDemo, TipoCampoAnswersTheDeclaredTypeOfTheTaggedField)
     };
     for (const auto& [tag, tipo] : casos)
         EXPECT_EQ(q::fncTipoCampo(QString::fromLatin1(tag)), tipo) << tag;
-    try {
-        q::fncTipoCampo(QStringLiteral("Consumo.Cantidad"));
-        ADD_FAILURE() << "a tag without a table must raise";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), vb::errInvalidCall);
-    }
+    // A tag without a table raises.
+    EXPECT_EQ(testsupport::errorOf([] { q::fncTipoCampo(QStringLiteral("Consumo.Cantidad")); }),
+              vb::errInvalidCall);
 }
 
 TEST_F(ConBaseDemo, CampoRstGivesTheValueOrTheDefault)
