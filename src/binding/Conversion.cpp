@@ -66,14 +66,11 @@ std::optional<QDateTime> leeFecha(const QString& texto)
 }
 
 namespace {
-QString numeroConSeparador(double d, const QString& sep)
+QString numeroConPunto(double d)
 {
     if (std::floor(d) == d && std::fabs(d) < 1e15)
         return QString::number(static_cast<qint64>(d));
-    QString s = QString::number(d, 'g', 15);
-    if (sep != QLatin1String("."))
-        s.replace(QLatin1Char('.'), sep);
-    return s;
+    return QString::number(d, 'g', 15);
 }
 } // namespace
 
@@ -140,14 +137,14 @@ QString textoDecimal(const QVariant& v)
         return QString::number(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return numeroConSeparador(v.toDouble(), QStringLiteral("."));
+        return numeroConPunto(v.toDouble());
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     default: {
         const auto d = numeroEstricto(v.toString());
         if (!d)
             tipoIncorrecto();
-        return numeroConSeparador(*d, QStringLiteral("."));
+        return numeroConPunto(*d);
     }
     }
 }
