@@ -166,11 +166,8 @@ TEST_F(Arranque, NoServerLeftEndsTheProgram)
 TEST_F(Arranque, AnotherProbeErrorEndsAtOnce)
 {
     // A reachable catalog without the parameter table; a good server after it is never tried.
-    // The folder goes into the enciphered server list: the cipher never yields a capital I.
-    std::unique_ptr<QTemporaryDir> dir;
-    do
-        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-vacia-XXXXXX"));
-    while (dir->path().contains(u'I'));
+    // The folder goes into the enciphered server list.
+    const std::unique_ptr<QTemporaryDir> dir = testsupport::carpetaSinI();
     const QTemporaryDir& vacia = *dir;
     refdb::crearCatalogo(refdb::archivoCatalogo(vacia.path(), refdb::kCatalogoPrincipal),
                          refdb::TipoCatalogo::ObraSocial);

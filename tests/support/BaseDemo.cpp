@@ -16,18 +16,6 @@ namespace testsupport {
 
 namespace {
 
-// A temp folder whose path holds no capital I: the insurer connection strings name the folder and
-// pass through the program's cipher, which never yields that letter.
-std::unique_ptr<QTemporaryDir> carpetaSinI()
-{
-    for (int intento = 0; intento < 50; ++intento) {
-        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-XXXXXX"));
-        if (dir->isValid() && !dir->path().contains(u'I'))
-            return dir;
-    }
-    throw std::runtime_error("no temp folder without a capital I");
-}
-
 db::ProcedureParameter entrada(const char* nombre, int tipo, int largo = 0)
 {
     return {QString::fromLatin1(nombre), db::adParamInput, tipo, largo};
@@ -81,6 +69,16 @@ const QTemporaryDir& modelo()
 }
 
 } // namespace
+
+std::unique_ptr<QTemporaryDir> carpetaSinI()
+{
+    for (int intento = 0; intento < 50; ++intento) {
+        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-XXXXXX"));
+        if (dir->isValid() && !dir->path().contains(u'I'))
+            return dir;
+    }
+    throw std::runtime_error("no temp folder without a capital I");
+}
 
 QDateTime BaseDemo::fechaServidor()
 {

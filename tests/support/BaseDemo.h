@@ -10,6 +10,10 @@
 
 namespace testsupport {
 
+// A temp folder whose path holds no capital I: the insurer connection strings name the folder and
+// pass through the program's cipher, which never yields that letter.
+std::unique_ptr<QTemporaryDir> carpetaSinI();
+
 class BaseDemo {
 public:
     BaseDemo();
