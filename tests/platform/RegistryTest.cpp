@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -64,4 +65,19 @@ TEST(Registry, AnUnwritableStoreReportsTheFailure)
     EXPECT_FALSE(
         store.setValue(Root::LocalMachine, QStringLiteral("K"), QStringLiteral("v"), QStringLiteral("d")));
     EXPECT_FALSE(store.keyExists(Root::LocalMachine, QStringLiteral("K")));
+}
+
+TEST(Registry, AStoreThatCannotBeReadIsNotWrittenOver)
+{
+    testsupport::TempHome home;
+    registry::Store store;
+    QFile file(store.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"HKLM\": {\"k\": {\"values\": [");
+    file.close();
+    EXPECT_FALSE(
+        store.setValue(Root::LocalMachine, QStringLiteral("K"), QStringLiteral("v"), QStringLiteral("d")));
+    EXPECT_FALSE(store.createKey(Root::LocalMachine, QStringLiteral("K")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{\"HKLM\": {\"k\": {\"values\": ["));
 }

@@ -113,14 +113,6 @@ QString ConnectionStringParts::value(std::initializer_list<const char*> keys) co
     return {};
 }
 
-bool ConnectionStringParts::has(const char* key) const
-{
-    for (const auto& item : items_)
-        if (item.first.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 QString ConnectionTarget::file() const
 {
     return QDir(folder).filePath(catalog + QStringLiteral(".db"));

@@ -29,8 +29,6 @@ public:
     static ConnectionStringParts parse(const QString& text);
     // The value of the first of `keys` present; empty when none is.
     QString value(std::initializer_list<const char*> keys) const;
-    bool has(const char* key) const;
-    const std::vector<std::pair<QString, QString>>& items() const { return items_; }
 
 private:
     std::vector<std::pair<QString, QString>> items_;

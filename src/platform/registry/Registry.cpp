@@ -38,6 +38,25 @@ QJsonObject load(const QString& path)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
+// The store to change; nothing when a file is there that cannot be read as one, since writing over it
+// would lose every value it holds.
+std::optional<QJsonObject> loadForWrite(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return QJsonObject();
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    if (bytes.trimmed().isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
 bool save(const QString& path, const QJsonObject& all)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -100,7 +119,10 @@ std::optional<Value> Store::value(Root root, const QString& key, const QString& 
 
 bool Store::createKey(Root root, const QString& key)
 {
-    QJsonObject all = load(path_);
+    std::optional<QJsonObject> stored = loadForWrite(path_);
+    if (!stored)
+        return false;
+    QJsonObject& all = *stored;
     if (all.value(rootKey(root)).toObject().contains(normalKey(key)))
         return true;
     QJsonObject k;
@@ -112,7 +134,10 @@ bool Store::createKey(Root root, const QString& key)
 
 bool Store::setValue(Root root, const QString& key, const QString& name, const QString& data, bool expand)
 {
-    QJsonObject all = load(path_);
+    std::optional<QJsonObject> stored = loadForWrite(path_);
+    if (!stored)
+        return false;
+    QJsonObject& all = *stored;
     QJsonObject k = keyObject(all, root, key);
     if (!k.contains(QStringLiteral("key")))
         k.insert(QStringLiteral("key"), key);
@@ -140,7 +165,10 @@ bool Store::setValue(Root root, const QString& key, const QString& name, const Q
 
 bool Store::deleteValue(Root root, const QString& key, const QString& name)
 {
-    QJsonObject all = load(path_);
+    std::optional<QJsonObject> stored = loadForWrite(path_);
+    if (!stored)
+        return false;
+    QJsonObject& all = *stored;
     QJsonObject k = keyObject(all, root, key);
     QJsonArray values = k.value(QStringLiteral("values")).toArray();
     for (qsizetype i = 0; i < values.size(); ++i) {

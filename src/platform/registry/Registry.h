@@ -29,7 +29,8 @@ public:
     // The value as stored (name as stored, expandable data expanded).
     std::optional<Value> value(Root root, const QString& key, const QString& name) const;
 
-    // Writes return false when the store file cannot be written.
+    // Writes return false when the store file cannot be written, or is there but cannot be read (it is
+    // then left as it is).
     bool createKey(Root root, const QString& key);
     bool setValue(Root root, const QString& key, const QString& name, const QString& data,
                   bool expand = false);
