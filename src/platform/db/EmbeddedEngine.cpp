@@ -43,8 +43,8 @@ void fnDateTime(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QString text = argText(argv[0]).trimmed();
     const int style = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
     QDateTime date = parseDateText(text);
-    // Style 102 is yyyy.mm.dd, 126 the ISO form; both are read by parseDateText. Other styles are
-    // not part of the program's texts.
+    // Styles 102 (yyyy.mm.dd), 120/121 (yyyy-mm-dd hh:mi:ss[.mmm]) and 126 (ISO, with "T") are all
+    // read by parseDateText; other styles are not part of the program's texts.
     if (style != 0 && style != 102 && style != 126 && style != 120 && style != 121)
         date = {};
     if (!date.isValid()) {
