@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -122,9 +123,10 @@ struct Estado {
     QString gTextoMensaje; // the body of frmMensaje at its last closing
 
     // Current objects of the binding, list and combo routines.
-    QWidget* gFormActual = nullptr;
-    ListView* gLtwActual = nullptr;
-    QComboBox* gComboActual = nullptr;
+    // Guarded: a control unloaded after being made current reads as unset, not as a dangling pointer.
+    QPointer<QWidget> gFormActual;
+    QPointer<ListView> gLtwActual;
+    QPointer<QComboBox> gComboActual;
     int gItemActual = -1; // row index of the list item just clicked
     int gPosTag = 0;      // position of the first ";" of the window Tag last read
     QVariant gIdGrabado;  // key of the row last saved by fncGrabaRegistro; Null after a failure

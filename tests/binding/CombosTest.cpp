@@ -105,3 +105,13 @@ TEST_F(Combos, NoComboSetIsAnErrorNotACrash)
     EXPECT_EQ(estado().gErrNro2, 91);
     prdPosCombo(nullptr, QStringLiteral("1"));
 }
+
+TEST(CombosActual, AComboDeletedAfterBeingMadeCurrentReadsAsUnset)
+{
+    auto* efimero = new QComboBox;
+    efimero->addItem(QStringLiteral("1 - Uno"));
+    estado().gComboActual = efimero;
+    delete efimero; // a control unloaded while still the current one
+    EXPECT_THROW(fncParteCombo(false), vb::Error);
+    estado().reset();
+}
