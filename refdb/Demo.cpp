@@ -2,6 +2,7 @@
 // whose database is missing) and operators (normal, barred from 20, without password, and one that
 // an insurer database marks -9999).
 #include "refdb/Archivo.h"
+#include "refdb/Cifrado.h"
 #include "refdb/RefDb.h"
 
 #include <QDir>
@@ -174,7 +175,7 @@ void crearDemo(const QString& carpeta, const QString& servidorDado)
         datosComunes(base, -1);
         int imagen = 0;
         for (const ObraSocialDemo& os : obrasSocialesDemo()) {
-            const QString coneccion = cifrarConexion(cadenaConexion(servidor, os.catalogo));
+            const QString coneccion = cifrar(cadenaConexion(servidor, os.catalogo));
             base.exec(QStringLiteral("INSERT INTO TOSConec (Codigo, Descripcion, NroInterno, AdmiteAdj, "
                                      "ControlaDeuda, Coneccion, NroImagen, NoPermiteInterna) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -92,11 +92,6 @@ QString cadenaConexion(const QString& servidor, const QString& catalogo)
            QStringLiteral(";Uid=uidpresta;Pwd=demo");
 }
 
-QString cifrarConexion(const QString& plano)
-{
-    return cifrar(plano);
-}
-
 void ejecutarScript(const QString& archivo, const QString& script)
 {
     Archivo base(archivo, Archivo::Modo::Existente);

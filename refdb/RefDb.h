@@ -30,8 +30,6 @@ QString archivoCatalogo(const QString& carpeta, const QString& catalogo);
 // embedded engine. `servidor` is the server entry: the absolute folder that holds the catalog files,
 // or "file:" and a folder under the settings folder.
 QString cadenaConexion(const QString& servidor, const QString& catalogo);
-// What TOSConec.Coneccion stores for a plain connection string: the inverse of the program's cipher.
-QString cifrarConexion(const QString& plano);
 
 // Creates the empty schema of one catalog in `archivo` (which must not exist yet).
 void crearCatalogo(const QString& archivo, TipoCatalogo tipo);

@@ -1,5 +1,6 @@
 #include "startup/InstanciaUnica.h"
 
+#include "platform/desktop/Desktop.h"
 #include "platform/ini/PrivateProfile.h"
 
 #include <QCoreApplication>
@@ -15,14 +16,6 @@ namespace {
 
 QPointer<QLocalServer> gServidor;
 std::function<void()> gAlActivar;
-
-QString usuario()
-{
-    QString u = qEnvironmentVariable("USER");
-    if (u.isEmpty())
-        u = qEnvironmentVariable("LOGNAME");
-    return u;
-}
 
 // Asks the program listening on `nombre` to come to the front; false when none answers.
 bool despiertaOtra(const QString& nombre)
@@ -42,7 +35,7 @@ bool despiertaOtra(const QString& nombre)
 QString fncNombreInstancia()
 {
     const QString carpeta = QDir::cleanPath(QDir(ini::settingsFolder()).absolutePath());
-    const QByteArray clave = (carpeta + u'\n' + usuario()).toUtf8();
+    const QByteArray clave = (carpeta + u'\n' + desktop::loginName()).toUtf8();
     return QStringLiteral("quorvalindo-") +
            QString::fromLatin1(QCryptographicHash::hash(clave, QCryptographicHash::Sha256).toHex().left(24));
 }

@@ -62,13 +62,8 @@ void traeAlFrente()
     }
 }
 
-QString nombreUsuario()
-{
-    QString u = qEnvironmentVariable("USER");
-    if (u.isEmpty())
-        u = qEnvironmentVariable("LOGNAME");
-    return u.left(24); // the program's buffer held 25 characters with the NUL
-}
+// The program read the user name into a 25-character buffer (with the NUL).
+constexpr int kLargoUsuario = 24;
 
 QString textoCampo(const db::RecordsetPtr& rst, const QString& campo)
 {
@@ -142,7 +137,7 @@ void Main(const QStringList& argumentos)
                 }
             });
             agregarLeeIni(busca, argumento);
-            busca.accion([&] { e.OperadorSesion.gNomOpe = nombreUsuario(); });
+            busca.accion([&] { e.OperadorSesion.gNomOpe = desktop::loginName().left(kLargoUsuario); });
             busca.accion([&] { e.gDirTemp = QDir::tempPath() + u'/'; });
             busca.accion([&] { e.gNamePuesto = QSysInfo::machineHostName(); });
             busca.accion([&] {

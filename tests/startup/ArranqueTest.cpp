@@ -2,6 +2,7 @@
 #include "platform/desktop/ScriptedDesktop.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/vb/Error.h"
+#include "refdb/Cifrado.h"
 #include "refdb/RefDb.h"
 #include "refdb/Secretos.h"
 #include "startup/Configuracion.h"
@@ -59,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(ini::writeString(q::kArchivoSecretos, q::secreto::kBaseDatos,
                                      q::secreto::kServidoresCifrados,
-                                     refdb::cifrarConexion(lista.join(u';'))));
+                                     refdb::cifrar(lista.join(u';'))));
     }
 
     // Acts on the login window as soon as it is shown.

@@ -4,6 +4,7 @@
 #include "platform/db/EmbeddedEngine.h"
 #include "platform/db/Procedures.h"
 #include "refdb/Archivo.h"
+#include "refdb/Cifrado.h"
 #include "refdb/RefDb.h"
 #include "startup/Estado.h"
 
@@ -97,7 +98,7 @@ BaseDemo::BaseDemo() : dir_(carpetaSinI())
         principal.begin();
         for (const refdb::ObraSocialDemo& os : refdb::obrasSocialesDemo())
             principal.exec(QStringLiteral("UPDATE TOSConec SET Coneccion = ? WHERE Codigo = ?"),
-                           {refdb::cifrarConexion(conexion(os.catalogo)), os.codigo});
+                           {refdb::cifrar(conexion(os.catalogo)), os.codigo});
         principal.commit();
     }
     fijarFechaServidor(fechaServidor());

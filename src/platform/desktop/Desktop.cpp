@@ -265,6 +265,14 @@ SpanishQtTexts::~SpanishQtTexts()
         QCoreApplication::removeTranslator(&translator_);
 }
 
+QString loginName()
+{
+    QString u = qEnvironmentVariable("USER");
+    if (u.isEmpty())
+        u = qEnvironmentVariable("LOGNAME");
+    return u;
+}
+
 void yieldToEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

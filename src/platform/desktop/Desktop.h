@@ -101,6 +101,9 @@ private:
 // Handles pending window events (DoEvents).
 void yieldToEvents();
 
+// The name the operator is logged into the machine with (stands in for the Windows user name).
+QString loginName();
+
 // The replaceable part behind the seams. The real one uses Qt's dialogs; ScriptedDesktop answers
 // from a script. install() returns the backend it replaces; nullptr restores the real one.
 class Backend {
