@@ -3,6 +3,7 @@
 // an insurer database marks -9999).
 #include "refdb/Archivo.h"
 #include "refdb/Cifrado.h"
+#include "refdb/Partes.h"
 #include "refdb/RefDb.h"
 
 #include <QDir>
@@ -145,6 +146,10 @@ void datosObraSocial(Archivo& base, int codigo)
             {p.tipoDoc, p.nroDoc, texto(p.nroAfil), p.plan});
     }
     base.exec(QStringLiteral("INSERT INTO tsucursal (cod_sucursal, Nro_Orden) VALUES (1, 1000), (2, 5000)"));
+    datosRemoto(base, codigo);
+    datosBusqueda(base, codigo);
+    datosReglas(base, codigo);
+    datosOrdenes(base, codigo);
 }
 
 } // namespace

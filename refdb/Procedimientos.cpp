@@ -1,6 +1,7 @@
 // The stand-ins of the server's stored procedures for the embedded engine. Each receives the
 // connection the call runs on and the bound values, and answers as the server's procedure does.
 #include "refdb/RefDb.h"
+#include "refdb/Partes.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -27,6 +28,10 @@ void registrarProcedimientos()
                 {c.value(QStringLiteral("@Estado")), c.value(QStringLiteral("@Nro_Orden"))});
             c.setReturnValue(filas > 0 ? 0 : 1);
         });
+    registrarProcedimientosRemoto();
+    registrarProcedimientosBusqueda();
+    registrarProcedimientosReglas();
+    registrarProcedimientosOrdenes();
 }
 
 } // namespace refdb

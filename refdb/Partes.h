@@ -1,0 +1,19 @@
+#pragma once
+// What each subsystem adds to the reference database: its schema script (refdb/sql/<part>.sql, run
+// after obrasocial.sql on every insurer catalog), its demo rows and its procedure stand-ins. One file
+// per subsystem keeps their tables apart.
+namespace refdb {
+
+class Archivo;
+
+void datosRemoto(Archivo& base, int codigoObraSocial);
+void datosBusqueda(Archivo& base, int codigoObraSocial);
+void datosReglas(Archivo& base, int codigoObraSocial);
+void datosOrdenes(Archivo& base, int codigoObraSocial);
+
+void registrarProcedimientosRemoto();
+void registrarProcedimientosBusqueda();
+void registrarProcedimientosReglas();
+void registrarProcedimientosOrdenes();
+
+} // namespace refdb

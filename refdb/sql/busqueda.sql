@@ -1,0 +1,1 @@
+-- Insurer catalog: the tables and views of subsystem "busqueda" (run after obrasocial.sql).

@@ -1,0 +1,1 @@
+-- Insurer catalog: the tables and views of subsystem "ordenes" (run after obrasocial.sql).

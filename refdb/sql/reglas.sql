@@ -1,0 +1,1 @@
+-- Insurer catalog: the tables and views of subsystem "reglas" (run after obrasocial.sql).
