@@ -48,6 +48,8 @@ void escribirSecretos(const QString& home)
         {kWeb, kHostFabricante, QStringLiteral("autorizaciones.demo.invalid")},
         {kWeb, kDireccionFabricante, QStringLiteral("http://www.brenolia.demo.invalid")},
         {kWeb, kHostSOAP, QStringLiteral("validacion.demo.invalid")},
+        {kWeb, kTiempoEsperaWeb, QStringLiteral("60")},
+        {kWeb, kLimiteRespuestaMB, QStringLiteral("64")},
     };
 
     const SoloDueno umask;

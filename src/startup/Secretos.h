@@ -24,6 +24,8 @@ inline const QString kHostFabricante = QStringLiteral("HostFabricante");   // pl
 inline const QString kDireccionFabricante =
     QStringLiteral("DireccionFabricante");                   // plain, for the update message
 inline const QString kHostSOAP = QStringLiteral("HostSOAP"); // plain host name
+inline const QString kTiempoEsperaWeb = QStringLiteral("TiempoEsperaWeb");     // seconds a web call waits
+inline const QString kLimiteRespuestaMB = QStringLiteral("LimiteRespuestaMB"); // largest answer accepted
 } // namespace secreto
 
 struct Secretos {

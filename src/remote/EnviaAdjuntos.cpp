@@ -1,0 +1,150 @@
+#include "remote/EnviaAdjuntos.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Strings.h"
+#include "remote/Servicios.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <array>
+#include <utility>
+
+namespace q {
+
+namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, 18> kTipos = {{
+    {"txt", "text/plain"},
+    {"jpeg", "image/jpeg"},
+    {"jpg", "image/jpeg"},
+    {"png", "image/png"},
+    {"doc", "application/msword"},
+    {"pdf", "application/pdf"},
+    {"htm", "text/html"},
+    {"html", "text/html"},
+    {"csv", "text/csv"},
+    {"json", "application/json"},
+    {"odp", "application/vnd.oasis.opendocument.presentation"},
+    {"ods", "application/vnd.oasis.opendocument.spreadsheet"},
+    {"odt", "application/vnd.oasis.opendocument.text"},
+    {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    {"rtf", "application/rtf"},
+    {"xhtml", "application/xhtml+xml"},
+    {"xls", "application/vnd.ms-excel"},
+    {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+}};
+
+const QString kPaginaAdjuntos = QStringLiteral("/modulos/autorizaciones/save_img.php");
+const QString kPaginaCorreo = QStringLiteral("/modulos/enviamail/envia_raw.php");
+const QString kServicio = QStringLiteral("Envío de adjuntos");
+
+// Tells the operator that the files were not sent, naming them, and leaves the reason in ErrorProceso.
+QString avisaNoEnviados(const QStringList& archivos, const QString& motivo)
+{
+    web::fijaErrorWeb(kServicio, motivo);
+    desktop::msgBox(QStringLiteral("No se enviaron los adjuntos de la orden:\n\n") + archivos.join(u'\n') +
+                        QStringLiteral("\n\n") + web::oracion(motivo) + u'.',
+                    desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Adjuntos"));
+    return {};
+}
+
+// A file name inside the quotes of Content-Disposition.
+QByteArray nombreEnComillas(const QString& nombre)
+{
+    QByteArray bytes = fncABytes(nombre);
+    bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return bytes;
+}
+
+} // namespace
+
+QByteArray tipoContenidoAdjunto(const QString& extension)
+{
+    const QString buscada = extension.toLower();
+    for (const auto& [ext, tipo] : kTipos)
+        if (buscada == QLatin1String(ext))
+            return QByteArray(tipo);
+    return {};
+}
+
+QByteArray fncABytes(const QString& texto)
+{
+    return texto.toLatin1();
+}
+
+QByteArray nuevoLimiteMultiparte()
+{
+    return QByteArrayLiteral("------") + QUuid::createUuid().toByteArray(QUuid::Id128).toUpper();
+}
+
+QByteArray cuerpoMultiparte(const std::vector<ParteAdjunta>& partes, const QByteArray& limite, bool multipartSN)
+{
+    QByteArray cuerpo;
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        const ParteAdjunta& p = partes[i];
+        const QByteArray nombreParte = multipartSN ? "file" + QByteArray::number(qulonglong(i)) : "mail";
+        cuerpo += "--" + limite + "\r\n";
+        cuerpo += "Content-Disposition: form-data; name=\"" + nombreParte + "\"; filename=\"" +
+                  nombreEnComillas(p.nombre) + "\"\r\n";
+        cuerpo += "Content-Type: " + p.tipo + "\r\n";
+        cuerpo += "\r\n";
+        cuerpo += p.contenido;
+        cuerpo += "\r\n";
+    }
+    cuerpo += "--" + limite + "--";
+    return cuerpo;
+}
+
+QString fncEnviaAdjuntos(const QString& consulta, const QString& claveApi, const QString& codObSoc,
+                         const QString& archivos, bool multipartSN)
+{
+    const web::Configuracion config = web::configuracion();
+    if (vb::Trim(archivos).isEmpty()) {
+        const web::Respuesta r = web::post(web::direccion(config.hostFabricante, kPaginaCorreo),
+                                           web::encabezadosFormulario(claveApi, codObSoc), consulta.toUtf8(),
+                                           web::Espera::Bloquea, config);
+        if (!r.respondio()) {
+            web::fijaErrorWeb(QStringLiteral("Envío de correo"), r);
+            return {};
+        }
+        return r.texto().left(50);
+    }
+
+    const QStringList lista = archivos.split(u';');
+    std::vector<ParteAdjunta> partes;
+    partes.reserve(std::size_t(lista.size()));
+    for (const QString& ruta : lista) {
+        const QFileInfo info(ruta);
+        if (ruta.isEmpty() || !info.isFile())
+            return avisaNoEnviados(lista, QStringLiteral("no se encuentra el archivo «%1»").arg(ruta));
+        ParteAdjunta parte{info.fileName(), tipoContenidoAdjunto(info.suffix()), {}};
+        if (parte.tipo.isEmpty())
+            return avisaNoEnviados(lista, QStringLiteral("no se admiten archivos del tipo de «%1» (se admiten "
+                                                         "imágenes JPG y PNG, PDF y documentos de texto y "
+                                                         "planillas)")
+                                              .arg(info.fileName()));
+        QFile archivo(ruta);
+        if (!archivo.open(QIODevice::ReadOnly))
+            return avisaNoEnviados(
+                lista, QStringLiteral("no se puede leer el archivo «%1» (%2)").arg(ruta, archivo.errorString()));
+        parte.contenido = archivo.readAll();
+        partes.push_back(std::move(parte));
+    }
+
+    const QByteArray limite = nuevoLimiteMultiparte();
+    const QByteArray cuerpo = cuerpoMultiparte(partes, limite, multipartSN);
+    web::Encabezados encabezados = {
+        {"Content-Type", "multipart/form-data; boundary=" + limite},
+        {"claveapi", web::valorEncabezado(claveApi)},
+        {"cod_obsoc", web::valorEncabezado(codObSoc)},
+        {"Content-Length", QByteArray::number(cuerpo.size())},
+    };
+    const web::Respuesta r = web::post(web::direccion(config.hostFabricante, kPaginaAdjuntos + u'?' + consulta),
+                                       encabezados, cuerpo, web::Espera::Bloquea, config);
+    if (!r.ok())
+        return avisaNoEnviados(lista, r.motivo());
+    return vb::Trim(r.texto()).toUpper();
+}
+
+} // namespace q

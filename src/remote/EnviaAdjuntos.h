@@ -1,0 +1,45 @@
+#pragma once
+// fncEnviaAdjuntos: the pending attachments of an order in one multipart/form-data POST to the
+// maker's upload page, the order number in the query string.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace q {
+
+// The Content-Type of an extension (any case); empty when the upload does not take it.
+QByteArray tipoContenidoAdjunto(const QString& extension);
+
+// The text's bytes in the single-byte code page the upload's headers are written in (Latin-1;
+// a character outside it goes as "?").
+QByteArray fncABytes(const QString& texto);
+
+// "------" and the 32 hex digits of a new GUID: 38 characters.
+QByteArray nuevoLimiteMultiparte();
+
+struct ParteAdjunta {
+    QString nombre;     // last component of the path
+    QByteArray tipo;    // Content-Type
+    QByteArray contenido;
+};
+
+// The body: for each part "--B", the Content-Disposition line (name "file<i>", or "mail" without
+// multipart; the file name with '"', CR and LF percent-encoded), "Content-Type: ", a blank line,
+// the bytes and CRLF; then "--B--".
+QByteArray cuerpoMultiparte(const std::vector<ParteAdjunta>& partes, const QByteArray& limite,
+                            bool multipartSN = true);
+
+// Sends every file of `archivos` (paths joined by ";", ListaAdjuntos) to
+// /modulos/autorizaciones/save_img.php?<consulta> with the headers Content-Type, claveapi,
+// cod_obsoc and Content-Length; build `consulta` with web::formulario. Returns the answer trimmed
+// and upper-cased when the page answered 200.
+// Nothing is sent when a file is missing, cannot be read or has an extension outside the table;
+// then, and when the upload fails (no answer, the time-out, a status other than 200), the operator
+// is told which files were not sent and why, ErrorProceso holds the reason, and the result is empty.
+// The list itself is left as it is: emptying it is the caller's step.
+// An empty list posts `consulta` as a form to /modulos/enviamail/envia_raw.php and returns the
+// first 50 characters of its answer.
+QString fncEnviaAdjuntos(const QString& consulta, const QString& claveApi, const QString& codObSoc,
+                         const QString& archivos, bool multipartSN);
+
+} // namespace q

@@ -1,0 +1,25 @@
+#pragma once
+// What the maker's service routines share: the request headers, the error pair a failed call
+// leaves, and the message a failure shows.
+#include "remote/Web.h"
+
+#include <QString>
+
+namespace q::web {
+
+// A header value as the peer must receive it: blanks trimmed (as the program always sent it) and
+// line breaks and other control characters dropped, so that no value can add a header of its own.
+QByteArray valorEncabezado(const QString& valor);
+
+// Content-Type, claveapi and cod_obsoc, in that order.
+Encabezados encabezadosFormulario(const QString& claveApi, const QString& codObSoc);
+
+// ErrorProceso after a call that brought no usable answer: the status of an answer other than 200
+// (or -1 without one), " - ", the service and what failed.
+void fijaErrorWeb(const QString& servicio, const Respuesta& r);
+void fijaErrorWeb(const QString& servicio, const QString& motivo);
+
+// The first letter in upper case, for a reason that starts a sentence of a message.
+QString oracion(const QString& motivo);
+
+} // namespace q::web

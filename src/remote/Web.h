@@ -1,0 +1,70 @@
+#pragma once
+// The HTTP client of the maker's services and the insurer's SOAP service: one POST per call over
+// QNetworkAccessManager, with a finite time-out and a bound on the answer's size, both settings.
+// It never shows anything; the routines of the services map its typed answer onto what their
+// callers expect.
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <utility>
+#include <vector>
+
+namespace q::web {
+
+// Request headers in the order they go on the wire.
+using Encabezados = std::vector<std::pair<QByteArray, QByteArray>>;
+
+enum class Falla {
+    Ninguna,
+    Direccion,     // the host setting names no valid address
+    Conexion,      // the server could not be reached
+    TiempoAgotado, // no complete answer within the time-out
+    Excedida,      // the answer is larger than the limit
+    Transporte,    // the connection broke (an answer cut short included)
+};
+
+// What came back: an HTTP answer (status and body), or the failure that kept it from coming.
+struct Respuesta {
+    int estado = 0; // HTTP status; 0 without an answer
+    QByteArray cuerpo;
+    QByteArray tipo; // Content-Type of the answer
+    Falla falla = Falla::Ninguna;
+    QString error; // what failed, in the operator's words; empty with an answer
+
+    bool respondio() const { return falla == Falla::Ninguna; }
+    bool ok() const { return respondio() && estado == 200; }
+    // The body as text: the charset the answer names, UTF-8 otherwise.
+    QString texto() const;
+    // What went wrong, for a message: the failure, or the status of an answer other than 200.
+    QString motivo() const;
+};
+
+// How the caller waits for the answer.
+enum class Espera {
+    Cede,    // every window event runs meanwhile (the form-post services)
+    Bloquea, // windows repaint but the operator's input is dropped, not queued (the blocking calls)
+};
+
+// Settings of secretos.ini [Web]: the hosts ("name" or "name:port", plain HTTP), the time-out and
+// the largest answer accepted.
+struct Configuracion {
+    QString hostFabricante;
+    QString hostSOAP;
+    int tiempoEsperaMs = 60'000;
+    qint64 limiteBytes = 64ll * 1024 * 1024;
+};
+Configuracion configuracion();
+
+// "http://" + host + camino (the path may carry "?" and a query, sent as it is). Invalid when the
+// host is empty or is more than a host name and a port.
+QUrl direccion(const QString& host, const QString& camino);
+
+// One POST. The body goes as given; so does each header, in order.
+Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray& cuerpo, Espera espera,
+               const Configuracion& config);
+
+// A form body or query string: name=value pairs joined by "&", each value percent-encoded (UTF-8),
+// so "&", "=", "+", "%" or a blank inside a value stays inside it.
+QString formulario(const std::vector<std::pair<QString, QString>>& campos);
+
+} // namespace q::web
