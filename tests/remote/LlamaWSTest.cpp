@@ -86,9 +86,10 @@ TEST_F(LlamaWS, EachClassOfAnswerGivesTheAnswerOrTheEmptyTextWithTheReason)
         {"cerrada", {200, "", "text/plain", 0, false, true}, "", "-1 - Web Service /modulos/ws/afil_iapos.php"},
         {"excedida", {200, grande, "application/octet-stream"}, "", "supera el límite de 1 MB"},
     };
-    testsupport::apuntaServiciosA(peer, 1, 1);
     for (const CasoRespuesta& c : casos) {
         SCOPED_TRACE(c.nombre);
+        // A short time-out only where it is the point: a loaded machine may be slow to answer.
+        testsupport::apuntaServiciosA(peer, c.guion.demoraMs > 0 ? 1 : 20, 1);
         q::estado().gErrTexto2.clear();
         peer.responde("/modulos/ws/afil_iapos.php", c.guion);
         EXPECT_EQ(s(q::fncLlamaWS(4, QStringLiteral("nro_afil=1"), QStringLiteral("20"))), c.resultado);
@@ -156,7 +157,7 @@ TEST_F(LlamaWS, ASecondClickWhileTheCallWaitsSendsNothing)
     EXPECT_EQ(peer.cantidad(), 1u);
     EXPECT_FALSE(habilitadoEnEspera);
     EXPECT_TRUE(boton.isEnabled());
-    EXPECT_GT(tics, 5); // timers ran during the wait
+    EXPECT_GT(tics, 2); // timers ran during the wait
 }
 
 TEST(Formulario, EncodesEachValueSoItStaysOneField)

@@ -72,8 +72,8 @@ private:
 // Points the maker's and the SOAP host of secretos.ini ([Web] in the settings folder QUORVALINDO_HOME
 // names) at `host` (a peer's host(), or "127.0.0.1:<closed port>"), with the time-out in seconds and,
 // when given, the answer limit in MB.
-void apuntaServiciosA(const QString& host, int tiempoEsperaSeg = 5, int limiteMB = 0);
-inline void apuntaServiciosA(const PeerFalso& peer, int tiempoEsperaSeg = 5, int limiteMB = 0)
+void apuntaServiciosA(const QString& host, int tiempoEsperaSeg = 20, int limiteMB = 0);
+inline void apuntaServiciosA(const PeerFalso& peer, int tiempoEsperaSeg = 20, int limiteMB = 0)
 {
     apuntaServiciosA(peer.host(), tiempoEsperaSeg, limiteMB);
 }
