@@ -5,7 +5,12 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <string_view>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace refdb {
 
@@ -24,6 +29,8 @@ public:
     QVariant valor(const QString& sql, const std::vector<QVariant>& valores = {});
     void begin();
     void commit();
+    // The file's own SQLite handle, for statements run many times (Sentencia).
+    sqlite3* handle() const;
 
 private:
     QSqlQuery ejecutado(const QString& sql, const std::vector<QVariant>& valores);
@@ -31,6 +38,38 @@ private:
     QString ruta_;
     QString nombre_;
     QSqlDatabase db_;
+};
+
+// One statement prepared once and run for many rows straight on SQLite: the generator's hot path,
+// where QSqlQuery's per-value conversions would cost most of the time.
+class Sentencia {
+public:
+    Sentencia(Archivo& base, const char* sql);
+    ~Sentencia();
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+
+    // Binds the values in order and runs the statement once. nullptr, an empty optional and a
+    // default string_view are Null; texts are bound without a copy, so they need to live only for
+    // the call.
+    template <typename... T> void fila(const T&... valores)
+    {
+        int i = 0;
+        (enlazar(++i, valores), ...);
+        ejecutar();
+    }
+
+private:
+    void enlazar(int i, int v);
+    void enlazar(int i, long long v);
+    void enlazar(int i, double v);
+    void enlazar(int i, std::string_view v);
+    void enlazar(int i, const char* v);
+    void enlazar(int i, std::nullptr_t);
+    void enlazar(int i, std::optional<int> v);
+    void ejecutar();
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
 };
 
 } // namespace refdb

@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <random>
 #include <stdexcept>
 
 namespace refdb {
@@ -34,7 +32,7 @@ constexpr std::array<Operador, 4> kOperadores = {{
     {4, "OPERADOR BLOQUEADO", "demo", 1004, 0},
 }};
 
-constexpr int kInstitucion = 10;
+constexpr int kInstitucion = kInstitucionDemo;
 constexpr int kSucursal = 1;
 // The insurer whose database marks operator 4 with -9999.
 constexpr int kObraSocialConBloqueo = 3;
@@ -215,162 +213,6 @@ bool demoCompleta(const QString& carpeta)
         if (os.conBase && !QFileInfo::exists(archivoCatalogo(carpeta, os.catalogo)))
             return false;
     return true;
-}
-
-namespace {
-
-struct Practica {
-    const char* codigo;
-    double precio;
-};
-
-constexpr std::array<Practica, 14> kPracticas = {{
-    {"42.01.01", 4500.00},
-    {"42.01.02", 6200.00},
-    {"34.02.01", 3100.50},
-    {"34.03.05", 8900.00},
-    {"66.01.01", 1200.00},
-    {"66.02.11", 2750.25},
-    {"17.01.01", 5400.00},
-    {"18.01.04", 15200.00},
-    {"20.01.01", 2300.00},
-    {"24.01.02", 11800.00},
-    {"25.01.01", 980.00},
-    {"30.01.03", 7600.00},
-    {"90.01.01", 1500.00},
-    {"43.01.01", 65000.00},
-}};
-
-constexpr std::array<const char*, 12> kApellidos = {"GONZALEZ", "RODRIGUEZ", "GOMEZ",    "FERNANDEZ",
-                                                    "LOPEZ",    "DIAZ",      "MARTINEZ", "PEREZ",
-                                                    "GARCIA",   "SANCHEZ",   "ROMERO",   "O'CONNOR"};
-constexpr std::array<const char*, 12> kNombres = {"JUAN",  "MARIA",  "CARLOS", "ANA",   "LUIS",  "LAURA",
-                                                  "JORGE", "SILVIA", "PABLO",  "MARTA", "DIEGO", "NOELIA"};
-// Order states as they occur: mostly authorised, some pending audit, resolved, rejected, annulled.
-constexpr std::array<int, 20> kEstados = {0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9, 7, 7, 8, 10, 17, 18, 3, 3};
-
-QString fecha(const QDateTime& d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-} // namespace
-
-int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla)
-{
-    if (filas <= 0)
-        return 0;
-    Archivo base(archivoCatalogo(carpeta, catalogo), Archivo::Modo::Existente);
-    std::mt19937 rng(semilla);
-    auto entre = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-    const QDateTime base0(QDate(2024, 5, 15), QTime(0, 0));
-    const int codigo = catalogo.mid(4).toInt();
-
-    base.begin();
-    // Beneficiaries: one for about every four lines, with documents above every existing one.
-    const int nuevos = std::max(1, filas / 4);
-    int documento =
-        std::max(30000000, base.valor(QStringLiteral("SELECT MAX(Nro_Documento) FROM MPersonas")).toInt());
-    std::vector<std::pair<int, int>> benef; // (document, plan)
-    benef.reserve(static_cast<std::size_t>(nuevos));
-    {
-        QSqlQuery persona =
-            base.preparar(QStringLiteral("INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, "
-                                         "Nombre_RSocial, Fecha_Nac, Sexo, Domicilio) "
-                                         "VALUES (1, ?, ?, ?, ?, ?)"));
-        QSqlQuery beneficiario = base.preparar(QStringLiteral(
-            "INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan, Fecha_Alta) "
-            "VALUES (1, ?, ?, ?, ?)"));
-        for (int i = 0; i < nuevos; ++i) {
-            documento += entre(1, 40);
-            const int plan = entre(1, 3);
-            const bool mujer = entre(0, 1) == 1;
-            const QString nombre = QString::fromUtf8(kApellidos[static_cast<std::size_t>(entre(0, 11))]) +
-                                   u' ' + QString::fromUtf8(kNombres[static_cast<std::size_t>(entre(0, 11))]);
-            persona.addBindValue(documento);
-            persona.addBindValue(nombre);
-            persona.addBindValue(fecha(base0.addDays(-entre(365, 90 * 365))));
-            persona.addBindValue(mujer ? QStringLiteral("F") : QStringLiteral("M"));
-            persona.addBindValue(QStringLiteral("CALLE %1 %2").arg(entre(1, 90)).arg(entre(100, 4999)));
-            base.ejecutar(persona);
-            beneficiario.addBindValue(documento);
-            beneficiario.addBindValue(
-                QStringLiteral("%1/%2").arg(documento).arg(entre(0, 3), 2, 10, QChar(u'0')));
-            beneficiario.addBindValue(plan);
-            beneficiario.addBindValue(fecha(base0.addDays(-entre(30, 20 * 365))));
-            base.ejecutar(beneficiario);
-            benef.emplace_back(documento, plan);
-        }
-    }
-
-    // Orders of branch 1, numbered from its counter, which moves past them.
-    int siguiente =
-        base.valor(QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = ?"), {kSucursal})
-            .toInt();
-    std::discrete_distribution<int> largo({35, 25, 15, 10, 7, 5, 3}); // lines per order, 1 to 7
-    QSqlQuery linea = base.preparar(QStringLiteral(
-        "INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, nro_operador, Cod_Agencia, NroHoja, Clase, "
-        "Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan, Cod_MedEfec, Cod_MedPres, Cod_Practica, "
-        "Cantidad, Fecha_Autoriza, Fecha_proceso, NivelAudi, Coseguro, CoseguroACobrar, ImporteOrig, "
-        "Observa, "
-        "Diagno, ID_TDiagnostico, TipoConsumo, MInstituciones_ID, Fecha_Desde, Fecha_Hasta, Dias, "
-        "FacturadoSN, Fecha_Anul) "
-        "VALUES (?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?)"));
-    int hechas = 0;
-    while (hechas < filas) {
-        const int orden = siguiente++;
-        const bool internacion = entre(1, 10) == 1;
-        const int lineas = internacion ? 1 : std::min(filas - hechas, 1 + largo(rng));
-        const int estado = kEstados[static_cast<std::size_t>(entre(0, 19))];
-        const auto& [doc, plan] = benef[static_cast<std::size_t>(entre(0, nuevos - 1))];
-        const QDateTime cuando = base0.addDays(-entre(0, 400)).addSecs(entre(7 * 3600, 20 * 3600));
-        const int operador = 100 + entre(1, 2);
-        const int medico = 10000 + entre(0, 80);
-        const QString diagno = internacion ? QStringLiteral("NEUMONIA") : QString();
-        for (int n = 1; n <= lineas; ++n) {
-            const Practica& p =
-                internacion ? kPracticas.back() : kPracticas[static_cast<std::size_t>(entre(0, 12))];
-            const int cantidad = internacion ? 1 : entre(1, 3);
-            const double coseguro = internacion ? 1.0 : std::round(p.precio * cantidad * 10.0) / 100.0;
-            linea.addBindValue(orden);
-            linea.addBindValue(kSucursal);
-            linea.addBindValue(estado);
-            linea.addBindValue(operador);
-            linea.addBindValue(1 + (n - 1) / 7);
-            linea.addBindValue(internacion ? 1 : 0);
-            linea.addBindValue(doc);
-            linea.addBindValue(codigo);
-            linea.addBindValue(plan);
-            linea.addBindValue(medico);
-            linea.addBindValue(medico + entre(0, 1));
-            linea.addBindValue(QString::fromLatin1(p.codigo));
-            linea.addBindValue(cantidad);
-            linea.addBindValue(fecha(cuando));
-            linea.addBindValue(fecha(cuando));
-            linea.addBindValue(estado == 9 ? 3 : entre(0, 1));
-            linea.addBindValue(coseguro);
-            linea.addBindValue(internacion ? 1 : 0);
-            linea.addBindValue(p.precio * cantidad);
-            linea.addBindValue(entre(1, 8) == 1 ? QStringLiteral("CONTROL ANUAL") : QString(u' '));
-            linea.addBindValue(diagno.isEmpty() ? nulo() : QVariant(diagno));
-            linea.addBindValue(internacion ? QVariant(1850) : QVariant(QMetaType::fromType<int>()));
-            linea.addBindValue(entre(1, 6) == 1 ? 2 : 1);
-            linea.addBindValue(kInstitucion);
-            linea.addBindValue(internacion ? QVariant(fecha(cuando)) : nulo());
-            linea.addBindValue(internacion && estado != 9 ? QVariant(fecha(cuando.addDays(entre(1, 6))))
-                                                          : nulo());
-            linea.addBindValue(internacion ? 1 : 0);
-            linea.addBindValue((estado == 7 || estado == 8) ? 1 : 0);
-            linea.addBindValue(estado == 3 ? QVariant(fecha(cuando.addDays(1))) : nulo());
-            base.ejecutar(linea);
-            ++hechas;
-        }
-    }
-    base.exec(QStringLiteral("UPDATE tsucursal SET Nro_Orden = ? WHERE cod_sucursal = ?"),
-              {siguiente, kSucursal});
-    base.commit();
-    return hechas;
 }
 
 } // namespace refdb

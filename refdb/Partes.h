@@ -6,6 +6,9 @@ namespace refdb {
 
 class Archivo;
 
+// The institution of the demo operators and of every generated order.
+inline constexpr int kInstitucionDemo = 10;
+
 void datosRemoto(Archivo& base, int codigoObraSocial);
 void datosBusqueda(Archivo& base, int codigoObraSocial);
 void datosReglas(Archivo& base, int codigoObraSocial);

@@ -39,8 +39,11 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo);
 void crearDemo(const QString& carpeta, const QString& servidor = {});
 // Whether `carpeta` holds every catalog file crearDemo makes (what it does not check: their content).
 bool demoCompleta(const QString& carpeta);
-// Adds `filas` order lines (Consumo, in orders of 1 to 7 lines) and about one beneficiary for every
-// four lines to an insurer catalog, from a fixed seed. Returns the order lines added.
+// Adds `filas` order lines (Consumo, in orders of 1 to 7 lines) to an insurer catalog as a provider's
+// database holds them: operators (one for about every 2,500 lines) over branches (one for about every
+// 40,000), three years of dates up to 15/05/2024, every order state, a version stamp (AutVersion) per
+// order and an auditor's note (TMensajes) per audited order, and about one beneficiary for every four
+// lines. From a fixed seed. Returns the order lines added.
 int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla = 20240515);
 
 // Registers the stand-ins of the server's stored procedures in the embedded engine's registry

@@ -49,6 +49,8 @@ CREATE TABLE MPersonas (
     Domicilio varchar(60) COLLATE NOCASE
 );
 CREATE UNIQUE INDEX MPersonas_Documento ON MPersonas (Tipo_Documento, Nro_Documento);
+-- Searches by the start of the surname (LIKE 'GOMEZ%').
+CREATE INDEX MPersonas_Nombre ON MPersonas (Nombre_RSocial);
 
 CREATE TABLE MBeneficiarios (
     MBeneficiarios_ID integer PRIMARY KEY,
@@ -105,6 +107,11 @@ CREATE TABLE Consumo (
 CREATE INDEX Consumo_Orden ON Consumo (Nro_Orden, Cod_Sucursal);
 CREATE INDEX Consumo_Documento ON Consumo (Tipo_Documento, Nro_Documento);
 CREATE INDEX Consumo_Estado ON Consumo (estado, Clase);
+-- The follow-up lists and the usage checks read a period: by date, by operator and date, by state
+-- and date.
+CREATE INDEX Consumo_Fecha ON Consumo (Fecha_Autoriza);
+CREATE INDEX Consumo_OperadorFecha ON Consumo (nro_operador, Fecha_Autoriza);
+CREATE INDEX Consumo_EstadoFecha ON Consumo (estado, Fecha_Autoriza);
 
 -- Branch counters: Nro_Orden is the next number to hand out.
 CREATE TABLE tsucursal (
@@ -120,6 +127,7 @@ CREATE TABLE AutVersion (
     VersionOnLine varchar(30) COLLATE NOCASE,
     Nro_Orden int
 );
+CREATE INDEX AutVersion_Orden ON AutVersion (Nro_Orden);
 
 -- Auditors' notes of an order.
 CREATE TABLE TMensajes (
@@ -128,3 +136,4 @@ CREATE TABLE TMensajes (
     Cod_Sucursal smallint NOT NULL,
     Mensaje_Auditor2 text COLLATE NOCASE
 );
+CREATE INDEX TMensajes_Orden ON TMensajes (Nro_Orden, Cod_Sucursal);

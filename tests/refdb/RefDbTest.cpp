@@ -182,35 +182,61 @@ TEST_F(ConBaseDemo, RowWithoutItsKeyIsRefused)
     EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM MInstituciones")).toInt(), antes);
 }
 
-TEST_F(ConBaseDemo, GeneratorAddsWholeOrdersNumberedFromTheBranchCounter)
+TEST_F(ConBaseDemo, GeneratorAddsWholeOrdersNumberedFromTheirBranchCounters)
 {
     const QString os = QStringLiteral("bdOS40");
-    const int antes = base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo")).toInt();
-    const int contador =
-        base.valor(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1")).toInt();
+    const auto valor = [&](const QString& sql) { return base.valor(os, sql).toLongLong(); };
+    const qint64 antes = valor(QStringLiteral("SELECT COUNT(*) FROM Consumo"));
+    const qint64 ultimo = valor(QStringLiteral("SELECT MAX(Consumo_ID) FROM Consumo"));
+    const qint64 versiones = valor(QStringLiteral("SELECT MAX(AutVersion_ID) FROM AutVersion"));
+    const qint64 indices = valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"));
 
-    EXPECT_EQ(refdb::generar(base.carpeta(), os, 1000, 7), 1000);
+    // Enough lines for several branches and the bulk path (indexes dropped and made again).
+    constexpr int kFilas = 45000;
+    EXPECT_EQ(refdb::generar(base.carpeta(), os, kFilas, 7), kFilas);
 
-    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo")).toInt(), antes + 1000);
-    // Every new order: numbers from the counter on, one state per order, 1 to 7 lines, the counter past it.
-    const QString nuevas = QStringLiteral(" FROM Consumo WHERE Nro_Orden >= %1").arg(contador);
-    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM (SELECT Nro_Orden%1 GROUP BY Nro_Orden "
-                                            "HAVING COUNT(DISTINCT estado) > 1 OR COUNT(*) > 7)")
-                                 .arg(nuevas))
-                  .toInt(),
-              0);
-    EXPECT_EQ(base.valor(os, QStringLiteral("SELECT MIN(Nro_Orden)") + nuevas).toInt(), contador);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Consumo")), antes + kFilas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")), indices);
+    const QString nuevas = QStringLiteral(" FROM Consumo WHERE Consumo_ID > %1").arg(ultimo);
+    // Every order: one state, 1 to 7 lines; every branch's counter past its last order.
     EXPECT_EQ(
-        base.valor(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1")).toInt(),
-        base.valor(os, QStringLiteral("SELECT MAX(Nro_Orden) FROM Consumo")).toInt() + 1);
-    // Every line belongs to a known beneficiary.
-    EXPECT_EQ(
-        base.valor(os, QStringLiteral("SELECT COUNT(*) FROM Consumo c LEFT JOIN MBeneficiarios b "
-                                      "ON b.Tipo_Documento = c.Tipo_Documento AND "
-                                      "b.Nro_Documento = c.Nro_Documento WHERE b.MBeneficiarios_ID IS NULL"))
-            .toInt(),
+        valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT Nro_Orden%1 GROUP BY Nro_Orden, Cod_Sucursal "
+                             "HAVING COUNT(DISTINCT estado) > 1 OR COUNT(*) > 7)")
+                  .arg(nuevas)),
         0);
-    EXPECT_GE(base.valor(os, QStringLiteral("SELECT COUNT(*) FROM MBeneficiarios")).toInt(), 250);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM tsucursal t WHERE Nro_Orden <> 1 + (SELECT "
+                                   "MAX(Nro_Orden) FROM Consumo c WHERE c.Cod_Sucursal = t.cod_sucursal)")),
+              0);
+    // What a provider's database looks like: many operators and branches, three years, every state.
+    EXPECT_GE(valor(QStringLiteral("SELECT COUNT(DISTINCT nro_operador)") + nuevas), 18);
+    EXPECT_GE(valor(QStringLiteral("SELECT COUNT(DISTINCT Cod_Sucursal)") + nuevas), 3);
+    EXPECT_GE(valor(QStringLiteral("SELECT julianday(MAX(Fecha_Autoriza)) - julianday(MIN(Fecha_Autoriza))") +
+                    nuevas),
+              3 * 365 - 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT MAX(Fecha_Autoriza) < '2024-05-16'") + nuevas), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT estado)") + nuevas +
+                    QStringLiteral(" AND estado IN (0, 3, 6, 7, 8, 9, 10, 17, 18)")),
+              9);
+    // A version stamp per order, an auditor's note per audited order and none for the others.
+    const QString ordenes =
+        QStringLiteral("(SELECT DISTINCT Nro_Orden, Cod_Sucursal, estado%1) o").arg(nuevas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AutVersion WHERE AutVersion_ID > %1")
+                        .arg(versiones)),
+              valor(QStringLiteral("SELECT COUNT(*) FROM ") + ordenes));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + ordenes +
+                    QStringLiteral(
+                        " LEFT JOIN TMensajes m ON m.Nro_Orden = o.Nro_Orden AND m.Cod_Sucursal = "
+                        "o.Cod_Sucursal WHERE (m.TMensajes_ID IS NULL) = (o.estado IN (7, 8, 10, 17, 18))")),
+              0);
+    // Every line belongs to a known beneficiary and a known operator.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Consumo c LEFT JOIN MBeneficiarios b "
+                                   "ON b.Tipo_Documento = c.Tipo_Documento AND "
+                                   "b.Nro_Documento = c.Nro_Documento WHERE b.MBeneficiarios_ID IS NULL")),
+              0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Consumo c WHERE NOT EXISTS (SELECT * FROM "
+                                   "AutOperadores o WHERE o.operadores_ID = c.nro_operador)")),
+              0);
+    EXPECT_GE(valor(QStringLiteral("SELECT COUNT(*) FROM MBeneficiarios")), kFilas / 4);
 }
 
 // The texts the start-up, login and insurer choice send, with their values bound, run on the schema.

@@ -362,6 +362,8 @@ TEST_F(ConBaseDemo, EjecutaSPLetsTheTransactionConnectionGoUnlessATransactionIsO
     EXPECT_EQ(estado().gCnnTrans, nullptr);
 
     // A writer's open transaction keeps its connection: the rows it adds afterwards still join it.
+    const int versiones =
+        base.valor(QStringLiteral("bdOS20"), QStringLiteral("SELECT COUNT(*) FROM AutVersion")).toInt();
     cnn->beginTrans();
     estado().gCnnTrans = cnn;
     EXPECT_NE(q::fncEjecutaSP(QStringLiteral("NORQ.pr_PruebaOrdenes"), {9, 0}), nullptr);
@@ -374,7 +376,7 @@ TEST_F(ConBaseDemo, EjecutaSPLetsTheTransactionConnectionGoUnlessATransactionIsO
     fila->update();
     cnn->rollbackTrans();
     EXPECT_EQ(base.valor(QStringLiteral("bdOS20"), QStringLiteral("SELECT COUNT(*) FROM AutVersion")).toInt(),
-              0);
+              versiones);
 }
 
 TEST_F(ConBaseDemo, EjecutaSPSalListsEveryParameterReturnValueFirst)
