@@ -1,6 +1,6 @@
 // Demo rows of the insurer catalogs for subsystem "remoto": two orders for the order detail
-// window, one with published documents and a subrogation, one without; and the stand-in of
-// NORQ.OLOrden that reads them.
+// window, one with published documents and a subrogation, one without (numbered below branch 1's
+// counter, as stored orders are); and the stand-in of NORQ.OLOrden that reads them.
 #include "refdb/Archivo.h"
 #include "refdb/Partes.h"
 
@@ -41,15 +41,15 @@ void datosRemoto(Archivo& base, int codigoObraSocial)
         const char* practica;
         int cantidad;
     };
-    for (const Linea& l : {Linea{900001, 18, "42.01.01", 1}, Linea{900001, 18, "34.02.01", 2},
-                           Linea{900002, 9, "66.01.01", 1}})
+    for (const Linea& l : {Linea{901, 18, "42.01.01", 1}, Linea{901, 18, "34.02.01", 2},
+                           Linea{902, 9, "66.01.01", 1}})
         base.exec(QStringLiteral("INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, nro_operador, Clase, "
                                  "Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan, Cod_Practica, Cantidad, "
                                  "Fecha_Autoriza, Observa) VALUES (?, ?, ?, 101, 1, 1, 20123456, ?, 1, ?, ?, "
                                  "'2024-05-15 10:30:00', 'SOLICITA ESTUDIOS')"),
                   {l.orden, kSucursal, l.estado, codigoObraSocial, QString::fromLatin1(l.practica), l.cantidad});
     base.exec(QStringLiteral("INSERT INTO AuditoriaOrden (Nro_Orden, Cod_Sucursal, ImgWeb, Fecha_Aud, Fecha_Not, "
-                             "Observacion, ObsSubRoga, FDesdeSubRoga, FHastaSubRoga) VALUES (900001, ?, "
+                             "Observacion, ObsSubRoga, FDesdeSubRoga, FHastaSubRoga) VALUES (901, ?, "
                              "'[\"informe.pdf\", \"rx torax.jpg\"]', '2024-05-16 09:00:00', "
                              "'2024-05-16 12:00:00', 'FALTA INFORME DEL ESPECIALISTA', 'SUBROGA OSDE', "
                              "'2024-05-01 00:00:00', '2024-06-30 00:00:00')"),

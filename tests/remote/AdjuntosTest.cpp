@@ -124,9 +124,10 @@ protected:
 TEST_F(FrmAdjuntos, ShowsTheOrderItsLinesAndItsPublishedDocuments)
 {
     q::estado().gArchivosAdj = QStringLiteral("/picked/elsewhere.pdf");
-    abre(900001, false);
+    abre(901, false);
+    // The cells as the list loader wrote them (whole numbers padded to five digits).
     const std::vector<std::pair<int, const char*>> esperados = {
-        {0, "900001"}, {1, "RECHAZADA"}, {2, "20123456/00"}, {3, "PEREZ JUAN CARLOS"}, {4, "SUBROGA OSDE"},
+        {0, "00901"}, {1, "RECHAZADA"}, {2, "20123456/00"}, {3, "PEREZ JUAN CARLOS"}, {4, "SUBROGA OSDE"},
         {7, "PLAN GENERAL"}, {11, "FALTA INFORME DEL ESPECIALISTA"}};
     for (const auto& [i, texto] : esperados)
         EXPECT_EQ(s(w.lblDatos[std::size_t(i)]->text()), texto) << i;
@@ -154,7 +155,7 @@ TEST_F(FrmAdjuntos, ShowsTheOrderItsLinesAndItsPublishedDocuments)
 
 TEST_F(FrmAdjuntos, AnOrderWithoutDocumentsOrAnUnknownOrder)
 {
-    abre(900002, true);
+    abre(902, true);
     EXPECT_EQ(w.height(), 7050 / 15);
     EXPECT_FALSE(w.lstImg->isEnabled());
     EXPECT_FALSE(w.cmdImg->isEnabled());
@@ -170,7 +171,7 @@ TEST_F(FrmAdjuntos, AnOrderWithoutDocumentsOrAnUnknownOrder)
 TEST_F(FrmAdjuntos, ADocumentIsOpenedOnlyUnderAWebAddress)
 {
     base.ejecutar(QStringLiteral("bdOS3"), QStringLiteral("UPDATE Tparam SET CaminoURLImg = '/usr/bin/' WHERE Numero = 1"));
-    abre(900001, false);
+    abre(901, false);
     w.cmdImg->click();
     EXPECT_TRUE(desk.openedDocuments().isEmpty());
     ASSERT_EQ(desk.messages().size(), 1u);
@@ -179,7 +180,7 @@ TEST_F(FrmAdjuntos, ADocumentIsOpenedOnlyUnderAWebAddress)
 
 TEST_F(FrmAdjuntos, GrabaRefusesABlankObservation)
 {
-    abre(900001, true);
+    abre(901, true);
     w.txtCampos[1]->setText(QStringLiteral("   "));
     w.cmdgraba->click();
     ASSERT_EQ(desk.messages().size(), 1u);
@@ -188,7 +189,7 @@ TEST_F(FrmAdjuntos, GrabaRefusesABlankObservation)
                                 desktop::Icon::Critical, QStringLiteral("Observaciones"), 1}));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(peer.cantidad(), 0u);
-    EXPECT_EQ(estadoOrden(900001), 1818);
+    EXPECT_EQ(estadoOrden(901), 1818);
 }
 
 // The observation is a bound value: quotes are stored as typed (with the blank the update has
@@ -196,13 +197,13 @@ TEST_F(FrmAdjuntos, GrabaRefusesABlankObservation)
 TEST_F(FrmAdjuntos, GrabaStoresAnObservationFullOfQuotesUnchanged)
 {
     const QString texto = QStringLiteral("O'Hara: ''urgente'' \"ya\" '); DELETE FROM Consumo; --");
-    abre(900001, true);
+    abre(901, true);
     w.txtCampos[1]->setText(texto);
     w.cmdgraba->click();
     EXPECT_TRUE(desk.messages().empty()) << s(desk.texts().join(u'|'));
-    EXPECT_EQ(observa(900001), texto + u' ');
-    EXPECT_EQ(estadoOrden(900001), 909);
-    EXPECT_EQ(estadoOrden(900002), 909); // untouched (it was already 9)
+    EXPECT_EQ(observa(901), texto + u' ');
+    EXPECT_EQ(estadoOrden(901), 909);
+    EXPECT_EQ(estadoOrden(902), 909); // untouched (it was already 9)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(peer.cantidad(), 0u); // nothing pending, nothing uploaded
@@ -217,7 +218,7 @@ TEST_F(FrmAdjuntos, GrabaUploadsThePendingFilesFirstAndStopsWhenTheyFail)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF-1.4");
     }
-    abre(900001, true);
+    abre(901, true);
     desk.file(pdf);
     w.fraAdjuntos->BusArchivo->click();
     w.txtCampos[1]->setText(QStringLiteral("Adjunto el informe"));
@@ -226,23 +227,23 @@ TEST_F(FrmAdjuntos, GrabaUploadsThePendingFilesFirstAndStopsWhenTheyFail)
     w.cmdgraba->click();
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_TRUE(desk.messages().at(0).text.contains(pdf)) << s(desk.messages().at(0).text);
-    EXPECT_EQ(estadoOrden(900001), 1818);
+    EXPECT_EQ(estadoOrden(901), 1818);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(s(q::estado().gArchivosAdj), s(pdf));
 
     w.cmdgraba->click();
     ASSERT_EQ(peer.cantidad(), 2u);
     const auto p = peer.peticiones().at(1);
-    EXPECT_EQ(p.destino, "/modulos/autorizaciones/save_img.php?nroorden=900001&imgweb="
+    EXPECT_EQ(p.destino, "/modulos/autorizaciones/save_img.php?nroorden=901&imgweb="
                          "%5B%22informe.pdf%22%2C%20%22rx%20torax.jpg%22%5D");
     EXPECT_NE(p.cuerpo.find("filename=\"nuevo informe.pdf\""), std::string::npos);
-    EXPECT_EQ(estadoOrden(900001), 909);
+    EXPECT_EQ(estadoOrden(901), 909);
     EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(FrmAdjuntos, GrabaSaysSoWhenTheOrderIsNotInTheOperatorsBranch)
 {
-    abre(900001, true);
+    abre(901, true);
     q::estado().OperadorSesion.gSucursal = 2;
     w.txtCampos[1]->setText(QStringLiteral("otra sucursal"));
     w.cmdgraba->click();
@@ -250,7 +251,7 @@ TEST_F(FrmAdjuntos, GrabaSaysSoWhenTheOrderIsNotInTheOperatorsBranch)
     EXPECT_TRUE(desk.messages().at(0).text.contains(QStringLiteral("no está en la sucursal 2")));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(q::estado().gErrNro2, -1);
-    EXPECT_EQ(estadoOrden(900001), 1818);
+    EXPECT_EQ(estadoOrden(901), 1818);
 }
 
 } // namespace
