@@ -14,6 +14,13 @@ namespace q {
 
 namespace {
 const QString kFiltro = QStringLiteral("(*.jpg;*.jpeg;*.png;*.pdf)|*.jpg;*.jpeg;*.png;*.pdf");
+
+void agregaLinea(QListWidget* lista, const QString& ruta)
+{
+    auto* item = new QListWidgetItem(ruta, lista);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+}
 } // namespace
 
 MarcoAdjuntos::MarcoAdjuntos(QWidget* parent)
@@ -45,11 +52,8 @@ MarcoAdjuntos::MarcoAdjuntos(QWidget* parent)
 void MarcoAdjuntos::llenaLista()
 {
     lstAdj->clear();
-    for (const QString& ruta : entradasAdjuntos(estado().gArchivosAdj)) {
-        auto* item = new QListWidgetItem(ruta, lstAdj);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    for (const QString& ruta : entradasAdjuntos(estado().gArchivosAdj))
+        agregaLinea(lstAdj, ruta);
 }
 
 void MarcoAdjuntos::carga()
@@ -80,9 +84,7 @@ void MarcoAdjuntos::BusArchivo_Click()
     if (ruta.isEmpty())
         return;
     estado().gArchivosAdj = agregaAdjunto(estado().gArchivosAdj, ruta);
-    auto* item = new QListWidgetItem(ruta, lstAdj);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
+    agregaLinea(lstAdj, ruta);
 }
 
 void MarcoAdjuntos::cmdEliminaAd_Click()
