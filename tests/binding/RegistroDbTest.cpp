@@ -196,12 +196,12 @@ TEST_F(RegistroDb, AMultiLineBoxTakesPartInEveryBindingLikeATextBox)
     ASSERT_EQ(ltw->topLevelItemCount(), 1);
     EXPECT_EQ(ltw->topLevelItem(0)->text(1), QStringLiteral("dos\nlineas"));
 
-    prdLimpiaControles();
+    prdLimpiaControles(); // empties the list too
     EXPECT_EQ(obs->toPlainText(), QString());
     EXPECT_EQ(small->text(), QString());
 
     ltw->addItem({QStringLiteral("1"), QStringLiteral("de la fila")});
-    estado().gItemActual = 1;
+    estado().gItemActual = 0;
     prdCargaDesdeLTW();
     EXPECT_EQ(obs->toPlainText(), QStringLiteral("de la fila"));
 }
