@@ -111,7 +111,8 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo)
     script += leerRecurso(tipo == TipoCatalogo::Principal ? QStringLiteral("bdsalud.sql")
                                                           : QStringLiteral("obrasocial.sql"));
     if (tipo == TipoCatalogo::ObraSocial)
-        for (const char* parte : {"enlace.sql", "remoto.sql", "busqueda.sql", "reglas.sql", "ordenes.sql"})
+        for (const char* parte : {"enlace.sql", "remoto.sql", "busqueda.sql", "reglas.sql", "ordenes.sql",
+                                  "impresion.sql"})
             script += leerRecurso(QString::fromLatin1(parte));
     for (const QString& s : sentencias(script))
         base.exec(s);

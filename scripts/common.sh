@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev odbcinst tdsodbc
   nlohmann-json3-dev libzint-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  poppler-utils zbar-tools
   xvfb xauth
 )
 

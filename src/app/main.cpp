@@ -1,5 +1,7 @@
 // Quorvalindo: start-up runs, then the program lives in the main window's events.
 #include "startup/Main.h"
+#include "orders/Ventanas.h"
+#include "startup/Aplicacion.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
 
@@ -7,11 +9,12 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    q::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;
     // The embedded engine plays the server's stored procedures with these stand-ins.
     refdb::registrarProcedimientos();
+    q::registraVentanasOrdenes();
     try {
         q::Main(QCoreApplication::arguments().mid(1));
     } catch (const desktop::Terminated& fin) { // End: leave quietly with its code

@@ -1,5 +1,8 @@
 #include "startup/mmain00.h"
 
+#include "startup/Aplicacion.h"
+#include "platform/vb/Error.h"
+
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
 #include "startup/Estado.h"
@@ -325,7 +328,14 @@ QWidget* mmain00::muestraVentana(const QString& nombre, const MiembrosVentana& m
         const auto it = registro().find(nombre);
         if (it == registro().end())
             return nullptr;
-        w = it->second();
+        // A factory that fails leaves the program running: the error is shown, nothing opens.
+        try {
+            w = it->second();
+        } catch (const vb::Error&) {
+            desktop::msgBox(textoErrorEnCurso(), desktop::Buttons::OK, desktop::Icon::Critical);
+        } catch (const std::exception&) {
+            desktop::msgBox(textoErrorEnCurso(), desktop::Buttons::OK, desktop::Icon::Critical);
+        }
         if (!w)
             return nullptr;
         w->setObjectName(nombre);

@@ -1,0 +1,53 @@
+#pragma once
+// The preview window of a laid-out report: pages one at a time, printing on the printer the
+// operator picks (desktop::pickPrinter) and saving as PDF. Modeless; it deletes itself on close
+// and tells through cerrada(), where a layout's end-of-report handling hooks in.
+#include "platform/report/Maquetado.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPrinter;
+class QScrollArea;
+
+namespace q::report {
+
+class VistaPrevia : public QWidget {
+    Q_OBJECT
+public:
+    explicit VistaPrevia(Documento documento, QWidget* parent = nullptr);
+    ~VistaPrevia() override;
+
+    // Runs on each chosen printer before the job (the default orientation a program set for it).
+    void setPreparaImpresora(std::function<void(QPrinter&)> prepara) { prepara_ = std::move(prepara); }
+
+    const Documento& documento() const { return documento_; }
+    int pagina() const { return pagina_; }
+
+public slots:
+    // Asks for the printer and prints every page. False when cancelled or the job failed (told).
+    bool imprime();
+    // Saves as PDF; an empty path asks for one. False when cancelled or not written (told).
+    bool exportaPdf(const QString& ruta = {});
+    void irAPagina(int pagina);
+
+signals:
+    void cerrada();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Hoja;
+    void actualiza();
+
+    Documento documento_;
+    std::function<void(QPrinter&)> prepara_;
+    int pagina_ = 0;
+    Hoja* hoja_ = nullptr;
+    QLabel* indicador_ = nullptr;
+    bool avisada_ = false;
+};
+
+} // namespace q::report

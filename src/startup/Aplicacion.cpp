@@ -1,0 +1,35 @@
+#include "startup/Aplicacion.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Error.h"
+
+#include <exception>
+
+namespace q {
+
+QString textoErrorEnCurso()
+{
+    try {
+        throw;
+    } catch (const vb::Error& e) {
+        return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+    } catch (const std::exception& e) {
+        return QStringLiteral("-1 - ") + QString::fromLocal8Bit(e.what());
+    }
+}
+
+bool Aplicacion::notify(QObject* receptor, QEvent* evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const desktop::Terminated& fin) {
+        exit(fin.code());
+    } catch (const vb::Error&) {
+        desktop::msgBox(textoErrorEnCurso(), desktop::Buttons::OK, desktop::Icon::Critical);
+    } catch (const std::exception&) {
+        desktop::msgBox(textoErrorEnCurso(), desktop::Buttons::OK, desktop::Icon::Critical);
+    }
+    return false;
+}
+
+} // namespace q
