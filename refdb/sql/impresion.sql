@@ -46,57 +46,54 @@ CREATE TABLE IF NOT EXISTS TObraSoc (
 -- One row per practice line of an ambulatory order. The order-level columns are the same on every
 -- line; dates come as day-first text; the printed number is the order number in ten digits (an
 -- even count, as interleaved 2 of 5 needs). Lines taken at an urgency (TipoConsumo 1) carry the
--- mark the urgency note refers to.
+-- mark the urgency note refers to. Look-ups by codes that are not unique read one value each, so a
+-- repeated code never repeats a line.
 CREATE VIEW qryPractica AS
 SELECT CAST(C.Nro_Orden AS int) AS Nro_Orden, CAST(C.Cod_Sucursal AS smallint) AS Cod_Sucursal,
-       CAST(I.Descripcion AS varchar(60)) AS Institucion, CAST(O.Descripcion AS varchar(60)) AS DesObSoc,
-       CAST(C.Cod_MedEfec AS int) AS CodMed, CAST(M.Apellidos AS varchar(60)) AS Apellidos,
+       CAST((SELECT MIN(I.Descripcion) FROM MInstituciones I WHERE I.MInstituciones_ID = C.MInstituciones_ID) AS varchar(60)) AS Institucion,
+       CAST((SELECT MIN(O.Descripcion) FROM TObraSoc O WHERE O.Codigo = C.Cod_ObraSocial) AS varchar(60)) AS DesObSoc,
+       CAST(C.Cod_MedEfec AS int) AS CodMed,
+       CAST((SELECT MIN(M.Apellidos) FROM MMedicos M WHERE M.Matricula = C.Cod_MedEfec) AS varchar(60)) AS Apellidos,
        CAST(C.Nro_Documento AS int) AS Numero, CAST(P.Nombre_RSocial AS varchar(60)) AS APENOM,
-       CAST(B.NroAfil AS varchar(20)) AS NroAfil,
-       CAST(C.Cod_Plan AS smallint) AS Cod_Plan, CAST(PL.Descripcion AS varchar(40)) AS DesPlan,
+       CAST(B.NroAfil AS varchar(20)) AS NroAfil, CAST(C.Cod_Plan AS smallint) AS Cod_Plan,
+       CAST((SELECT MIN(PL.Descripcion) FROM TPlanes PL WHERE PL.Cod_Plan = C.Cod_Plan) AS varchar(40)) AS DesPlan,
        CAST(strftime('%d/%m/%Y', C.Fecha_Autoriza) AS varchar(10)) AS Fecha_Autoriza,
        CAST(printf('%010d', C.Nro_Orden) AS varchar(10)) AS NroOrdenImpreso,
        CAST(CASE WHEN C.TipoConsumo = 1 THEN '##' ELSE '' END AS varchar(2)) AS Marca,
-       CAST(C.Cod_Practica AS varchar(10)) AS Cod_Practica, CAST(N.Descripcion AS varchar(80)) AS Descripcion,
+       CAST(C.Cod_Practica AS varchar(10)) AS Cod_Practica,
+       CAST((SELECT MIN(N.Descripcion) FROM TNomenc N WHERE N.Cod_Practi = C.Cod_Practica) AS varchar(80)) AS Descripcion,
        CAST(C.Cantidad AS smallint) AS Cantidad, CAST(C.CoseguroACobrar AS money) AS Coseguro,
        CAST(CASE WHEN C.TipoConsumo = 1 THEN 'Urgencia' ELSE 'Normal' END AS varchar(10)) AS TipoConsumo,
        CAST(C.Diagno AS varchar(50)) AS Diagno1
 FROM Consumo C
-     LEFT JOIN MInstituciones I ON I.MInstituciones_ID = C.MInstituciones_ID
-     LEFT JOIN TObraSoc O ON O.Codigo = C.Cod_ObraSocial
-     LEFT JOIN MMedicos M ON M.Matricula = C.Cod_MedEfec
      LEFT JOIN MPersonas P ON P.Tipo_Documento = C.Tipo_Documento AND P.Nro_Documento = C.Nro_Documento
      LEFT JOIN MBeneficiarios B ON B.Tipo_Documento = C.Tipo_Documento AND B.Nro_Documento = C.Nro_Documento
-     LEFT JOIN TPlanes PL ON PL.Cod_Plan = C.Cod_Plan
-     LEFT JOIN TNomenc N ON N.Cod_Practi = C.Cod_Practica
 WHERE C.Clase <> 1;
 
 -- One row per internment order: the requesting physician (Cod_MedPres) and the one responsible
 -- (Cod_MedEfec), where the patient is placed and the diagnosis (its description, else as typed).
 CREATE VIEW qryInterna AS
 SELECT CAST(C.Nro_Orden AS int) AS Nro_Orden, CAST(C.Cod_Sucursal AS smallint) AS Cod_Sucursal,
-       CAST(I.Descripcion AS varchar(60)) AS Institucion, CAST(O.Descripcion AS varchar(60)) AS DesObSoc,
+       CAST((SELECT MIN(I.Descripcion) FROM MInstituciones I WHERE I.MInstituciones_ID = C.MInstituciones_ID) AS varchar(60)) AS Institucion,
+       CAST((SELECT MIN(O.Descripcion) FROM TObraSoc O WHERE O.Codigo = C.Cod_ObraSocial) AS varchar(60)) AS DesObSoc,
        CAST(C.Nro_Documento AS int) AS Numero, CAST(P.Nombre_RSocial AS varchar(60)) AS APENOM,
-       CAST(C.Cod_Plan AS smallint) AS Cod_Plan, CAST(PL.Descripcion AS varchar(40)) AS DesPlan,
+       CAST(C.Cod_Plan AS smallint) AS Cod_Plan,
+       CAST((SELECT MIN(PL.Descripcion) FROM TPlanes PL WHERE PL.Cod_Plan = C.Cod_Plan) AS varchar(40)) AS DesPlan,
        CAST(strftime('%d/%m/%Y', C.Fecha_Autoriza) AS varchar(10)) AS Fecha_Autoriza,
        CAST(strftime('%d/%m/%Y', C.Fecha_Desde) AS varchar(10)) AS Fecha_Desde,
        CAST(strftime('%d/%m/%Y', C.Fecha_Hasta) AS varchar(10)) AS Fecha_Hasta,
        CAST(CASE WHEN C.TipoConsumo = 1 THEN 'Urgencia' ELSE 'Programada' END AS varchar(10)) AS TipoConsumo,
-       CAST(C.Cod_Practica AS varchar(10)) AS Cod_Practica, CAST(N.Descripcion AS varchar(80)) AS Descripcion,
-       CAST(C.Cod_MedPres AS int) AS CodMed, CAST(MP.Apellidos AS varchar(60)) AS Apellidos,
-       CAST(C.Cod_MedEfec AS int) AS MedRecep, CAST(ME.Apellidos AS varchar(60)) AS Receptor,
-       CAST(TI.Interna AS varchar(40)) AS Interna, CAST(PI.Descripcion AS varchar(40)) AS Piso,
-       CAST(COALESCE(D.Descripcion, C.Diagno) AS varchar(100)) AS DesDiagno,
+       CAST(C.Cod_Practica AS varchar(10)) AS Cod_Practica,
+       CAST((SELECT MIN(N.Descripcion) FROM TNomenc N WHERE N.Cod_Practi = C.Cod_Practica) AS varchar(80)) AS Descripcion,
+       CAST(C.Cod_MedPres AS int) AS CodMed,
+       CAST((SELECT MIN(M.Apellidos) FROM MMedicos M WHERE M.Matricula = C.Cod_MedPres) AS varchar(60)) AS Apellidos,
+       CAST(C.Cod_MedEfec AS int) AS MedRecep,
+       CAST((SELECT MIN(M.Apellidos) FROM MMedicos M WHERE M.Matricula = C.Cod_MedEfec) AS varchar(60)) AS Receptor,
+       CAST((SELECT MIN(T.Interna) FROM TTipoInterna T WHERE T.TipoInterna = C.TipoInterna) AS varchar(40)) AS Interna,
+       CAST((SELECT MIN(T.Descripcion) FROM TPiso T WHERE T.Codigo = C.Piso) AS varchar(40)) AS Piso,
+       CAST(COALESCE((SELECT MIN(D.Descripcion) FROM TDiagnostico D WHERE D.ID_TDiagnostico = C.ID_TDiagnostico),
+                     C.Diagno) AS varchar(100)) AS DesDiagno,
        CAST(C.Observa AS varchar(255)) AS Observa, CAST(C.Diagno AS varchar(50)) AS Diagno1
 FROM Consumo C
-     LEFT JOIN MInstituciones I ON I.MInstituciones_ID = C.MInstituciones_ID
-     LEFT JOIN TObraSoc O ON O.Codigo = C.Cod_ObraSocial
      LEFT JOIN MPersonas P ON P.Tipo_Documento = C.Tipo_Documento AND P.Nro_Documento = C.Nro_Documento
-     LEFT JOIN TPlanes PL ON PL.Cod_Plan = C.Cod_Plan
-     LEFT JOIN TNomenc N ON N.Cod_Practi = C.Cod_Practica
-     LEFT JOIN MMedicos MP ON MP.Matricula = C.Cod_MedPres
-     LEFT JOIN MMedicos ME ON ME.Matricula = C.Cod_MedEfec
-     LEFT JOIN TTipoInterna TI ON TI.TipoInterna = C.TipoInterna
-     LEFT JOIN TPiso PI ON PI.Codigo = C.Piso
-     LEFT JOIN TDiagnostico D ON D.ID_TDiagnostico = C.ID_TDiagnostico
 WHERE C.Clase = 1;

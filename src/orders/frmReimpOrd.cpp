@@ -4,6 +4,7 @@
 #include "platform/desktop/Colour.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
@@ -52,11 +53,10 @@ void buscaOrdenPropia(QString& patron, int obraSocial)
 QString valorResultado(const QString& campo)
 {
     const Estado& e = estado();
-    const int i = e.gCamposLista.indexOf(campo, 0);
     for (int k = 0; k < e.gCamposLista.size(); ++k)
         if (e.gCamposLista[k].compare(campo, Qt::CaseInsensitive) == 0)
             return e.gValoresLista.value(k);
-    return i >= 0 ? e.gValoresLista.value(i) : QString();
+    return {};
 }
 
 } // namespace

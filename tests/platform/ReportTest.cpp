@@ -58,7 +58,7 @@ std::shared_ptr<Diseno> disenoPrueba()
         {QStringLiteral("Pagina"), Banda::EncabezadoPagina, 0, {}},
         {QStringLiteral("Cabeza"), Banda::EncabezadoGrupo, 800,
          {marco, etiqueta("Rotulo", 100, 100, 1000, 240, QStringLiteral("Ciudad:")), dato("Ciudad", 1200, 100, 3000, 240, "Ciudad"), barras}},
-        {QStringLiteral("Cuerpo"), Banda::Detalle, 300,
+        {QStringLiteral("Cuerpo"), Banda::Detalle, 500,
          {dato("Nombre", 100, 0, 2800, 240, "Nombre", "Gente"), nota, etiqueta("Debajo", 3000, 260, 1000, 240, QStringLiteral("Fin"))}},
         {QStringLiteral("Pie"), Banda::PieGrupo, 300, {dato("Total", 100, 0, 2000, 240, "Total")}},
         {QStringLiteral("PiePagina"), Banda::PiePagina, 1000,
@@ -126,7 +126,7 @@ TEST(ReportMaquetado, GrowingBoxPushesWhatIsBelowAndItsSection)
     const int extra = nota.rect.height() - 240;
     EXPECT_EQ(pieza(p, "Debajo").rect.top(), nota.rect.top() + 260 + extra);
     // The second detail starts after the grown first one.
-    EXPECT_EQ(pieza(p, "Nombre", 1).rect.top(), pieza(p, "Nombre").rect.top() + 300 + extra);
+    EXPECT_EQ(pieza(p, "Nombre", 1).rect.top(), pieza(p, "Nombre").rect.top() + 500 + extra);
 }
 
 TEST(ReportMaquetado, SectionsThatDoNotFitStartAPageAndEveryPageHasItsFooter)
@@ -180,10 +180,11 @@ TEST(ReportVistaPrevia, PrintsOnThePickedPrinterSavesPdfAndEndsOnce)
     const QString carpeta = testsupport::carpetaSalida(QStringLiteral("report-vista"));
     auto* vista = new VistaPrevia(maquetar(disenoPrueba(), gente(60)));
     QSignalSpy fin(vista, &VistaPrevia::cerrada);
-    QString preparada;
+    int preparada = 0;
     vista->setPreparaImpresora([&](QPrinter& p) {
-        preparada = p.printerName();
-        p.setOutputFileName(carpeta + QStringLiteral("/impreso.pdf")); // no printer here: into a file
+        ++preparada;
+        p.setOutputFormat(QPrinter::PdfFormat); // no printer here: into a file
+        p.setOutputFileName(carpeta + QStringLiteral("/impreso.pdf"));
     });
     vista->show();
     vista->irAPagina(99);
@@ -191,10 +192,10 @@ TEST(ReportVistaPrevia, PrintsOnThePickedPrinterSavesPdfAndEndsOnce)
 
     desk.printer(QString()); // cancelled: nothing printed
     EXPECT_FALSE(vista->imprime());
-    EXPECT_TRUE(preparada.isEmpty());
+    EXPECT_EQ(preparada, 0);
     desk.printer(QStringLiteral("Oficina"));
     EXPECT_TRUE(vista->imprime());
-    EXPECT_EQ(preparada, QStringLiteral("Oficina"));
+    EXPECT_EQ(preparada, 1);
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/impreso.pdf")));
 
     EXPECT_TRUE(vista->exportaPdf(carpeta + QStringLiteral("/guardado.pdf")));

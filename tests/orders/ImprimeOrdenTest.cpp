@@ -1,0 +1,220 @@
+#include "orders/ImprimeOrden.h"
+#include "orders/frmReimpOrd.h"
+#include "platform/desktop/ScriptedDesktop.h"
+#include "platform/report/VistaPrevia.h"
+#include "refdb/Secretos.h"
+#include "startup/Estado.h"
+#include "startup/Login.h"
+#include "startup/ObraSocial.h"
+#include "support/BaseDemo.h"
+#include "support/Pdf.h"
+#include "support/PeerFalso.h"
+#include "support/TempHome.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace q;
+
+namespace {
+
+// An ambulatory order of three lines (one taken at an urgency) and an internment order, with what
+// the views join them to.
+QString ordenes(int sucursal)
+{
+    return QStringLiteral(R"(
+INSERT INTO MInstituciones (MInstituciones_ID, Descripcion) VALUES (9001, 'SANATORIO DEL PARQUE');
+INSERT INTO TObraSoc (Codigo, Descripcion) VALUES (6, 'OSSEG CONVENIO');
+INSERT INTO MMedicos (Matricula, Apellidos) VALUES (7001, 'PEREZ JUAN'), (7002, 'LOPEZ ANA');
+INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, Nombre_RSocial) VALUES (1, 30111222, 'GOMEZ MARIA');
+INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan) VALUES (1, 30111222, 'AF-778899', 9);
+INSERT INTO TPlanes (Cod_Plan, Descripcion) VALUES (9, 'PLAN ORO');
+INSERT INTO TNomenc (Cod_Practi, Descripcion, CodNum) VALUES ('420101', 'CONSULTA MEDICA', 420101),
+    ('660475', 'HEMOGRAMA COMPLETO', 660475), ('340201', 'ECOGRAFIA ABDOMINAL', 340201), ('430101', 'INTERNACION CLINICA', 430101);
+INSERT INTO TTipoInterna (TipoInterna, Interna) VALUES (2, 'CLINICA');
+INSERT INTO TPiso (Codigo, Descripcion) VALUES (3, 'TERCER PISO');
+INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan,
+    Cod_MedEfec, Cod_Practica, Cantidad, Fecha_Autoriza, CoseguroACobrar, TipoConsumo, MInstituciones_ID, Diagno) VALUES
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '420101', 1, '2026-03-04 10:20:00', 100.5, 0, 9001, 'J01'),
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '660475', 2, '2026-03-04 10:20:00', 200, 1, 9001, 'K35'),
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '340201', 1, '2026-03-04 10:20:00', 0, 0, 9001, NULL);
+INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan,
+    Cod_MedEfec, Cod_MedPres, Cod_Practica, Fecha_Autoriza, Fecha_Desde, Fecha_Hasta, TipoConsumo, MInstituciones_ID,
+    TipoInterna, Piso, Diagno, Observa) VALUES
+    (12346, %1, 0, 1, 1, 30111222, 6, 9, 7002, 7001, '430101', '2026-03-05 00:00:00', '2026-03-05 00:00:00',
+     '2026-03-09 00:00:00', 1, 9001, 2, 3, 'NEUMONIA', '%2');
+)")
+        .arg(sucursal)
+        .arg(QStringLiteral("Paciente con antecedentes de asma, requiere control diario de saturacion y kinesiologia "
+                            "respiratoria dos veces por dia hasta el alta medica definitiva ")
+                 .repeated(2));
+}
+
+// Checks that the texts appear in this order in the extracted text.
+void enOrden(const QString& texto, const QStringList& valores)
+{
+    qsizetype desde = 0;
+    for (const QString& v : valores) {
+        const qsizetype en = texto.indexOf(v, desde);
+        ASSERT_GE(en, 0) << "missing or out of order: " << v.toStdString() << "\n" << texto.toStdString();
+        desde = en + v.size();
+    }
+}
+
+class ImprimeOrden : public testsupport::ConBaseDemo {
+protected:
+    ImprimeOrden()
+    {
+        estado().gConexionOS = estado().gConexion = base.conexion(QStringLiteral("bdOS6"));
+        base.ejecutar(QStringLiteral("bdOS6"), ordenes(1));
+    }
+    QString imprime(const char* nombre, qint16 clase, const CaptionsImpresion& c, const DatosImpresion& d)
+    {
+        std::vector<report::Grupo> grupos;
+        EXPECT_TRUE(leeOrden(clase == 1 ? 12346 : 12345, 1, clase, grupos));
+        const QString carpeta = testsupport::carpetaSalida(QString::fromLatin1(nombre));
+        pdf = carpeta + QStringLiteral("/orden.pdf");
+        EXPECT_TRUE(report::exportarPdf(documentoOrden(grupos, c, d, 0), pdf));
+        paginas = testsupport::paginasPng(pdf, carpeta);
+        return testsupport::textoPdf(pdf);
+    }
+    QString pdf;
+    QStringList paginas;
+};
+
+} // namespace
+
+TEST(EleccionImpresion, WebNumberAndClassChooseTheMakersPdf)
+{
+    struct Caso {
+        const char* web;
+        qint16 clase;
+        bool pdf;
+    };
+    for (const Caso c : {Caso{"14", 0, true}, {"14", 1, true}, {"6", 0, false}, {"6", 1, false}, {"20", 0, true},
+                         {"20", 1, false}, {"", 0, false}, {"", 1, false}})
+        EXPECT_EQ(usaPdfDelFabricante(c.clase, QString::fromLatin1(c.web)), c.pdf) << c.web << " " << c.clase;
+}
+
+TEST_F(ImprimeOrden, AmbulatoryOrderPrintsItsValuesInLayoutOrderWithItsBarCode)
+{
+    const QString texto = imprime("orden-ambulatoria", 0, {8, QStringLiteral("Control en 30 dias"), 0, 1, {}, QStringLiteral("TITULAR")},
+                                  {QStringLiteral("6"), QStringLiteral("K35"), QStringLiteral("Reimpresion")});
+    enOrden(texto, {QStringLiteral("Convenio:"), QStringLiteral("OSSEG CONVENIO"), QStringLiteral("04/03/2026"),
+                    QStringLiteral("SANATORIO DEL PARQUE"), QStringLiteral("PEREZ JUAN"), QStringLiteral("GOMEZ MARIA"),
+                    QStringLiteral("TITULAR"), QStringLiteral("AF-778899"), QStringLiteral("PLAN ORO"),
+                    QStringLiteral("ORDEN NRO.:"), QStringLiteral("12345"), QStringLiteral("Coseguro"),
+                    QStringLiteral("CONSULTA MEDICA"), QStringLiteral("100.5"), QStringLiteral("##"),
+                    QStringLiteral("HEMOGRAMA COMPLETO"), QStringLiteral("ECOGRAFIA ABDOMINAL"),
+                    QStringLiteral("Total Coseguro:"), QStringLiteral("300.5"), QStringLiteral("Control en 30 dias"),
+                    QStringLiteral("Diagnóstico:"), QStringLiteral("K35"), QStringLiteral("Firma / Sello del Profesional"),
+                    QStringLiteral("AUDITORIA POSTERIOR")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("Reimpresion")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Rechazada")));
+    EXPECT_EQ(texto.count(QStringLiteral("Total Coseguro:")), 1); // one order, one total
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(testsupport::codigosLeidos(paginas[0]), QStringList{QStringLiteral("I2/5:0000012345")});
+}
+
+TEST_F(ImprimeOrden, InternmentOrderWithTitleAndAGrowingObservation)
+{
+    const QString texto = imprime("orden-internacion", 1,
+                                  {0, {}, 1, 1, QStringLiteral("VALE PARA FACTURACIÓN NRO.: "), {}}, {QStringLiteral("6"), {}, {}});
+    enOrden(texto, {QStringLiteral("OSSEG CONVENIO"), QStringLiteral("Fecha Autorización:"), QStringLiteral("SANATORIO DEL PARQUE"),
+                    QStringLiteral("GOMEZ MARIA"), QStringLiteral("PLAN ORO"), QStringLiteral("VALE PARA FACTURACIÓN NRO.:"),
+                    QStringLiteral("12346"), QStringLiteral("05/03/2026"), QStringLiteral("09/03/2026"), QStringLiteral("Urgencia"),
+                    QStringLiteral("INTERNACION CLINICA"), QStringLiteral("PEREZ JUAN"), QStringLiteral("LOPEZ ANA"),
+                    QStringLiteral("CLINICA"), QStringLiteral("TERCER PISO"), QStringLiteral("NEUMONIA"),
+                    QStringLiteral("Observaciones:"), QStringLiteral("alta medica definitiva"), QStringLiteral("alta medica definitiva")});
+    EXPECT_FALSE(texto.contains(QStringLiteral("Rechazada")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("ORDEN  NRO.:"))); // the design caption never prints
+}
+
+TEST_F(ImprimeOrden, OnTheLayoutThePreviewOpensAndClosingItRestoresTheConnection)
+{
+    desktop::ScriptedDesktop desk;
+    report::VistaPrevia* vista = prdImprimeOrden(12346, 1, 0, {}, 1, 1, 1, QStringLiteral("ORDEN NRO.: "), {});
+    ASSERT_NE(vista, nullptr);
+    EXPECT_EQ(vista->documento().diseno->nombre, QStringLiteral("drAutorizacion"));
+    estado().gConexion = QStringLiteral("otra");
+    vista->close();
+    EXPECT_EQ(estado().gConexion, estado().gConexionOS);
+}
+
+TEST(ImprimeOrdenPdf, TheMakersPdfIsAskedForAndOpenedOnlyWhenItIsOne)
+{
+    testsupport::BaseDemo base;
+    testsupport::TempHome home;
+    refdb::escribirSecretos(home.path());
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer);
+    desktop::ScriptedDesktop desk;
+    estado().gConexionOS = estado().gConexion = base.conexion(QStringLiteral("bdOS20")); // NroObSocWeb 14
+    estado().gDirTemp = home.path() + u'/';
+    peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    peer.responde("/modulos/orden/listar.php", {200, std::string("<html>error</html>"), "text/html"});
+
+    EXPECT_EQ(prdImprimeOrden(555, 2, 8, QStringLiteral("a&b=c"), 0, 1, 1, {}, {}), nullptr);
+    ASSERT_EQ(peer.peticiones().size(), 1u);
+    EXPECT_EQ(peer.peticiones()[0].cuerpo,
+              "nroorden=555&sucursal=2&copia=Reimpresion&tipoorden=0&observa=a%26b%3Dc&diagno=");
+    ASSERT_EQ(desk.openedDocuments().size(), 1);
+    EXPECT_TRUE(desk.openedDocuments()[0].endsWith(QStringLiteral(".pdf")));
+
+    EXPECT_EQ(prdImprimeOrden(556, 2, 0, {}, 1, 0, 1, {}, {}), nullptr); // an answer that is no PDF
+    ASSERT_EQ(peer.peticiones().size(), 2u);
+    EXPECT_EQ(peer.peticiones()[1].cuerpo, "nroorden=556&sucursal=2&copia=&tipoorden=1&observa=&diagno=");
+    EXPECT_EQ(desk.openedDocuments().size(), 1); // nothing more opened
+    estado().reset();
+}
+
+TEST(frmReimpOrdVentana, FindsAnOrderPrintsItAgainAndANumberNotFoundPrintsNothing)
+{
+    testsupport::TempHome home;
+    testsupport::BaseDemo base;
+    refdb::escribirSecretos(home.path());
+    desktop::ScriptedDesktop desk;
+    ASSERT_EQ(fncLogin(1001, QStringLiteral("demo")), LoginAceptado);
+    prdCargaOperadorLogin();
+    prdCargaObrasSociales();
+
+    frmReimpOrd w;
+    w.show();
+    w.CboOS->setCurrentIndex(w.CboOS->findData(6));
+    w.CboOS_Click();
+    base.ejecutar(QStringLiteral("bdOS6"), ordenes(estado().OperadorSesion.gSucursal));
+
+    w.txtOrden->setText(QStringLiteral("12.345"));
+    w.cmdBusBenef_Click();
+    EXPECT_EQ(w.txtOrden->text(), QStringLiteral("12345"));
+    EXPECT_EQ(w.lblOrden->text(), QStringLiteral("GOMEZ MARIA"));
+    EXPECT_EQ(w.estadoOrden(), 8);
+    w.cmdAutoriza_Click();
+    ASSERT_NE(w.ultimaVista(), nullptr);
+    const QString carpeta = testsupport::carpetaSalida(QStringLiteral("reimpresion"));
+    ASSERT_TRUE(w.ultimaVista()->exportaPdf(carpeta + QStringLiteral("/orden.pdf")));
+    const QString texto = testsupport::textoPdf(carpeta + QStringLiteral("/orden.pdf"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Reimpresion")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Rechazada")));
+    w.ultimaVista()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    w.txtOrden->setText(QStringLiteral("99999"));
+    w.cmdBusBenef_Click();
+    EXPECT_TRUE(w.lblOrden->text().isEmpty());
+    EXPECT_EQ(w.clase(), 0);
+    w.cmdAutoriza_Click();
+    EXPECT_EQ(w.ultimaVista(), nullptr);
+    w.close();
+    estado().reset();
+}
+
+TEST(frmReimpOrdVentana, SearchPatterns)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"12.345", "12345"}, {"gomez", "%gomez%"}, {"*mar", "%mar"}, {"*", "%"}, {"%go", "%go"}, {"  ", ""}};
+    for (const auto& [escrito, patron] : casos)
+        EXPECT_EQ(frmReimpOrd::patronBusqueda(QString::fromLatin1(escrito)), QString::fromLatin1(patron)) << escrito;
+}
