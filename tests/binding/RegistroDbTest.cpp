@@ -47,7 +47,7 @@ struct VentanaTipos : VentanaPrueba {
     }
 };
 
-class RegistroDb : public testsupport::ConBaseDemo {
+class RegistroDb : public testsupport::ConBaseDemoEnAmbos {
 protected:
     void SetUp() override { estado().gConexion = base.conexion(kOS); }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
@@ -61,7 +61,9 @@ protected:
 
 } // namespace
 
-TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
+EN_AMBOS_ACCESOS(RegistroDb);
+
+TEST_P(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
 {
     VentanaTipos v(QStringLiteral("TTiposAdo;1"));
     prdCargaRegistro(QString(), QString(), 0, QString());
@@ -101,7 +103,7 @@ TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
     EXPECT_EQ(v.small->text(), QStringLiteral("12"));
 }
 
-TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
+TEST_P(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
 {
     VentanaTipos v(QStringLiteral("TTiposAdo;1"));
     prdCargaRegistro(QString(), QString(), 0, QString());
@@ -171,7 +173,7 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     EXPECT_EQ(celda("CFecha", nuevo).toString().left(19), QStringLiteral("2024-03-15 10:20:30"));
 }
 
-TEST_F(RegistroDb, SavingFailuresAndTheirResults)
+TEST_P(RegistroDb, SavingFailuresAndTheirResults)
 {
     // No ";" in the window Tag: nothing done.
     {
@@ -248,7 +250,7 @@ TEST_F(RegistroDb, SavingFailuresAndTheirResults)
     }
 }
 
-TEST_F(RegistroDb, ALoadThatFailsKeepsWhatItFilledAndNamesTheColumn)
+TEST_P(RegistroDb, ALoadThatFailsKeepsWhatItFilledAndNamesTheColumn)
 {
     VentanaPrueba v(QStringLiteral("TTiposAdo;1"));
     auto* antes = v.texto(QStringLiteral("TTiposAdo;.CSmall"));
