@@ -13,9 +13,8 @@ TEST(VbError, CarriesNumberAndStandardText)
 
 TEST(VbError, NamesTheDataErrors)
 {
-    EXPECT_EQ(
-        vb::Error(vb::errBadArguments).description(),
-        QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict "
-                       "with one another."));
+    EXPECT_EQ(vb::Error(vb::errBadArguments).description(),
+              QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict "
+                             "with one another."));
     EXPECT_EQ(vb::Error(vb::errNoCurrentRecord).number(), 3021);
 }

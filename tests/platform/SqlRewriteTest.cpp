@@ -25,8 +25,7 @@ TEST(SqlRewrite, ChangesOnlyTheListedConstructs)
         {"UPDATE t SET isnull_flag = 1", "UPDATE t SET isnull_flag = 1"},
         {"SELECT norq.AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores",
          "SELECT AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores"},
-        {"SELECT [norq].[Consumo].*, x.* FROM NORQ.Consumo, x",
-         "SELECT [Consumo].*, x.* FROM NORQ.Consumo, x"},
+        {"SELECT [norq].[Consumo].*, x.* FROM NORQ.Consumo, x", "SELECT [Consumo].*, x.* FROM NORQ.Consumo, x"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(db::rewriteForEmbedded(in), out) << in.toStdString();
