@@ -4,6 +4,7 @@
 #include "startup/Aplicacion.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
+#include "startup/InstanciaUnica.h"
 
 #include <QApplication>
 
@@ -20,5 +21,7 @@ int main(int argc, char* argv[])
     } catch (const desktop::Terminated& fin) { // End: leave quietly with its code
         return fin.code();
     }
-    return QApplication::exec();
+    const int codigo = QApplication::exec();
+    q::prdLiberaInstancia();
+    return codigo;
 }
