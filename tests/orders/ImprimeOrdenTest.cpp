@@ -12,6 +12,8 @@
 #include "support/TempHome.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
