@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <httplib.h>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -34,7 +35,8 @@ public:
         });
         puerto_ = server_.bind_to_any_port("127.0.0.1");
         hilo_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~Peer()
     {

@@ -26,13 +26,27 @@ QString leeWeb(const QString& clave)
 
 // One manager for the program, so the connection to a peer is reused between calls; it goes with
 // the application object.
-QNetworkAccessManager& gestor()
+QPointer<QNetworkAccessManager>& gestorActual()
 {
     static QPointer<QNetworkAccessManager> nam;
+    return nam;
+}
+
+QNetworkAccessManager& gestor()
+{
+    QPointer<QNetworkAccessManager>& nam = gestorActual();
     if (!nam)
         nam = new QNetworkAccessManager(QCoreApplication::instance());
     return *nam;
 }
+
+void descartaGestor()
+{
+    delete gestorActual().data();
+}
+
+// Posts waiting for their answer (a call that yields to events can start another inside it).
+int llamadasEnCurso = 0;
 
 // While a blocking call waits: the windows repaint and timers run, but what the operator types or
 // clicks is dropped (not queued to run after the answer, which would send a request twice), and
@@ -156,19 +170,21 @@ Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray
     }
 
     QNetworkReply* reply = gestor().post(pedido, cuerpo);
+    ++llamadasEnCurso;
     bool vencido = false;
     bool excedido = false;
     QEventLoop bucle;
     QTimer limiteTiempo;
     limiteTiempo.setSingleShot(true);
-    QObject::connect(&limiteTiempo, &QTimer::timeout, reply, [&] {
+    // The reply is aborted once the wait is over, never from inside one of its own signals.
+    QObject::connect(&limiteTiempo, &QTimer::timeout, &bucle, [&] {
         vencido = true;
-        reply->abort();
+        bucle.quit();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 recibido, qint64 total) {
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &bucle, [&](qint64 recibido, qint64 total) {
         if (recibido > config.limiteBytes || total > config.limiteBytes) {
             excedido = true;
-            reply->abort();
+            bucle.quit();
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &bucle, &QEventLoop::quit);
@@ -176,6 +192,12 @@ Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray
     if (!reply->isFinished())
         bucle.exec();
     limiteTiempo.stop();
+    bool abortado = false;
+    if (!reply->isFinished()) {
+        reply->disconnect(&bucle);
+        reply->abort();
+        abortado = true;
+    }
 
     const QString servidor = nombreServidor(url);
     const QNetworkReply::NetworkError error = reply->error();
@@ -219,7 +241,12 @@ Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray
         }
     }
     reply->disconnect();
-    reply->deleteLater();
+    delete reply;
+    --llamadasEnCurso;
+    // A transfer cut in the middle can leave the manager's network thread holding its pieces:
+    // with no other call waiting, the manager goes and the next call starts a clean one.
+    if (abortado && llamadasEnCurso == 0)
+        descartaGestor();
     return r;
 }
 
