@@ -4,13 +4,18 @@
 //       (a') also the plain QSqlQuery loader below, to show the Recordset's own share;
 //   (b) Filter on one field against a hand-written loop over the same rows;
 //   (c) Sort on two keys against std::stable_sort of the extracted keys;
-//   (d) heap held by the open set, and its peak while loading, against the raw data's size.
+//   (d) heap held by the open set, and its peak while loading, against the raw data's size;
+//   (e) the ODBC read path (Connection::query through unixODBC and the SQLite ODBC driver, as the
+//       tests reach a catalog) against a raw ODBC C API loop (SQLFetch into bound columns) through
+//       the same driver and the same connection string, rounds of the two interleaved.
 // Raw size: 4 bytes per INTEGER, 8 per REAL and per DATETIME, the UTF-16 bytes of each text, 0 for a
 // Null. Every figure is printed as a ratio at the end of the one run.
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
+#include "support/Bench.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -29,6 +34,8 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <sql.h>
+#include <sqlext.h>
 
 // ---- heap accounting (every malloc of the process, so Qt's texts count too) --------------------
 
@@ -440,6 +447,104 @@ public:
     }
 };
 
+// ---- (e) the ODBC read path ---------------------------------------------------------------------
+
+// The raw side: one connection through the driver manager, the catalog attached as the program's
+// connection does it, every column bound to a C buffer, rows fetched one by one.
+class RawOdbc {
+public:
+    RawOdbc()
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+        SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+        db::ConnectionTarget target = db::translate(connectionString());
+        const QByteArray text = db::odbcConnectionString(target, db::connectOptions()).toUtf8();
+        check(SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)text.constData(), SQL_NTS, nullptr, 0, nullptr,
+                               SQL_DRIVER_NOPROMPT),
+              SQL_HANDLE_DBC, dbc_, "connect");
+        const QByteArray attach = ("ATTACH DATABASE '" + target.file() + "' AS norq").toUtf8();
+        SQLHSTMT st = nullptr;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st);
+        check(SQLExecDirect(st, (SQLCHAR*)attach.constData(), SQL_NTS), SQL_HANDLE_STMT, st, "attach");
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+    }
+    ~RawOdbc()
+    {
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    }
+
+    // Rows read; the values go through the bound buffers only.
+    long long read()
+    {
+        SQLHSTMT st = nullptr;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st);
+        check(SQLExecDirect(st, (SQLCHAR*)kSelect, SQL_NTS), SQL_HANDLE_STMT, st, "select");
+        SQLINTEGER ints[3];
+        double reals[2];
+        SQL_TIMESTAMP_STRUCT fecha;
+        SQLWCHAR texts[4][64];
+        SQLLEN ind[10];
+        for (int c = 0; c < 3; ++c)
+            SQLBindCol(st, SQLUSMALLINT(c + 1), SQL_C_SLONG, &ints[c], 0, &ind[c]);
+        for (int c = 0; c < 2; ++c)
+            SQLBindCol(st, SQLUSMALLINT(c + 4), SQL_C_DOUBLE, &reals[c], 0, &ind[c + 3]);
+        SQLBindCol(st, 6, SQL_C_TYPE_TIMESTAMP, &fecha, 0, &ind[5]);
+        for (int c = 0; c < 4; ++c)
+            SQLBindCol(st, SQLUSMALLINT(c + 7), SQL_C_WCHAR, texts[c], sizeof texts[c], &ind[c + 6]);
+        long long rows = 0;
+        while (SQL_SUCCEEDED(SQLFetch(st))) {
+            benchmark::DoNotOptimize(ints);
+            benchmark::DoNotOptimize(texts);
+            ++rows;
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        return rows;
+    }
+
+private:
+    static void check(SQLRETURN rc, SQLSMALLINT kind, SQLHANDLE h, const char* what)
+    {
+        if (SQL_SUCCEEDED(rc))
+            return;
+        SQLCHAR state[6] = {}, message[512] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        SQLGetDiagRec(kind, h, 1, state, &native, message, sizeof message, &length);
+        qFatal("raw ODBC %s: %s %s", what, state, message);
+    }
+
+    SQLHENV env_ = nullptr;
+    SQLHDBC dbc_ = nullptr;
+};
+
+// Interleaved rounds, so that a busy machine weighs on both sides alike; the medians are compared.
+void odbcReadPath(int rounds)
+{
+    db::setEmbeddedAccess(db::EmbeddedAccess::Odbc);
+    {
+        RawOdbc raw;
+        db::ConnectionPtr cnn = db::Connection::open(connectionString());
+        std::vector<double> ours, base;
+        long long rowsRaw = 0, rowsOurs = 0;
+        for (int i = 0; i < rounds; ++i) {
+            base.push_back(bench::ms([&] { rowsRaw = raw.read(); }));
+            ours.push_back(bench::ms([&] { rowsOurs = cnn->query(kSelect)->recordCount(); }));
+        }
+        if (rowsRaw != kRows || rowsOurs != kRows)
+            qFatal("ODBC read path: %lld and %lld rows instead of %d", rowsRaw, rowsOurs, kRows);
+        const double o = bench::mediana(ours), b = bench::mediana(base);
+        std::printf("(e) Connection::query over ODBC vs raw SQLFetch loop (bound columns), same driver: "
+                    "%.2f ms / %.2f ms, medians of %d rounds\n",
+                    o, b, rounds);
+        std::printf("(e) ODBC read path %.2f (target <= 1.5) %s\n", o / b, o / b <= 1.5 ? "ok" : "OVER");
+        cnn->close();
+    }
+    db::setEmbeddedAccess(db::EmbeddedAccess::Direct);
+}
+
 void ratio(const char* what, double ours, double base, double target)
 {
     const double r = ours / base;
@@ -513,6 +618,7 @@ int main(int argc, char** argv)
     memory("(d) peak heap while Connection::query loads", viaQuery.peak);
     memory("(d') heap held by the open set (plain loader)", viaLoader.held);
     memory("(d') peak heap while the plain loader loads", viaLoader.peak);
+    odbcReadPath(7);
     benchmark::Shutdown();
     data().rs.reset();
     if (auto cnn = connection())

@@ -68,6 +68,94 @@ TEST_P(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
     EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(8));
 }
 
+// One row bound with a value of every declared type (edges, texts outside ASCII, long texts, bytes with
+// a NUL) and one of Nulls: each comes back as its field declares, and a bound date finds its row.
+TEST_P(ConnectionTest, BoundValuesOfEveryTypeComeBackAsTheirFieldsDeclare)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    const QString largo = QString(QStringLiteral("Ñandú € 中文 ")).repeated(400);
+    const QDateTime fecha(QDate(2024, 2, 29), QTime(23, 59, 58));
+    const db::Params fila = {2147483647,
+                             -32768,
+                             255,
+                             true,
+                             1.5,
+                             12345.678901,
+                             1234567.89,
+                             12345.67,
+                             fecha,
+                             QStringLiteral("Ñu!"),
+                             QStringLiteral("O'Brien; DROP TABLE x --"),
+                             QStringLiteral("áéíó"),
+                             QStringLiteral("€ ñ 中文"),
+                             largo,
+                             largo,
+                             bytes};
+    const auto cnn = open();
+    const QString insert = QStringLiteral("INSERT INTO NORQ.Tipos VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    EXPECT_EQ(cnn->execute(insert, fila), 1);
+    db::Params nulos(fila.size());
+    nulos[0] = 1;
+    cnn->execute(insert, nulos);
+
+    const auto rs = cnn->query("SELECT * FROM NORQ.Tipos ORDER BY Tipos_ID DESC");
+    ASSERT_EQ(rs->recordCount(), 2);
+    const std::vector<int> kinds = {
+        QMetaType::Int,       QMetaType::Int,     QMetaType::Int,     QMetaType::Bool,
+        QMetaType::Double,    QMetaType::Double,  QMetaType::Double,  QMetaType::Double,
+        QMetaType::QDateTime, QMetaType::QString, QMetaType::QString, QMetaType::QString,
+        QMetaType::QString,   QMetaType::QString, QMetaType::QString, QMetaType::QByteArray};
+    for (int c = 0; c < rs->fieldCount(); ++c) {
+        SCOPED_TRACE(rs->field(c).name.toStdString());
+        if (c == 15 && GetParam() == db::EmbeddedAccess::Odbc) { // the SQLite driver hands bytes as a literal
+            EXPECT_EQ(rs->value(c),
+                      QVariant(QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex().toUpper()))));
+            continue;
+        }
+        EXPECT_EQ(rs->value(c).typeId(), kinds[std::size_t(c)]);
+        EXPECT_EQ(rs->value(c), fila[std::size_t(c)]);
+    }
+    rs->moveNext();
+    for (int c = 1; c < rs->fieldCount(); ++c)
+        EXPECT_TRUE(rs->value(c).isNull()) << rs->field(c).name.toStdString();
+
+    EXPECT_EQ(count(cnn, "SELECT count(*) FROM NORQ.Tipos WHERE h = ?", {fecha}), 1);
+    EXPECT_EQ(count(cnn, "SELECT count(*) FROM NORQ.Tipos WHERE h >= ? AND h < ?",
+                    {QDate(2024, 2, 29), QDate(2024, 3, 1)}),
+              1);
+    EXPECT_EQ(count(cnn, "SELECT count(*) FROM NORQ.Tipos WHERE Tipos_ID = ? AND l = ?",
+                    {qlonglong(2147483647), QStringLiteral("€ ñ 中文")}),
+              1);
+}
+
+// A statement that fails inside a transaction leaves it open: the writer commits what went before or
+// rolls everything back.
+TEST_P(ConnectionTest, AFailedStatementInsideATransactionLeavesItToTheWriter)
+{
+    const auto writer = open();
+    for (const bool commit : {true, false}) {
+        writer->beginTrans();
+        writer->execute("UPDATE NORQ.Contador SET Valor = Valor + 1");
+        try {
+            writer->execute("INSERT INTO NORQ.Personas (Personas_ID, Nombre) VALUES (?, ?)", {1, "otra"});
+            ADD_FAILURE() << "a duplicate key was stored";
+        } catch (const vb::Error& e) {
+            // The SQLite driver reports every failure as HY000; SQL Server's 23000 gives the integrity
+            // number.
+            EXPECT_EQ(e.number(), GetParam() == db::EmbeddedAccess::Odbc ? -2147217900 : -2147217873);
+        }
+        EXPECT_TRUE(writer->inTransaction());
+        if (commit)
+            writer->commitTrans();
+        else
+            writer->rollbackTrans();
+        EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(101));
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM NORQ.Personas"), QVariant(5));
+}
+
 TEST_P(ConnectionTest, UpdateOfARowThatIsGoneFails)
 {
     const auto cnn = open();

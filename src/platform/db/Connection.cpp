@@ -511,6 +511,54 @@ int Connection::Impl::runSqlite(const QString& sql, const Params& params, Record
     return changes;
 }
 
+// A value in the kind its field declares. Drivers hand some values in another: the SQLite driver gives
+// money and decimal as text, and a decimal comes as text under a high-precision policy. The set keeps
+// each as the embedded engine's loader does, so callers see one kind per type number.
+static QVariant asFieldType(const QVariant& v, int type)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const int id = v.typeId();
+    const bool text = id == QMetaType::QString;
+    bool ok = false;
+    if (isIntegerType(type) || type == adBigInt) {
+        if (id == QMetaType::Int && type != adBigInt)
+            return v;
+        const qlonglong n = text ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
+        if (!ok)
+            return v;
+        if (type == adBigInt || n < INT_MIN || n > INT_MAX)
+            return QVariant(n);
+        return QVariant(static_cast<int>(n));
+    }
+    if (isRealType(type)) {
+        if (id == QMetaType::Double)
+            return v;
+        const double d = text ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        return ok ? QVariant(d) : v;
+    }
+    if (type == adBoolean) {
+        if (id == QMetaType::Bool)
+            return v;
+        const qlonglong n = text ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
+        return ok ? QVariant(n != 0) : v;
+    }
+    if (type == adDBTimeStamp) {
+        if (id == QMetaType::QDateTime)
+            return v;
+        if (id == QMetaType::QDate)
+            return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+        if (text) {
+            const QDateTime d = parseDateText(v.toString().trimmed());
+            return d.isValid() ? QVariant(d) : v;
+        }
+        return v;
+    }
+    if (isTextType(type) && !text && id != QMetaType::QByteArray)
+        return QVariant(v.toString());
+    return v;
+}
+
 // The rows of an executed statement, read forward into a set.
 static RecordsetPtr readOdbcRows(QSqlQuery& q)
 {
@@ -523,23 +571,36 @@ static RecordsetPtr readOdbcRows(QSqlQuery& q)
             adoTypeOfOdbcColumn(odbcTypeName(q, c), f.typeID(), f.length(), f.precision(), &size);
         rs->appendField(f.name(), type, size);
     }
+    std::vector<int> types;
+    for (int c = 0; c < rec.count(); ++c)
+        types.push_back(rs->field(c).type);
     while (q.next()) {
         std::vector<QVariant> row;
         row.reserve(static_cast<std::size_t>(rec.count()));
         for (int c = 0; c < rec.count(); ++c)
-            row.push_back(q.isNull(c) ? QVariant() : q.value(c));
+            row.push_back(q.isNull(c) ? QVariant() : asFieldType(q.value(c), types[std::size_t(c)]));
         rs->appendRow(std::move(row));
     }
     return rs;
 }
 
-static void bindOdbc(QSqlQuery& q, const QString& sql, const Params& params)
+// `datesAsText`: a SQLite catalog reached through ODBC keeps dates as the embedded engine stores them
+// ("yyyy-MM-dd HH:mm:ss"); the driver would write a bound timestamp with ".000", which no longer
+// compares equal to the stored text. SQL Server takes them as timestamps.
+static void bindOdbc(QSqlQuery& q, const QString& sql, const Params& params, bool datesAsText)
 {
     const int markers = countMarkers(sql);
     if (static_cast<std::size_t>(markers) > params.size())
         throw vb::Error(vb::errSubscript);
-    for (int i = 0; i < markers; ++i)
-        q.bindValue(i, params[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < markers; ++i) {
+        const QVariant& v = params[static_cast<std::size_t>(i)];
+        if (datesAsText && !v.isNull() && v.typeId() == QMetaType::QDateTime)
+            q.bindValue(i, dateText(v.toDateTime()));
+        else if (datesAsText && !v.isNull() && v.typeId() == QMetaType::QDate)
+            q.bindValue(i, dateText(QDateTime(v.toDate(), QTime(0, 0))));
+        else
+            q.bindValue(i, v);
+    }
 }
 
 RecordsetPtr Connection::Impl::queryOdbc(const QString& sql, const Params& params)
@@ -548,7 +609,7 @@ RecordsetPtr Connection::Impl::queryOdbc(const QString& sql, const Params& param
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throwOdbc(q.lastError());
-    bindOdbc(q, sql, params);
+    bindOdbc(q, sql, params, engine == Engine::Embedded);
     if (!q.exec())
         throwOdbc(q.lastError());
     RecordsetPtr rs = readOdbcRows(q);
@@ -562,7 +623,7 @@ int Connection::Impl::executeOdbc(const QString& sql, const Params& params)
     QSqlQuery q(db);
     if (!q.prepare(sql))
         throwOdbc(q.lastError());
-    bindOdbc(q, sql, params);
+    bindOdbc(q, sql, params, engine == Engine::Embedded);
     if (!q.exec())
         throwOdbc(q.lastError());
     return q.numRowsAffected();
