@@ -1,5 +1,6 @@
 // Quorvalindo: start-up runs, then the program lives in the main window's events.
 #include "startup/Main.h"
+#include "startup/Datos.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
 
@@ -12,6 +13,10 @@ int main(int argc, char* argv[])
     const desktop::SpanishQtTexts textosQt;
     // The embedded engine plays the server's stored procedures with these stand-ins.
     refdb::registrarProcedimientos();
+    // The connections kept open close before the application goes.
+    const struct Cierre {
+        ~Cierre() { q::prdCierraConexiones(); }
+    } cierre;
     try {
         q::Main(QCoreApplication::arguments().mid(1));
     } catch (const desktop::Terminated& fin) { // End: leave quietly with its code

@@ -165,6 +165,38 @@ TEST_F(ConnectionTest, ProcedureStandInsGetTheConnectionAndTheBoundValues)
     db::unregisterProcedure("pr_prueba");
 }
 
+// A statement or a procedure call that runs past the command timeout stops with the provider's
+// timeout error, and the connection goes on serving.
+TEST_F(ConnectionTest, CommandsStopAtTheirTimeout)
+{
+    const QString lenta = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                         "WHERE i < 2000000000) SELECT count(*) FROM n");
+    db::registerProcedure("NORQ.pr_Lenta", {}, [&](db::ProcedureCall& call) {
+        call.connection.query(QStringLiteral("SELECT 1"));
+        call.rows = call.connection.query(lenta);
+    });
+    const auto cnn = open();
+    EXPECT_EQ(cnn->commandTimeout(), 30);
+    cnn->setCommandTimeout(1);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"query", [&] { cnn->query(lenta); }},
+        {"execute", [&] { cnn->execute(QStringLiteral("CREATE TEMP TABLE t AS ") + lenta); }},
+        {"procedure", [&] { cnn->callProcedure(QStringLiteral("NORQ.pr_Lenta"), {}); }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            run();
+            ADD_FAILURE() << "ran past its timeout";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), -2147217871);
+            EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
+        }
+        EXPECT_EQ(cnn->query(QStringLiteral("SELECT count(*) FROM NORQ.Personas"))->value(0), QVariant(5));
+    }
+    db::unregisterProcedure("pr_lenta");
+}
+
 namespace {
 
 // A port on the loopback that nothing listens on.

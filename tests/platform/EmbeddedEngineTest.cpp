@@ -64,6 +64,47 @@ TEST_F(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
     db::setServerDate(std::nullopt);
 }
 
+// Every LIKE answers as the server's default collation does, and a prefix without a class uses the
+// index (a search column's index has the NOCASE collation, as the reference database declares).
+TEST_F(EmbeddedEngine, LikeAnswersAsTheServerAndAPrefixUsesTheIndex)
+{
+    const auto cnn = open();
+    cnn->execute("CREATE INDEX norq.Personas_Nombre ON Personas (Nombre COLLATE NOCASE)");
+    struct Case {
+        const char* condition;
+        db::Params params;
+        int count;
+        bool index;
+    };
+    const std::vector<Case> cases = {
+        {"Nombre LIKE 'be%'", {}, 1, true},
+        {"Nombre LIKE ?", {"BE%"}, 1, true},
+        {"Nombre LIKE ?", {"O'%"}, 1, true},
+        {"Nombre LIKE ? ESCAPE '!'", {"%!%"}, 0, false},
+        {"Nombre LIKE ? ESCAPE '!'", {"O!%%"}, 0, true},
+        {"Nombre NOT LIKE ?", {"%e%"}, 2, false},
+        {"Nombre LIKE ?", {"%O%"}, 3, false},
+        {"Nombre LIKE ?", {"[AB]%"}, 2, false},
+        {"Nombre LIKE ?", {"O['']%"}, 1, false},
+        {"Nombre LIKE ?", {"ñan%"}, 1, false},
+        {"Nombre LIKE ? ESCAPE '!'", {"%![%"}, 0, false},
+        {"Nombre LIKE Apodo || '%'", {}, 3, false},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("SELECT count(*) FROM NORQ.Personas WHERE ") + c.condition;
+        SCOPED_TRACE(sql.toStdString() + " " + (c.params.empty() ? "" : c.params[0].toString().toStdString()));
+        EXPECT_EQ(cnn->query(sql, c.params)->value(0).toInt(), c.count);
+        const auto plan = cnn->query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, c.params);
+        QString detail;
+        for (plan->moveFirst(); !plan->eof(); plan->moveNext())
+            detail += plan->value(QStringLiteral("detail")).toString() + u' ';
+        if (c.index) {
+            EXPECT_TRUE(detail.contains(QStringLiteral("Personas_Nombre (Nombre>? AND Nombre<?)")))
+                << detail.toStdString();
+        }
+    }
+}
+
 TEST_F(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)
 {
     const auto rs = open()->query("SELECT * FROM NORQ.Tipos");
