@@ -5,6 +5,8 @@
 //   ISNULL(a, b)                     -> IFNULL(a, b)
 //   CONVERT(DATETIME, x[, 102|126])  -> q_datetime(x[, style])   (registered function)
 //   N'..'                            -> '..'
+//   LEFT(x, n) / RIGHT(x, n)         -> q_left(x, n) / q_right(x, n)   (registered functions;
+//                                       SQLite cannot call a function by a join keyword)
 //   NORQ.Tabla.*                     -> Tabla.*   (SQLite has no "schema.table.*")
 //   a LIKE p, p with "[" or non-ASCII -> a REGEXP p  (the registered T-SQL matcher; p is the literal
 //                                        or the value bound to its marker; other patterns keep the
