@@ -16,6 +16,7 @@ using testsupport::CatalogFixture;
 namespace {
 
 using ConnectionTest = CatalogFixture;
+EN_AMBOS_ACCESOS(ConnectionTest);
 
 int count(const db::ConnectionPtr& c, const QString& sql, const db::Params& p = {})
 {
@@ -24,7 +25,7 @@ int count(const db::ConnectionPtr& c, const QString& sql, const db::Params& p = 
 
 } // namespace
 
-TEST_F(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
+TEST_P(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
 {
     const auto writer = open();
     writer->beginTrans();
@@ -67,7 +68,7 @@ TEST_F(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
     EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(8));
 }
 
-TEST_F(ConnectionTest, UpdateOfARowThatIsGoneFails)
+TEST_P(ConnectionTest, UpdateOfARowThatIsGoneFails)
 {
     const auto cnn = open();
     const auto rs = cnn->openEditable("SELECT * FROM NORQ.Contador");
@@ -81,7 +82,7 @@ TEST_F(ConnectionTest, UpdateOfARowThatIsGoneFails)
     }
 }
 
-TEST_F(ConnectionTest, TransactionsNeitherNestNorCommitTwice)
+TEST_P(ConnectionTest, TransactionsNeitherNestNorCommitTwice)
 {
     const auto cnn = open();
     EXPECT_THROW(cnn->commitTrans(), vb::Error);
@@ -93,7 +94,7 @@ TEST_F(ConnectionTest, TransactionsNeitherNestNorCommitTwice)
     EXPECT_THROW(cnn->query("SELECT 1"), vb::Error);
 }
 
-TEST_F(ConnectionTest, HostileValuesReachTheDatabaseAsData)
+TEST_P(ConnectionTest, HostileValuesReachTheDatabaseAsData)
 {
     const QString hostile =
         QStringLiteral("O'Hara'); DROP TABLE Personas; -- ' OR 1=1; UPDATE Contador SET Valor=0");
@@ -115,7 +116,7 @@ TEST_F(ConnectionTest, HostileValuesReachTheDatabaseAsData)
     EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(100));
 }
 
-TEST_F(ConnectionTest, ProcedureStandInsGetTheConnectionAndTheBoundValues)
+TEST_P(ConnectionTest, ProcedureStandInsGetTheConnectionAndTheBoundValues)
 {
     // A stand-in that reads rows of the catalog and answers an output parameter.
     db::registerProcedure("NORQ.pr_Prueba",
@@ -163,38 +164,6 @@ TEST_F(ConnectionTest, ProcedureStandInsGetTheConnectionAndTheBoundValues)
     }
     EXPECT_THROW(cnn->callProcedure("NORQ.pr_Prueba; DROP TABLE x", {}), vb::Error);
     db::unregisterProcedure("pr_prueba");
-}
-
-// A statement or a procedure call that runs past the command timeout stops with the provider's
-// timeout error, and the connection goes on serving.
-TEST_F(ConnectionTest, CommandsStopAtTheirTimeout)
-{
-    const QString lenta = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                         "WHERE i < 2000000000) SELECT count(*) FROM n");
-    db::registerProcedure("NORQ.pr_Lenta", {}, [&](db::ProcedureCall& call) {
-        call.connection.query(QStringLiteral("SELECT 1"));
-        call.rows = call.connection.query(lenta);
-    });
-    const auto cnn = open();
-    EXPECT_EQ(cnn->commandTimeout(), 30);
-    cnn->setCommandTimeout(1);
-    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"query", [&] { cnn->query(lenta); }},
-        {"execute", [&] { cnn->execute(QStringLiteral("CREATE TEMP TABLE t AS ") + lenta); }},
-        {"procedure", [&] { cnn->callProcedure(QStringLiteral("NORQ.pr_Lenta"), {}); }},
-    };
-    for (const auto& [name, run] : cases) {
-        SCOPED_TRACE(name);
-        try {
-            run();
-            ADD_FAILURE() << "ran past its timeout";
-        } catch (const vb::Error& e) {
-            EXPECT_EQ(e.number(), -2147217871);
-            EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
-        }
-        EXPECT_EQ(cnn->query(QStringLiteral("SELECT count(*) FROM NORQ.Personas"))->value(0), QVariant(5));
-    }
-    db::unregisterProcedure("pr_lenta");
 }
 
 namespace {

@@ -5,12 +5,16 @@
 #include "platform/vb/Error.h"
 
 #include <QFile>
+#include <functional>
 
 using testsupport::CatalogFixture;
 
 using EmbeddedEngine = CatalogFixture;
+// The engine's own behaviour (storage classes, typing of expressions, its error codes): in process only.
+INSTANTIATE_TEST_SUITE_P(Acceso, EmbeddedEngine, ::testing::Values(db::EmbeddedAccess::Direct),
+                         testsupport::nombreAcceso);
 
-TEST_F(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
+TEST_P(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
 {
     db::setServerDate(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)));
     struct Case {
@@ -82,7 +86,7 @@ TEST_F(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
 
 // Every LIKE answers as the server's default collation does, and a prefix without a class uses the
 // index (a search column's index has the NOCASE collation, as the reference database declares).
-TEST_F(EmbeddedEngine, LikeAnswersAsTheServerAndAPrefixUsesTheIndex)
+TEST_P(EmbeddedEngine, LikeAnswersAsTheServerAndAPrefixUsesTheIndex)
 {
     const auto cnn = open();
     cnn->execute("CREATE INDEX norq.Personas_Nombre ON Personas (Nombre COLLATE NOCASE)");
@@ -121,7 +125,39 @@ TEST_F(EmbeddedEngine, LikeAnswersAsTheServerAndAPrefixUsesTheIndex)
     }
 }
 
-TEST_F(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)
+// A statement or a procedure call that runs past the command timeout stops with the provider's
+// timeout error, and the connection goes on serving.
+TEST_P(EmbeddedEngine, CommandsStopAtTheirTimeout)
+{
+    const QString lenta = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                         "WHERE i < 2000000000) SELECT count(*) FROM n");
+    db::registerProcedure("NORQ.pr_Lenta", {}, [&](db::ProcedureCall& call) {
+        call.connection.query(QStringLiteral("SELECT 1"));
+        call.rows = call.connection.query(lenta);
+    });
+    const auto cnn = open();
+    EXPECT_EQ(cnn->commandTimeout(), 30);
+    cnn->setCommandTimeout(1);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"query", [&] { cnn->query(lenta); }},
+        {"execute", [&] { cnn->execute(QStringLiteral("CREATE TEMP TABLE t AS ") + lenta); }},
+        {"procedure", [&] { cnn->callProcedure(QStringLiteral("NORQ.pr_Lenta"), {}); }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            run();
+            ADD_FAILURE() << "ran past its timeout";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), -2147217871);
+            EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
+        }
+        EXPECT_EQ(cnn->query(QStringLiteral("SELECT count(*) FROM NORQ.Personas"))->value(0), QVariant(5));
+    }
+    db::unregisterProcedure("pr_lenta");
+}
+
+TEST_P(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)
 {
     const auto rs = open()->query("SELECT * FROM NORQ.Tipos");
     const std::vector<std::pair<int, int>> expected = {
@@ -159,7 +195,7 @@ TEST_F(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)
     EXPECT_EQ(ex->value(1), QVariant(QDateTime(QDate(2024, 1, 15), QTime(0, 0))));
 }
 
-TEST_F(EmbeddedEngine, DatesAreStoredAsPlainTextAndReadBackAsDates)
+TEST_P(EmbeddedEngine, DatesAreStoredAsPlainTextAndReadBackAsDates)
 {
     const auto cnn = open();
     const QDateTime when(QDate(2025, 2, 3), QTime(4, 5, 6));
@@ -179,7 +215,7 @@ TEST_F(EmbeddedEngine, DatesAreStoredAsPlainTextAndReadBackAsDates)
 
 // Values go into the set straight from the engine; a column's first value sets its kind, and one
 // that does not fit widens it, whatever storage class the engine hands back.
-TEST_F(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
+TEST_P(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
 {
     const auto cnn = open();
     const QString insert =
@@ -214,7 +250,7 @@ TEST_F(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
 
 // A column without a declared type takes the type of its first value; later values of another kind
 // keep what they hold.
-TEST_F(EmbeddedEngine, ExpressionColumnsKeepValuesOfAnotherKind)
+TEST_P(EmbeddedEngine, ExpressionColumnsKeepValuesOfAnotherKind)
 {
     const auto rs = open()->query(
         QStringLiteral("SELECT CASE WHEN Personas_ID = 1 THEN Alta ELSE 'sin alta' END AS Alta, "
@@ -230,7 +266,7 @@ TEST_F(EmbeddedEngine, ExpressionColumnsKeepValuesOfAnotherKind)
     EXPECT_EQ(rs->value(1), QVariant(QStringLiteral("sin saldo")));
 }
 
-TEST_F(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
+TEST_P(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
 {
     for (const QString& catalog : {QStringLiteral("bdNoEsta"), QString()}) {
         try {
@@ -254,7 +290,7 @@ TEST_F(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
     }
 }
 
-TEST_F(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
+TEST_P(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
 {
     const auto cnn = open();
     struct Case {
@@ -281,7 +317,7 @@ TEST_F(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
     }
 }
 
-TEST_F(EmbeddedEngine, ServerDateCanBePinnedByTheEnvironment)
+TEST_P(EmbeddedEngine, ServerDateCanBePinnedByTheEnvironment)
 {
     qputenv("QUORVALINDO_SERVER_DATE", "2030-01-02 03:04:05");
     EXPECT_EQ(scalar("SELECT GETDATE()"), QVariant(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5))));
