@@ -16,6 +16,9 @@ using q::estado;
 using testsupport::BaseDemo;
 using DatosDb = testsupport::ConBaseDemoEnAmbos;
 EN_AMBOS_ACCESOS(DatosDb);
+// What only the engine in this process can show: a session's own objects, a statement stopped at
+// its timeout.
+using testsupport::ConBaseDemo;
 
 namespace {
 
