@@ -3,6 +3,7 @@
 #include "startup/Datos.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
+#include "startup/InstanciaUnica.h"
 
 #include <QApplication>
 
@@ -22,5 +23,7 @@ int main(int argc, char* argv[])
     } catch (const desktop::Terminated& fin) { // End: leave quietly with its code
         return fin.code();
     }
-    return QApplication::exec();
+    const int codigo = QApplication::exec();
+    q::prdLiberaInstancia();
+    return codigo;
 }
