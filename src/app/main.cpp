@@ -2,6 +2,7 @@
 #include "startup/Main.h"
 #include "orders/Ventanas.h"
 #include "startup/Aplicacion.h"
+#include "startup/Datos.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
 #include "startup/InstanciaUnica.h"
@@ -16,6 +17,10 @@ int main(int argc, char* argv[])
     // The embedded engine plays the server's stored procedures with these stand-ins.
     refdb::registrarProcedimientos();
     q::registraVentanasOrdenes();
+    // The connections kept open close before the application goes.
+    const struct Cierre {
+        ~Cierre() { q::prdCierraConexiones(); }
+    } cierre;
     try {
         q::Main(QCoreApplication::arguments().mid(1));
     } catch (const desktop::Terminated& fin) { // End: leave quietly with its code

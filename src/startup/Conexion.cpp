@@ -20,6 +20,19 @@ namespace {
     desktop::terminate(1); // a failed start, like the other refusals
 }
 
+// A value that could be read as more than itself (";" ends it, braces and quotes open a quoted
+// one, blanks around it are dropped) goes braced whole, "}" doubled: a server entry or a password
+// then reaches the translator as one value and cannot add keys of its own. Plain values keep the
+// fixed forms unchanged.
+QString valor(const QString& v)
+{
+    const bool simple = v == v.trimmed() && !v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') &&
+                        !v.startsWith(u'"') && !v.startsWith(u'\'');
+    if (simple)
+        return v;
+    return u'{' + QString(v).replace(QStringLiteral("}"), QStringLiteral("}}")) + u'}';
+}
+
 } // namespace
 
 QString fncArmaConexion(const QString& archivo, const QString& seccion, const QString& clave,
@@ -44,14 +57,15 @@ QString fncArmaConexion(const QString& archivo, const QString& seccion, const QS
     const QString servidor = vb::Trim(entrada);
 
     if (e.gConArgumento)
-        return QStringLiteral("Provider=SQLOLEDB.1;Password=") + e.gClaveBD +
-               QStringLiteral(";Persist Security Info=True;User ID=") + e.gUsuarioBD +
-               QStringLiteral(";Initial Catalog=") + baseDatos + QStringLiteral(";Data Source=") + servidor;
-    return QStringLiteral("Driver={SQL Server};") + QStringLiteral("Server=") + servidor +
-           QStringLiteral(";") + QStringLiteral("Address=") + servidor + QStringLiteral(",1433;") +
-           QStringLiteral("Network=DBMSSOCN;") + QStringLiteral("Database=") + baseDatos +
-           QStringLiteral(";") + QStringLiteral("Uid=") + e.gUsuarioBD + QStringLiteral(";") +
-           QStringLiteral("Pwd=") + e.gClaveBD;
+        return QStringLiteral("Provider=SQLOLEDB.1;Password=") + valor(e.gClaveBD) +
+               QStringLiteral(";Persist Security Info=True;User ID=") + valor(e.gUsuarioBD) +
+               QStringLiteral(";Initial Catalog=") + valor(baseDatos) + QStringLiteral(";Data Source=") +
+               valor(servidor);
+    return QStringLiteral("Driver={SQL Server};") + QStringLiteral("Server=") + valor(servidor) +
+           QStringLiteral(";") + QStringLiteral("Address=") + valor(servidor + QStringLiteral(",1433")) +
+           QStringLiteral(";") + QStringLiteral("Network=DBMSSOCN;") + QStringLiteral("Database=") +
+           valor(baseDatos) + QStringLiteral(";") + QStringLiteral("Uid=") + valor(e.gUsuarioBD) +
+           QStringLiteral(";") + QStringLiteral("Pwd=") + valor(e.gClaveBD);
 }
 
 QStringList fncListaServidores(bool conArgumento, const QString& dirIP, const QString& respaldo,

@@ -10,6 +10,21 @@ namespace q {
 namespace {
 
 constexpr int kPaginaGrilla = 25;
+// The runners' command timeouts in seconds; every other statement has the connection's 30.
+constexpr int kPlazoEjecutaSP = 380;
+constexpr int kPlazoEjecutaSPSal = 6000;
+
+// Runs f with the connection's command timeout set to `segundos`, and puts the previous one back.
+template <typename F> auto conPlazo(db::Connection& cnn, int segundos, F&& f)
+{
+    struct Vuelve {
+        db::Connection& cnn;
+        int previo;
+        ~Vuelve() { cnn.setCommandTimeout(previo); }
+    } vuelve{cnn, cnn.commandTimeout()};
+    cnn.setCommandTimeout(segundos);
+    return f();
+}
 
 QString textoError(const vb::Error& e)
 {
@@ -38,10 +53,8 @@ void fijarErrorProceso(const vb::Error& e)
 // command's parameters outnumber the array; values beyond them are unused.
 db::RecordsetPtr abrirLectura(const QString& sql, const db::Params& valores)
 {
-    const db::ConnectionPtr cnn = db::Connection::open(estado().gConexion);
-    db::RecordsetPtr rst = cnn->query(sql, valores);
-    cnn->close();
-    return rst;
+    return estado().conexiones.use(estado().gConexion,
+                                   [&](db::Connection& cnn) { return cnn.query(sql, valores); });
 }
 
 QVariant cero()
@@ -90,6 +103,11 @@ db::RecordsetPtr fncAbreRstPaginado(const QString& sql, const db::Params& valore
         fijarErrorAcceso(e);
         return nullptr;
     }
+}
+
+void prdCierraConexiones()
+{
+    estado().conexiones.closeAll();
 }
 
 db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores)
@@ -187,11 +205,10 @@ db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores
     if (!(s.gCnnTrans && s.gCnnTrans->isOpen() && s.gCnnTrans->inTransaction()))
         s.gCnnTrans.reset();
     try {
-        const db::ConnectionPtr cnn = db::Connection::open(s.gConexion);
         // Fewer values than the procedure has parameters is error 9; values beyond them are unused.
-        db::RecordsetPtr rst = cnn->callProcedure(nombreSP, valores);
-        cnn->close();
-        return rst;
+        return s.conexiones.use(s.gConexion, [&](db::Connection& cnn) {
+            return conPlazo(cnn, kPlazoEjecutaSP, [&] { return cnn.callProcedure(nombreSP, valores); });
+        });
     } catch (const vb::Error& e) {
         fijarErrorProceso(e);
         return nullptr;
@@ -204,10 +221,10 @@ bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
     s.gErrNro2 = 0;
     s.gErrTexto2.clear();
     try {
-        const db::ConnectionPtr cnn = db::Connection::open(s.gConexion);
         // Parameters beyond the values keep their defaults.
-        const db::ProcedureResult r = cnn->callProcedureOut(nombreSP, valores);
-        cnn->close();
+        const db::ProcedureResult r = s.conexiones.use(s.gConexion, [&](db::Connection& cnn) {
+            return conPlazo(cnn, kPlazoEjecutaSPSal, [&] { return cnn.callProcedureOut(nombreSP, valores); });
+        });
 
         // Joined by the separator (fijaResultado also keeps the lists, so a "~" inside a value
         // cannot shift the names against the values for the readers).

@@ -260,6 +260,7 @@ ResultadoEleccion prdSeleccionaObraSocial(std::optional<int> codigo, const Polit
 
     e.gConexionOS = e.gConexionBase;
     e.gConexion = e.gConexionBase;
+    prdCierraConexiones();
     cierra(actual.cnnOS);
     e.gCnnTrans.reset();
     e.gCnnOS.reset();

@@ -5,6 +5,7 @@
 #include "platform/vb/Error.h"
 
 #include <QFile>
+#include <functional>
 
 using testsupport::CatalogFixture;
 
@@ -81,6 +82,79 @@ TEST_P(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
         }
     }
     db::setServerDate(std::nullopt);
+}
+
+// Every LIKE answers as the server's default collation does, and a prefix without a class uses the
+// index (a search column's index has the NOCASE collation, as the reference database declares).
+TEST_P(EmbeddedEngine, LikeAnswersAsTheServerAndAPrefixUsesTheIndex)
+{
+    const auto cnn = open();
+    cnn->execute("CREATE INDEX norq.Personas_Nombre ON Personas (Nombre COLLATE NOCASE)");
+    struct Case {
+        const char* condition;
+        db::Params params;
+        int count;
+        bool index;
+    };
+    const std::vector<Case> cases = {
+        {"Nombre LIKE 'be%'", {}, 1, true},
+        {"Nombre LIKE ?", {"BE%"}, 1, true},
+        {"Nombre LIKE ?", {"O'%"}, 1, true},
+        {"Nombre LIKE ? ESCAPE '!'", {"%!%"}, 0, false},
+        {"Nombre LIKE ? ESCAPE '!'", {"O!%%"}, 0, true},
+        {"Nombre NOT LIKE ?", {"%e%"}, 2, false},
+        {"Nombre LIKE ?", {"%O%"}, 3, false},
+        {"Nombre LIKE ?", {"[AB]%"}, 2, false},
+        {"Nombre LIKE ?", {"O['']%"}, 1, false},
+        {"Nombre LIKE ?", {"ñan%"}, 1, false},
+        {"Nombre LIKE ? ESCAPE '!'", {"%![%"}, 0, false},
+        {"Nombre LIKE Apodo || '%'", {}, 3, false},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("SELECT count(*) FROM NORQ.Personas WHERE ") + c.condition;
+        SCOPED_TRACE(sql.toStdString() + " " + (c.params.empty() ? "" : c.params[0].toString().toStdString()));
+        EXPECT_EQ(cnn->query(sql, c.params)->value(0).toInt(), c.count);
+        const auto plan = cnn->query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, c.params);
+        QString detail;
+        for (plan->moveFirst(); !plan->eof(); plan->moveNext())
+            detail += plan->value(QStringLiteral("detail")).toString() + u' ';
+        if (c.index) {
+            EXPECT_TRUE(detail.contains(QStringLiteral("Personas_Nombre (Nombre>? AND Nombre<?)")))
+                << detail.toStdString();
+        }
+    }
+}
+
+// A statement or a procedure call that runs past the command timeout stops with the provider's
+// timeout error, and the connection goes on serving.
+TEST_P(EmbeddedEngine, CommandsStopAtTheirTimeout)
+{
+    const QString lenta = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                         "WHERE i < 2000000000) SELECT count(*) FROM n");
+    db::registerProcedure("NORQ.pr_Lenta", {}, [&](db::ProcedureCall& call) {
+        call.connection.query(QStringLiteral("SELECT 1"));
+        call.rows = call.connection.query(lenta);
+    });
+    const auto cnn = open();
+    EXPECT_EQ(cnn->commandTimeout(), 30);
+    cnn->setCommandTimeout(1);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"query", [&] { cnn->query(lenta); }},
+        {"execute", [&] { cnn->execute(QStringLiteral("CREATE TEMP TABLE t AS ") + lenta); }},
+        {"procedure", [&] { cnn->callProcedure(QStringLiteral("NORQ.pr_Lenta"), {}); }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            run();
+            ADD_FAILURE() << "ran past its timeout";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), -2147217871);
+            EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
+        }
+        EXPECT_EQ(cnn->query(QStringLiteral("SELECT count(*) FROM NORQ.Personas"))->value(0), QVariant(5));
+    }
+    db::unregisterProcedure("pr_lenta");
 }
 
 TEST_P(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)

@@ -24,8 +24,8 @@ TEST(SqlRewrite, ChangesOnlyTheListedConstructs)
         // Literals, bracketed names and comments are data, not syntax.
         {"SELECT 'TOP 1 ISNULL(x' AS [ISNULL(], \"CONVERT(DATETIME,\" /* TOP 3 */ FROM t",
          "SELECT 'TOP 1 ISNULL(x' AS [ISNULL(], \"CONVERT(DATETIME,\" /* TOP 3 */ FROM t"},
-        {"SELECT x FROM [norq].[TParamEspecial] WHERE NombreCpo LIKE '[AB]%'",
-         "SELECT x FROM [norq].[TParamEspecial] WHERE NombreCpo LIKE '[AB]%'"},
+        {"SELECT x FROM [norq].[TParamEspecial] WHERE NombreCpo LIKE 'AB%'",
+         "SELECT x FROM [norq].[TParamEspecial] WHERE NombreCpo LIKE 'AB%'"},
         {"UPDATE t SET isnull_flag = 1", "UPDATE t SET isnull_flag = 1"},
         {"SELECT norq.AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores",
          "SELECT AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores"},
@@ -34,6 +34,36 @@ TEST(SqlRewrite, ChangesOnlyTheListedConstructs)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(db::rewriteForEmbedded(in), out) << in.toStdString();
+}
+
+// The engine's own LIKE wherever it reads the pattern as the server does (so an index can serve a
+// prefix); the T-SQL matcher for classes, text beyond ASCII and patterns that are expressions.
+TEST(SqlRewrite, LikeKeepsTheEnginesOperatorOnlyForPatternsItReadsAlike)
+{
+    struct Case {
+        const char* sql;
+        std::vector<QVariant> params;
+        const char* out;
+    };
+    const std::vector<Case> cases = {
+        {"WHERE a LIKE 'PE%'", {}, "WHERE a LIKE 'PE%'"},
+        {"WHERE a LIKE ? AND b = ?", {"pe_ez%", 1}, "WHERE a LIKE ? AND b = ?"},
+        {"WHERE a NOT LIKE '10!%' ESCAPE '!'", {}, "WHERE a NOT LIKE '10!%' ESCAPE '!'"},
+        {"WHERE a LIKE '[AB]%'", {}, "WHERE a REGEXP '[AB]%'"},
+        {"WHERE b = ? AND a like ?", {1, "O['']Brien%"}, "WHERE b = ? AND a REGEXP ?"},
+        {"WHERE a LIKE ? ESCAPE '!'", {"%!["}, "WHERE a REGEXP ? ESCAPE '!'"},
+        {"WHERE a LIKE N'PEÑA%'", {}, "WHERE a REGEXP 'PEÑA%'"},
+        {"WHERE a LIKE ?", {"peña%"}, "WHERE a REGEXP ?"},
+        {"WHERE a LIKE b || '%'", {}, "WHERE a REGEXP b || '%'"},
+        {"WHERE a LIKE ? || '%'", {"x"}, "WHERE a REGEXP ? || '%'"},
+        {"WHERE a LIKE ?", {}, "WHERE a REGEXP ?"},
+        {"SELECT 'x LIKE y' AS [LIKE] -- LIKE", {}, "SELECT 'x LIKE y' AS [LIKE] -- LIKE"},
+        {"SELECT 1; SELECT 2 WHERE a LIKE ? OR b LIKE ?", {"A%", "[A]%"},
+         "SELECT 1; SELECT 2 WHERE a LIKE ? OR b REGEXP ?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::rewriteForEmbedded(QString::fromUtf8(c.sql), c.params), QString::fromUtf8(c.out))
+            << c.sql;
 }
 
 TEST(SqlRewrite, FindsTheTableAndTheMarkers)

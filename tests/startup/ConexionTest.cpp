@@ -145,3 +145,45 @@ TEST_F(Conexion, ConnectionSettingsComeFromTheSecretsFile)
     EXPECT_EQ(db::connectOptions().loginTimeoutSeconds, 4);
     db::setConnectOptions({});
 }
+
+// A server entry or a password holding ";", "{" or "}" must not add keys: the translator sees the
+// catalog, the login and the password of a plain server, and the entry whole as the server, which
+// is refused as unreachable so start-up moves on to the next one.
+TEST_F(Conexion, EntriesAndPasswordsCannotAddKeys)
+{
+    struct Caso {
+        QString entrada;
+        QString clave;
+    };
+    const std::vector<Caso> casos = {
+        {QStringLiteral("srv01;Database=master"), QStringLiteral("Clave12345")},
+        {QStringLiteral("srv01;Uid=sa;Pwd=x"), QStringLiteral("Clave12345")},
+        {QStringLiteral("{srv01};Initial Catalog=master"), QStringLiteral("Clave12345")},
+        {QStringLiteral("srv01}};Data Source=otro"), QStringLiteral("Clave12345")},
+        {QStringLiteral("/srv/datos;Database=otro"), QStringLiteral("Clave12345")},
+        {QStringLiteral("srv01"), QStringLiteral("ab;Initial Catalog=master;Database=master")},
+        {QStringLiteral("srv01"), QStringLiteral("{x}};Uid=sa")},
+        {QStringLiteral("srv01"), QStringLiteral(" 'blancos' ")},
+    };
+    for (const bool argumento : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(((argumento ? "OLE DB: " : "ODBC: ") + c.entrada + u' ' + c.clave).toStdString());
+            q::estado().gConArgumento = argumento;
+            q::estado().gClaveBD = c.clave;
+            q::estado().gServidores = {c.entrada};
+            const QString cadena = arma(false);
+            const auto partes = db::ConnectionStringParts::parse(cadena);
+            EXPECT_EQ(partes.value({"Initial Catalog", "Database"}), QStringLiteral("bdSalud"));
+            EXPECT_EQ(partes.value({"User ID", "Uid"}), QStringLiteral("uidpresta"));
+            EXPECT_EQ(partes.value({"Password", "Pwd"}), c.clave);
+            EXPECT_EQ(partes.value({"Data Source", "Server"}), c.entrada);
+            if (c.entrada.startsWith(u'/')) {
+                EXPECT_EQ(db::translate(cadena).folder, c.entrada);
+            } else if (c.entrada != QStringLiteral("srv01")) {
+                EXPECT_EQ(testsupport::errorOf([&] { db::translate(cadena); }), vb::errProviderUnreachable);
+            } else {
+                EXPECT_EQ(db::translate(cadena).password, c.clave);
+            }
+        }
+    }
+}

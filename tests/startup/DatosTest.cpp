@@ -16,6 +16,9 @@ using q::estado;
 using testsupport::BaseDemo;
 using DatosDb = testsupport::ConBaseDemoEnAmbos;
 EN_AMBOS_ACCESOS(DatosDb);
+// What only the engine in this process can show: a session's own objects, a statement stopped at
+// its timeout.
+using testsupport::ConBaseDemo;
 
 namespace {
 
@@ -633,4 +636,71 @@ TEST_P(DatosDb, HostileValuesReachTheDatabaseAsData)
     EXPECT_EQ(
         base.valor(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1")).toInt(),
         contador);
+}
+
+// The reads and the procedure runners keep one open connection per connection string: a session's
+// temporary table stays visible from one call to the next, per database, until the connections are
+// closed. A connection that failed, or that a call left inside a transaction, is not reused.
+TEST_F(ConBaseDemo, ReadsKeepOneOpenConnectionPerDatabase)
+{
+    using q::fncAbreRst;
+    const auto sesion = [] {
+        return fncAbreRst(QStringLiteral("SELECT count(*) FROM temp.Sesion")) != nullptr;
+    };
+    const auto abreSesion = [] {
+        ASSERT_TRUE(fncAbreRst(QStringLiteral("CREATE TEMP TABLE Sesion (n int); SELECT 1")));
+    };
+    usarObraSocial(base, QStringLiteral("bdOS20"));
+    abreSesion();
+    EXPECT_TRUE(sesion());
+    ASSERT_TRUE(q::fncEjecutaSPSal(QStringLiteral("NORQ.pr_PruebaSalida"), {21, QStringLiteral("HOLA")}));
+    EXPECT_TRUE(sesion());
+    EXPECT_EQ(estado().conexiones.openCount(), 1u);
+
+    usarObraSocial(base, QStringLiteral("bdSalud"));
+    EXPECT_FALSE(sesion()); // another database, another session
+    usarObraSocial(base, QStringLiteral("bdOS20"));
+    EXPECT_TRUE(sesion());
+
+    // A failure lets the connection go.
+    EXPECT_FALSE(fncAbreRst(QStringLiteral("SELECT * FROM NORQ.NoExiste")));
+    EXPECT_FALSE(sesion());
+
+    // So does a transaction a call left open: it is rolled back, and writers are not locked out.
+    ASSERT_TRUE(fncAbreRst(QStringLiteral("BEGIN IMMEDIATE; SELECT 1")));
+    EXPECT_TRUE(q::fncEjecutaSQL(QStringLiteral("UPDATE NORQ.Consumo SET Observa = ? WHERE Consumo_ID = 1"),
+                                 {QStringLiteral("x")}));
+
+    abreSesion();
+    q::prdCierraConexiones();
+    EXPECT_EQ(estado().conexiones.openCount(), 0u);
+    EXPECT_FALSE(sesion());
+}
+
+// The runners give a procedure 380 s (fncEjecutaSP) and 6000 s (fncEjecutaSPSal); every other
+// statement has 30 s. A statement stopped at its timeout is reported in the error pair.
+TEST_F(ConBaseDemo, CommandTimeoutsOfTheRunnersAndTheirReport)
+{
+    std::vector<int> vistos;
+    db::registerProcedure("NORQ.pr_Plazo", {}, [&](db::ProcedureCall& call) {
+        vistos.push_back(call.connection.commandTimeout());
+        call.rows = call.connection.query(QStringLiteral("SELECT 1 AS n"));
+    });
+    ASSERT_TRUE(q::fncEjecutaSP(QStringLiteral("NORQ.pr_Plazo"), {}));
+    ASSERT_TRUE(q::fncEjecutaSPSal(QStringLiteral("NORQ.pr_Plazo"), {}));
+    EXPECT_EQ(vistos, (std::vector<int>{380, 6000}));
+    EXPECT_EQ(estado().conexiones.use(estado().gConexion, [](db::Connection& c) { return c.commandTimeout(); }),
+              30);
+    db::unregisterProcedure("pr_plazo");
+
+    const db::ConnectOptions antes = db::connectOptions();
+    db::ConnectOptions breve = antes;
+    breve.commandTimeoutSeconds = 1;
+    db::setConnectOptions(breve);
+    q::prdCierraConexiones();
+    EXPECT_FALSE(q::fncAbreRst(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                              "WHERE i < 2000000000) SELECT count(*) FROM n")));
+    db::setConnectOptions(antes);
+    EXPECT_EQ(estado().gErrNro, -2147217871);
+    EXPECT_EQ(estado().gErrTexto, QStringLiteral("-2147217871 - Query timeout expired"));
 }

@@ -118,6 +118,19 @@ TEST_F(EleccionObraSocial, ChoosingAgainClosesTheWindowsPreviousConnection)
     EXPECT_TRUE(w.os.cnnOS && w.os.cnnOS->isOpen());
 }
 
+// The connections the reads keep open close with the insurer choice: a session's temporary table
+// does not outlive it.
+TEST_F(EleccionObraSocial, ChoosingAnInsurerClosesTheConnectionsKeptOpen)
+{
+    ingresa(1001);
+    VentanaPrueba w(q::politica::frmAutPrac(false));
+    ASSERT_EQ(w.elige(20), q::ResultadoEleccion::Elegida);
+    ASSERT_TRUE(q::fncAbreRst(QStringLiteral("CREATE TEMP TABLE Sesion (n int); SELECT 1")));
+    ASSERT_TRUE(q::fncAbreRst(QStringLiteral("SELECT count(*) FROM temp.Sesion")));
+    ASSERT_EQ(w.elige(20), q::ResultadoEleccion::Elegida);
+    EXPECT_FALSE(q::fncAbreRst(QStringLiteral("SELECT count(*) FROM temp.Sesion")));
+}
+
 TEST_F(EleccionObraSocial, OperatorMarkedMinus9999)
 {
     ingresa(1004);

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -38,6 +40,7 @@ constexpr int errNoTransaction = -2147168242;   // 0x8004D00E: no transaction is
 constexpr int errTransactionOpen = -2147168237; // 0x8004D013: a transaction is already open
 
 const char* const kUnreachableText = "[Quorvalindo] No se puede abrir la base de datos";
+const char* const kTimeoutText = "Query timeout expired";
 
 int sqliteErrorNumber(int code, const QString& message)
 {
@@ -411,11 +414,49 @@ struct Connection::Impl {
     sqlite3* lite = nullptr;
     bool odbc = false;    // through the driver manager (SQL Server, or a catalog under EmbeddedAccess::Odbc)
     bool inTrans = false; // ODBC; the embedded engine asks SQLite
+    int commandTimeout = 30;
+    // Embedded engine: when the running call must stop. A procedure's own statements run within the
+    // deadline of its call.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+
+    // Starts the command's clock unless a call around it already runs one.
+    class Timed {
+    public:
+        explicit Timed(Impl& d) : d_(d), outer_(d.deadline.has_value())
+        {
+            if (!outer_ && d.commandTimeout > 0)
+                d.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(d.commandTimeout);
+        }
+        ~Timed()
+        {
+            if (!outer_)
+                d_.deadline.reset();
+        }
+        Timed(const Timed&) = delete;
+        Timed& operator=(const Timed&) = delete;
+
+    private:
+        Impl& d_;
+        bool outer_;
+    };
+    static int pastDeadline(void* self)
+    {
+        const auto& d = *static_cast<Impl*>(self);
+        return d.deadline && std::chrono::steady_clock::now() >= *d.deadline ? 1 : 0;
+    }
+    [[noreturn]] void throwSqliteOrTimeout()
+    {
+        if ((sqlite3_extended_errcode(lite) & 0xff) == SQLITE_INTERRUPT && deadline)
+            throw vb::Error(errTimeout, QString::fromLatin1(kTimeoutText));
+        throwSqlite(lite);
+    }
+    // ODBC: the statement's query timeout, set between prepare and execute.
+    void applyTimeout(QSqlQuery& q) const;
 
     // The text as this connection's engine runs it.
-    QString dialect(const QString& sql) const
+    QString dialect(const QString& sql, const Params& params) const
     {
-        return engine == Engine::Embedded ? rewriteForEmbedded(sql) : sql;
+        return engine == Engine::Embedded ? rewriteForEmbedded(sql, params) : sql;
     }
 
     // Runs every statement of the text; the rows of the first one that has columns go to `out`.
@@ -428,7 +469,7 @@ struct Connection::Impl {
 
 int Connection::Impl::runSqlite(const QString& sql, const Params& params, RecordsetPtr* out)
 {
-    const QByteArray text = rewriteForEmbedded(sql).toUtf8();
+    const QByteArray text = rewriteForEmbedded(sql, params).toUtf8();
     const char* tail = text.constData();
     const char* end = tail + text.size();
     std::size_t nextParam = 0;
@@ -436,7 +477,7 @@ int Connection::Impl::runSqlite(const QString& sql, const Params& params, Record
     while (tail < end) {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(lite, tail, static_cast<int>(end - tail), &raw, &tail) != SQLITE_OK)
-            throwSqlite(lite);
+            throwSqliteOrTimeout();
         if (!raw)
             break; // only blanks or comments left
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
@@ -488,7 +529,7 @@ int Connection::Impl::runSqlite(const QString& sql, const Params& params, Record
             rows.push_back(std::move(row));
         }
         if (rc != SQLITE_DONE)
-            throwSqlite(lite);
+            throwSqliteOrTimeout();
         if (!sqlite3_stmt_readonly(raw))
             changes += sqlite3_changes(lite);
         RecordsetPtr rs;
@@ -584,6 +625,17 @@ static RecordsetPtr readOdbcRows(QSqlQuery& q)
     return rs;
 }
 
+void Connection::Impl::applyTimeout(QSqlQuery& q) const
+{
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+        return;
+    SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(handle.constData());
+    if (stmt)
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(0, commandTimeout))), 0);
+}
+
 // `datesAsText`: a SQLite catalog reached through ODBC keeps dates as the embedded engine stores them
 // ("yyyy-MM-dd HH:mm:ss"); the driver would write a bound timestamp with ".000", which no longer
 // compares equal to the stored text. SQL Server takes them as timestamps.
@@ -609,6 +661,7 @@ RecordsetPtr Connection::Impl::queryOdbc(const QString& sql, const Params& param
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throwOdbc(q.lastError());
+    applyTimeout(q);
     bindOdbc(q, sql, params, engine == Engine::Embedded);
     if (!q.exec())
         throwOdbc(q.lastError());
@@ -623,6 +676,7 @@ int Connection::Impl::executeOdbc(const QString& sql, const Params& params)
     QSqlQuery q(db);
     if (!q.prepare(sql))
         throwOdbc(q.lastError());
+    applyTimeout(q);
     bindOdbc(q, sql, params, engine == Engine::Embedded);
     if (!q.exec())
         throwOdbc(q.lastError());
@@ -647,6 +701,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
     std::shared_ptr<Connection> c(new Connection());
     Impl& d = *c->d;
     d.name = QStringLiteral("q_db_%1").arg(++connectionCounter);
+    d.commandTimeout = std::max(0, options.commandTimeoutSeconds);
 
     if (target.embedded) {
         d.engine = Engine::Embedded;
@@ -674,6 +729,8 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
         }
         d.lite = *static_cast<sqlite3* const*>(handle.constData());
         sqlite3_busy_timeout(d.lite, 5000);
+        // Looked at every few thousand steps of the engine: stops a call that ran past its time.
+        sqlite3_progress_handler(d.lite, 4096, &Impl::pastDeadline, &d);
         registerEmbeddedFunctions(d.lite);
         // The catalog is attached as "norq", so NORQ.Tabla and [norq].[Tabla].[Campo] resolve as
         // written; mode=rw refuses to create a missing file.
@@ -751,7 +808,8 @@ RecordsetPtr Connection::query(const QString& sql, const Params& params)
 {
     requireOpen(*this);
     if (d->odbc)
-        return d->queryOdbc(d->dialect(sql), params);
+        return d->queryOdbc(d->dialect(sql, params), params);
+    const Impl::Timed timed(*d);
     RecordsetPtr rs;
     d->runSqlite(sql, params, &rs);
     return rs;
@@ -761,8 +819,19 @@ int Connection::execute(const QString& sql, const Params& params)
 {
     requireOpen(*this);
     if (d->odbc)
-        return d->executeOdbc(d->dialect(sql), params);
+        return d->executeOdbc(d->dialect(sql, params), params);
+    const Impl::Timed timed(*d);
     return d->runSqlite(sql, params, nullptr);
+}
+
+void Connection::setCommandTimeout(int seconds)
+{
+    d->commandTimeout = std::max(0, seconds);
+}
+
+int Connection::commandTimeout() const
+{
+    return d->commandTimeout;
 }
 
 namespace {
@@ -937,6 +1006,7 @@ ProcedureResult Connection::Impl::callProcedure(Connection& self, const QString&
 
     if (engine == Engine::Embedded) {
         const Procedure* p = findProcedure(name);
+        const Timed timed(*this);
         ProcedureCall call{self, p->parameters, result.values, nullptr};
         p->body(call);
         result.values = std::move(call.values);
@@ -952,6 +1022,7 @@ ProcedureResult Connection::Impl::callProcedure(Connection& self, const QString&
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("{? = CALL %1(%2)}").arg(name, marks.join(u','))))
         throwOdbc(q.lastError());
+    applyTimeout(q);
     q.bindValue(0, 0, QSql::Out);
     for (std::size_t i = 1; i < count; ++i) {
         const int dir = result.parameters[i].direction;

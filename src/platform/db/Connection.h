@@ -48,6 +48,11 @@ public:
     // every parameter's value after the call, the return value first.
     ProcedureResult callProcedureOut(const QString& name, const Params& params);
 
+    // Seconds a statement or procedure call may run before it is stopped with the provider's timeout
+    // error (-2147217871); 0 waits without limit. 30 when opened, as a command's default.
+    void setCommandTimeout(int seconds);
+    int commandTimeout() const;
+
     void beginTrans();
     void commitTrans();
     void rollbackTrans();

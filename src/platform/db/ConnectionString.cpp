@@ -202,6 +202,10 @@ ConnectionTarget translate(const QString& connectionString)
         server = server.left(slash);
     }
     t.host = server.trimmed();
+    // No host name holds these: such an entry is refused here rather than sent to be looked up.
+    if (t.host.contains(u';') || t.host.contains(u'{') || t.host.contains(u'}'))
+        throw vb::Error(vb::errProviderUnreachable,
+                        QStringLiteral("[Quorvalindo] El servidor \"%1\" no es un nombre válido.").arg(t.host));
     return t;
 }
 

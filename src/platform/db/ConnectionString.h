@@ -18,6 +18,7 @@ namespace db {
 struct ConnectOptions {
     QString odbcDriver = QStringLiteral("FreeTDS"); // a registered driver name or the driver's .so path
     int loginTimeoutSeconds = 15;
+    int commandTimeoutSeconds = 30; // what a connection's statements start with
 };
 const ConnectOptions& connectOptions();
 void setConnectOptions(const ConnectOptions& options);

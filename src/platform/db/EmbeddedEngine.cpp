@@ -224,8 +224,10 @@ void registerEmbeddedFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "q_datetime", 2, det, nullptr, fnDateTime, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "q_left", 2, det, nullptr, fnSide<true>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "q_right", 2, det, nullptr, fnSide<false>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr, nullptr);
+    // "a REGEXP p [ESCAPE e]" calls regexp(p, a[, e]): the rewrite sends the patterns that SQLite's
+    // own LIKE would read otherwise than the server here (SqlRewrite.h).
+    sqlite3_create_function_v2(h, "regexp", 2, det, nullptr, fnLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "regexp", 3, det, nullptr, fnLike, nullptr, nullptr, nullptr);
 }
 
 void registerEmbeddedFunctionsOnEveryConnection()

@@ -15,7 +15,8 @@ namespace db {
 void setServerDate(std::optional<QDateTime> date);
 QDateTime serverDate();
 
-// Registers getdate(), q_datetime(), q_left(), q_right() and the T-SQL "like" on a SQLite connection.
+// Registers getdate(), q_datetime(), q_left(), q_right() and the T-SQL LIKE matcher (as "regexp") on a
+// SQLite connection.
 void registerEmbeddedFunctions(sqlite3* handle);
 // The same on every SQLite connection this process opens from now on, those a driver opens included
 // (the ODBC driver shares the process's SQLite library).

@@ -1,5 +1,6 @@
 #include "platform/db/SqlRewrite.h"
 
+#include <QVariant>
 #include <vector>
 
 namespace db {
@@ -212,6 +213,47 @@ void rewriteFunctions(std::vector<Token>& tokens)
     }
 }
 
+// T-SQL's LIKE on the engine's own operator wherever the two agree, so a prefix search can use
+// an index: a pattern (a literal, or the value bound to the marker) that holds no "[" and nothing
+// beyond ASCII. SQLite's LIKE then matches as the server's default collation does: "%" and "_",
+// letters compared without case (ASCII only, hence the limit), ESCAPE as written. Any other pattern,
+// or one that is an expression, goes to the registered T-SQL matcher through the REGEXP operator,
+// SQLite's hook for a user-defined matcher with the same operands and ESCAPE clause.
+void rewriteLike(std::vector<Token>& tokens, const std::vector<QVariant>& params)
+{
+    std::vector<int> markerAt(tokens.size(), -1);
+    int markers = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if (isPunct(tokens[i], u'?'))
+            markerAt[i] = markers++;
+    const auto needsMatcher = [](const QString& pattern) {
+        for (const QChar c : pattern)
+            if (c == u'[' || c.unicode() > 0x7f)
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (!isWord(tokens[i], "LIKE"))
+            continue;
+        const std::size_t rhs = nextSolid(tokens, i + 1);
+        bool own = false;
+        if (rhs < tokens.size()) {
+            const std::size_t after = nextSolid(tokens, rhs + 1);
+            const bool alone = after >= tokens.size() || tokens[after].kind != Kind::Punct ||
+                               !QStringLiteral("|+-*/%&^").contains(tokens[after].text);
+            if (alone && tokens[rhs].kind == Kind::String) {
+                const QString& t = tokens[rhs].text;
+                own = !needsMatcher(t.mid(1, t.size() - 2));
+            } else if (alone && markerAt[rhs] >= 0) {
+                const auto k = static_cast<std::size_t>(markerAt[rhs]);
+                own = k < params.size() && !needsMatcher(params[k].toString());
+            }
+        }
+        if (!own)
+            tokens[i].text = QStringLiteral("REGEXP");
+    }
+}
+
 } // namespace
 
 TableName selectTable(const QString& sql)
@@ -253,9 +295,10 @@ int countMarkers(const QString& sql)
     return n;
 }
 
-QString rewriteForEmbedded(const QString& tsql)
+QString rewriteForEmbedded(const QString& tsql, const std::vector<QVariant>& params)
 {
     auto tokens = tokenize(tsql);
+    rewriteLike(tokens, params);
     rewriteFunctions(tokens);
     rewriteOwnerStar(tokens);
     rewriteTop(tokens);

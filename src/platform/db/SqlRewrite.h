@@ -8,16 +8,21 @@
 //   LEFT(x, n) / RIGHT(x, n)         -> q_left(x, n) / q_right(x, n)   (registered functions;
 //                                       SQLite cannot call a function by a join keyword)
 //   NORQ.Tabla.*                     -> Tabla.*   (SQLite has no "schema.table.*")
+//   a LIKE p, p with "[" or non-ASCII -> a REGEXP p  (the registered T-SQL matcher; p is the literal
+//                                        or the value bound to its marker; other patterns keep the
+//                                        engine's own LIKE, which can use an index)
 // Handled by the engine itself, with no change to the text:
 //   NORQ.Tabla, NORQ.Tabla.Campo, [norq].[Tabla].[Campo]: the catalog is attached as "norq"
-//   a LIKE b with [..] classes: "like" is replaced by a registered T-SQL matcher
 //   GETDATE(): a registered function with a pinnable date (EmbeddedEngine.h)
 // Literals, bracketed names and comments are never touched.
 #include <QString>
+#include <QVariant>
+#include <vector>
 
 namespace db {
 
-QString rewriteForEmbedded(const QString& tsql);
+// `params` are the values bound to the text's "?" markers, in order.
+QString rewriteForEmbedded(const QString& tsql, const std::vector<QVariant>& params = {});
 
 // The table a SELECT reads: the name after its first FROM, as written ("NORQ.Consumo") and bare
 // ("Consumo"); empty when there is none.
