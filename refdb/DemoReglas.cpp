@@ -18,34 +18,56 @@ void filas(Archivo& base, const QString& tabla, const QString& columnas, const Q
         base.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, v));
 }
 
+// The nomenclator's fee units. A practice the look-ups' rows already hold keeps its row and gains
+// its units; one they lack is added whole. Segments (also the on-line segments): 1 consultations,
+// 2 diagnosis, 3 laboratory, 4 internment, 5 rehabilitation, 6 audiology, 7 endoscopy.
 void nomenclador(Archivo& base)
 {
-    // CodNum, code, description, segment, on-line segment, fee units (specialist, assistants, units
-    // per assistant, anaesthetist, expenses), their unit codes and the nomenclator type (2 takes the
-    // add-on 00.09.98).
-    filas(base, QStringLiteral("TNomenc"),
-          QStringLiteral("CodNum, Cod_Practi, Descripcion, Cod_TipPre, CodSegmento, CodSegAutOL, Grupo_Coseguro, "
-                         "Cant_GalEsp, Cant_Ayudan, Cant_GalAyu, Cant_GalAne, Cant_GalQui, Cod_UniGto, "
-                         "Cod_UniHon, Cod_TipNmc"),
-          {
-              QStringLiteral("420101, '42.01.01', 'CONSULTA MEDICA', 1, 42, 1, 0, 10, 0, 0, 0, 5, 'GQ', 'GP', 1"),
-              QStringLiteral("420102, '42.01.02', 'CONSULTA ESPECIALISTA', 1, 42, 1, 0, 12, 0, 0, 0, 0, '0', 'GP', 1"),
-              QStringLiteral("340201, '34.02.01', 'RADIOGRAFIA SIMPLE', 2, 34, 2, 0, 20, 1, 5, 4, 10, 'GQ', 'GR', 2"),
-              QStringLiteral("340305, '34.03.05', 'TOMOGRAFIA', 2, 34, 2, 0, 40, 0, 0, 0, 0, ' ', '0', 1"),
-              QStringLiteral("660101, '66.01.01', 'HEMOGRAMA', 2, 66, 3, 0, 12, 0, 0, 0, 0, '0', 'UB', 1"),
-              QStringLiteral("660211, '66.02.11', 'GLUCEMIA', 2, 66, 3, 0, 6, 0, 0, 0, 0, '0', 'UB', 1"),
-              QStringLiteral("170101, '17.01.01', 'ELECTROCARDIOGRAMA', 2, 17, 4, 5, 8, 0, 0, 0, 0, '0', 'GP', 1"),
-              QStringLiteral("180104, '18.01.04', 'ECOGRAFIA', 2, 17, 4, 5, 9, 0, 0, 0, 0, '0', 'GP', 1"),
-              QStringLiteral("200101, '20.01.01', 'KINESIOLOGIA', 2, 20, 5, 0, 4, 0, 0, 0, 0, '0', 'GP', 1"),
-              QStringLiteral("240102, '24.01.02', 'AUDIOMETRIA', 2, 24, 5, 0, 6, 0, 0, 0, 0, '0', 'GP', 1"),
-              QStringLiteral("250101, '25.01.01', 'CURACION', 2, 25, 5, 0, 2, 0, 0, 0, 0, '0', 'GP', 1"),
-              QStringLiteral("300103, '30.01.03', 'ENDOSCOPIA', 2, 30, 5, 0, 30, 1, 6, 6, 8, 'GQ', 'GP', 2"),
-              QStringLiteral("900101, '90.01.01', 'PRACTICA ODONTOLOGICA', 6, 90, 6, 0, 5, 0, 0, 0, 0, '0', 'GP', 1"),
-              QStringLiteral("430101, '43.01.01', 'INTERNACION CLINICA', 1, 43, 7, 0, 0, 0, 0, 0, 0, '0', '0', 1"),
-              QStringLiteral("105, '00.01.05', 'VISITA DOMICILIARIA', 1, 1, 1, 0, 3, 0, 0, 0, 0, '0', 'GP', 1"),
-              QStringLiteral("998, '00.09.98', 'ADICIONAL DE PRACTICA', 2, 0, 0, 0, 2, 0, 0, 0, 3, 'GQ', 'GP', 2"),
-              QStringLiteral("272, '00.02.72', 'DERECHO QUIROFANO', 2, 0, 0, 0, 1, 0, 0, 0, 2, 'GQ', 'GP', 2"),
-          });
+    struct Fila {
+        int codNum;
+        const char* codigo;
+        const char* descripcion;
+        int tipoPre;
+        int segmento;
+        int grupo;
+        double especialista, ayudantes, porAyudante, anestesista, gastos;
+        const char* unidadGastos;
+        const char* unidadHonorarios;
+        int tipoNomenclador; // 2 takes the add-on 00.09.98
+    };
+    static const Fila kFilas[] = {
+        {420101, "42.01.01", "CONSULTA MEDICA", 1, 1, 0, 10, 0, 0, 0, 5, "GQ", "GP", 1},
+        {420102, "42.01.02", "CONSULTA MEDICA DOMICILIARIA", 1, 1, 0, 12, 0, 0, 0, 0, "0", "GP", 1},
+        {340201, "34.02.01", "RADIOGRAFIA DE TORAX", 2, 2, 0, 20, 1, 5, 4, 10, "GQ", "GR", 2},
+        {340305, "34.03.05", "ECOGRAFIA ABDOMINAL", 2, 2, 0, 40, 0, 0, 0, 0, " ", "0", 1},
+        {660101, "66.01.01", "HEMOGRAMA", 2, 3, 0, 12, 0, 0, 0, 0, "0", "UB", 1},
+        {660211, "66.02.11", "GLUCEMIA", 2, 3, 0, 6, 0, 0, 0, 0, "0", "UB", 1},
+        {170101, "17.01.01", "ELECTROCARDIOGRAMA", 1, 2, 5, 8, 0, 0, 0, 0, "0", "GP", 1},
+        {180104, "18.01.04", "ECOGRAFIA CARDIACA", 2, 2, 5, 9, 0, 0, 0, 0, "0", "GP", 1},
+        {200101, "20.01.01", "FISIOTERAPIA", 2, 5, 0, 4, 0, 0, 0, 0, "0", "GP", 1},
+        {240102, "24.01.02", "AUDIOMETRIA", 2, 6, 0, 6, 0, 0, 0, 0, "0", "GP", 1},
+        {250101, "25.01.01", "PRACTICA D'ORIGEN", 1, 5, 0, 2, 0, 0, 0, 0, "0", "GP", 1},
+        {300103, "30.01.03", "ENDOSCOPIA", 2, 7, 0, 30, 1, 6, 6, 8, "GQ", "GP", 2},
+        {900101, "90.01.01", "SESION DE KINESIOLOGIA", 6, 5, 0, 5, 0, 0, 0, 0, "0", "GP", 1},
+        {430101, "43.01.01", "INTERNACION CLINICA", 3, 4, 0, 0, 0, 0, 0, 0, "0", "0", 1},
+        {105, "00.01.05", "VISITA DOMICILIARIA", 1, 1, 0, 3, 0, 0, 0, 0, "0", "GP", 1},
+        {998, "00.09.98", "ADICIONAL DE PRACTICA", 2, 0, 0, 2, 0, 0, 0, 3, "GQ", "GP", 2},
+        {272, "00.02.72", "DERECHO DE QUIROFANO", 2, 0, 0, 1, 0, 0, 0, 2, "GQ", "GP", 2},
+    };
+    for (const Fila& f : kFilas) {
+        const QString codigo = QString::fromUtf8(f.codigo);
+        base.exec(QStringLiteral("INSERT INTO TNomenc (Cod_Practi, Descripcion, CodNum, Grupo_Coseguro, CodSegmento, "
+                                 "CodSegAutOL, TipoInte, Cod_TipPre) SELECT ?, ?, ?, ?, ?, ?, 0, ? "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM TNomenc WHERE Cod_Practi = ?)"),
+                  {codigo, QString::fromUtf8(f.descripcion), f.codNum, f.grupo, f.segmento, f.segmento, f.tipoPre,
+                   codigo});
+        base.exec(QStringLiteral("UPDATE TNomenc SET Cant_GalEsp = ?, Cant_Ayudan = ?, Cant_GalAyu = ?, "
+                                 "Cant_GalAne = ?, Cant_GalQui = ?, Cod_UniGto = ?, Cod_UniHon = ?, Cod_TipNmc = ? "
+                                 "WHERE Cod_Practi = ?"),
+                  {f.especialista, f.ayudantes, f.porAyudante, f.anestesista, f.gastos,
+                   QString::fromLatin1(f.unidadGastos), QString::fromLatin1(f.unidadHonorarios), f.tipoNomenclador,
+                   codigo});
+    }
 }
 
 void restricciones(Archivo& base, int os)
@@ -73,13 +95,13 @@ void restricciones(Archivo& base, int os)
               // A rule without units: no rule.
               o + QStringLiteral(", 0, 0, '25.01.01', NULL, 1, 2, 1, 0, 1"),
           });
-    // On-line rules: any practice of on-line segment 5 at level 2 with at most 3 lines already in
+    // On-line rules: any practice of on-line segment 6 at level 2 with at most 3 lines already in
     // the order; the exact practice 20.01.01 in any segment at level 3.
     filas(base, QStringLiteral("MRestAfiPracOL"),
           QStringLiteral("Obra_Social, Cod_Plan, MInstituciones_ID, CodSegAutOL, Cod_Practi, Cant_Practi, "
                          "Periodo, CantDias, NivelAuditoria, CodMje, CantItem"),
           {
-              o + QStringLiteral(", 0, 0, 5, NULL, 0, 1, 0, 2, 2, 3"),
+              o + QStringLiteral(", 0, 0, 6, NULL, 0, 1, 0, 2, 2, 3"),
               o + QStringLiteral(", 0, 0, 0, '20.01.01', 0, 1, 0, 3, 4, 0"),
               o + QStringLiteral(", 0, 10, 1, '42.01.01', 1, 1, 0, 2, 1, 0"),
           });
@@ -90,19 +112,19 @@ void carencias(Archivo& base)
     filas(base, QStringLiteral("TCarencias"), QStringLiteral("Cod_Carencia, Descripcion"),
           {QStringLiteral("1, 'CONSULTAS DE ESPECIALISTA'"), QStringLiteral("2, 'DIAGNOSTICO POR IMAGENES'")});
     filas(base, QStringLiteral("MCarencias"), QStringLiteral("Cod_Carencia, Cod_Practi, CodSegmento, NivelAuditoria"),
-          {QStringLiteral("1, '42.01.02', 0, 2"), QStringLiteral("2, NULL, 34, 2"),
+          {QStringLiteral("1, '42.01.02', 0, 2"), QStringLiteral("2, NULL, 2, 2"),
            QStringLiteral("3, '66.02.11', 0, 2"), QStringLiteral("4, '24.01.02', 0, 2"),
-           QStringLiteral("5, NULL, 66, 2")});
+           QStringLiteral("5, NULL, 3, 2")});
     filas(base, QStringLiteral("RPlanCaren"),
           QStringLiteral("Cod_Carencia, ID_TPlanes, Tipo_Documento, Nro_Documento, CantDias"),
           {
               // GOMEZ (plan 2): her own 10 days for 42.01.02 decide before the plan's 180.
               QStringLiteral("1, 0, 1, 27234567, 10"),
               QStringLiteral("1, 2, 0, 0, 180"),
-              // Plan 1: imaging (segment 34) 90 days; 66.02.11 30 days, without description.
+              // Plan 1: diagnosis (segment 2) 90 days; 66.02.11 30 days, without description.
               QStringLiteral("2, 1, 0, 0, 90"),
               QStringLiteral("3, 1, 0, 0, 30"),
-              // Plan 3: 24.01.02 with no days; segment 66 for FERNANDEZ alone, 60 days.
+              // Plan 3: 24.01.02 with no days; laboratory (segment 3) for FERNANDEZ alone, 60 days.
               QStringLiteral("4, 3, 0, 0, NULL"),
               QStringLiteral("5, 0, 1, 20456789, 60"),
           });
@@ -116,20 +138,20 @@ void precios(Archivo& base, int os)
                          "Cod_Plan, Precio, PrecioGto, PrecioAfi, PrecioPub"),
           {
               // 42.01.01: generic; physician 12345 from March and from June (not yet); plan 2.
-              QStringLiteral("'N', 420101, 42, '2024-01-01 00:00:00', 0, 0, 0, 0, 0, 1000, 0, 0, 0"),
-              QStringLiteral("'N', 420101, 42, '2024-03-01 00:00:00', 0, 0, 12345, 0, 0, 1500, 0, 0, 0"),
-              QStringLiteral("'N', 420101, 42, '2024-06-01 00:00:00', 0, 0, 12345, 0, 0, 1800, 0, 0, 0"),
-              QStringLiteral("'N', 420101, 42, '2024-03-01 00:00:00', 0, 0, 0, 0, 2, 1200, 0, 0, 0"),
+              QStringLiteral("'N', 420101, 1, '2024-01-01 00:00:00', 0, 0, 0, 0, 0, 1000, 0, 0, 0"),
+              QStringLiteral("'N', 420101, 1, '2024-03-01 00:00:00', 0, 0, 12345, 0, 0, 1500, 0, 0, 0"),
+              QStringLiteral("'N', 420101, 1, '2024-06-01 00:00:00', 0, 0, 12345, 0, 0, 1800, 0, 0, 0"),
+              QStringLiteral("'N', 420101, 1, '2024-03-01 00:00:00', 0, 0, 0, 0, 2, 1200, 0, 0, 0"),
               // 42.01.02 with cents and expenses, valid from the demo's day itself.
-              QStringLiteral("'N', 420102, 42, '2024-05-15 00:00:00', 0, 0, 0, ") + o +
+              QStringLiteral("'N', 420102, 1, '2024-05-15 00:00:00', 0, 0, 0, ") + o +
                   QStringLiteral(", 0, 150.75, 20.25, 0, 0"),
               // 66.01.01: only expenses, so no segment price.
-              QStringLiteral("'N', 660101, 66, '2024-01-01 00:00:00', 0, 0, 0, 0, 0, 0, 30, 0, 0"),
-              // Segment 66: the latest row wins over the physician's older one.
-              QStringLiteral("'N', 0, 66, '2024-04-01 00:00:00', 0, 0, 0, 0, 0, 800.5, 10, 0, 0"),
-              QStringLiteral("'N', 0, 66, '2024-02-01 00:00:00', 0, 0, 12345, 0, 0, 900, 0, 0, 0"),
+              QStringLiteral("'N', 660101, 3, '2024-01-01 00:00:00', 0, 0, 0, 0, 0, 0, 30, 0, 0"),
+              // Laboratory by segment: the latest row wins over the physician's older one.
+              QStringLiteral("'N', 0, 3, '2024-04-01 00:00:00', 0, 0, 0, 0, 0, 800.5, 10, 0, 0"),
+              QStringLiteral("'N', 0, 3, '2024-02-01 00:00:00', 0, 0, 12345, 0, 0, 900, 0, 0, 0"),
               // Affiliate and public prices of list "F".
-              QStringLiteral("'F', 420101, 42, '2024-01-01 00:00:00', 0, 0, 0, 0, 0, 1000, 5, 400, 1100"),
+              QStringLiteral("'F', 420101, 1, '2024-01-01 00:00:00', 0, 0, 0, 0, 0, 1000, 5, 400, 1100"),
           });
 }
 
@@ -164,21 +186,22 @@ void coseguros(Archivo& base, int os)
           {
               // 42.01.01: any plan 200; plan group 10 180; plan 2 150, 100 up to age 18; the
               // co-payment plan 4 50.
-              QStringLiteral("'42.01.01', 42, 0, 0, 0, 0, 0, 120, 200, 0, 0, 0, 0, 0, 0, 0, NULL"),
-              QStringLiteral("'42.01.01', 42, 0, 0, 10, 0, 0, 120, 180, 0, 0, 0, 0, 0, 0, 0, NULL"),
-              QStringLiteral("'42.01.01', 42, ") + o + QStringLiteral(", 2, 0, 0, 0, 120, 150, 0, 0, 0, 0, 0, 0, 0, NULL"),
-              QStringLiteral("'42.01.01', 42, ") + o + QStringLiteral(", 2, 0, 0, 0, 18, 100, 0, 0, 0, 0, 0, 0, 0, NULL"),
-              QStringLiteral("'42.01.01', 42, 0, 4, 0, 0, 0, 120, 50, 0, 0, 0, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'42.01.01', 1, 0, 0, 0, 0, 0, 120, 200, 0, 0, 0, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'42.01.01', 1, 0, 0, 10, 0, 0, 120, 180, 0, 0, 0, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'42.01.01', 1, ") + o + QStringLiteral(", 2, 0, 0, 0, 120, 150, 0, 0, 0, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'42.01.01', 1, ") + o + QStringLiteral(", 2, 0, 0, 0, 18, 100, 0, 0, 0, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'42.01.01', 1, 0, 4, 0, 0, 0, 120, 50, 0, 0, 0, 0, 0, 0, 0, NULL"),
               // The 42.01 family: 120 with three free a month.
-              QStringLiteral("'42.01.00', 42, 0, 0, 0, 0, 0, 120, 120, 0, 3, 1, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'42.01.00', 1, 0, 0, 0, 0, 0, 120, 120, 0, 3, 1, 0, 0, 0, 0, NULL"),
               // The 34 family: 20 per cent of the unit value.
-              QStringLiteral("'34.00.00', 34, 0, 0, 0, 0, 0, 120, 20, 1, 0, 0, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'34.00.00', 2, 0, 0, 0, 0, 0, 120, 20, 1, 0, 0, 0, 0, 0, 0, NULL"),
               // 66.01.01 free (a rule of 0 stops the fallbacks); 66.02.11 empty (no rule).
-              QStringLiteral("'66.01.01', 66, 0, 0, 0, 0, 0, 120, 0, 0, 0, 0, 0, 0, 0, 0, NULL"),
-              QStringLiteral("'66.02.11', 66, 0, 0, 0, 0, 0, 120, NULL, 0, 0, 0, 0, 0, 0, 0, NULL"),
-              QStringLiteral("'66.00.00', 66, 0, 0, 0, 0, 0, 120, 35.555, 0, 0, 0, 0, 0, 0, 0, NULL"),
-              // Segment 17: group 5 of two units at 75, 50 a unit past the cap.
-              QStringLiteral("'00.00.00', 17, 0, 0, 0, 0, 0, 120, 75, 0, 0, 0, 0, 1, 5, 2, 50"),
+              QStringLiteral("'66.01.01', 3, 0, 0, 0, 0, 0, 120, 0, 0, 0, 0, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'66.02.11', 3, 0, 0, 0, 0, 0, 120, NULL, 0, 0, 0, 0, 0, 0, 0, NULL"),
+              QStringLiteral("'66.00.00', 3, 0, 0, 0, 0, 0, 120, 35.555, 0, 0, 0, 0, 0, 0, 0, NULL"),
+              // Any practice of segment 2 without a rule of its own (17.01.01, 18.01.04): group 5 of two
+              // units at 75, 50 a unit past the cap.
+              QStringLiteral("'00.00.00', 2, 0, 0, 0, 0, 0, 120, 75, 0, 0, 0, 0, 1, 5, 2, 50"),
               // 00.01.05: its own family 00.01.00.
               QStringLiteral("'00.01.00', 1, 0, 0, 0, 0, 0, 120, 40, 0, 0, 0, 0, 0, 0, 0, NULL"),
           });

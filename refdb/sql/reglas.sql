@@ -7,28 +7,30 @@ ALTER TABLE TPlanes ADD COLUMN GrupoPlan int;
 -- The institution's default fee-schedule type.
 ALTER TABLE MInstituciones ADD COLUMN Cod_TipAra int;
 
--- The nomenclator: each practice with its segments and the fee units that value it.
-CREATE TABLE TNomenc (
+-- The nomenclator (shared with the look-ups, whichever script makes it first) and the fee units
+-- that value each practice.
+CREATE TABLE IF NOT EXISTS TNomenc (
     TNomenc_ID integer PRIMARY KEY,
-    CodNum int NOT NULL,
     Cod_Practi varchar(10) COLLATE NOCASE NOT NULL,
-    Descripcion varchar(100) COLLATE NOCASE,
-    Cod_TipPre smallint,
+    Descripcion varchar(80) COLLATE NOCASE,
+    CodNum int NOT NULL,
+    Grupo_Coseguro smallint,
     CodSegmento smallint,
     CodSegAutOL smallint,
-    Grupo_Coseguro tinyint,
-    Cant_GalEsp money,
-    Cant_Ayudan money,
-    Cant_GalAyu money,
-    Cant_GalAne money,
-    Cant_GalQui money,
-    Cod_UniGto varchar(4) COLLATE NOCASE,
-    Cod_UniHon varchar(4) COLLATE NOCASE,
-    Cod_TipNmc tinyint
+    TipoInte smallint,
+    Cod_TipPre smallint
 );
-CREATE INDEX TNomenc_CodNum ON TNomenc (CodNum);
-CREATE INDEX TNomenc_Practi ON TNomenc (Cod_Practi);
-CREATE INDEX TNomenc_Segmento ON TNomenc (CodSegmento);
+CREATE INDEX IF NOT EXISTS TNomenc_CodNum ON TNomenc (CodNum);
+CREATE INDEX IF NOT EXISTS TNomenc_CodPracti ON TNomenc (Cod_Practi);
+CREATE INDEX IF NOT EXISTS TNomenc_Segmento ON TNomenc (CodSegmento);
+ALTER TABLE TNomenc ADD COLUMN Cant_GalEsp money;
+ALTER TABLE TNomenc ADD COLUMN Cant_Ayudan money;
+ALTER TABLE TNomenc ADD COLUMN Cant_GalAyu money;
+ALTER TABLE TNomenc ADD COLUMN Cant_GalAne money;
+ALTER TABLE TNomenc ADD COLUMN Cant_GalQui money;
+ALTER TABLE TNomenc ADD COLUMN Cod_UniGto varchar(4) COLLATE NOCASE;
+ALTER TABLE TNomenc ADD COLUMN Cod_UniHon varchar(4) COLLATE NOCASE;
+ALTER TABLE TNomenc ADD COLUMN Cod_TipNmc tinyint;
 
 -- Restriction rules and their messages.
 CREATE TABLE TMjeRest (

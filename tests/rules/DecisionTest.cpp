@@ -17,12 +17,12 @@ struct Practica {
     const char* segmentoOL;
 };
 
-constexpr Practica kConsulta{"42.01.01", "420101", "42", "1"};
-constexpr Practica kEspecialista{"42.01.02", "420102", "42", "1"};
-constexpr Practica kRadiografia{"34.02.01", "340201", "34", "2"};
-constexpr Practica kHemograma{"66.01.01", "660101", "66", "3"};
-constexpr Practica kAudiometria{"24.01.02", "240102", "24", "5"};
-constexpr Practica kElectro{"17.01.01", "170101", "17", "4"};
+constexpr Practica kConsulta{"42.01.01", "420101", "1", "1"};
+constexpr Practica kEspecialista{"42.01.02", "420102", "1", "1"};
+constexpr Practica kRadiografia{"34.02.01", "340201", "2", "2"};
+constexpr Practica kHemograma{"66.01.01", "660101", "3", "3"};
+constexpr Practica kAudiometria{"24.01.02", "240102", "6", "6"};
+constexpr Practica kElectro{"17.01.01", "170101", "2", "2"};
 
 class DecisionPractica : public ConReglas, public ::testing::WithParamInterface<char> {
 protected:
@@ -141,7 +141,7 @@ TEST_P(DecisionPractica, OnLineItemLimitRefusesOnlyPastItsCount)
 TEST_P(DecisionPractica, WaitingPeriodIsConfirmedUntilYesAndTheLineIsStillPriced)
 {
     // FERNANDEZ (plan 3, no co-payment): five blood counts pass the year's four (level 3) and his
-    // own 60 days for segment 66 have not passed.
+    // own 60 days for the laboratory segment have not passed.
     beneficiario(1, 20456789, 3);
     practica(kHemograma, 5);
     ctx.EnCarenciaSN = true;

@@ -65,8 +65,8 @@ TEST_F(Restriccion, OnLineRuleForTheExactPracticeBeatsTheOneForAnyPractice)
         int nivel;
         int cantItem;
     } casos[] = {
-        {5, "24.01.02", 2, 3}, // any practice of on-line segment 5
-        {5, "20.01.01", 3, 0}, // its own rule (any segment) first
+        {6, "24.01.02", 2, 3}, // any practice of on-line segment 6
+        {6, "20.01.01", 3, 0}, // its own rule (any segment) first
         {1, "42.01.01", 2, 0}, // one a month at this institution, one used
         {9, "24.01.02", 0, 7}, // nothing: CantItem stays as it was
     };
@@ -139,7 +139,7 @@ TEST_F(Restriccion, FamilyAndSegmentUsageTakeEveryPracticeTheyCover)
     EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deCodigo(QStringLiteral("42.01.02")), kHoy, 1, 0, 1, 20123456), 2);
     EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deFamilia(QStringLiteral("42.01.00")), kHoy, 1, 0, 1, 20123456), 3);
     EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deFamilia(QStringLiteral("42.00.00")), kHoy, 1, 0, 1, 20123456), 3);
-    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deSegmento(66), kHoy, 5, 0, 1, 20123456), 3);
+    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deSegmento(3), kHoy, 5, 0, 1, 20123456), 3);
     EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deCodigo(QStringLiteral("42.01.01")), kHoy, 1, 0, 1, 27234567), 0);
 }
 
@@ -156,20 +156,20 @@ TEST_F(Carencia, FirstLevelWithARowDecidesBeneficiaryBeforePlanPracticeBeforeSeg
         const char* mensaje;
     } casos[] = {
         // GOMEZ's own 10 days decide before her plan's 180.
-        {27234567, 2, "42.01.02", 42, 20, ""},
-        {27234567, 2, "42.01.02", 42, 9, "Carencias CONSULTAS DE ESPECIALISTA"},
-        {27567890, 2, "42.01.02", 42, 20, "Carencias CONSULTAS DE ESPECIALISTA"},
-        // Plan 1's segment 34: 90 days, blocking while fewer have passed.
-        {20123456, 1, "34.03.05", 34, 89, "Carencias DIAGNOSTICO POR IMAGENES"},
-        {20123456, 1, "34.03.05", 34, 90, ""},
+        {27234567, 2, "42.01.02", 1, 20, ""},
+        {27234567, 2, "42.01.02", 1, 9, "Carencias CONSULTAS DE ESPECIALISTA"},
+        {27567890, 2, "42.01.02", 1, 20, "Carencias CONSULTAS DE ESPECIALISTA"},
+        // Plan 1's segment 2: 90 days, blocking while fewer have passed.
+        {20123456, 1, "34.03.05", 2, 89, "Carencias DIAGNOSTICO POR IMAGENES"},
+        {20123456, 1, "34.03.05", 2, 90, ""},
         // A period without description.
-        {20123456, 1, "66.02.11", 66, 29, "Carencias Generales"},
-        {20123456, 1, "66.02.11", 66, 30, ""},
+        {20123456, 1, "66.02.11", 3, 29, "Carencias Generales"},
+        {20123456, 1, "66.02.11", 3, 30, ""},
         // No days: not blocked; the beneficiary's own segment period.
-        {20456789, 3, "24.01.02", 24, 0, ""},
-        {20456789, 3, "66.01.01", 66, 59, "Carencias Generales"},
-        {20456789, 3, "66.01.01", 66, 60, ""},
-        {20123456, 1, "42.01.01", 42, 0, ""},
+        {20456789, 3, "24.01.02", 6, 0, ""},
+        {20456789, 3, "66.01.01", 3, 59, "Carencias Generales"},
+        {20456789, 3, "66.01.01", 3, 60, ""},
+        {20123456, 1, "42.01.01", 1, 0, ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.practica) + " " + std::to_string(c.documento));
@@ -190,13 +190,13 @@ TEST_F(Precio, ListPriceIsTheMostSpecificRowThenTheSegmentsLatest)
         const char* precio;
         const char* gastos;
     } casos[] = {
-        {420101, 42, 2, 12345, "1500", "0"},  // the physician's row before the plan's; March, not June
-        {420101, 42, 2, 0, "1200", "0"},      // the plan's row
-        {420101, 42, 1, 0, "1000", "0"},      // the generic row
-        {420102, 42, 1, 0, "150.75", "20.25"}, // valid from the day itself; cents kept
-        {660101, 66, 1, 0, "0", "30"},        // expenses only: no segment lookup
-        {660211, 66, 1, 12345, "800.5", "10"}, // by segment: the latest row, not the physician's
-        {340305, 34, 1, 0, "0", "0"},         // no price anywhere
+        {420101, 1, 2, 12345, "1500", "0"},  // the physician's row before the plan's; March, not June
+        {420101, 1, 2, 0, "1200", "0"},      // the plan's row
+        {420101, 1, 1, 0, "1000", "0"},      // the generic row
+        {420102, 1, 1, 0, "150.75", "20.25"}, // valid from the day itself; cents kept
+        {660101, 3, 1, 0, "0", "30"},        // expenses only: no segment lookup
+        {660211, 3, 1, 12345, "800.5", "10"}, // by segment: the latest row, not the physician's
+        {340305, 2, 1, 0, "0", "0"},         // no price anywhere
     };
     for (const char separador : {'.', ','}) {
         testreglas::usarLocale(separador);
