@@ -214,17 +214,18 @@ void consumos(Archivo& base, int os)
     // Order, practice, quantity, date, state, annulled.
     filas(base, QStringLiteral("Consumo"),
           QStringLiteral("Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, "
-                         "Cod_Plan, Cod_Practica, Cantidad, Fecha_Autoriza, Fecha_Anul"),
+                         "Cod_Plan, Cod_Practica, Cantidad, Fecha_Autoriza, Fecha_Anul, nro_operador, Cod_Agencia, "
+                         "MInstituciones_ID"),
           {
-              QStringLiteral("901, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.01', 1, '2024-05-02 09:15:00', NULL"),
-              QStringLiteral("902, 1, 8, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.01', 1, '2024-05-06 11:00:00', NULL"),
+              QStringLiteral("901, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.01', 1, '2024-05-02 09:15:00', NULL, 101, 1, 10"),
+              QStringLiteral("902, 1, 8, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.01', 1, '2024-05-06 11:00:00', NULL, 101, 1, 10"),
               QStringLiteral("903, 1, 0, 0, 1, 20123456, ") + o +
-                  QStringLiteral(", 1, '42.01.01', 1, '2024-05-08 10:00:00', '2024-05-08 12:00:00'"),
-              QStringLiteral("904, 1, 9, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '66.01.01', 2, '2023-09-20 08:00:00', NULL"),
-              QStringLiteral("905, 1, 7, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '66.01.01', 1, '2024-01-10 08:00:00', NULL"),
-              QStringLiteral("906, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '17.01.01', 1, '2024-04-10 16:40:00', NULL"),
-              QStringLiteral("907, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '20.01.01', 2, '2019-06-01 10:00:00', NULL"),
-              QStringLiteral("908, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.02', 2, '2024-05-15 08:05:00', NULL"),
+                  QStringLiteral(", 1, '42.01.01', 1, '2024-05-08 10:00:00', '2024-05-08 12:00:00', 101, 1, 10"),
+              QStringLiteral("904, 1, 9, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '66.01.01', 2, '2023-09-20 08:00:00', NULL, 101, 1, 10"),
+              QStringLiteral("905, 1, 7, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '66.01.01', 1, '2024-01-10 08:00:00', NULL, 101, 1, 10"),
+              QStringLiteral("906, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '17.01.01', 1, '2024-04-10 16:40:00', NULL, 101, 1, 10"),
+              QStringLiteral("907, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '20.01.01', 2, '2019-06-01 10:00:00', NULL, 101, 1, 10"),
+              QStringLiteral("908, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.02', 2, '2024-05-15 08:05:00', NULL, 101, 1, 10"),
           });
 }
 
