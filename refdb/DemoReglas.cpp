@@ -2,7 +2,7 @@
 // units, restriction rules, waiting periods, price lists, fee schedules and co-payment rules, laid out
 // so that every branch of the rules has a row (most specific row wins, each period code, each
 // waiting-period level, list price and fee schedule, groups, caps and allowances), and a short usage
-// history of the demo beneficiary PEREZ JUAN CARLOS (1, 20123456).
+// history of the rules' demo patient (1, 20999888).
 #include "refdb/Archivo.h"
 #include "refdb/Partes.h"
 
@@ -207,7 +207,9 @@ void coseguros(Archivo& base, int os)
           });
 }
 
-// PEREZ JUAN CARLOS's earlier lines (order numbers below the branch counters).
+// The usage history of the rules' demo patient (1, 20999888, plan 1), who is in no other demo table
+// so that no other subsystem's demo lines change what the rules count (order numbers below the
+// branch counters).
 void consumos(Archivo& base, int os)
 {
     const QString o = QString::number(os);
@@ -217,15 +219,15 @@ void consumos(Archivo& base, int os)
                          "Cod_Plan, Cod_Practica, Cantidad, Fecha_Autoriza, Fecha_Anul, nro_operador, Cod_Agencia, "
                          "MInstituciones_ID"),
           {
-              QStringLiteral("901, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.01', 1, '2024-05-02 09:15:00', NULL, 101, 1, 10"),
-              QStringLiteral("902, 1, 8, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.01', 1, '2024-05-06 11:00:00', NULL, 101, 1, 10"),
-              QStringLiteral("903, 1, 0, 0, 1, 20123456, ") + o +
+              QStringLiteral("801, 1, 0, 0, 1, 20999888, ") + o + QStringLiteral(", 1, '42.01.01', 1, '2024-05-02 09:15:00', NULL, 101, 1, 10"),
+              QStringLiteral("802, 1, 8, 0, 1, 20999888, ") + o + QStringLiteral(", 1, '42.01.01', 1, '2024-05-06 11:00:00', NULL, 101, 1, 10"),
+              QStringLiteral("803, 1, 0, 0, 1, 20999888, ") + o +
                   QStringLiteral(", 1, '42.01.01', 1, '2024-05-08 10:00:00', '2024-05-08 12:00:00', 101, 1, 10"),
-              QStringLiteral("904, 1, 9, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '66.01.01', 2, '2023-09-20 08:00:00', NULL, 101, 1, 10"),
-              QStringLiteral("905, 1, 7, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '66.01.01', 1, '2024-01-10 08:00:00', NULL, 101, 1, 10"),
-              QStringLiteral("906, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '17.01.01', 1, '2024-04-10 16:40:00', NULL, 101, 1, 10"),
-              QStringLiteral("907, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '20.01.01', 2, '2019-06-01 10:00:00', NULL, 101, 1, 10"),
-              QStringLiteral("908, 1, 0, 0, 1, 20123456, ") + o + QStringLiteral(", 1, '42.01.02', 2, '2024-05-15 08:05:00', NULL, 101, 1, 10"),
+              QStringLiteral("804, 1, 9, 0, 1, 20999888, ") + o + QStringLiteral(", 1, '66.01.01', 2, '2023-09-20 08:00:00', NULL, 101, 1, 10"),
+              QStringLiteral("805, 1, 7, 0, 1, 20999888, ") + o + QStringLiteral(", 1, '66.01.01', 1, '2024-01-10 08:00:00', NULL, 101, 1, 10"),
+              QStringLiteral("806, 1, 0, 0, 1, 20999888, ") + o + QStringLiteral(", 1, '17.01.01', 1, '2024-04-10 16:40:00', NULL, 101, 1, 10"),
+              QStringLiteral("807, 1, 0, 0, 1, 20999888, ") + o + QStringLiteral(", 1, '20.01.01', 2, '2019-06-01 10:00:00', NULL, 101, 1, 10"),
+              QStringLiteral("808, 1, 0, 0, 1, 20999888, ") + o + QStringLiteral(", 1, '42.01.02', 2, '2024-05-15 08:05:00', NULL, 101, 1, 10"),
           });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh demo database and a rule context on the plain insurer's catalog (40), for PEREZ JUAN
-// CARLOS (1, 20123456, plan 1), at the pinned server date 15/05/2024 10:30. Parametrised tests run
-// under a "." and a "," locale.
+// A fresh demo database and a rule context on the plain insurer's catalog (40), for the rules' demo
+// patient (1, 20999888, plan 1, with a usage history), at the pinned server date 15/05/2024 10:30.
+// Parametrised tests run under a "." and a "," locale.
 #include "support/BaseDemo.h"
 #include "platform/db/Connection.h"
 #include "rules/Contexto.h"
@@ -21,7 +21,7 @@ protected:
         ctx.gIdInstitucion = 10;
         ctx.gAgencia = 1;
         ctx.obraSocialCombo = kObraSocial;
-        beneficiario(1, 20123456, 1);
+        beneficiario(1, 20999888, 1);
     }
     ~ConReglas() override { QLocale::setDefault(QLocale::c()); }
 

@@ -27,28 +27,28 @@ TEST_F(CoseguroLinea, RuleIsFoundLevelByLevelAndItsAllowanceCountsWhatTheRuleCov
     } casos[] = {
         // The plan group's rule before the rule for any plan; plan 2's own rules, the narrowest
         // age band first.
-        {20123456, 1, false, "42.01.01", 1, 1, 40, "180;False;0;0;1;True;False;0;0", "42.01.01"},
+        {20999888, 1, false, "42.01.01", 1, 1, 40, "180;False;0;0;1;True;False;0;0", "42.01.01"},
         {27234567, 2, false, "42.01.01", 1, 1, 40, "150;False;0;0;1;True;False;0;0", "42.01.01"},
         {27234567, 2, false, "42.01.01", 1, 1, 10, "100;False;0;0;1;True;False;0;0", "42.01.01"},
         // Plan 3 charges no co-payment.
         {20456789, 3, false, "42.01.01", 1, 2, 40, "0;False;0;0;2;True;False;0;0", "42.01.01"},
         // The co-payment plan, forced: only its own rule for the exact code.
-        {20123456, 4, true, "42.01.01", 1, 1, 40, "50;False;0;0;1;True;False;0;0", "42.01.01"},
-        // The 42.01 family, three free a month: PEREZ has used 42.01.01 x1 and 42.01.02 x2.
-        {20123456, 1, false, "42.01.02", 1, 1, 40, "120;False;0;0;1;True;True;3;0", "42.01.00"},
-        {20123456, 4, true, "42.01.02", 1, 2, 40, "120;False;0;0;2;True;True;3;0", "42.01.00"},
+        {20999888, 4, true, "42.01.01", 1, 1, 40, "50;False;0;0;1;True;False;0;0", "42.01.01"},
+        // The 42.01 family, three free a month: the demo patient has used 42.01.01 x1 and 42.01.02 x2.
+        {20999888, 1, false, "42.01.02", 1, 1, 40, "120;False;0;0;1;True;True;3;0", "42.01.00"},
+        {20999888, 4, true, "42.01.02", 1, 2, 40, "120;False;0;0;2;True;True;3;0", "42.01.00"},
         {27567890, 2, false, "42.01.02", 1, 2, 40, "0;False;0;0;2;True;False;3;0", "42.01.00"},
         {27567890, 2, false, "42.01.02", 1, 4, 40, "120;False;0;0;1;True;True;3;0", "42.01.00"},
         // 20 per cent of the unit value 1500, at the 34 family.
-        {20123456, 1, false, "34.02.01", 2, 1, 40, "300;False;0;0;1;True;False;0;0", "34.00.00"},
+        {20999888, 1, false, "34.02.01", 2, 1, 40, "300;False;0;0;1;True;False;0;0", "34.00.00"},
         // A rule of 0 stops the fallbacks; an empty one does not (35.555 is charged 35.56).
-        {20123456, 1, false, "66.01.01", 3, 1, 40, "0;False;0;0;1;True;False;0;0", "66.01.01"},
-        {20123456, 1, false, "66.02.11", 3, 1, 40, "35.56;False;0;0;1;True;False;0;0", "66.00.00"},
+        {20999888, 1, false, "66.01.01", 3, 1, 40, "0;False;0;0;1;True;False;0;0", "66.01.01"},
+        {20999888, 1, false, "66.02.11", 3, 1, 40, "35.56;False;0;0;1;True;False;0;0", "66.00.00"},
         // The segment's rule for any practice: a group of two at 75, 50 past the cap.
-        {20123456, 1, false, "17.01.01", 2, 3, 40, "75;True;5;2;3;True;False;0;50", "17.00.00"},
+        {20999888, 1, false, "17.01.01", 2, 3, 40, "75;True;5;2;3;True;False;0;50", "17.00.00"},
         // 00.01.05 stops at 00.01.00: 00.00.00 is never a family.
-        {20123456, 1, false, "00.01.05", 1, 1, 40, "40;False;0;0;1;True;False;0;0", "00.01.00"},
-        {20123456, 1, false, "90.01.01", 5, 1, 40, "0;False;0;0;1;False;False;0;0", "90.00.00"},
+        {20999888, 1, false, "00.01.05", 1, 1, 40, "40;False;0;0;1;True;False;0;0", "00.01.00"},
+        {20999888, 1, false, "90.01.01", 5, 1, 40, "0;False;0;0;1;False;False;0;0", "90.00.00"},
     };
     for (const char separador : {'.', ','}) {
         testreglas::usarLocale(separador);
@@ -74,7 +74,7 @@ TEST_F(CoseguroLinea, RuleIsFoundLevelByLevelAndItsAllowanceCountsWhatTheRuleCov
 
 TEST_F(CoseguroLinea, SegmentAllowanceCountsEveryPracticeOfTheSegment)
 {
-    // Three free a year on any laboratory practice: PEREZ used 66.01.01 x3 this year.
+    // Three free a year on any laboratory practice: the demo patient used 66.01.01 x3 this year.
     sql(QStringLiteral("DELETE FROM RCoseguros WHERE Cod_Practi = '66.02.11';"
                        "UPDATE RCoseguros SET Cant_Practi = 3, Periodo = 5, Coseguro = 60 WHERE Cod_Practi = '66.00.00';"
                        "UPDATE RCoseguros SET Cod_Practi = '00.00.00' WHERE Cod_Practi = '66.00.00'"));

@@ -94,7 +94,7 @@ TEST_P(DecisionPractica, LevelPriceAndCoPaymentOfALine)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         ctx.linea = {};
-        beneficiario(1, 20123456, c.plan);
+        beneficiario(1, 20999888, c.plan);
         practica(c.practica, c.cantidad);
         ctx.ListaPropiaSN = c.listaPropia;
         ctx.OnlineNOAuto = c.onlineNoAuto ? 1 : 0;
@@ -247,7 +247,7 @@ TEST_F(ReglaIlegible, LineIsRefusedNamingTheRule)
         const QString tabla = QString::fromLatin1(c.tabla);
         sql(QStringLiteral("ALTER TABLE %1 RENAME TO %1_roto").arg(tabla));
         ctx.linea = {};
-        beneficiario(1, 20123456, 1);
+        beneficiario(1, 20999888, 1);
         ctx.linea.Cod_Practica = QString::fromLatin1(c.practica.codigo);
         ctx.linea.Cod_Practi = QString::fromLatin1(c.practica.codNum);
         ctx.linea.Cod_Segmento = QString::fromLatin1(c.practica.segmento);

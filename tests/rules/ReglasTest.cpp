@@ -17,7 +17,7 @@ const QDate kHoy(2024, 5, 15);
 
 class Restriccion : public ConReglas {};
 
-// The demo's restriction rules for PEREZ, whose usage history holds lines of every counted and
+// The demo's restriction rules for the demo patient, whose usage history holds lines of every counted and
 // uncounted kind.
 TEST_F(Restriccion, LevelIsTheMostSpecificRuleAppliedToTheUsageOfItsPeriod)
 {
@@ -135,11 +135,11 @@ TEST_F(Restriccion, EveryPeriodCodeCountsFromItsFirstDayThroughTheWholeDate)
 
 TEST_F(Restriccion, FamilyAndSegmentUsageTakeEveryPracticeTheyCover)
 {
-    // PEREZ in May: 42.01.01 x1 and 42.01.02 x2 (this morning) count; rejected/annulled do not.
-    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deCodigo(QStringLiteral("42.01.02")), kHoy, 1, 0, 1, 20123456), 2);
-    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deFamilia(QStringLiteral("42.01.00")), kHoy, 1, 0, 1, 20123456), 3);
-    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deFamilia(QStringLiteral("42.00.00")), kHoy, 1, 0, 1, 20123456), 3);
-    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deSegmento(3), kHoy, 5, 0, 1, 20123456), 3);
+    // The demo patient in May: 42.01.01 x1 and 42.01.02 x2 (this morning) count; rejected/annulled do not.
+    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deCodigo(QStringLiteral("42.01.02")), kHoy, 1, 0, 1, 20999888), 2);
+    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deFamilia(QStringLiteral("42.01.00")), kHoy, 1, 0, 1, 20999888), 3);
+    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deFamilia(QStringLiteral("42.00.00")), kHoy, 1, 0, 1, 20999888), 3);
+    EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deSegmento(3), kHoy, 5, 0, 1, 20999888), 3);
     EXPECT_EQ(wfncCantPrac(ctx, AlcanceConsumo::deCodigo(QStringLiteral("42.01.01")), kHoy, 1, 0, 1, 27234567), 0);
 }
 
@@ -160,16 +160,16 @@ TEST_F(Carencia, FirstLevelWithARowDecidesBeneficiaryBeforePlanPracticeBeforeSeg
         {27234567, 2, "42.01.02", 1, 9, "Carencias CONSULTAS DE ESPECIALISTA"},
         {27567890, 2, "42.01.02", 1, 20, "Carencias CONSULTAS DE ESPECIALISTA"},
         // Plan 1's segment 2: 90 days, blocking while fewer have passed.
-        {20123456, 1, "34.03.05", 2, 89, "Carencias DIAGNOSTICO POR IMAGENES"},
-        {20123456, 1, "34.03.05", 2, 90, ""},
+        {20999888, 1, "34.03.05", 2, 89, "Carencias DIAGNOSTICO POR IMAGENES"},
+        {20999888, 1, "34.03.05", 2, 90, ""},
         // A period without description.
-        {20123456, 1, "66.02.11", 3, 29, "Carencias Generales"},
-        {20123456, 1, "66.02.11", 3, 30, ""},
+        {20999888, 1, "66.02.11", 3, 29, "Carencias Generales"},
+        {20999888, 1, "66.02.11", 3, 30, ""},
         // No days: not blocked; the beneficiary's own segment period.
         {20456789, 3, "24.01.02", 6, 0, ""},
         {20456789, 3, "66.01.01", 3, 59, "Carencias Generales"},
         {20456789, 3, "66.01.01", 3, 60, ""},
-        {20123456, 1, "42.01.01", 1, 0, ""},
+        {20999888, 1, "42.01.01", 1, 0, ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.practica) + " " + std::to_string(c.documento));
