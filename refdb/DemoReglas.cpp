@@ -207,12 +207,17 @@ void coseguros(Archivo& base, int os)
           });
 }
 
-// The usage history of the rules' demo patient (1, 20999888, plan 1), who is in no other demo table
-// so that no other subsystem's demo lines change what the rules count (order numbers below the
-// branch counters).
+// The rules' demo patient QUIROGA ELENA (1, 20999888, plan 1) and her usage history, kept apart
+// from the other subsystems' demo beneficiaries so that their demo orders do not change what the
+// rules count (order numbers below the branch counters).
 void consumos(Archivo& base, int os)
 {
     const QString o = QString::number(os);
+    base.exec(QStringLiteral("INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, Nombre_RSocial, Fecha_Nac, Sexo, "
+                             "Domicilio) VALUES (1, 20999888, 'QUIROGA ELENA', '1984-02-11 00:00:00', 'F', "
+                             "'BELGRANO 455')"));
+    base.exec(QStringLiteral("INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan, Fecha_Alta) "
+                             "VALUES (1, 20999888, '20999888/00', 1, '2016-03-01 00:00:00')"));
     // Order, practice, quantity, date, state, annulled.
     filas(base, QStringLiteral("Consumo"),
           QStringLiteral("Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, "
