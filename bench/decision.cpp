@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -23,8 +24,19 @@ constexpr int kLineas = 1000000;
 constexpr int kPorRonda = 40;
 const QString kCatalogo = QStringLiteral("bdOS40");
 
+// A temp folder whose path holds no capital I, which the connection strings' cipher cannot write.
+std::unique_ptr<QTemporaryDir> carpeta()
+{
+    for (;;) {
+        auto d = std::make_unique<QTemporaryDir>();
+        if (!d->path().contains(u'I'))
+            return d;
+    }
+}
+
 struct Datos {
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> carpeta_ = carpeta();
+    QTemporaryDir& dir = *carpeta_;
     int tipo = 0;
     int documento = 0;
     int lineasDelBeneficiario = 0;
