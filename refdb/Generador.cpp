@@ -1,7 +1,8 @@
 // The scale generator: adds order lines to an insurer catalog with what a provider's database holds
 // after years of use: many operators over several branches, three years of dates, every order
 // state, one version stamp per order and the auditor's note of the audited ones, and the
-// beneficiaries the orders are for. A fixed seed makes the same rows on every run.
+// beneficiaries the orders are for, one of them frequent (every hundredth order). A fixed seed makes
+// the same rows on every run.
 #include "refdb/Archivo.h"
 #include "refdb/Partes.h"
 #include "refdb/RefDb.h"
@@ -224,6 +225,7 @@ private:
         char puesto[16];
 
         int hechas = 0;
+        int pedidos = 0;
         while (hechas < filas_) {
             const Operador& op =
                 operadores[static_cast<std::size_t>(entre(0, static_cast<int>(operadores.size()) - 1))];
@@ -235,8 +237,11 @@ private:
             const bool internacion = entre(1, 10) == 1;
             const int lineas = internacion ? 1 : std::min(filas_ - hechas, 1 + largo(rng_));
             const int estado = kEstados[static_cast<std::size_t>(estados(rng_))].first;
-            const Beneficiario& b =
+            const Beneficiario& sorteado =
                 beneficiarios[static_cast<std::size_t>(entre(0, static_cast<int>(beneficiarios.size()) - 1))];
+            // Every hundredth order is the frequent beneficiary's: a long usage history for the
+            // rules (drawn all the same, so the other rows do not change).
+            const Beneficiario& b = ++pedidos % 100 == 0 ? beneficiarios.front() : sorteado;
             const qint64 dia = primerDia + static_cast<qint64>(hechas) * kDias / filas_;
             const int segundos = entre(7 * 3600, 20 * 3600);
             const Fecha cuando(dia, segundos);

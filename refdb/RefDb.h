@@ -53,7 +53,8 @@ bool hayDemo(const QString& carpeta);
 // database holds them: operators (one for about every 2,500 lines) over branches (one for about every
 // 40,000), three years of dates up to 15/05/2024, every order state, a version stamp (AutVersion) per
 // order and an auditor's note (TMensajes) per audited order, and about one beneficiary for every four
-// lines. From a fixed seed. Returns the order lines added.
+// lines; the first of them, the frequent one, takes every hundredth order (about 10,000 lines of
+// 1,000,000: the usage history the rules count). From a fixed seed. Returns the order lines added.
 int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla = 20240515);
 
 // Registers the stand-ins of the server's stored procedures in the embedded engine's registry

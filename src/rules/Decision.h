@@ -1,0 +1,37 @@
+#pragma once
+// The decision on one ambulatory practice line: audit level from the restriction rules, the on-line
+// item limit, waiting periods, the price (price lists, else fee schedules), the co-payment of the
+// line and of the order. Works on the window state in the context; its only dialog is the forced
+// waiting-period confirmation, through the desktop seam.
+#include "rules/Contexto.h"
+
+#include <QString>
+
+namespace reglas {
+
+// ResultadoControl: 0 authorised; 1 authorised, to verify; 2 to 98 audit at level code - 1; 80 not
+// added (waiting period, already confirmed); 99 refused.
+enum ResultadoControl : quint8 {
+    kAutorizada = 0,
+    kVerificar = 1,
+    kCarencia = 80,
+    kDenegada = 99,
+};
+
+struct Decision {
+    quint8 resultado = kAutorizada;
+    // The rule that could not read its tables, empty when every read succeeded. The line is then
+    // refused and ctx.reglaRestriccion.Mensaje holds the operator's message naming it.
+    QString reglaFallida;
+};
+
+// Decides the line of ctx.linea, writing its boxes (state, audit level, observations, value,
+// co-payment fields), LblCoseguro and txtCoseguro. A box whose text must be a whole number and is
+// not (practice number, quantity, beneficiary number on the paths that convert it) throws vb::Error,
+// with the boxes written so far.
+Decision fncControlaPractica(ContextoPractica& ctx);
+
+// A Yes/No box (critical icon, No preselected) shown again until the operator answers Yes.
+void prdMensajeConfirma(const QString& prompt, const QString& titulo);
+
+} // namespace reglas

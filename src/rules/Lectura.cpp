@@ -1,0 +1,41 @@
+#include "rules/Lectura.h"
+
+#include "platform/vb/Conversion.h"
+#include "rules/Contexto.h"
+
+namespace reglas {
+
+ErrorRegla::ErrorRegla(QString regla, QString detalle)
+    : std::runtime_error((regla + QStringLiteral(": ") + detalle).toStdString()), regla_(std::move(regla)),
+      detalle_(std::move(detalle))
+{
+}
+
+QString ErrorRegla::mensaje() const
+{
+    return QStringLiteral("No se pudo leer la regla %1: %2. La práctica no se autoriza.").arg(regla_, detalle_);
+}
+
+db::RecordsetPtr leer(const ContextoPractica& ctx, const char* regla, const QString& sql, const db::Params& valores)
+{
+    if (!ctx.cnn || !ctx.cnn->isOpen())
+        throw ErrorRegla(QString::fromLatin1(regla), QStringLiteral("sin conexión con la base de la obra social"));
+    return enRegla(regla, [&] {
+        db::RecordsetPtr rst = ctx.cnn->query(sql, valores);
+        if (!rst)
+            throw vb::Error(3704, QStringLiteral("la consulta no devolvió filas"));
+        return rst;
+    });
+}
+
+QVariant campo(const db::RecordsetPtr& rst, const QString& nombre)
+{
+    return rst->value(nombre);
+}
+
+double numeroONulo(const QVariant& v)
+{
+    return vb::isNull(v) ? 0.0 : vb::CDbl(v);
+}
+
+} // namespace reglas
