@@ -6,6 +6,7 @@
 #include "platform/db/SqlRewrite.h"
 #include "platform/vb/Error.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -344,6 +345,27 @@ int adoTypeFromOdbc(int sqlType, int length, int precision)
 
 std::atomic<int> connectionCounter{0};
 
+// A busy database (another process's write transaction) is waited for, up to this long, instead of
+// failing at once. The wait polls every millisecond: SQLite's own back-off sleeps up to 100 ms between
+// tries, and with several writers storing back to back a waiter can miss every short gap between their
+// transactions until it gives up.
+constexpr qint64 kBusyLimitMs = 30000;
+
+struct BusyWait {
+    QElapsedTimer since;
+};
+
+int waitWhileBusy(void* arg, int tries)
+{
+    auto* wait = static_cast<BusyWait*>(arg);
+    if (tries == 0)
+        wait->since.start();
+    if (wait->since.elapsed() >= kBusyLimitMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
 // Names that reach the text of a call come from the program's constants; anything else is refused.
 void checkProcedureName(const QString& name)
 {
@@ -366,6 +388,7 @@ struct Connection::Impl {
     QSqlDatabase db;
     sqlite3* lite = nullptr;
     bool inTrans = false; // ODBC; the embedded engine asks SQLite
+    BusyWait busy;
 
     // Runs every statement of the text; the rows of the first one that has columns go to `out`.
     int runSqlite(const QString& sql, const Params& params, RecordsetPtr* out);
@@ -558,7 +581,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
                             QStringLiteral("Provider cannot be found. It may not be properly installed."));
         }
         d.lite = *static_cast<sqlite3* const*>(handle.constData());
-        sqlite3_busy_timeout(d.lite, 5000);
+        sqlite3_busy_handler(d.lite, waitWhileBusy, &d.busy);
         registerEmbeddedFunctions(d.lite);
         // The catalog is attached as "norq", so NORQ.Tabla and [norq].[Tabla].[Campo] resolve as
         // written; mode=rw refuses to create a missing file.

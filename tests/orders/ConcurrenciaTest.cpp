@@ -1,0 +1,130 @@
+// Several processes on one embedded database: the writer's transaction and its numbering hold when
+// a process dies in the middle of a store, and when eight of them store at once.
+#include "VentanaOrden.h"
+
+#include "orders/GrabaConsumo.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace q;
+using namespace testordenes;
+
+namespace {
+
+// Runs `f` in a child process that ends with its result, without the parent's exit handlers.
+template <typename F> pid_t enHijo(F&& f)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int rc = 99;
+        try {
+            rc = f();
+        } catch (...) {
+        }
+        _exit(rc);
+    }
+    return pid;
+}
+
+int espera(pid_t pid)
+{
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
+}
+
+class Concurrencia : public ConOrdenes {
+protected:
+    // Orders whose rows are not exactly `lineas`, or do not share one operator.
+    int ordenesIncompletas(int lineas)
+    {
+        return entero(QStringLiteral("SELECT count(*) FROM (SELECT Nro_Orden FROM Consumo GROUP BY Nro_Orden "
+                                     "HAVING count(*) <> %1 OR count(DISTINCT nro_operador) <> 1)")
+                          .arg(lineas));
+    }
+};
+
+TEST_F(Concurrencia, AProcessKilledInTheMiddleOfAStoreLeavesOnlyWholeOrdersAndTheNextStoreWorks)
+{
+    Ambulatoria v;
+    v.lineas(7);
+    const QString diario = base.archivo(kOS) + QStringLiteral("-journal");
+    bool muertoEnMedio = false;
+    for (int intento = 0; intento < 30 && !muertoEnMedio; ++intento) {
+        const pid_t pid = enHijo([] {
+            for (;;) {
+                int nro = 0;
+                prdGrabaConsumo(nro, 1, 0, 12, 3);
+                if (estado().gErrNro2 != 0)
+                    return 1;
+            }
+        });
+        // The journal exists while a store's transaction is open: kill the child then, a little
+        // later on each attempt so the kill falls on different statements.
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!QFileInfo::exists(diario) && reloj.elapsed() < 20000) {
+        }
+        usleep(static_cast<useconds_t>((intento * 137) % 1500));
+        kill(pid, SIGKILL);
+        EXPECT_EQ(espera(pid), -SIGKILL);
+        muertoEnMedio = QFileInfo(diario).size() > 0;
+    }
+    EXPECT_TRUE(muertoEnMedio) << "no kill fell inside a store";
+
+    const int ordenes = entero(QStringLiteral("SELECT count(DISTINCT Nro_Orden) FROM Consumo"));
+    EXPECT_EQ(ordenesIncompletas(7), 0);
+    EXPECT_EQ(contador(), 1000 + ordenes); // a killed store gave its number back
+    int nro = 0;
+    prdGrabaConsumo(nro, 1, 0, 12, 3);
+    EXPECT_EQ(estado().gErrNro2, 0) << estado().gErrTexto2.toStdString();
+    EXPECT_EQ(nro, 1000 + ordenes);
+    EXPECT_EQ(filas(nro), 7);
+}
+
+TEST_F(Concurrencia, EightProcessesStoringFiveHundredOrdersEachNeverShareANumberNorLoseALine)
+{
+    constexpr int kProcesos = 8;
+    constexpr int kOrdenes = 500;
+    Ambulatoria v;
+    v.lineas(2);
+    const int observa = Ambulatoria::col("Observa");
+    std::vector<pid_t> hijos;
+    for (int p = 1; p <= kProcesos; ++p) {
+        hijos.push_back(enHijo([&, p] {
+            for (int i = 0; i < kOrdenes; ++i) {
+                for (int l = 0; l < 2; ++l)
+                    v.grilla->topLevelItem(l)->setText(observa, QStringLiteral("o%1 l%2").arg(i).arg(l));
+                int nro = 0;
+                prdGrabaConsumo(nro, 1, 0, p, 3);
+                if (estado().gErrNro2 != 0 || nro == 0) {
+                    std::fprintf(stderr, "process %d, order %d: %s\n", p, i,
+                                 estado().gErrTexto2.toLocal8Bit().constData());
+                    return 1;
+                }
+            }
+            return 0;
+        }));
+    }
+    for (const pid_t pid : hijos)
+        EXPECT_EQ(espera(pid), 0);
+
+    EXPECT_EQ(entero(QStringLiteral("SELECT count(DISTINCT Nro_Orden) FROM Consumo")), kProcesos * kOrdenes);
+    EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM Consumo")), kProcesos * kOrdenes * 2);
+    EXPECT_EQ(ordenesIncompletas(2), 0);
+    // Every process's every line is there once.
+    EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Consumo GROUP BY nro_operador, Observa "
+                                    "HAVING count(*) = 1)")),
+              kProcesos * kOrdenes * 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT min(Nro_Orden) FROM Consumo")), 1000);
+    EXPECT_EQ(entero(QStringLiteral("SELECT max(Nro_Orden) FROM Consumo")), 1000 + kProcesos * kOrdenes - 1);
+    EXPECT_EQ(contador(), 1000 + kProcesos * kOrdenes);
+}
+
+} // namespace
