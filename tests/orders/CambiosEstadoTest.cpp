@@ -119,12 +119,12 @@ TEST_F(CambiosEstado, TheVersionStampAddsOneRowAndFailsWithoutADatabase)
 
 TEST_F(CambiosEstado, AStatementTheDatabaseRefusesReportsItsCause)
 {
-    ejecutar(QStringLiteral("CREATE TRIGGER rechaza BEFORE UPDATE ON Consumo BEGIN SELECT RAISE(ABORT, "
-                            "'orden bloqueada'); END"));
-    prdFacturaOrden(1000, 1, 7);
+    ejecutar(QStringLiteral("CREATE UNIQUE INDEX una_version ON AutVersion (Nro_Orden)"));
+    EXPECT_TRUE(fncGrabaVersion(12, QStringLiteral("PUESTO1"), QStringLiteral("v"), 1000));
+    EXPECT_FALSE(fncGrabaVersion(12, QStringLiteral("PUESTO1"), QStringLiteral("v"), 1000));
     EXPECT_NE(estado().gErrNro2, 0);
-    EXPECT_TRUE(estado().gErrTexto2.contains(QLatin1String("orden bloqueada")));
-    EXPECT_EQ(estados(1000, 1), QStringLiteral("17/-/- 17/-/- 17/-/-"));
+    EXPECT_TRUE(estado().gErrTexto2.contains(QLatin1String("UNIQUE"))) << estado().gErrTexto2.toStdString();
+    EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM AutVersion")), 1);
 }
 
 } // namespace

@@ -57,16 +57,23 @@ TEST_F(Concurrencia, AProcessKilledInTheMiddleOfAStoreLeavesOnlyWholeOrdersAndTh
     const QString diario = base.archivo(kOS) + QStringLiteral("-journal");
     bool muertoEnMedio = false;
     for (int intento = 0; intento < 30 && !muertoEnMedio; ++intento) {
-        const pid_t pid = enHijo([] {
+        int tubo[2];
+        ASSERT_EQ(pipe(tubo), 0);
+        const pid_t pid = enHijo([&] {
+            close(tubo[0]);
             for (;;) {
                 int nro = 0;
                 prdGrabaConsumo(nro, 1, 0, 12, 3);
-                if (estado().gErrNro2 != 0)
+                if (estado().gErrNro2 != 0 || write(tubo[1], "x", 1) != 1)
                     return 1;
             }
         });
-        // The journal exists while a store's transaction is open: kill the child then, a little
-        // later on each attempt so the kill falls on different statements.
+        close(tubo[1]);
+        // Some orders stored whole first; then the kill falls while the next store's transaction is
+        // open (its journal exists), a little later on each attempt so it meets different statements.
+        char byte;
+        for (int hechas = 0; hechas < 3 && read(tubo[0], &byte, 1) == 1; ++hechas) {
+        }
         QElapsedTimer reloj;
         reloj.start();
         while (!QFileInfo::exists(diario) && reloj.elapsed() < 20000) {
@@ -74,11 +81,13 @@ TEST_F(Concurrencia, AProcessKilledInTheMiddleOfAStoreLeavesOnlyWholeOrdersAndTh
         usleep(static_cast<useconds_t>((intento * 137) % 1500));
         kill(pid, SIGKILL);
         EXPECT_EQ(espera(pid), -SIGKILL);
+        close(tubo[0]);
         muertoEnMedio = QFileInfo(diario).size() > 0;
     }
     EXPECT_TRUE(muertoEnMedio) << "no kill fell inside a store";
 
     const int ordenes = entero(QStringLiteral("SELECT count(DISTINCT Nro_Orden) FROM Consumo"));
+    EXPECT_GE(ordenes, 3);
     EXPECT_EQ(ordenesIncompletas(7), 0);
     EXPECT_EQ(contador(), 1000 + ordenes); // a killed store gave its number back
     int nro = 0;

@@ -134,30 +134,27 @@ TEST_F(GrabaConsumo, AReopenedNumberThatAuditDidNotResolveInThisBranchIsRefused)
     EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM Consumo WHERE estado = 9")), 0);
 }
 
-// A row the database refuses: the last line violates a constraint the catalog gets for the test.
+// A row the database refuses: the last line repeats a practice, which a key the catalog gets for the
+// test forbids.
 TEST_F(GrabaConsumo, ARowRefusedOnTheLastLineLeavesNothingOfTheOrderAndTellsTheOperator)
 {
-    ejecutar(QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON Consumo WHEN NEW.Cod_Practica = "
-                            "'99.99.99' BEGIN SELECT RAISE(ABORT, 'practica no admitida'); END"));
+    ejecutar(QStringLiteral("CREATE UNIQUE INDEX una_practica ON Consumo (Nro_Orden, Cod_Sucursal, Cod_Practica, Observa)"));
     ordenGuardada(377, 1, 18, 3);
     estado().gArchivosAdj = QStringLiteral("/tmp/no-se-sube.pdf");
-    struct Caso {
-        int nro;
-        int filasAntes;
-    };
-    for (const Caso c : {Caso{0, 0}, Caso{377, 3}}) {
-        SCOPED_TRACE(c.nro);
+    for (const int pedido : {0, 377}) {
+        SCOPED_TRACE(pedido);
         v.grilla->clear();
-        v.lineas(6);
-        v.linea({{"Cod_Practica", "99.99.99"}});
-        int nro = c.nro;
+        for (int i = 1; i <= 6; ++i)
+            v.linea({{"Cod_Practica", QStringLiteral("42.01.0%1").arg(i)}});
+        v.linea({{"Cod_Practica", "42.01.01"}});
+        int nro = pedido;
         prdGrabaConsumo(nro, 1, 9, 12, 3);
         EXPECT_NE(estado().gErrNro2, 0);
-        EXPECT_TRUE(estado().gErrTexto2.contains(QLatin1String("practica no admitida")));
-        EXPECT_EQ(nro, c.nro);
+        EXPECT_TRUE(estado().gErrTexto2.contains(QLatin1String("UNIQUE"))) << estado().gErrTexto2.toStdString();
+        EXPECT_EQ(nro, pedido);
         EXPECT_EQ(contador(), 1000);
         EXPECT_EQ(filas(1000), 0);
-        EXPECT_EQ(filas(377), c.filasAntes); // the removal went back with the rest
+        EXPECT_EQ(filas(377), 3); // the removal of a reopened order's rows went back with the rest
         EXPECT_EQ(estado().gArchivosAdj, QStringLiteral("/tmp/no-se-sube.pdf"));
         EXPECT_FALSE(estado().gCnnTrans);
     }
@@ -165,12 +162,12 @@ TEST_F(GrabaConsumo, ARowRefusedOnTheLastLineLeavesNothingOfTheOrderAndTellsTheO
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error en grabación"));
     EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("se ha producido el siguiente  error: \n")));
-    EXPECT_TRUE(desk.messages()[0].text.contains(QLatin1String("practica no admitida")));
+    EXPECT_TRUE(desk.messages()[0].text.endsWith(estado().gErrTexto2));
     EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
     // The next store works and takes the number the failed one gave back.
-    v.grilla->clear();
-    v.lineas(2);
+    v.grilla->takeTopLevelItem(6);
     EXPECT_EQ(graba(), 1000);
+    EXPECT_EQ(filas(1000), 6);
 }
 
 TEST_F(GrabaConsumo, FailuresBeforeAnyRowReportTheirCause)
@@ -183,10 +180,10 @@ TEST_F(GrabaConsumo, FailuresBeforeAnyRowReportTheirCause)
         const char* texto;
     };
     const Caso casos[] = {
-        {"branch without counter", [&] { ejecutar(QStringLiteral("DELETE FROM tsucursal WHERE cod_sucursal = 1")); },
-         vb::errNoCurrentRecord, ""},
         {"unknown field", [&] { v.grilla->setColumnTag(9, QStringLiteral("consumo;.NoExiste")); },
          vb::errItemNotFound, "NoExiste"},
+        {"branch without counter", [&] { ejecutar(QStringLiteral("DELETE FROM tsucursal WHERE cod_sucursal = 1")); },
+         vb::errNoCurrentRecord, ""},
         {"no database",
          [&] { estado().gConexion = base.conexion(QStringLiteral("bdOS77")); }, -1, "No pudo Abrir conexion"},
     };

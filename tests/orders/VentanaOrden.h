@@ -4,6 +4,7 @@
 // demo database with the program pointed at insurer 40's catalog, and a settings folder of its own.
 #include "binding/Controles.h"
 #include "platform/desktop/ScriptedDesktop.h"
+#include "platform/vb/Error.h"
 #include "startup/Estado.h"
 #include "support/BaseDemo.h"
 #include "support/TempHome.h"
@@ -173,7 +174,14 @@ struct Internacion {
 
 class ConOrdenes : public testsupport::ConBaseDemo {
 protected:
-    ConOrdenes() { q::estado().gConexion = base.conexion(kOS); }
+    // The demo's orders are set aside: each test starts from no order and the counters at 1000 and 5000.
+    ConOrdenes()
+    {
+        q::estado().gConexion = base.conexion(kOS);
+        ejecutar(QStringLiteral("DELETE FROM Consumo; DELETE FROM AutVersion; DELETE FROM TPendiente; "
+                                "DELETE FROM RBonos; UPDATE tsucursal SET Nro_Orden = 1000 WHERE cod_sucursal = 1; "
+                                "UPDATE tsucursal SET Nro_Orden = 5000 WHERE cod_sucursal = 2"));
+    }
 
     QVariant valor(const QString& sql) { return base.valor(kOS, sql); }
     int entero(const QString& sql) { return valor(sql).toInt(); }
