@@ -165,7 +165,7 @@ TEST_F(GrabaConsumo, ARowRefusedOnTheLastLineLeavesNothingOfTheOrderAndTellsTheO
     EXPECT_TRUE(desk.messages()[0].text.endsWith(estado().gErrTexto2));
     EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
     // The next store works and takes the number the failed one gave back.
-    v.grilla->takeTopLevelItem(6);
+    delete v.grilla->takeTopLevelItem(6);
     EXPECT_EQ(graba(), 1000);
     EXPECT_EQ(filas(1000), 6);
 }
