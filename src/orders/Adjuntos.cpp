@@ -6,7 +6,6 @@
 #include "remote/EnviaAdjuntos.h"
 #include "remote/Web.h"
 #include "startup/Cifrado.h"
-#include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/Secretos.h"
 
@@ -20,15 +19,17 @@ void refrescaClaveApi()
     }
 }
 
-void refrescaDatosWeb()
+void refrescaDatosWeb(db::Connection& cnn)
 {
-    Estado& e = estado();
     refrescaClaveApi();
-    bool fallo = false;
-    const QVariant nro = fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
-                                       QStringLiteral(" (NombreCpo = 'NroObSocWeb')"), {}, {}, fallo);
-    if (!fallo)
-        e.gNroObSocWeb = vb::Trim(nro.toString());
+    // On the writer's own connection: a second one per store would double what opening costs.
+    try {
+        const db::RecordsetPtr r = cnn.query(QStringLiteral("SELECT ValorCpo FROM NORQ.TParamEspecial WHERE "
+                                                            "NombreCpo = 'NroObSocWeb'"));
+        estado().gNroObSocWeb =
+            r->recordCount() > 0 && !r->value(0).isNull() ? vb::Trim(r->value(0).toString()) : QString();
+    } catch (const vb::Error&) {
+    }
 }
 
 void subeAdjuntos(int numero)

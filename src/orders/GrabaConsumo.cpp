@@ -88,12 +88,11 @@ QVariant valorDeCelda(const QString& celda, int tipo)
 void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador, int agencia)
 {
     Estado& e = estado();
-    refrescaDatosWeb();
     orden::limpiaError();
-
     const db::ConnectionPtr cnn = orden::abreConexion();
     if (!cnn)
         return;
+    refrescaDatosWeb(*cnn);
     ListView* grilla = e.gLtwActual;
     const int pedido = nroOrden;
     int numero = nroOrden;

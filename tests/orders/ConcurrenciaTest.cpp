@@ -3,8 +3,12 @@
 #include "VentanaOrden.h"
 
 #include "orders/GrabaConsumo.h"
+#include "refdb/RefDb.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
@@ -39,16 +43,15 @@ int espera(pid_t pid)
     return WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
 }
 
-class Concurrencia : public ConOrdenes {
-protected:
-    // Orders whose rows are not exactly `lineas`, or do not share one operator.
-    int ordenesIncompletas(int lineas)
-    {
-        return entero(QStringLiteral("SELECT count(*) FROM (SELECT Nro_Orden FROM Consumo GROUP BY Nro_Orden "
-                                     "HAVING count(*) <> %1 OR count(DISTINCT nro_operador) <> 1)")
-                          .arg(lineas));
-    }
-};
+// Orders whose rows are not exactly `lineas`, or do not share one operator.
+QString ordenesIncompletas(int lineas)
+{
+    return QStringLiteral("SELECT count(*) FROM (SELECT Nro_Orden FROM Consumo GROUP BY Nro_Orden "
+                          "HAVING count(*) <> %1 OR count(DISTINCT nro_operador) <> 1)")
+        .arg(lineas);
+}
+
+using Concurrencia = ConOrdenes;
 
 TEST_F(Concurrencia, AProcessKilledInTheMiddleOfAStoreLeavesOnlyWholeOrdersAndTheNextStoreWorks)
 {
@@ -88,7 +91,7 @@ TEST_F(Concurrencia, AProcessKilledInTheMiddleOfAStoreLeavesOnlyWholeOrdersAndTh
 
     const int ordenes = entero(QStringLiteral("SELECT count(DISTINCT Nro_Orden) FROM Consumo"));
     EXPECT_GE(ordenes, 3);
-    EXPECT_EQ(ordenesIncompletas(7), 0);
+    EXPECT_EQ(entero(ordenesIncompletas(7)), 0);
     EXPECT_EQ(contador(), 1000 + ordenes); // a killed store gave its number back
     int nro = 0;
     prdGrabaConsumo(nro, 1, 0, 12, 3);
@@ -101,6 +104,14 @@ TEST_F(Concurrencia, EightProcessesStoringFiveHundredOrdersEachNeverShareANumber
 {
     constexpr int kProcesos = 8;
     constexpr int kOrdenes = 500;
+    // The catalog on a memory file system where there is one: what is under test is the locking and
+    // the numbering, not how fast a busy disk flushes 4,000 commits.
+    QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/ordenes-XXXXXX")
+                                                                     : QDir::tempPath() + QStringLiteral("/ordenes-XXXXXX"));
+    ASSERT_TRUE(QFile::copy(base.archivo(kOS), refdb::archivoCatalogo(memoria.path(), kOS)));
+    estado().gConexion = refdb::cadenaConexion(memoria.path(), kOS);
+    const auto entero = [&](const QString& sql) { return db::Connection::open(estado().gConexion)->query(sql)->value(0).toInt(); };
+    const auto contador = [&] { return entero(QStringLiteral("SELECT Nro_Orden FROM NORQ.tsucursal WHERE cod_sucursal = 1")); };
     Ambulatoria v;
     v.lineas(2);
     const int observa = Ambulatoria::col("Observa");
@@ -126,7 +137,7 @@ TEST_F(Concurrencia, EightProcessesStoringFiveHundredOrdersEachNeverShareANumber
 
     EXPECT_EQ(entero(QStringLiteral("SELECT count(DISTINCT Nro_Orden) FROM Consumo")), kProcesos * kOrdenes);
     EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM Consumo")), kProcesos * kOrdenes * 2);
-    EXPECT_EQ(ordenesIncompletas(2), 0);
+    EXPECT_EQ(entero(ordenesIncompletas(2)), 0);
     // Every process's every line is there once.
     EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Consumo GROUP BY nro_operador, Observa "
                                     "HAVING count(*) = 1)")),

@@ -346,9 +346,10 @@ int adoTypeFromOdbc(int sqlType, int length, int precision)
 std::atomic<int> connectionCounter{0};
 
 // A busy database (another process's write transaction) is waited for, up to this long, instead of
-// failing at once. The wait polls every millisecond: SQLite's own back-off sleeps up to 100 ms between
-// tries, and with several writers storing back to back a waiter can miss every short gap between their
-// transactions until it gives up.
+// failing at once. The wait polls every few milliseconds: SQLite's own back-off sleeps up to 100 ms
+// between tries, and with several writers storing back to back a waiter can miss every short gap
+// between their transactions until it gives up; polling every millisecond spends more on the tries
+// than on the work.
 constexpr qint64 kBusyLimitMs = 30000;
 
 struct BusyWait {
@@ -362,7 +363,7 @@ int waitWhileBusy(void* arg, int tries)
         wait->since.start();
     if (wait->since.elapsed() >= kBusyLimitMs)
         return 0;
-    sqlite3_sleep(1);
+    sqlite3_sleep(std::min(tries + 1, 4));
     return 1;
 }
 
