@@ -25,26 +25,46 @@ const QString kCatalogo = QStringLiteral("bdOS40");
 
 // The ambulatory grid's 41 columns: Tag and the cell of every line.
 const char* const kColumnas[][2] = {
-    {"con;.Beneficiario", "PEREZ JUAN"},   {"con;.Efector", "GOMEZ ANA"},
-    {"Consumo;Json;.Cod_Practica", "42.01.01"}, {"con;.Practica", "CONSULTA"},
-    {"Consumo;Json;.Cantidad", "1"},      {"consumo;.Fecha_Autoriza", "15/05/2024"},
-    {"con;.ObraSoc", "OSLOCAL"},           {"con;.Tramos", ""},
-    {"Consumo;.Nro_Orden", ""},            {"consumo;.Observa", "linea"},
-    {"Consumo;.Tipo_Documento", "1"},      {"Consumo;.Nro_Documento", "20123456"},
-    {"Consumo;.Cod_ObraSocial", "40"},     {"Consumo;.Cod_MedPres", "1234"},
-    {"Consumo;.Cod_MedEfec", "5678"},      {"", ""},
-    {"con;.NroGrupo", "0"},                {"con;.Cosorig", "0"},
-    {"con;.Cant_Grupo", "0"},              {"con;.CantXCos", "1"},
-    {"consumo;.Coseguro", "150.50"},       {"con;.SinCoseguro", "0"},
-    {"consumo;.CoseguroACobrar", "0"},     {"consumo;.estado", "0"},
-    {"consumo;.nro_operador", ""},         {"consumo;.Cod_Plan", "1"},
-    {"consumo;.Cod_Sucursal", ""},         {"consumo;.Clase", "0"},
-    {"consumo;.Fecha_proceso", "15/05/2024"}, {"", ""},
-    {"consumo;.NivelAudi", "0"},           {"consumo;.MInstituciones_ID", "10"},
-    {"Consumo;.ID_TDiagnostico", "0"},     {"busdiagnostico;.Diagnostico", "CONTROL GENERAL"},
-    {"Consumo;.Diagno", "CONTROL"},        {"Consumo;.TipoConsumo", "1"},
-    {"consumo;.Cod_Agencia", ""},          {"consumo;.ImporteOrig", "1200.75"},
-    {"con;.CosPosTope", "0"},              {"json;.CodPracOb", "X1"},
+    {"con;.Beneficiario", "PEREZ JUAN"},
+    {"con;.Efector", "GOMEZ ANA"},
+    {"Consumo;Json;.Cod_Practica", "42.01.01"},
+    {"con;.Practica", "CONSULTA"},
+    {"Consumo;Json;.Cantidad", "1"},
+    {"consumo;.Fecha_Autoriza", "15/05/2024"},
+    {"con;.ObraSoc", "OSLOCAL"},
+    {"con;.Tramos", ""},
+    {"Consumo;.Nro_Orden", ""},
+    {"consumo;.Observa", "linea"},
+    {"Consumo;.Tipo_Documento", "1"},
+    {"Consumo;.Nro_Documento", "20123456"},
+    {"Consumo;.Cod_ObraSocial", "40"},
+    {"Consumo;.Cod_MedPres", "1234"},
+    {"Consumo;.Cod_MedEfec", "5678"},
+    {"", ""},
+    {"con;.NroGrupo", "0"},
+    {"con;.Cosorig", "0"},
+    {"con;.Cant_Grupo", "0"},
+    {"con;.CantXCos", "1"},
+    {"consumo;.Coseguro", "150.50"},
+    {"con;.SinCoseguro", "0"},
+    {"consumo;.CoseguroACobrar", "0"},
+    {"consumo;.estado", "0"},
+    {"consumo;.nro_operador", ""},
+    {"consumo;.Cod_Plan", "1"},
+    {"consumo;.Cod_Sucursal", ""},
+    {"consumo;.Clase", "0"},
+    {"consumo;.Fecha_proceso", "15/05/2024"},
+    {"", ""},
+    {"consumo;.NivelAudi", "0"},
+    {"consumo;.MInstituciones_ID", "10"},
+    {"Consumo;.ID_TDiagnostico", "0"},
+    {"busdiagnostico;.Diagnostico", "CONTROL GENERAL"},
+    {"Consumo;.Diagno", "CONTROL"},
+    {"Consumo;.TipoConsumo", "1"},
+    {"consumo;.Cod_Agencia", ""},
+    {"consumo;.ImporteOrig", "1200.75"},
+    {"con;.CosPosTope", "0"},
+    {"json;.CodPracOb", "X1"},
     {"consumo;.motivo", "0"},
 };
 
@@ -99,21 +119,48 @@ struct Crudo {
         q.exec(QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 2"));
         q.next();
         const int nro = q.value(0).toInt();
-        q.prepare(QStringLiteral("UPDATE tsucursal SET Nro_Orden = ? WHERE cod_sucursal = 2 AND Nro_Orden = ?"));
+        q.prepare(
+            QStringLiteral("UPDATE tsucursal SET Nro_Orden = ? WHERE cod_sucursal = 2 AND Nro_Orden = ?"));
         q.addBindValue(nro + 1);
         q.addBindValue(nro);
         q.exec();
         q.prepare(QStringLiteral(
             "INSERT INTO Consumo (NroHoja, Cod_Practica, Cantidad, Fecha_Autoriza, Nro_Orden, Observa, "
-            "Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_MedPres, Cod_MedEfec, Coseguro, CoseguroACobrar, "
-            "estado, nro_operador, Cod_Plan, Cod_Sucursal, Clase, Fecha_proceso, NivelAudi, MInstituciones_ID, "
+            "Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_MedPres, Cod_MedEfec, Coseguro, "
+            "CoseguroACobrar, "
+            "estado, nro_operador, Cod_Plan, Cod_Sucursal, Clase, Fecha_proceso, NivelAudi, "
+            "MInstituciones_ID, "
             "ID_TDiagnostico, Diagno, TipoConsumo, Cod_Agencia, ImporteOrig, Motivo) VALUES "
             "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
         const QString fecha = QStringLiteral("2024-05-15 00:00:00");
         for (int i = 0; i < kLineas; ++i) {
-            const QVariant valores[] = {1,  QStringLiteral("42.01.01"), 1, fecha, nro, QStringLiteral("linea"),
-                                        1,  20123456, 40, 1234, 5678, 150.5, 0.0, 0, 12, 1, 2, 0, fecha, 0, 10,
-                                        0,  QStringLiteral("CONTROL"), 1, 3, 1200.75, 0};
+            const QVariant valores[] = {1,
+                                        QStringLiteral("42.01.01"),
+                                        1,
+                                        fecha,
+                                        nro,
+                                        QStringLiteral("linea"),
+                                        1,
+                                        20123456,
+                                        40,
+                                        1234,
+                                        5678,
+                                        150.5,
+                                        0.0,
+                                        0,
+                                        12,
+                                        1,
+                                        2,
+                                        0,
+                                        fecha,
+                                        0,
+                                        10,
+                                        0,
+                                        QStringLiteral("CONTROL"),
+                                        1,
+                                        3,
+                                        1200.75,
+                                        0};
             for (const QVariant& v : valores)
                 q.addBindValue(v);
             if (!q.exec())
@@ -140,7 +187,8 @@ int main(int argc, char** argv)
         tc.push_back(bench::ms([&] { benchmark::DoNotOptimize(c.grabar()); }));
         razones.push_back(tp.back() / tc.back());
     }
-    std::printf("order of %d lines: prdGrabaConsumo %.3f ms, raw QSqlQuery %.3f ms, ratio %.2f (target <= 1.5)\n",
-                kLineas, bench::mediana(tp), bench::mediana(tc), bench::mediana(razones));
+    std::printf(
+        "order of %d lines: prdGrabaConsumo %.3f ms, raw QSqlQuery %.3f ms, ratio %.2f (target <= 1.5)\n",
+        kLineas, bench::mediana(tp), bench::mediana(tc), bench::mediana(razones));
     return 0;
 }

@@ -89,10 +89,11 @@ QString fncAnulaBonoIapos(int nroOrden)
 void prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,
                           const QDateTime& fechaDesde, const QString& diagnostico)
 {
-    ejecuta(QStringLiteral("UPDATE NORQ.Consumo SET Fecha_Hasta = ?, Fecha_Desde = ?, Diagno = ?, "
-                           "Fecha_proceso = ? WHERE Nro_Orden = ? AND Cod_Sucursal = ? AND Cod_ObraSocial = ?"),
-            {medianoche(fechaHasta), medianoche(fechaDesde), diagnostico, medianoche(estado().gFechaServidor),
-             nroOrden, sucursal, obraSocial});
+    ejecuta(
+        QStringLiteral("UPDATE NORQ.Consumo SET Fecha_Hasta = ?, Fecha_Desde = ?, Diagno = ?, "
+                       "Fecha_proceso = ? WHERE Nro_Orden = ? AND Cod_Sucursal = ? AND Cod_ObraSocial = ?"),
+        {medianoche(fechaHasta), medianoche(fechaDesde), diagnostico, medianoche(estado().gFechaServidor),
+         nroOrden, sucursal, obraSocial});
 }
 
 bool fncGrabaVersion(int operador, const QString& puesto, const QString& version, int nroOrden)

@@ -14,11 +14,11 @@ namespace q {
 
 // EstadoOrden: Consumo.estado on every row of an order.
 namespace estado_orden {
-inline constexpr int kAutorizada = 0;          // authorised on line
-inline constexpr int kAnulada = 3;             // Fecha_Anul holds the date
-inline constexpr int kAprobadaImpresa = 7;     // FacturadoSN 1
-inline constexpr int kRechazadaImpresa = 8;    // FacturadoSN 1
-inline constexpr int kPendienteAuditoria = 9;  // stored for audit, reopened or with new reports
+inline constexpr int kAutorizada = 0;         // authorised on line
+inline constexpr int kAnulada = 3;            // Fecha_Anul holds the date
+inline constexpr int kAprobadaImpresa = 7;    // FacturadoSN 1
+inline constexpr int kRechazadaImpresa = 8;   // FacturadoSN 1
+inline constexpr int kPendienteAuditoria = 9; // stored for audit, reopened or with new reports
 inline constexpr int kResueltaSinImprimir = 10;
 inline constexpr int kAprobadaAImprimir = 17;
 inline constexpr int kRechazadaSinImprimir = 18;

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -106,12 +106,17 @@ TEST_F(Concurrencia, EightProcessesStoringFiveHundredOrdersEachNeverShareANumber
     constexpr int kOrdenes = 500;
     // The catalog on a memory file system where there is one: what is under test is the locking and
     // the numbering, not how fast a busy disk flushes 4,000 commits.
-    QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/ordenes-XXXXXX")
-                                                                     : QDir::tempPath() + QStringLiteral("/ordenes-XXXXXX"));
+    QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists()
+                              ? QStringLiteral("/dev/shm/ordenes-XXXXXX")
+                              : QDir::tempPath() + QStringLiteral("/ordenes-XXXXXX"));
     ASSERT_TRUE(QFile::copy(base.archivo(kOS), refdb::archivoCatalogo(memoria.path(), kOS)));
     estado().gConexion = refdb::cadenaConexion(memoria.path(), kOS);
-    const auto entero = [&](const QString& sql) { return db::Connection::open(estado().gConexion)->query(sql)->value(0).toInt(); };
-    const auto contador = [&] { return entero(QStringLiteral("SELECT Nro_Orden FROM NORQ.tsucursal WHERE cod_sucursal = 1")); };
+    const auto entero = [&](const QString& sql) {
+        return db::Connection::open(estado().gConexion)->query(sql)->value(0).toInt();
+    };
+    const auto contador = [&] {
+        return entero(QStringLiteral("SELECT Nro_Orden FROM NORQ.tsucursal WHERE cod_sucursal = 1"));
+    };
     Ambulatoria v;
     v.lineas(2);
     const int observa = Ambulatoria::col("Observa");
@@ -139,9 +144,10 @@ TEST_F(Concurrencia, EightProcessesStoringFiveHundredOrdersEachNeverShareANumber
     EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM Consumo")), kProcesos * kOrdenes * 2);
     EXPECT_EQ(entero(ordenesIncompletas(2)), 0);
     // Every process's every line is there once.
-    EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Consumo GROUP BY nro_operador, Observa "
-                                    "HAVING count(*) = 1)")),
-              kProcesos * kOrdenes * 2);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Consumo GROUP BY nro_operador, Observa "
+                              "HAVING count(*) = 1)")),
+        kProcesos * kOrdenes * 2);
     EXPECT_EQ(entero(QStringLiteral("SELECT min(Nro_Orden) FROM Consumo")), 1000);
     EXPECT_EQ(entero(QStringLiteral("SELECT max(Nro_Orden) FROM Consumo")), 1000 + kProcesos * kOrdenes - 1);
     EXPECT_EQ(contador(), 1000 + kProcesos * kOrdenes);

@@ -38,8 +38,8 @@ TEST_F(GrabaConsumo, LinesGoInSheetsOfSevenUnderOneNewNumber)
         int lineas;
         const char* hojas;
     };
-    const Caso casos[] = {{1, "1"}, {7, "1,1,1,1,1,1,1"}, {8, "1,1,1,1,1,1,1,2"},
-                          {15, "1,1,1,1,1,1,1,2,2,2,2,2,2,2,3"}};
+    const Caso casos[] = {
+        {1, "1"}, {7, "1,1,1,1,1,1,1"}, {8, "1,1,1,1,1,1,1,2"}, {15, "1,1,1,1,1,1,1,2,2,2,2,2,2,2,3"}};
     int esperado = 1000;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lineas);
@@ -66,11 +66,12 @@ TEST_F(GrabaConsumo, EveryLineCarriesTheOrdersNumberStateOperatorBranchAndAgency
         EXPECT_EQ(it->text(kColSucursal), QStringLiteral("1"));
         EXPECT_EQ(it->text(kColAgencia), QStringLiteral("3"));
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(estado || '/' || nro_operador || '/' || Cod_Sucursal "
-                                   "|| '/' || Cod_Agencia || '/' || Clase, ' ') FROM Consumo WHERE Nro_Orden = %1")
-                        .arg(n))
-                  .toString(),
-              QStringLiteral("9/12/1/3/0 9/12/1/3/0"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT group_concat(estado || '/' || nro_operador || '/' || Cod_Sucursal "
+                             "|| '/' || Cod_Agencia || '/' || Clase, ' ') FROM Consumo WHERE Nro_Orden = %1")
+                  .arg(n))
+            .toString(),
+        QStringLiteral("9/12/1/3/0 9/12/1/3/0"));
 }
 
 TEST_F(GrabaConsumo, CellsAreStoredByTheFieldsTypeAndOnlyConsumoColumnsAreWritten)
@@ -85,7 +86,8 @@ TEST_F(GrabaConsumo, CellsAreStoredByTheFieldsTypeAndOnlyConsumoColumnsAreWritte
     const int n = graba();
     ASSERT_EQ(estado().gErrNro2, 0) << estado().gErrTexto2.toStdString();
     const auto r = [&](const char* campo) {
-        return valor(QStringLiteral("SELECT %1 FROM Consumo WHERE Nro_Orden = %2").arg(QLatin1String(campo)).arg(n));
+        return valor(
+            QStringLiteral("SELECT %1 FROM Consumo WHERE Nro_Orden = %2").arg(QLatin1String(campo)).arg(n));
     };
     EXPECT_EQ(r("Coseguro").toDouble(), 0.0);
     EXPECT_EQ(r("Observa").toString(), QStringLiteral(" "));
@@ -138,7 +140,8 @@ TEST_F(GrabaConsumo, AReopenedNumberThatAuditDidNotResolveInThisBranchIsRefused)
 // test forbids.
 TEST_F(GrabaConsumo, ARowRefusedOnTheLastLineLeavesNothingOfTheOrderAndTellsTheOperator)
 {
-    ejecutar(QStringLiteral("CREATE UNIQUE INDEX una_practica ON Consumo (Nro_Orden, Cod_Sucursal, Cod_Practica, Observa)"));
+    ejecutar(QStringLiteral(
+        "CREATE UNIQUE INDEX una_practica ON Consumo (Nro_Orden, Cod_Sucursal, Cod_Practica, Observa)"));
     ordenGuardada(377, 1, 18, 3);
     estado().gArchivosAdj = QStringLiteral("/tmp/no-se-sube.pdf");
     for (const int pedido : {0, 377}) {
@@ -150,7 +153,8 @@ TEST_F(GrabaConsumo, ARowRefusedOnTheLastLineLeavesNothingOfTheOrderAndTellsTheO
         int nro = pedido;
         prdGrabaConsumo(nro, 1, 9, 12, 3);
         EXPECT_NE(estado().gErrNro2, 0);
-        EXPECT_TRUE(estado().gErrTexto2.contains(QLatin1String("UNIQUE"))) << estado().gErrTexto2.toStdString();
+        EXPECT_TRUE(estado().gErrTexto2.contains(QLatin1String("UNIQUE")))
+            << estado().gErrTexto2.toStdString();
         EXPECT_EQ(nro, pedido);
         EXPECT_EQ(contador(), 1000);
         EXPECT_EQ(filas(1000), 0);
@@ -161,7 +165,8 @@ TEST_F(GrabaConsumo, ARowRefusedOnTheLastLineLeavesNothingOfTheOrderAndTellsTheO
     muestraErrorGrabacion();
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error en grabación"));
-    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("se ha producido el siguiente  error: \n")));
+    EXPECT_TRUE(
+        desk.messages()[0].text.startsWith(QStringLiteral("se ha producido el siguiente  error: \n")));
     EXPECT_TRUE(desk.messages()[0].text.endsWith(estado().gErrTexto2));
     EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
     // The next store works and takes the number the failed one gave back.
@@ -182,10 +187,11 @@ TEST_F(GrabaConsumo, FailuresBeforeAnyRowReportTheirCause)
     const Caso casos[] = {
         {"unknown field", [&] { v.grilla->setColumnTag(9, QStringLiteral("consumo;.NoExiste")); },
          vb::errItemNotFound, "NoExiste"},
-        {"branch without counter", [&] { ejecutar(QStringLiteral("DELETE FROM tsucursal WHERE cod_sucursal = 1")); },
+        {"branch without counter",
+         [&] { ejecutar(QStringLiteral("DELETE FROM tsucursal WHERE cod_sucursal = 1")); },
          vb::errNoCurrentRecord, ""},
-        {"no database",
-         [&] { estado().gConexion = base.conexion(QStringLiteral("bdOS77")); }, -1, "No pudo Abrir conexion"},
+        {"no database", [&] { estado().gConexion = base.conexion(QStringLiteral("bdOS77")); }, -1,
+         "No pudo Abrir conexion"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -193,7 +199,8 @@ TEST_F(GrabaConsumo, FailuresBeforeAnyRowReportTheirCause)
         int nro = 0;
         prdGrabaConsumo(nro, 1, 0, 12, 3);
         EXPECT_EQ(estado().gErrNro2, c.numero) << estado().gErrTexto2.toStdString();
-        EXPECT_TRUE(estado().gErrTexto2.contains(QLatin1String(c.texto))) << estado().gErrTexto2.toStdString();
+        EXPECT_TRUE(estado().gErrTexto2.contains(QLatin1String(c.texto)))
+            << estado().gErrTexto2.toStdString();
         EXPECT_EQ(nro, 0);
     }
     estado().gConexion = base.conexion(kOS);

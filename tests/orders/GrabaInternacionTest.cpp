@@ -10,7 +10,10 @@ namespace {
 
 class GrabaInternacion : public ConOrdenes {
 protected:
-    GrabaInternacion() { ejecutar(QStringLiteral("UPDATE tsucursal SET Nro_Orden = 500 WHERE cod_sucursal = 1")); }
+    GrabaInternacion()
+    {
+        ejecutar(QStringLiteral("UPDATE tsucursal SET Nro_Orden = 500 WHERE cod_sucursal = 1"));
+    }
     int graba(int nro = 0)
     {
         prdGrabaInternacion(nro, 1, 9, 12, 3);
@@ -30,11 +33,12 @@ TEST_F(GrabaInternacion, ANewInternmentTakesTheNextNumberAndIsStoredPendingAudit
     EXPECT_EQ(v.txtoperador->text(), QStringLiteral("12"));
     EXPECT_EQ(v.txtCampos[19]->text(), QStringLiteral("1"));
     EXPECT_EQ(v.txtCampos[27]->text(), QStringLiteral("3"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || '/' || estado || '/' || Clase || '/' || nro_operador || '/' "
-                                   "|| Cod_Agencia || '/' || Fecha_Desde FROM Consumo WHERE Nro_Orden = 500 AND "
-                                   "Cod_Sucursal = 1"))
-                  .toString(),
-              QStringLiteral("1/9/1/12/3/2024-05-10 00:00:00"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT count(*) || '/' || estado || '/' || Clase || '/' || nro_operador || '/' "
+                             "|| Cod_Agencia || '/' || Fecha_Desde FROM Consumo WHERE Nro_Orden = 500 AND "
+                             "Cod_Sucursal = 1"))
+            .toString(),
+        QStringLiteral("1/9/1/12/3/2024-05-10 00:00:00"));
 }
 
 TEST_F(GrabaInternacion, AReopenedInternmentKeepsItsNumberAndItsRow)
@@ -44,10 +48,11 @@ TEST_F(GrabaInternacion, AReopenedInternmentKeepsItsNumberAndItsRow)
     Internacion v(QStringLiteral("Consumo;%1").arg(id));
     EXPECT_EQ(graba(377), 377);
     EXPECT_EQ(estado().gErrNro2, 0) << estado().gErrTexto2.toStdString();
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || '/' || Consumo_ID || '/' || estado || '/' || Diagno FROM "
-                                   "Consumo WHERE Nro_Orden = 377"))
-                  .toString(),
-              QStringLiteral("1/%1/9/NEUMONIA").arg(id));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT count(*) || '/' || Consumo_ID || '/' || estado || '/' || Diagno FROM "
+                             "Consumo WHERE Nro_Orden = 377"))
+            .toString(),
+        QStringLiteral("1/%1/9/NEUMONIA").arg(id));
     EXPECT_EQ(contador(), 500);
 }
 

@@ -30,7 +30,8 @@ TEST_F(TransaccionOrden, RollsBackUnlessConfirmedAndGivesBackTheTransactionConne
         t.conexion().execute(inserta, {2});
         t.confirmar();
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(Nro_Orden) FROM AutVersion")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(Nro_Orden) FROM AutVersion")).toString(),
+              QStringLiteral("2"));
 }
 
 } // namespace

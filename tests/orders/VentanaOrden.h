@@ -178,9 +178,10 @@ protected:
     ConOrdenes()
     {
         q::estado().gConexion = base.conexion(kOS);
-        ejecutar(QStringLiteral("DELETE FROM Consumo; DELETE FROM AutVersion; DELETE FROM TPendiente; "
-                                "DELETE FROM RBonos; UPDATE tsucursal SET Nro_Orden = 1000 WHERE cod_sucursal = 1; "
-                                "UPDATE tsucursal SET Nro_Orden = 5000 WHERE cod_sucursal = 2"));
+        ejecutar(QStringLiteral(
+            "DELETE FROM Consumo; DELETE FROM AutVersion; DELETE FROM TPendiente; "
+            "DELETE FROM RBonos; UPDATE tsucursal SET Nro_Orden = 1000 WHERE cod_sucursal = 1; "
+            "UPDATE tsucursal SET Nro_Orden = 5000 WHERE cod_sucursal = 2"));
     }
 
     QVariant valor(const QString& sql) { return base.valor(kOS, sql); }
@@ -188,13 +189,15 @@ protected:
     void ejecutar(const QString& sql) { base.ejecutar(kOS, sql); }
     int contador(int sucursal = 1)
     {
-        return entero(QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = %1").arg(sucursal));
+        return entero(
+            QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = %1").arg(sucursal));
     }
     int filas(int orden, int sucursal = 1)
     {
-        return entero(QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = %1 AND Cod_Sucursal = %2")
-                          .arg(orden)
-                          .arg(sucursal));
+        return entero(
+            QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = %1 AND Cod_Sucursal = %2")
+                .arg(orden)
+                .arg(sucursal));
     }
     // An order already stored, `lineas` rows in state `estado`.
     void ordenGuardada(int orden, int sucursal, int estado, int lineas, int clase = 0)
