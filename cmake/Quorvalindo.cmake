@@ -33,15 +33,20 @@ function(quorvalindo_library name)
 endfunction()
 
 # One GoogleTest executable per folder of tests/, run offscreen with a fixed zone and language.
+# TIMEOUT (seconds) replaces the preset's limit for every test of the folder.
 function(quorvalindo_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  set(limit "")
+  if(ARG_TIMEOUT)
+    set(limit TIMEOUT ${ARG_TIMEOUT})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(test_${name} ${sources})
   quorvalindo_moc_follows(test_${name} "${sources}")
   target_link_libraries(test_${name} PRIVATE q_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Argentina/Buenos_Aires;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Argentina/Buenos_Aires;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0" ${limit}
     DISCOVERY_MODE PRE_TEST
     # Test names keep the case's index or name: a parameter is printed as a dump of its bytes,
     # addresses included, so names would change with every build.

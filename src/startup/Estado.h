@@ -136,6 +136,9 @@ struct Estado {
     QStringList gCamposWSLista;
     QStringList gValoresWSLista;
     QString gTextoMensaje; // the body of frmMensaje at its last closing
+    // The internment order just stored, and the query of its attachment upload ("nroorden=N").
+    int gNroOrden = 0;
+    QString gQueryAdj;
 
     // Current objects of the binding, list and combo routines.
     // Guarded: a control unloaded after being made current reads as unset, not as a dangling pointer.

@@ -6,6 +6,7 @@
 #include "platform/db/SqlRewrite.h"
 #include "platform/vb/Error.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -391,6 +392,28 @@ QString odbcTypeName(const QSqlQuery& q, int column)
 
 std::atomic<int> connectionCounter{0};
 
+// A busy database (another process's write transaction) is waited for, up to this long, instead of
+// failing at once. The wait polls every few milliseconds: SQLite's own back-off sleeps up to 100 ms
+// between tries, and with several writers storing back to back a waiter can miss every short gap
+// between their transactions until it gives up; polling every millisecond spends more on the tries
+// than on the work.
+constexpr qint64 kBusyLimitMs = 30000;
+
+struct BusyWait {
+    QElapsedTimer since;
+};
+
+int waitWhileBusy(void* arg, int tries)
+{
+    auto* wait = static_cast<BusyWait*>(arg);
+    if (tries == 0)
+        wait->since.start();
+    if (wait->since.elapsed() >= kBusyLimitMs)
+        return 0;
+    sqlite3_sleep(std::min(tries + 1, 4));
+    return 1;
+}
+
 // Names that reach the text of a call come from the program's constants; anything else is refused.
 void checkProcedureName(const QString& name)
 {
@@ -452,6 +475,7 @@ struct Connection::Impl {
     }
     // ODBC: the statement's query timeout, set between prepare and execute.
     void applyTimeout(QSqlQuery& q) const;
+    BusyWait busy;
 
     // The text as this connection's engine runs it.
     QString dialect(const QString& sql, const Params& params) const
@@ -728,7 +752,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
                             QStringLiteral("Provider cannot be found. It may not be properly installed."));
         }
         d.lite = *static_cast<sqlite3* const*>(handle.constData());
-        sqlite3_busy_timeout(d.lite, 5000);
+        sqlite3_busy_handler(d.lite, waitWhileBusy, &d.busy);
         // Looked at every few thousand steps of the engine: stops a call that ran past its time.
         sqlite3_progress_handler(d.lite, 4096, &Impl::pastDeadline, &d);
         registerEmbeddedFunctions(d.lite);

@@ -1,0 +1,106 @@
+#include "orders/CambiosEstado.h"
+
+#include "binding/Conversion.h"
+#include "orders/Adjuntos.h"
+#include "orders/Orden.h"
+#include "orders/Transaccion.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "remote/LlamaWS.h"
+#include "remote/Web.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+
+#include <cmath>
+
+namespace q {
+
+namespace {
+
+constexpr int kServicioAnulaBonos = 6;
+const QString kObraSocialBonos = QStringLiteral("14");
+
+// The common frame: a connection of its own, the statement in a transaction, the error pair.
+bool ejecuta(const QString& sql, const db::Params& valores)
+{
+    const db::ConnectionPtr cnn = orden::abreConexion();
+    if (!cnn)
+        return false;
+    try {
+        Transaccion t(cnn);
+        t.conexion().execute(sql, valores);
+        t.confirmar();
+    } catch (const vb::Error& e) {
+        orden::fijaError(e);
+        cnn->close();
+        return false;
+    }
+    orden::limpiaError();
+    cnn->close();
+    return true;
+}
+
+QDateTime medianoche(const QDateTime& fecha)
+{
+    return QDateTime(fecha.date(), QTime(0, 0));
+}
+
+} // namespace
+
+void prdFacturaOrden(int nroOrden, int sucursal, int estadoNuevo)
+{
+    ejecuta(QStringLiteral("UPDATE NORQ.Consumo SET FacturadoSN = 1, estado = ? "
+                           "WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
+            {estadoNuevo, nroOrden, sucursal});
+}
+
+void prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion)
+{
+    Estado& e = estado();
+    const QVariant ws = fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
+                                      QStringLiteral(" (NombreCpo = 'WSBonosIAPOS')"));
+    try {
+        e.gWSBonosIAPOS = static_cast<int>(redondeaEntero(val(ws.toString()), -32768, 32767));
+    } catch (const vb::Error&) {
+        e.gWSBonosIAPOS = 0;
+    }
+    refrescaClaveApi();
+    if (e.gWSBonosIAPOS > 0)
+        fncAnulaBonoIapos(nroOrden);
+
+    ejecuta(QStringLiteral("UPDATE NORQ.Consumo SET Fecha_Anul = ?, estado = ? "
+                           "WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
+            {medianoche(fechaAnulacion), estado_orden::kAnulada, nroOrden, sucursal});
+}
+
+QString fncAnulaBonoIapos(int nroOrden)
+{
+    const QString bono = vb::Trim(fncBuscaValor(QStringLiteral("RBonos"), QStringLiteral("NroBono "),
+                                                QStringLiteral(" (Nro_Orden = ?)"), {}, {nroOrden})
+                                      .toString());
+    if (bono.isEmpty())
+        return QStringLiteral("N");
+    const QString respuesta = fncLlamaWS(
+        kServicioAnulaBonos, web::formulario({{QStringLiteral("nro_orden"), QString::number(nroOrden)}}),
+        kObraSocialBonos);
+    return respuesta.contains(QLatin1String("Mensaje: Ok")) ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+void prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,
+                          const QDateTime& fechaDesde, const QString& diagnostico)
+{
+    ejecuta(
+        QStringLiteral("UPDATE NORQ.Consumo SET Fecha_Hasta = ?, Fecha_Desde = ?, Diagno = ?, "
+                       "Fecha_proceso = ? WHERE Nro_Orden = ? AND Cod_Sucursal = ? AND Cod_ObraSocial = ?"),
+        {medianoche(fechaHasta), medianoche(fechaDesde), diagnostico, medianoche(estado().gFechaServidor),
+         nroOrden, sucursal, obraSocial});
+}
+
+bool fncGrabaVersion(int operador, const QString& puesto, const QString& version, int nroOrden)
+{
+    return ejecuta(QStringLiteral("INSERT INTO NORQ.AutVersion (operadores_ID, NamePuesto, VersionOnLine, "
+                                  "Nro_Orden) VALUES (?, ?, ?, ?)"),
+                   {operador, puesto, version, nroOrden});
+}
+
+} // namespace q

@@ -1,0 +1,31 @@
+#pragma once
+// Changes to a stored order and the version stamp of a store. Each runs one statement with bound
+// values in a transaction on a connection of its own and reports through ErrorProceso: clear after
+// success, the failure's number and description otherwise ("No pudo Abrir conexion" and -1 when no
+// connection opens). Dates are bound as dates (midnight of the day given), never as day-first text.
+#include <QDateTime>
+#include <QString>
+
+namespace q {
+
+// Billed: state `estadoNuevo` (7 or 8) and FacturadoSN 1 on every row of the order.
+void prdFacturaOrden(int nroOrden, int sucursal, int estadoNuevo);
+
+// Annulled: state 3 and Fecha_Anul on every row of the order. Where the insurer validates vouchers
+// (WSBonosIAPOS above 0) the order's voucher is cancelled at the insurer's service first; the order
+// is annulled whatever it answers.
+void prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion);
+
+// "S" when the voucher-annulment service answered "Mensaje: Ok" for the order's stored voucher;
+// "N" otherwise, and without a stored voucher nothing is sent.
+QString fncAnulaBonoIapos(int nroOrden);
+
+// Closes an internment: discharge and admission dates, diagnosis and the server date as processing
+// date on the order's row of that insurer; the state is left as it is.
+void prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,
+                          const QDateTime& fechaDesde, const QString& diagnostico);
+
+// One AutVersion row for the order just stored; true when it was added.
+bool fncGrabaVersion(int operador, const QString& puesto, const QString& version, int nroOrden);
+
+} // namespace q

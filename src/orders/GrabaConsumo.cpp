@@ -1,0 +1,198 @@
+#include "orders/GrabaConsumo.h"
+
+#include "binding/Conversion.h"
+#include "orders/Adjuntos.h"
+#include "orders/Numeracion.h"
+#include "orders/Orden.h"
+#include "orders/Transaccion.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+#include "ui/ListView.h"
+
+#include <QStringList>
+#include <QTreeWidgetItem>
+#include <algorithm>
+#include <vector>
+
+namespace q {
+
+namespace {
+
+struct Destino {
+    int columna; // grid column
+    int campo;   // index into the insert's fields
+};
+
+QString nombreCampo(const QString& tag)
+{
+    return tag.mid(tag.indexOf(u'.') + 1).trimmed();
+}
+
+QString entreCorchetes(const QString& nombre)
+{
+    QString n = nombre;
+    return u'[' + n.replace(u']', QStringLiteral("]]")) + u']';
+}
+
+// The reopened order must be there, in this branch, resolved by audit: a number typed or carried over
+// from another branch never replaces an unrelated order.
+void compruebaReabierta(db::Connection& cnn, int nroOrden, int sucursal)
+{
+    const db::RecordsetPtr filas =
+        cnn.query(QStringLiteral("SELECT estado FROM NORQ.Consumo WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
+                  {nroOrden, sucursal});
+    bool resuelta = filas->recordCount() > 0;
+    for (filas->moveFirst(); resuelta && !filas->eof(); filas->moveNext()) {
+        const int e = filas->value(0).toInt();
+        resuelta = e == estado_orden::kRechazadaImpresa || e == estado_orden::kRechazadaSinImprimir;
+    }
+    if (!resuelta)
+        throw vb::Error(-1, QStringLiteral("La orden %1 de la sucursal %2 no está resuelta por auditoría "
+                                           "para modificarla")
+                                .arg(nroOrden)
+                                .arg(sucursal));
+}
+
+} // namespace
+
+bool columnaDeConsumo(const QString& tag)
+{
+    return !tag.isEmpty() && tag.contains(u'.') && tag.toUpper().contains(QLatin1String("CONSUMO;"));
+}
+
+QVariant valorDeCelda(const QString& celda, int tipo)
+{
+    switch (tipo) {
+    case db::adChar:
+    case db::adVarChar:
+    case db::adVarWChar:
+        return celda.isEmpty() ? QStringLiteral(" ") : celda;
+    case db::adBoolean: {
+        const QString t = celda.trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (const auto n = vb::parseNumber(t))
+            return *n != 0;
+        throw vb::Error(vb::errTypeMismatch);
+    }
+    default:
+        return conversionTipoCampo(TipoControl::TextBox, celda, tipo);
+    }
+}
+
+void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador, int agencia)
+{
+    Estado& e = estado();
+    orden::limpiaError();
+    const db::ConnectionPtr cnn = orden::abreConexion();
+    if (!cnn)
+        return;
+    refrescaDatosWeb(*cnn);
+    ListView* grilla = e.gLtwActual;
+    const int pedido = nroOrden;
+    int numero = nroOrden;
+    try {
+        Transaccion t(cnn, Transaccion::Alcance::Programa);
+        if (numero == 0) {
+            try {
+                numero = tomaNumero(*cnn, sucursal);
+            } catch (const vb::Error& err) {
+                // A counter that cannot be read is reported as the connection; a missing row or a
+                // refused update by its own words.
+                if (err.number() == vb::errNoCurrentRecord || err.number() == vb::errInvalidNull)
+                    throw;
+                throw vb::Error(-1, orden::kSinConexion);
+            }
+        } else {
+            compruebaReabierta(*cnn, numero, sucursal);
+        }
+        nroOrden = numero;
+        orden::fijaCaja(QStringLiteral("txtCampos"), 6, QString::number(numero));
+
+        cnn->execute(QStringLiteral("DELETE FROM NORQ.Consumo WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
+                     {numero, sucursal});
+        cnn->execute(QStringLiteral("DELETE FROM NORQ.TPendiente WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
+                     {numero, sucursal});
+
+        const int lineas = grilla ? grilla->topLevelItemCount() : 0;
+        const int columnas = grilla ? grilla->columnCount() : 0;
+        for (int i = 0; i < lineas; ++i) {
+            QTreeWidgetItem* item = grilla->topLevelItem(i);
+            item->setText(kColNroOrden, QString::number(numero));
+            item->setText(kColEstado, QString::number(estadoOrden));
+            item->setText(kColOperador, QString::number(operador));
+            item->setText(kColSucursal, QString::number(sucursal));
+            item->setText(kColAgencia, QString::number(agencia));
+        }
+
+        // The fields come from the table as the database reports them; a field that one column
+        // names twice takes the later column, as assigning it twice would.
+        db::RecordsetPtr vacio;
+        try {
+            vacio = cnn->query(QStringLiteral("SELECT *  FROM NORQ.consumo WHERE Consumo_ID = 0"));
+        } catch (const vb::Error&) {
+            throw vb::Error(-1, QStringLiteral("Error en Consumo"));
+        }
+        std::vector<int> campos{vacio->fieldIndex(QStringLiteral("NroHoja"))};
+        std::vector<Destino> destinos;
+        for (int c = 0; c < columnas; ++c) {
+            const QString tag = grilla->columnTag(c);
+            if (!columnaDeConsumo(tag))
+                continue;
+            const int campo = vacio->fieldIndex(nombreCampo(tag));
+            if (campo < 0)
+                throw vb::Error(vb::errItemNotFound, vb::Error(vb::errItemNotFound).description() +
+                                                         QStringLiteral(" Cpo: ") + nombreCampo(tag));
+            std::size_t k = 0;
+            while (k < campos.size() && campos[k] != campo)
+                ++k;
+            if (k == campos.size())
+                campos.push_back(campo);
+            destinos.push_back({c, static_cast<int>(k)});
+        }
+        if (campos[0] < 0)
+            throw vb::Error(vb::errItemNotFound);
+        QStringList nombres, marcas;
+        for (int campo : campos) {
+            nombres << entreCorchetes(vacio->field(campo).name);
+            marcas << QStringLiteral("?");
+        }
+        const QString insercion = QStringLiteral("INSERT INTO NORQ.Consumo (") + nombres.join(u',') +
+                                  QStringLiteral(") VALUES (") + marcas.join(u',') + u')';
+
+        db::Params valores(campos.size());
+        for (int i = 0; i < lineas; ++i) {
+            const QTreeWidgetItem* item = grilla->topLevelItem(i);
+            std::fill(valores.begin(), valores.end(), QVariant());
+            valores[0] = hojaDeLinea(i + 1);
+            for (const Destino& d : destinos) {
+                const int tipo = vacio->field(campos[static_cast<std::size_t>(d.campo)]).type;
+                try {
+                    valores[static_cast<std::size_t>(d.campo)] = valorDeCelda(item->text(d.columna), tipo);
+                } catch (const vb::Error& err) {
+                    throw vb::Error(err.number(), err.description() + QStringLiteral(" Cpo: ") +
+                                                      nombreCampo(grilla->columnTag(d.columna)));
+                }
+            }
+            cnn->execute(insercion, valores);
+        }
+        t.confirmar();
+    } catch (const vb::Error& err) {
+        if (err.number() == -1)
+            orden::fijaError(err.description(), -1);
+        else
+            orden::fijaError(err);
+        nroOrden = pedido; // a number taken by the failed attempt went back to the counter
+        cnn->close();
+        return;
+    }
+    cnn->close();
+    subeAdjuntos(numero);
+}
+
+} // namespace q

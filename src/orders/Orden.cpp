@@ -1,0 +1,65 @@
+#include "orders/Orden.h"
+
+#include "binding/Acceso.h"
+#include "binding/Controles.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Error.h"
+#include "startup/Estado.h"
+
+namespace q {
+
+namespace orden {
+
+void fijaError(const vb::Error& e)
+{
+    fijaError(QString::number(e.number()) + QStringLiteral(" - ") + e.description(), e.number());
+}
+
+void fijaError(const QString& texto, int numero)
+{
+    estado().gErrTexto2 = texto;
+    estado().gErrNro2 = numero;
+}
+
+void limpiaError()
+{
+    fijaError(QString(), 0);
+}
+
+bool hayError()
+{
+    return estado().gErrNro2 != 0;
+}
+
+db::ConnectionPtr abreConexion()
+{
+    try {
+        return db::Connection::open(estado().gConexion);
+    } catch (const vb::Error&) {
+        fijaError(kSinConexion, -1);
+        return nullptr;
+    }
+}
+
+void fijaCaja(const QString& nombre, int indice, const QString& texto)
+{
+    QWidget* form = estado().gFormActual;
+    if (!form)
+        return;
+    for (const Control& c : Controles::de(form).lista()) {
+        if (c.index == indice && c.widget->objectName() == nombre) {
+            acceso::fijaTexto(c, texto);
+            return;
+        }
+    }
+}
+
+} // namespace orden
+
+void muestraErrorGrabacion()
+{
+    desktop::msgBox(QStringLiteral("se ha producido el siguiente  error: \n") + estado().gErrTexto2,
+                    desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Error en grabación"));
+}
+
+} // namespace q
