@@ -45,6 +45,12 @@ bool demoCompleta(const QString& carpeta);
 // order and an auditor's note (TMensajes) per audited order, and about one beneficiary for every four
 // lines. From a fixed seed. Returns the order lines added.
 int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla = 20240515);
+// Adds `cuantos` beneficiaries (person, beneficiary and coverage rows) to an insurer catalog, with
+// compound surnames ("GOMEZ RIOS MARIA") so that a surname prefix finds a few hundred in a million,
+// documents above every existing one and affiliate numbers "<document>/<nn>". The look-up indexes
+// (surname, document, affiliate number) are made again after the rows. Returns the rows added.
+int generarBeneficiarios(const QString& carpeta, const QString& catalogo, int cuantos,
+                         unsigned semilla = 20240515);
 
 // Registers the stand-ins of the server's stored procedures in the embedded engine's registry
 // (idempotent). The program calls it before its first procedure on the embedded engine.

@@ -1,6 +1,7 @@
-// quorvalindo-setup --home DIR [--if-missing] [--generate N [--catalog NAME]]: creates the settings
+// quorvalindo-setup --home DIR [--if-missing] [--generate N] [--beneficiaries N] [--catalog NAME]: creates the settings
 // folder, its secrets file (the keys missing from it) and the demo databases in DIR/datos; --generate
-// adds N order lines and their beneficiaries to one insurer catalog (for benchmarks).
+// adds N order lines and their beneficiaries to one insurer catalog, --beneficiaries N beneficiaries
+// alone (for benchmarks).
 // quorvalindo-setup --encipher: reads one line from the standard input and prints the form the
 // secrets file stores it in (a password or a server list of an installation).
 #include "refdb/Cifrado.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("if-missing"), QStringLiteral("Leave a complete demo as it is.")});
     parser.addOption({QStringLiteral("generate"), QStringLiteral("Add N order lines and beneficiaries."),
                       QStringLiteral("n")});
+    parser.addOption({QStringLiteral("beneficiaries"),
+                      QStringLiteral("Add N beneficiaries (for the look-up benchmarks)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("catalog"),
                       QStringLiteral("Insurer catalog the generated rows go to (default bdOS20)."),
                       QStringLiteral("name"), QStringLiteral("bdOS20")});
@@ -75,6 +78,17 @@ int main(int argc, char* argv[])
             const QString catalogo = parser.value(QStringLiteral("catalog"));
             const int hechas = refdb::generar(datos, catalogo, n);
             std::printf("%d order lines added to %s\n", hechas, qPrintable(catalogo));
+        }
+        if (parser.isSet(QStringLiteral("beneficiaries"))) {
+            bool ok = false;
+            const int n = parser.value(QStringLiteral("beneficiaries")).toInt(&ok);
+            if (!ok || n < 0) {
+                std::fprintf(stderr, "--beneficiaries needs a number of rows\n");
+                return 2;
+            }
+            const QString catalogo = parser.value(QStringLiteral("catalog"));
+            const int hechos = refdb::generarBeneficiarios(datos, catalogo, n);
+            std::printf("%d beneficiaries added to %s\n", hechos, qPrintable(catalogo));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvalindo-setup: %s\n", e.what());
