@@ -10,7 +10,7 @@
 #include "startup/Estado.h"
 
 #include "platform/desktop/Desktop.h"
-#include "platform/vb/Format.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 
 namespace q {
@@ -89,7 +89,7 @@ void prdBuscaBenef(const QString& procedimiento, QString& texto, const QString& 
 
 QString fncNombreTablaTmpWS(const QDateTime& cuando, int operador)
 {
-    QString nombre = vb::Format(cuando, QStringLiteral("dd/mm/yy hh:mm:ss"));
+    QString nombre = vb::CStr(QVariant(cuando));
     nombre.removeIf([](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 128); });
     return nombre + QString::number(operador) + QStringLiteral("Tmpws");
 }

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace q {
 
@@ -264,7 +265,7 @@ void frmBuscaRegistros::prdformato()
         default:
             break;
         }
-        dbgACuotas->setColumnWidth(i, px(ancho) + (zoom_ ? 0 : 0));
+        dbgACuotas->setColumnWidth(i, px(ancho));
         total += px(ancho);
     }
     const int g = px(11833.59);

@@ -1,6 +1,7 @@
 #include "ConBusqueda.h"
 
 #include "search/Beneficiarios.h"
+#include "search/Texto.h"
 
 #include "startup/Estado.h"
 #include "support/PeerFalso.h"

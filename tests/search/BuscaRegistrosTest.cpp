@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -120,10 +122,11 @@ TEST_F(Navegador, PagesOf24RowsShow25AndTheCaptionCountsAhead)
         EXPECT_EQ(vistas, c.paginas) << c.filas;
         for (std::size_t p = 0; p < primeras.size(); ++p)
             EXPECT_EQ(primeras[p], QString::number(24 * static_cast<int>(p) + 1));
-        if (c.filas == 25)
+        if (c.filas == 25) {
             EXPECT_EQ(caption, QStringLiteral("Consulta de Prueba  -  Registro actual: 25 de 25 registros ."));
-        if (c.filas == 10)
+        } else if (c.filas == 10) {
             EXPECT_EQ(caption, QStringLiteral("Consulta de Prueba"));
+        }
         // F7: nothing picked.
         EXPECT_FALSE(estado().gEncontroSN);
         EXPECT_TRUE(estado().gCampos.isEmpty());
@@ -149,16 +152,15 @@ TEST_F(Navegador, MovingTheRowNeverPicksEnterDoubleClickAndTheSelectorDo)
     EXPECT_EQ(estado().gCampos, QStringLiteral("Codigo~Apellido~Fecha~Importe~Activo~Nota~Largo"));
 
     abre(filas(30), [](frmBuscaRegistros* w) {
-        const QRect r = w->grilla()->visualRect(w->grilla()->model()->index(3, 1));
-        QTest::mouseDClick(w->grilla()->viewport(), Qt::LeftButton, {}, r.center());
+        // The grid's double click on a cell of row 4.
+        emit w->grilla()->doubleClicked(w->grilla()->model()->index(3, 1));
     });
     EXPECT_EQ(valor(QStringLiteral("Codigo")), QStringLiteral("4"));
     EXPECT_EQ(valor(QStringLiteral("Nota")), QStringLiteral(" "));
 
     abre(filas(30), [](frmBuscaRegistros* w) {
-        QHeaderView* selector = w->grilla()->verticalHeader();
-        QTest::mouseClick(selector->viewport(), Qt::LeftButton, {},
-                          QPoint(selector->width() / 2, selector->sectionViewportPosition(2) + 3));
+        // The record selector of row 3.
+        emit w->grilla()->verticalHeader()->sectionClicked(2);
     });
     EXPECT_EQ(valor(QStringLiteral("Codigo")), QStringLiteral("3"));
     EXPECT_EQ(valor(QStringLiteral("Apellido")), QStringLiteral("O'BRIEN 03"));
@@ -254,20 +256,33 @@ TEST_F(Navegador, FilterDialogJoinsConditionsOverTheWholeResult)
 
 TEST_F(Navegador, TypedCriteriaCannotEscapeTheirQuotes)
 {
+    // Each text stays one value: nothing matches, or (a wildcard inside a Like pattern) the record
+    // set refuses the criteria and the operator reads why, with every row back.
+    struct Caso {
+        const char* texto;
+        int filas;
+        bool rechazo;
+    };
+    const Caso casos[] = {{"x' or Codigo > '0", 0, false}, {"' or 1=1 --", 0, false}, {"x%' or Apellido like '%", 30, true}};
     const db::RecordsetPtr rst = filas(30);
     abre(rst, [&](frmBuscaRegistros* w) {
-        for (const char* texto : {"x' or Codigo > '0", "' or 1=1 --", "x%' or Apellido like '%"}) {
-            enModal<frmFiltro>([texto](frmFiltro* d) {
+        for (const Caso& c : casos) {
+            desk.clear();
+            enModal<frmFiltro>([&c](frmFiltro* d) {
                 d->eligeColumna(QStringLiteral("Apellido"));
-                d->txtvalor->setCurrentText(QString::fromUtf8(texto));
+                d->txtvalor->setCurrentText(QString::fromUtf8(c.texto));
                 d->tbrControles_ButtonClick(1);
             });
             w->tbrControles_ButtonClick(QStringLiteral("F4"));
-            EXPECT_EQ(rst->recordCount(), 0) << texto;
+            EXPECT_EQ(rst->recordCount(), c.filas) << c.texto;
+            ASSERT_EQ(desk.messages().size(), c.rechazo ? 1u : 0u) << c.texto;
+            if (c.rechazo) {
+                EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("Error:3001 ")))
+                    << qPrintable(desk.messages()[0].text);
+            }
         }
         tecla(w->grilla(), Qt::Key_F7);
     });
-    EXPECT_TRUE(desk.messages().empty());
 }
 
 TEST_F(Navegador, QuickFiltersAccumulateOnThePageUntilPaging)

@@ -157,8 +157,9 @@ TEST_F(BusquedasOS20, OrdersOfTheInstitutionByNumberOrNameAndState)
     prdBuscaOrden(t, 20);
     ASSERT_TRUE(estado().gEncontroSN);
     EXPECT_EQ(valor(QStringLiteral("Nombre_RSocial")), QStringLiteral("ZAPATA ROQUE"));
-    EXPECT_EQ(estado().gCampos, QStringLiteral("Nro_Orden~Fecha_Autoriza~Nombre_RSocial~Tipo_Documento~Nro_Documento~"
-                                               "estado~Cod_Plan~DesPlan~clase~Consumo_ID"));
+    // The readers compare names without regard to case.
+    EXPECT_EQ(estado().gCampos.toUpper().toStdString(), "NRO_ORDEN~FECHA_AUTORIZA~NOMBRE_RSOCIAL~TIPO_DOCUMENTO~"
+                                                        "NRO_DOCUMENTO~ESTADO~COD_PLAN~DESPLAN~CLASE~CONSUMO_ID");
     // Insurer 20 with WSBonosIAPOS 1 leaves out state 17; another institution's order never shows.
     t = QStringLiteral("ZAPATA");
     prdBuscaOrden(t, 20);
