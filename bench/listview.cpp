@@ -10,7 +10,6 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -25,14 +24,15 @@ const QString kColumnas =
                    "Fecha_Autoriza, Coseguro, CoseguroACobrar, Diagno, Nro_Documento, Cod_Plan");
 
 struct Datos {
-    QTemporaryDir dir;
+    // The demo names its folder in enciphered strings: a folder without a capital I.
+    std::unique_ptr<QTemporaryDir> dir = refdb::carpetaTemporal();
     Datos()
     {
-        refdb::crearDemo(dir.path());
-        refdb::generar(dir.path(), kCatalogo, kFilas);
-        q::estado().gConexion = refdb::cadenaConexion(dir.path(), kCatalogo);
+        refdb::crearDemo(dir->path());
+        refdb::generar(dir->path(), kCatalogo, kFilas);
+        q::estado().gConexion = refdb::cadenaConexion(dir->path(), kCatalogo);
     }
-    QString archivo() const { return refdb::archivoCatalogo(dir.path(), kCatalogo); }
+    QString archivo() const { return refdb::archivoCatalogo(dir->path(), kCatalogo); }
 };
 
 Datos& datos()

@@ -1,105 +1,117 @@
-// Sorting 50,000 list rows by a date column through prdOrdenaLtw, against std::stable_sort of
-// the same rows' parsed keys (the parse included, and the sort alone). Target: prdOrdenaLtw at
-// most 2x the parse-and-sort baseline. Prints the ratios after the benchmark table.
+// Sorting 50,000 list rows by a date column through prdOrdenaLtw, for cells with the date alone and
+// for cells with a time of day (as the list loader shows a date-and-time column), against a
+// baseline that does the same work plainly: read each row's cell, parse it into its key, one
+// std::stable_sort of (key, row) pairs, and put the rows back into the list in that order.
+// Target: prdOrdenaLtw at most 2x the baseline for each kind of cell.
 #include "support/Bench.h"
 #include "ui/ListView.h"
 #include "ui/OrdenFilas.h"
 #include "ui/prdOrdenaLtw.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <numeric>
 #include <random>
 
 namespace {
 
 constexpr int kFilas = 50000;
+constexpr int kColumna = 2; // 1-based, as prdOrdenaLtw takes it
 
-QStringList fechas()
+enum Celdas { SoloFecha = 0, ConHora = 1 };
+
+// Ten years of days; with a time, one row in eight at midnight, which the list shows as the date alone.
+QStringList generar(Celdas tipo)
 {
     std::mt19937 rng(42);
-    std::uniform_int_distribution<int> dias(0, 3650);
+    std::uniform_int_distribution<int> dias(0, 3650), segundos(0, 86399), octavo(0, 7);
     QStringList out;
     out.reserve(kFilas);
     const QDate base(2015, 1, 1);
-    for (int i = 0; i < kFilas; ++i)
-        out << base.addDays(dias(rng)).toString(QStringLiteral("dd/MM/yyyy"));
+    for (int i = 0; i < kFilas; ++i) {
+        const QDate d = base.addDays(dias(rng));
+        if (tipo == SoloFecha || octavo(rng) == 0)
+            out << d.toString(QStringLiteral("dd/MM/yyyy"));
+        else
+            out << QDateTime(d, QTime(0, 0).addSecs(segundos(rng)))
+                       .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
     return out;
 }
 
-const QStringList& celdas()
+const QStringList& celdas(Celdas tipo)
 {
-    static const QStringList c = fechas();
-    return c;
+    static const QStringList c[2] = {generar(SoloFecha), generar(ConHora)};
+    return c[tipo];
 }
 
-void llenar(q::ListView& ltw)
+struct Lista {
+    q::ListView ltw;
+    Lista()
+    {
+        for (int c = 0; c < 3; ++c)
+            ltw.addColumn(QStringLiteral("c%1").arg(c));
+    }
+    void llenar(Celdas tipo)
+    {
+        ltw.clear();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(kFilas);
+        for (int i = 0; i < kFilas; ++i)
+            items << new QTreeWidgetItem(
+                QStringList{QString::number(i), celdas(tipo)[i], QStringLiteral("Practica")});
+        ltw.addTopLevelItems(items);
+    }
+};
+
+void ordenarLista(Lista& l)
 {
-    ltw.clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(kFilas);
-    for (int i = 0; i < kFilas; ++i)
-        items << new QTreeWidgetItem(
-            QStringList{QString::number(i), celdas()[i], QStringLiteral("Practica")});
-    ltw.addTopLevelItems(items);
+    q::prdOrdenaLtw(&l.ltw, kColumna, q::orden::Fecha, 0);
 }
 
-// The baseline: parse every cell into its key, then std::stable_sort of (key, row) pairs.
-std::vector<std::pair<double, int>> clavesParseadas()
+// The baseline on its own list, filled the same way.
+void ordenarBase(Lista& l)
 {
+    QTreeWidgetItem* raiz = l.ltw.invisibleRootItem();
+    const int n = raiz->childCount();
     std::vector<std::pair<double, int>> claves;
-    claves.reserve(std::size_t(celdas().size()));
-    for (int i = 0; i < celdas().size(); ++i)
-        claves.emplace_back(q::orden::claveFecha(celdas()[i]).valor, i);
-    return claves;
-}
-
-void ordenar(std::vector<std::pair<double, int>>& claves)
-{
+    claves.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        claves.emplace_back(q::orden::claveFecha(raiz->child(i)->text(kColumna - 1)).valor, i);
     std::stable_sort(claves.begin(), claves.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-std::vector<std::pair<double, int>> parsearYOrdenar()
-{
-    auto claves = clavesParseadas();
-    ordenar(claves);
-    return claves;
+    const QList<QTreeWidgetItem*> fuera = raiz->takeChildren();
+    QList<QTreeWidgetItem*> nuevo;
+    nuevo.reserve(n);
+    for (const auto& c : claves)
+        nuevo << fuera.at(c.second);
+    l.ltw.addTopLevelItems(nuevo);
 }
 
 void BM_prdOrdenaLtw(benchmark::State& state)
 {
-    q::ListView ltw;
-    for (int c = 0; c < 3; ++c)
-        ltw.addColumn(QStringLiteral("c%1").arg(c));
+    Lista l;
     for (auto _ : state) {
         state.PauseTiming();
-        llenar(ltw);
+        l.llenar(Celdas(state.range(0)));
         state.ResumeTiming();
-        q::prdOrdenaLtw(&ltw, 2, 2, 0);
+        ordenarLista(l);
     }
 }
-BENCHMARK(BM_prdOrdenaLtw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_prdOrdenaLtw)->Arg(SoloFecha)->Arg(ConHora)->Unit(benchmark::kMillisecond);
 
-void BM_ParseAndStableSort(benchmark::State& state)
+void BM_ParseSortAndReorder(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parsearYOrdenar());
-}
-BENCHMARK(BM_ParseAndStableSort)->Unit(benchmark::kMillisecond);
-
-void BM_StableSortParsedKeys(benchmark::State& state)
-{
-    const auto claves = clavesParseadas();
+    Lista l;
     for (auto _ : state) {
-        auto copia = claves;
-        ordenar(copia);
-        benchmark::DoNotOptimize(copia);
+        state.PauseTiming();
+        l.llenar(Celdas(state.range(0)));
+        state.ResumeTiming();
+        ordenarBase(l);
     }
 }
-BENCHMARK(BM_StableSortParsedKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSortAndReorder)->Arg(SoloFecha)->Arg(ConHora)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -107,29 +119,27 @@ int main(int argc, char** argv)
 {
     bench::Arranque arranque(argc, argv);
 
-    // The three timings are taken in turns, round after round, so that a change in the shared
-    // machine's load falls on all of them alike; each ratio is the median of the rounds' ratios.
-    q::ListView ltw;
-    for (int c = 0; c < 3; ++c)
-        ltw.addColumn(QStringLiteral("c%1").arg(c));
-    const auto claves = clavesParseadas();
-    std::vector<double> lista, base, soloOrden, ratioBase, ratioOrden;
-    for (int i = 0; i < 15; ++i) {
-        llenar(ltw);
-        lista.push_back(bench::ms([&] { q::prdOrdenaLtw(&ltw, 2, 2, 0); }));
-        // Run once untimed, so that its timing does not depend on what the heap was left like.
-        benchmark::DoNotOptimize(parsearYOrdenar());
-        base.push_back(bench::ms([] { benchmark::DoNotOptimize(parsearYOrdenar()); }));
-        auto copia = claves;
-        soloOrden.push_back(bench::ms([&] { ordenar(copia); }));
-        ratioBase.push_back(lista.back() / base.back());
-        ratioOrden.push_back(lista.back() / soloOrden.back());
+    // The two sides are timed in turns, round after round, so that a change in the shared
+    // machine's load falls on both alike; each ratio is the median of the rounds' ratios.
+    Lista programa, base;
+    for (const Celdas tipo : {SoloFecha, ConHora}) {
+        std::vector<double> tLista, tBase, razones;
+        for (int i = 0; i < 15; ++i) {
+            programa.llenar(tipo);
+            base.llenar(tipo);
+            tLista.push_back(bench::ms([&] { ordenarLista(programa); }));
+            tBase.push_back(bench::ms([&] { ordenarBase(base); }));
+            razones.push_back(tLista.back() / tBase.back());
+        }
+        for (int i = 0; i < kFilas; i += kFilas / 7) {
+            if (programa.ltw.topLevelItem(i)->text(0) != base.ltw.topLevelItem(i)->text(0))
+                std::printf("the two orders differ at row %d\n", i);
+        }
+        std::printf("%d rows by %s: prdOrdenaLtw %.2f ms, parse + stable_sort + reorder %.2f ms\n", kFilas,
+                    tipo == SoloFecha ? "date" : "date and time", bench::mediana(tLista),
+                    bench::mediana(tBase));
+        std::printf("ratio prdOrdenaLtw / baseline, %s cells = %.2f (target <= 2)\n",
+                    tipo == SoloFecha ? "date" : "date-and-time", bench::mediana(razones));
     }
-    std::printf(
-        "prdOrdenaLtw %d rows by date: %.2f ms; parse + stable_sort %.2f ms; stable_sort alone %.2f ms\n",
-        kFilas, bench::mediana(lista), bench::mediana(base), bench::mediana(soloOrden));
-    std::printf("ratio prdOrdenaLtw / (parse + stable_sort) = %.2f (target <= 2)\n",
-                bench::mediana(ratioBase));
-    std::printf("ratio prdOrdenaLtw / stable_sort of parsed keys = %.2f\n", bench::mediana(ratioOrden));
     return 0;
 }

@@ -152,6 +152,17 @@ void datosObraSocial(Archivo& base, int codigo)
 
 } // namespace
 
+std::unique_ptr<QTemporaryDir> carpetaTemporal()
+{
+    // A random name holds a capital I now and then: draw again.
+    for (int intento = 0; intento < 50; ++intento) {
+        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-XXXXXX"));
+        if (dir->isValid() && !dir->path().contains(u'I'))
+            return dir;
+    }
+    throw std::runtime_error("no temp folder without a capital I");
+}
+
 void crearDemo(const QString& carpeta, const QString& servidorDado)
 {
     if (!QDir().mkpath(carpeta))

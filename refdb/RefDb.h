@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 #include <vector>
 
 namespace refdb {
@@ -37,6 +39,9 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo);
 // strings name `servidor` (by default the absolute path of `carpeta`); it must hold no capital I,
 // which the cipher cannot produce. Throws std::runtime_error.
 void crearDemo(const QString& carpeta, const QString& servidor = {});
+// A fresh temp folder (removed with the object) whose path holds no capital I, so crearDemo can
+// name it in the insurer connection strings. Throws std::runtime_error when none can be made.
+std::unique_ptr<QTemporaryDir> carpetaTemporal();
 // Whether `carpeta` holds every catalog file crearDemo makes (what it does not check: their content).
 bool demoCompleta(const QString& carpeta);
 // Adds `filas` order lines (Consumo, in orders of 1 to 7 lines) to an insurer catalog as a provider's

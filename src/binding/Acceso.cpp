@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 namespace q::acceso {
@@ -15,6 +16,8 @@ QString texto(const Control& c)
 {
     if (auto* e = qobject_cast<QLineEdit*>(c.widget))
         return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(c.widget))
+        return m->toPlainText();
     if (auto* l = qobject_cast<QLabel*>(c.widget))
         return l->text();
     return {};
@@ -24,6 +27,8 @@ void fijaTexto(const Control& c, const QString& t)
 {
     if (auto* e = qobject_cast<QLineEdit*>(c.widget))
         e->setText(t);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(c.widget))
+        m->setPlainText(t);
     else if (auto* l = qobject_cast<QLabel*>(c.widget))
         l->setText(t);
 }

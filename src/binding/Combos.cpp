@@ -60,15 +60,14 @@ void agregaItem(QComboBox* combo, const QString& texto)
         while (i < combo->count() && QString::compare(combo->itemText(i), texto, Qt::CaseInsensitive) <= 0)
             ++i;
     }
-    if (combo->currentIndex() >= 0) {
-        combo->insertItem(i, texto);
-        return;
-    }
-    // Qt selects the first entry put into an empty combo box (and says so); a fill selects nothing
-    // and fires no change.
+    // An added entry never changes the selected one, so it fires no change: Qt reports one when
+    // the entry goes before the selected one (its index moves) and selects the first entry put
+    // into an empty combo box, which a fill does not.
+    const bool sinSeleccion = combo->currentIndex() < 0;
     const QSignalBlocker silencio(combo);
     combo->insertItem(i, texto);
-    combo->setCurrentIndex(-1);
+    if (sinSeleccion)
+        combo->setCurrentIndex(-1);
 }
 
 QString textoSeleccionado(const QComboBox* combo)

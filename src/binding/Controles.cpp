@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -52,7 +53,8 @@ Controles& Controles::de(QWidget* ventana)
 
 TipoControl Controles::tipoDe(const QWidget* w)
 {
-    if (qobject_cast<const QLineEdit*>(w))
+    // A multi-line text box is a text box with another widget.
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
         return TipoControl::TextBox;
     if (qobject_cast<const QLabel*>(w))
         return TipoControl::Label;

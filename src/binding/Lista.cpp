@@ -194,7 +194,7 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
 {
     desktop::WaitCursor espera;
     auto& e = estado();
-    ListView* ltw = lista();
+    ListView* ltw = e.gLtwActual;
     QStringList listaAnchos;
     if (!anchos.trimmed().isEmpty())
         listaAnchos = anchos.split(QLatin1Char(','));
@@ -202,8 +202,15 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
     const db::RecordsetPtr rst = esSQL ? fncAbreRst(origen, valoresSQL) : fncEjecutaSP(origen, e.gParamsSP);
     if (!rst) {
         // A reload that could not run leaves no rows that could pass for its answer.
-        if (modo == 5 || modo == 7)
+        if (ltw && (modo == 5 || modo == 7))
             ltw->clear();
+        return;
+    }
+    if (!ltw) {
+        // No current list: a failure of the load like any other, told through the pair.
+        const vb::Error err(vb::errObjectNotSet);
+        e.gErrTexto2 = err.description();
+        e.gErrNro2 = err.number();
         return;
     }
     ltw->update();

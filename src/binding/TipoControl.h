@@ -4,7 +4,7 @@
 namespace q {
 
 enum class TipoControl {
-    TextBox,      // QLineEdit
+    TextBox,      // QLineEdit, or QPlainTextEdit for a multi-line box
     Image,        // a picture (QLabel registered as an image)
     Label,        // QLabel
     ComboBox,     // QComboBox

@@ -157,7 +157,8 @@ int fncTipoCampo(const QString& tag)
     if (punto < 0)
         return 0;
     const QString campo = tag.mid(punto + 1).toUpper();
-    const qsizetype pyc = tag.indexOf(u';');
+    // The table is the text before the first ";" ahead of the "."; without one the tag names none.
+    const qsizetype pyc = tag.left(punto).indexOf(u';');
     if (pyc < 0)
         throw vb::Error(vb::errInvalidCall);
     const db::RecordsetPtr rst = fncAbreRst(QStringLiteral("SELECT top 1 * FROM ") + tag.left(pyc) + u';');

@@ -28,28 +28,36 @@ int digito(QChar c)
     return u >= u'0' && u <= u'9' ? int(u - u'0') : -1;
 }
 
-// "dd/mm/yyyy", the form the lists show, read without the general parser: the same day number
-// QDate gives (proleptic Gregorian, no year 0).
-bool fechaCorta(const QString& s, double& serial)
+// The forms the lists show, "dd/mm/yyyy" and "dd/mm/yyyy hh:mm[:ss]", read without the general
+// parser: the same key claveFecha takes from it (QDate's day number, proleptic Gregorian, no year
+// 0, plus the fraction of the day).
+bool fechaLista(const QString& s, double& serial)
 {
-    if (s.size() != 10 || s.at(2) != u'/' || s.at(5) != u'/')
+    const qsizetype largo = s.size();
+    if ((largo != 10 && largo != 16 && largo != 19) || s.at(2) != u'/' || s.at(5) != u'/')
         return false;
-    int v[8];
-    const int pos[8] = {0, 1, 3, 4, 6, 7, 8, 9};
-    for (int i = 0; i < 8; ++i) {
-        v[i] = digito(s.at(pos[i]));
-        if (v[i] < 0)
-            return false;
-    }
-    const int d = v[0] * 10 + v[1];
-    const int m = v[2] * 10 + v[3];
-    const int y = v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7];
+    auto par = [&](int i) {
+        const int a = digito(s.at(i)), b = digito(s.at(i + 1));
+        return a < 0 || b < 0 ? -1 : a * 10 + b;
+    };
+    const int d = par(0), m = par(3), siglo = par(6), resto = par(8);
+    if (d < 0 || m < 0 || siglo < 0 || resto < 0)
+        return false;
+    const int y = siglo * 100 + resto;
     if (y < 1 || m < 1 || m > 12 || d < 1)
         return false;
     static constexpr int diasMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool bisiesto = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (d > diasMes[m - 1] + (m == 2 && bisiesto ? 1 : 0))
         return false;
+    int segundos = 0;
+    if (largo > 10) {
+        const int h = par(11), mi = par(14), se = largo == 19 ? par(17) : 0;
+        if (s.at(10) != u' ' || s.at(13) != u':' || (largo == 19 && s.at(16) != u':') || h < 0 || h > 23 ||
+            mi < 0 || mi > 59 || se < 0 || se > 59)
+            return false;
+        segundos = (h * 60 + mi) * 60 + se;
+    }
     // Days from 1 March of year 0 (March-based years put the leap day last), then to the
     // Julian day number.
     const int a = m <= 2 ? y - 1 : y;
@@ -57,7 +65,7 @@ bool fechaCorta(const QString& s, double& serial)
     const int yoe = a - era * 400;
     const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    serial = double(era * 146097 + doe + 1721120);
+    serial = double(era * 146097 + doe + 1721120) + segundos * 1000 / 86400000.0;
     return true;
 }
 
@@ -182,7 +190,7 @@ Clave claveNumero(const QString& celda, bool primeraColumna)
 Clave claveFecha(const QString& celda)
 {
     double serial = 0;
-    if (fechaCorta(celda, serial))
+    if (fechaLista(celda, serial))
         return {1, serial, {}};
     if (const auto d = vb::parseDate(celda))
         return {1, double(d->date().toJulianDay()) + d->time().msecsSinceStartOfDay() / 86400000.0, {}};
@@ -248,7 +256,7 @@ Orden::Orden(int tipo, bool primeraColumna, int filas)
 void Orden::poner(int fila, const QString& celda)
 {
     double serial = 0;
-    if (!textos_ && tipo_ == Fecha && fechaCorta(celda, serial)) {
+    if (!textos_ && tipo_ == Fecha && fechaLista(celda, serial)) {
         valores_[std::size_t(fila)] = ordenable(serial);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/LargoMaximo.h"
 #include "ui/EntradaTexto.h"
 #include "ui/Validacion.h"
 
@@ -115,7 +116,7 @@ bool clsTextBox::Cancela(QLineEdit* TextObj, int TipCpo)
 {
     const auto c = entrada::cancela(TextObj->text(), TipCpo, fechaMin_, fechaMax_);
     if (c.reescrito) {
-        TextObj->setMaxLength(10);
+        desktop::fijaLargoMaximo(TextObj, 10);
         TextObj->setText(*c.reescrito);
     }
     if (!c.falla)

@@ -89,10 +89,16 @@ TEST_F(Combos, AFillSelectsNothingAndFiresNoChange)
         EXPECT_EQ(combo.currentIndex(), -1) << ordenado;
         EXPECT_EQ(cambios, 0) << ordenado;
     }
-    // An entry added to a combo box with a selection keeps that entry selected.
+    // An entry added to a combo box with a selection keeps that entry selected and, going before
+    // or after it, reports no change.
     combo.setCurrentIndex(1);
-    agregaItem(&combo, QStringLiteral("0 - Cero"));
-    EXPECT_EQ(textoSeleccionado(&combo), QStringLiteral("2 - Dos"));
+    cambios = 0;
+    for (const char* t : {"0 - Cero", "3 - Tres"}) {
+        agregaItem(&combo, QString::fromUtf8(t));
+        EXPECT_EQ(textoSeleccionado(&combo), QStringLiteral("2 - Dos")) << t;
+        EXPECT_EQ(cambios, 0) << t;
+    }
+    EXPECT_EQ(combo.currentIndex(), 2);
 }
 
 TEST_F(Combos, NoComboSetIsAnErrorNotACrash)

@@ -85,6 +85,12 @@ TEST_F(ListaDb, AReloadThatFailsLeavesNoOldRowsAndSaysWhy)
                 QString());
     EXPECT_EQ(ltw->topLevelItemCount(), 1);
     EXPECT_EQ(estado().gErrNro2, 94);
+    // No current list: the pair says so (object not set), nothing escapes the routine.
+    estado().gLtwActual = nullptr;
+    estado().gErrNro2 = 0;
+    EXPECT_NO_THROW(prdLlenaLTW(kSql, 4, QString()));
+    EXPECT_EQ(estado().gErrNro2, 91);
+    EXPECT_FALSE(estado().gErrTexto2.isEmpty());
 }
 
 TEST_F(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
@@ -167,9 +173,21 @@ TEST_F(ListaDb, CombosFillFromATableOrASet)
     EXPECT_EQ(cond, QStringLiteral(" WHERE  CSmall > 6"));
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(2), QStringLiteral("12"));
+    // The voucher-type condition form: a function call the server has and the embedded engine lacks.
+    for (const char* c : {" left(CSmall,1) = '1'", " right(CVarchar,2) = 'no'"}) {
+        combo.clear();
+        cond = QString::fromUtf8(c);
+        prdLlenaCombo(QStringLiteral("TTiposAdo"), QStringLiteral("CSmall"), QStringLiteral("CVarchar"),
+                      cond);
+        EXPECT_EQ(combo.count(), 1) << c << " " << estado().gErrTexto.toStdString();
+        EXPECT_EQ(combo.itemText(0), QStringLiteral("12 - uno")) << c;
+    }
+    // A fill that fails adds nothing and says why in the first error pair.
     QString mala = QStringLiteral("NoHay = 1");
     prdLlenaCombo(QStringLiteral("TTiposAdo"), QStringLiteral("CSmall"), QString(), mala);
-    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_NE(estado().gErrNro, 0);
+    EXPECT_TRUE(estado().gErrTexto.contains(QStringLiteral("NoHay"))) << estado().gErrTexto.toStdString();
 
     combo.clear();
     auto rst =

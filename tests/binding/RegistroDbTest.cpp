@@ -1,5 +1,7 @@
 #include "VentanaPrueba.h"
+#include "binding/Lista.h"
 #include "binding/Registro.h"
+#include "platform/desktop/LargoMaximo.h"
 #include "support/BaseDemo.h"
 
 #include <QLocale>
@@ -169,6 +171,54 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     const int nuevo = estado().gIdGrabado.toInt();
     EXPECT_GT(nuevo, 2);
     EXPECT_EQ(celda("CFecha", nuevo).toString().left(19), QStringLiteral("2024-03-15 10:20:30"));
+}
+
+TEST_F(RegistroDb, AMultiLineBoxTakesPartInEveryBindingLikeATextBox)
+{
+    VentanaPrueba v(QStringLiteral("TTiposAdo;1"));
+    auto* small = v.texto(QStringLiteral("TTiposAdo;.CSmall"));
+    auto* obs = v.multilinea(QStringLiteral("TTiposAdo;.CNVarchar"));
+    auto* ltw = v.lista();
+
+    prdCargaRegistro(QString(), QString(), 0, QString());
+    EXPECT_EQ(obs->toPlainText(), QStringLiteral("nv"));
+
+    obs->setPlainText(QStringLiteral("dos\nlineas"));
+    ASSERT_EQ(fncGrabaRegistro(QString(), 0), -1) << estado().gErrTexto2.toStdString();
+    EXPECT_EQ(celda("CNVarchar").toString(), QStringLiteral("dos\nlineas"));
+    EXPECT_EQ(fncFormJson(QString(), 0), QStringLiteral(R"({"CSMALL":"12","CNVARCHAR":"dos\nlineas"})"));
+
+    // Row exchange: the box fills its column and is filled back from it.
+    const QString sql = QStringLiteral("SELECT TTiposAdo_ID, CNVarchar FROM NORQ.TTiposAdo WHERE 1 = 0");
+    prdLlenaLTW(sql, 4, QStringLiteral("TTiposAdo"));
+    ASSERT_EQ(ltw->columnTag(1), QStringLiteral("TTiposAdo;.CNVarchar"));
+    prdGrabaLTW(0, 0);
+    ASSERT_EQ(ltw->topLevelItemCount(), 1);
+    EXPECT_EQ(ltw->topLevelItem(0)->text(1), QStringLiteral("dos\nlineas"));
+
+    prdLimpiaControles(); // empties the list too
+    EXPECT_EQ(obs->toPlainText(), QString());
+    EXPECT_EQ(small->text(), QString());
+
+    ltw->addItem({QStringLiteral("1"), QStringLiteral("de la fila")});
+    estado().gItemActual = 0;
+    prdCargaDesdeLTW();
+    EXPECT_EQ(obs->toPlainText(), QStringLiteral("de la fila"));
+}
+
+TEST_F(RegistroDb, ALimitedBoxKeepsTheDateAndTimeCodePutsInIt)
+{
+    // A box limited to ten characters for typing (a date box) shows a loaded date and time whole,
+    // and a later save writes it back unchanged.
+    base.ejecutar(
+        kOS, QStringLiteral("UPDATE TTiposAdo SET CFecha = '2024-01-31 10:20:30' WHERE TTiposAdo_ID = 1"));
+    VentanaPrueba v(QStringLiteral("TTiposAdo;1"));
+    auto* fecha = v.texto(QStringLiteral("TTiposAdo;.CFecha"));
+    desktop::fijaLargoMaximo(fecha, 10);
+    prdCargaRegistro(QString(), QString(), 0, QString());
+    EXPECT_EQ(fecha->text(), QStringLiteral("31/01/2024 10:20:30"));
+    ASSERT_EQ(fncGrabaRegistro(QString(), 0), -1) << estado().gErrTexto2.toStdString();
+    EXPECT_EQ(celda("CFecha").toString().left(19), QStringLiteral("2024-01-31 10:20:30"));
 }
 
 TEST_F(RegistroDb, SavingFailuresAndTheirResults)

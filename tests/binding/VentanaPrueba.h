@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QWidget>
 #include <memory>
@@ -36,6 +37,13 @@ struct VentanaPrueba {
         auto* w = new QLineEdit(ventana.get());
         q::fijaTag(w, tag);
         w->setText(valor);
+        reg.agregar(w);
+        return w;
+    }
+    QPlainTextEdit* multilinea(const QString& tag, const QString& valor = {})
+    {
+        auto* w = new QPlainTextEdit(valor, ventana.get());
+        q::fijaTag(w, tag);
         reg.agregar(w);
         return w;
     }

@@ -17,6 +17,10 @@ TEST(SqlRewrite, ChangesOnlyTheListedConstructs)
         {"WHERE f >= CONVERT(DATETIME, '2024.01.31', 102)", "WHERE f >= q_datetime( '2024.01.31', 102)"},
         {"WHERE f = convert(datetime,?,126)", "WHERE f = q_datetime(?,126)"},
         {"WHERE n = N'Ñandú' AND m = 'N''x'", "WHERE n = 'Ñandú' AND m = 'N''x'"},
+        {"WHERE  left(Codigo,1) = '3' AND RIGHT (x, 2) = 'ab'",
+         "WHERE  q_left(Codigo,1) = '3' AND q_right (x, 2) = 'ab'"},
+        {"FROM a LEFT JOIN b ON 1 = 1 RIGHT OUTER JOIN c ON 1 = 1",
+         "FROM a LEFT JOIN b ON 1 = 1 RIGHT OUTER JOIN c ON 1 = 1"},
         // Literals, bracketed names and comments are data, not syntax.
         {"SELECT 'TOP 1 ISNULL(x' AS [ISNULL(], \"CONVERT(DATETIME,\" /* TOP 3 */ FROM t",
          "SELECT 'TOP 1 ISNULL(x' AS [ISNULL(], \"CONVERT(DATETIME,\" /* TOP 3 */ FROM t"},
@@ -25,7 +29,8 @@ TEST(SqlRewrite, ChangesOnlyTheListedConstructs)
         {"UPDATE t SET isnull_flag = 1", "UPDATE t SET isnull_flag = 1"},
         {"SELECT norq.AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores",
          "SELECT AutOperadores.*, norq.clases.Nivel FROM norq.AutOperadores"},
-        {"SELECT [norq].[Consumo].*, x.* FROM NORQ.Consumo, x", "SELECT [Consumo].*, x.* FROM NORQ.Consumo, x"},
+        {"SELECT [norq].[Consumo].*, x.* FROM NORQ.Consumo, x",
+         "SELECT [Consumo].*, x.* FROM NORQ.Consumo, x"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(db::rewriteForEmbedded(in), out) << in.toStdString();

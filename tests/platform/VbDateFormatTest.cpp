@@ -35,6 +35,11 @@ TEST(VbDates, TextsThatAreDates)
         {"2024-03-05T10:20:30", at(2024, 3, 5, 10, 20, 30)},
         {"2024-03-05T10:20:30.5", QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30, 500))},
         {"10:30", at(1899, 12, 30, 10, 30)},
+        // Day and month alone fall in the current year; a three-digit year stands as it is.
+        {"05/03", at(QDate::currentDate().year(), 3, 5)},
+        {"5-3 10:20", at(QDate::currentDate().year(), 3, 5, 10, 20)},
+        {"05/03/124", at(124, 3, 5)},
+        {"05/03/099", at(1999, 3, 5)},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -46,10 +51,10 @@ TEST(VbDates, TextsThatAreDates)
 TEST(VbDates, TextsThatAreNot)
 {
     for (const char* text :
-         {"31/02/2024", "29/02/2023",    "13/13/2024", "00/01/2024", "32/01/2024",       "01/13/2024",
-          "05/03/124",  "2024/03/05/01", "05/03",      "05/03/",     "##/##/####",       "",
-          "   ",        "hoy",           "05.03.2024", "05/03-2024", "05/03/2024 25:00", "05/03/2024 10:60",
-          "2024-13-01", "12345",         "05/03/2024x"}) {
+         {"31/02/2024",    "29/02/2023", "13/13/2024",  "00/01/2024", "32/01/2024",       "01/13/2024",
+          "2024/03/05/01", "31/02",      "31/02 10:20", "05/03/",     "##/##/####",       "",
+          "   ",           "hoy",        "05.03.2024",  "05/03-2024", "05/03/2024 25:00", "05/03/2024 10:60",
+          "2024-13-01",    "12345",      "05/03/2024x"}) {
         EXPECT_FALSE(IsDate(QString::fromUtf8(text))) << text;
         try {
             CDate(QString::fromUtf8(text));

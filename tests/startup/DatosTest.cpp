@@ -290,9 +290,11 @@ TEST_F(ConBaseDemo, TipoCampoAnswersTheDeclaredTypeOfTheTaggedField)
     };
     for (const auto& [tag, tipo] : casos)
         EXPECT_EQ(q::fncTipoCampo(QString::fromLatin1(tag)), tipo) << tag;
-    // A tag without a table raises.
-    EXPECT_EQ(testsupport::errorOf([] { q::fncTipoCampo(QStringLiteral("Consumo.Cantidad")); }),
-              vb::errInvalidCall);
+    // A tag without a table ahead of its "." raises.
+    for (const char* sinTabla : {"Consumo.Cantidad", "Consumo.Cantidad;"})
+        EXPECT_EQ(testsupport::errorOf([&] { q::fncTipoCampo(QString::fromLatin1(sinTabla)); }),
+                  vb::errInvalidCall)
+            << sinTabla;
 }
 
 TEST_F(ConBaseDemo, CampoRstGivesTheValueOrTheDefault)

@@ -73,12 +73,7 @@ const QTemporaryDir& modelo()
 
 std::unique_ptr<QTemporaryDir> carpetaSinI()
 {
-    for (int intento = 0; intento < 50; ++intento) {
-        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-XXXXXX"));
-        if (dir->isValid() && !dir->path().contains(u'I'))
-            return dir;
-    }
-    throw std::runtime_error("no temp folder without a capital I");
+    return refdb::carpetaTemporal();
 }
 
 QDateTime BaseDemo::fechaServidor()

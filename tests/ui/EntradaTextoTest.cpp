@@ -87,6 +87,32 @@ TEST(ChequeoFecha, BoundsInsideOnOutsideAndEmpty)
     }
 }
 
+TEST(ChequeoFecha, DayAndMonthTakeTheCurrentYearAndAThreeDigitYearIsADate)
+{
+    const QString anio = QString::number(QDate::currentDate().year());
+    const QString minMsg = QStringLiteral("Excede el valor Minimo permitido para este campo 10/01/2024");
+    struct Caso {
+        const char* texto;
+        QDateTime min;
+        QString mensaje; // empty: accepted
+        QString reescrito;
+    };
+    const Caso casos[] = {
+        {"5/6", {}, {}, QStringLiteral("05/06/") + anio},
+        {"15-06", {}, {}, QStringLiteral("15/06/") + anio},
+        {"31/02", {}, QStringLiteral("NO es una fecha valida"), {}},
+        {"01/02/123", dia(2024, 1, 10), minMsg, QStringLiteral("01/02/0123")},
+        {"01/02/999", {}, {}, QStringLiteral("01/02/0999")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto r = cancela(QString::fromUtf8(c.texto), 3, c.min, {});
+        EXPECT_EQ(r.falla, !c.mensaje.isEmpty());
+        EXPECT_EQ(r.mensaje, c.mensaje);
+        EXPECT_EQ(r.reescrito.value_or(QString()), c.reescrito);
+    }
+}
+
 TEST(ChequeoFecha, BoundsWithTimeUnsetAndCrossed)
 {
     // A bound carrying a time of day excludes its own day below and includes it above.

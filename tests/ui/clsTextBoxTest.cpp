@@ -1,4 +1,5 @@
 #include "ui/clsTextBox.h"
+#include "platform/desktop/LargoMaximo.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "ui/Validacion.h"
 
@@ -191,7 +192,7 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
     EXPECT_EQ(v.mensajes.size(), 5u);
     EXPECT_EQ(v.aceptas, 1);
     EXPECT_EQ(v.txt[1]->text(), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(v.txt[1]->maxLength(), 10);
+    EXPECT_EQ(desktop::largoMaximo(v.txt[1]), 10);
 }
 
 TEST(clsTextBox, TheCheckIsOwedPastTheExitButton)

@@ -1,4 +1,5 @@
 #include "ui/prdOrdenaLtw.h"
+#include "platform/vb/Dates.h"
 #include "ui/ListView.h"
 #include "ui/OrdenFilas.h"
 
@@ -165,9 +166,19 @@ TEST(OrdenFilas, DayMonthYearReadsAsItsCalendarDay)
         EXPECT_EQ(c.valor, double(fecha.toJulianDay()));
     }
     // Days that do not exist are no dates: the cell keeps its text.
-    for (const char* texto :
-         {"29/02/1900", "29/02/2023", "31/04/2024", "00/01/2024", "01/13/2024", "01/01/0000"})
+    for (const char* texto : {"29/02/1900", "29/02/2023", "31/04/2024", "00/01/2024", "01/13/2024",
+                              "01/01/0000", "31/12/2023 24:00", "31/12/2023 10:60:00", "31/12/2023 10:20:61"})
         EXPECT_EQ(q::orden::claveFecha(QString::fromUtf8(texto)).clase, 2) << texto;
+    // A time of day adds the fraction of the day, as the general date reading gives it.
+    for (const char* texto : {"31/12/2023 23:59:59", "01/03/2024 00:00:01", "15/05/2024 10:30",
+                              "15/05/2024 9:05", "15/05/2024 10:30:00.5"}) {
+        const auto d = vb::parseDate(QString::fromUtf8(texto));
+        ASSERT_TRUE(d) << texto;
+        const auto c = q::orden::claveFecha(QString::fromUtf8(texto));
+        EXPECT_EQ(c.clase, 1) << texto;
+        EXPECT_EQ(c.valor, double(d->date().toJulianDay()) + d->time().msecsSinceStartOfDay() / 86400000.0)
+            << texto;
+    }
 }
 
 TEST(OrdenFilas, SortsLikeAStableSortOfTheKeys)

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace db {
@@ -53,6 +54,27 @@ void fnDateTime(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     resultText(ctx, dateText(date));
+}
+
+// LEFT(x, n) and RIGHT(x, n) after the rewrite: the first or last n characters of x as text
+// (a number is read as its text, as the server converts it); Null in, Null out.
+template <bool fromLeft> void fnSide(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        sqlite3_result_error(ctx,
+                             fromLeft ? "Invalid length parameter passed to the left function."
+                                      : "Invalid length parameter passed to the right function.",
+                             -1);
+        return;
+    }
+    const QString text = argText(argv[0]);
+    const auto count = static_cast<qsizetype>(std::min<sqlite3_int64>(n, text.size()));
+    resultText(ctx, fromLeft ? text.left(count) : text.right(count));
 }
 
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -200,6 +222,8 @@ void registerEmbeddedFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "q_datetime", 1, det, nullptr, fnDateTime, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "q_datetime", 2, det, nullptr, fnDateTime, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "q_left", 2, det, nullptr, fnSide<true>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "q_right", 2, det, nullptr, fnSide<false>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr, nullptr);
 }

@@ -15,7 +15,7 @@ namespace db {
 void setServerDate(std::optional<QDateTime> date);
 QDateTime serverDate();
 
-// Registers getdate(), q_datetime() and the T-SQL "like" on a SQLite connection.
+// Registers getdate(), q_datetime(), q_left(), q_right() and the T-SQL "like" on a SQLite connection.
 void registerEmbeddedFunctions(sqlite3* handle);
 
 // T-SQL LIKE: "%", "_", "[abc]", "[a-z]", "[^a]", case-insensitive; `escape` when not null.

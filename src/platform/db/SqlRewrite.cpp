@@ -179,11 +179,19 @@ void rewriteOwnerStar(std::vector<Token>& tokens)
 
 void rewriteFunctions(std::vector<Token>& tokens)
 {
+    auto isCall = [&](std::size_t i) {
+        const std::size_t open = nextSolid(tokens, i + 1);
+        return open < tokens.size() && isPunct(tokens[open], u'(');
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (isWord(tokens[i], "ISNULL")) {
-            const std::size_t open = nextSolid(tokens, i + 1);
-            if (open < tokens.size() && isPunct(tokens[open], u'('))
+            if (isCall(i))
                 tokens[i].text = QStringLiteral("IFNULL");
+        } else if (isWord(tokens[i], "LEFT") || isWord(tokens[i], "RIGHT")) {
+            // Only the call: LEFT JOIN and LEFT OUTER JOIN are followed by a word, not "(".
+            if (isCall(i))
+                tokens[i].text =
+                    isWord(tokens[i], "LEFT") ? QStringLiteral("q_left") : QStringLiteral("q_right");
         } else if (isWord(tokens[i], "CONVERT")) {
             const std::size_t open = nextSolid(tokens, i + 1);
             if (open >= tokens.size() || !isPunct(tokens[open], u'('))

@@ -5,6 +5,8 @@
 //   ISNULL(a, b)                     -> IFNULL(a, b)
 //   CONVERT(DATETIME, x[, 102|126])  -> q_datetime(x[, style])   (registered function)
 //   N'..'                            -> '..'
+//   LEFT(x, n) / RIGHT(x, n)         -> q_left(x, n) / q_right(x, n)   (registered functions;
+//                                       SQLite cannot call a function by a join keyword)
 //   NORQ.Tabla.*                     -> Tabla.*   (SQLite has no "schema.table.*")
 // Handled by the engine itself, with no change to the text:
 //   NORQ.Tabla, NORQ.Tabla.Campo, [norq].[Tabla].[Campo]: the catalog is attached as "norq"

@@ -20,10 +20,12 @@ std::optional<QTime> timeOf(const QString& h, const QString& m, const QString& s
     return t;
 }
 
+// Years are read by value: below 100 (two digits, or three with a leading zero) they fall in
+// 1930-2029; 100 to 9999 stand as they are.
 int fullYear(const QString& y)
 {
     const int n = y.toInt();
-    if (y.size() > 2)
+    if (y.size() > 3 || n >= 100)
         return n;
     return n < 30 ? 2000 + n : 1900 + n;
 }
@@ -33,19 +35,20 @@ int fullYear(const QString& y)
 std::optional<QDateTime> parseDate(const QString& text)
 {
     static const QRegularExpression dateRe(QStringLiteral(
-        R"(^(\d{1,4})([/-])(\d{1,2})\2(\d{1,4})(?:(?: +|T)(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,3}))?)?)?$)"));
+        R"(^(\d{1,4})([/-])(\d{1,2})(?:\2(\d{1,4}))?(?:(?: +|T)(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,3}))?)?)?$)"));
     static const QRegularExpression timeRe(QStringLiteral(R"(^(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?$)"));
 
     const QString s = text.trimmed();
     if (const auto m = dateRe.match(s); m.hasMatch()) {
         const QString first = m.captured(1), last = m.captured(4);
         int y = 0, mo = m.captured(3).toInt(), d = 0;
-        if (first.size() == 4 && last.size() <= 2) {
+        if (first.size() == 4 && !last.isEmpty() && last.size() <= 2) {
             y = first.toInt();
             d = last.toInt();
-        } else if (first.size() <= 2 && last.size() != 3) {
+        } else if (first.size() <= 2) {
             d = first.toInt();
-            y = fullYear(last);
+            // Day and month alone fall in the current year, as the desktop's date test reads them.
+            y = last.isEmpty() ? QDate::currentDate().year() : fullYear(last);
         } else {
             return std::nullopt;
         }

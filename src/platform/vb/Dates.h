@@ -1,6 +1,7 @@
 #pragma once
 // Date texts as operators and the program write them, day first:
-// "d/m/yyyy", "dd/mm/yyyy", "dd-mm-yyyy", a 2-digit year (00-29 -> 20xx, 30-99 -> 19xx),
+// "d/m/yyyy", "dd/mm/yyyy", "dd-mm-yyyy", "dd/mm" (the current year), a 3-digit year (0123),
+// a 2-digit year (00-29 -> 20xx, 30-99 -> 19xx),
 // each optionally followed by "hh:mm" or "hh:mm:ss"; year first "yyyy/mm/dd", "yyyy-mm-dd",
 // with a time after a blank or ISO's "T" (fractions of a second allowed); a time alone, which
 // falls on 30/12/1899. Surrounding blanks are allowed. A day that does not exist in its month
