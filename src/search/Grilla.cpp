@@ -1,6 +1,9 @@
 #include "search/Grilla.h"
 
+#include "search/Criterios.h"
 #include "search/ModeloPagina.h"
+
+#include "platform/vb/Error.h"
 
 #include <QTableView>
 
@@ -20,6 +23,21 @@ std::optional<std::vector<ColumnaGrilla>> fncColumnasGrilla(QWidget* formulario,
                             m->headerData(c, Qt::Horizontal, ModeloPagina::DataFieldRole).toString(),
                             !grilla->isColumnHidden(c)});
     return columnas;
+}
+
+QStringList fncCaptionsBuscables(const std::vector<ColumnaGrilla>& columnas, const db::Recordset& rst)
+{
+    QStringList captions;
+    for (const ColumnaGrilla& c : columnas) {
+        if (!c.Visible || c.DataField.isEmpty())
+            continue;
+        const int i = rst.fieldIndex(c.DataField);
+        if (i < 0)
+            throw vb::Error(vb::errItemNotFound);
+        if (fncColumnaBuscable(rst.field(i).type))
+            captions << c.Caption;
+    }
+    return captions;
 }
 
 QString fncCampoDeCaption(const std::vector<ColumnaGrilla>& columnas, const QString& caption)

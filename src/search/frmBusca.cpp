@@ -64,15 +64,7 @@ bool frmBusca::carga()
         if (!RegistroADO->bof() || RegistroADO->recordCount() > 0)
             RegistroADO->moveFirst();
         const QSignalBlocker b(cboColumna);
-        for (const ColumnaGrilla& c : columnas_) {
-            if (c.DataField.isEmpty() || !c.Visible)
-                continue;
-            const int i = RegistroADO->fieldIndex(c.DataField);
-            if (i < 0)
-                throw vb::Error(vb::errItemNotFound);
-            if (fncColumnaBuscable(RegistroADO->field(i).type))
-                cboColumna->addItem(c.Caption);
-        }
+        cboColumna->addItems(fncCaptionsBuscables(columnas_, *RegistroADO));
         if (cboColumna->count() == 0)
             throw vb::Error(vb::errSubscript);
         e.gParamDialogo.resize(cboColumna->count());

@@ -74,15 +74,16 @@ bool frmClasif::carga()
         return false;
     columnas_ = *columnas;
     modoS_ = e.gParamDialogo.value(0) == QStringLiteral("S");
-    for (const ColumnaGrilla& c : columnas_) {
-        if (!c.Visible || c.DataField.isEmpty())
-            continue;
-        const int i = RegistroADO->fieldIndex(c.DataField);
-        if (i < 0 || !fncColumnaBuscable(RegistroADO->field(i).type))
-            continue;
-        lstColumna->addItem(c.Caption);
-        if (c.Caption == e.gDatosGrilla[4]) {
-            lstClasif->addItem(c.Caption);
+    QStringList captions;
+    try {
+        captions = fncCaptionsBuscables(columnas_, *RegistroADO);
+    } catch (const vb::Error&) {
+        // A failing step of the load is skipped: the list stays empty.
+    }
+    for (const QString& caption : captions) {
+        lstColumna->addItem(caption);
+        if (caption == e.gDatosGrilla[4]) {
+            lstClasif->addItem(caption);
             lstOrden->addItem(QStringLiteral("asc"));
         }
     }

@@ -58,17 +58,9 @@ bool frmFiltro::carga()
             return false;
         columnas_ = *columnas;
         modoS_ = e.gParamDialogo.value(0) == QStringLiteral("S");
-        for (const ColumnaGrilla& c : columnas_) {
-            if (!c.Visible || c.DataField.isEmpty())
-                continue;
-            const int i = RegistroADO->fieldIndex(c.DataField);
-            if (i < 0)
-                throw vb::Error(vb::errItemNotFound);
-            if (!fncColumnaBuscable(RegistroADO->field(i).type))
-                continue;
-            cboColumna->addItem(c.Caption);
-            txtvalor->addItem(c.Caption);
-        }
+        const QStringList captions = fncCaptionsBuscables(columnas_, *RegistroADO);
+        cboColumna->addItems(captions);
+        txtvalor->addItems(captions);
         cboColumna->setCurrentIndex(-1);
         txtvalor->setCurrentIndex(-1);
         txtvalor->setCurrentText(QString());
