@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace q {
@@ -40,13 +41,13 @@ const QString kPaginaCorreo = QStringLiteral("/modulos/enviamail/envia_raw.php")
 const QString kServicio = QStringLiteral("Envío de adjuntos");
 
 // Tells the operator that the files were not sent, naming them, and leaves the reason in ErrorProceso.
-QString avisaNoEnviados(const QStringList& archivos, const QString& motivo)
+std::optional<QString> avisaNoEnviados(const QStringList& archivos, const QString& motivo)
 {
     web::fijaErrorWeb(kServicio, motivo);
     desktop::msgBox(QStringLiteral("No se enviaron los adjuntos de la orden:\n\n") + archivos.join(u'\n') +
                         QStringLiteral("\n\n") + web::oracion(motivo) + u'.',
                     desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Adjuntos"));
-    return {};
+    return std::nullopt;
 }
 
 // A file name inside the quotes of Content-Disposition.
@@ -96,8 +97,8 @@ QByteArray cuerpoMultiparte(const std::vector<ParteAdjunta>& partes, const QByte
     return cuerpo;
 }
 
-QString fncEnviaAdjuntos(const QString& consulta, const QString& claveApi, const QString& codObSoc,
-                         const QString& archivos, bool multipartSN)
+std::optional<QString> enviaAdjuntos(const QString& consulta, const QString& claveApi, const QString& codObSoc,
+                                     const QString& archivos, bool multipartSN)
 {
     const web::Configuracion config = web::configuracion();
     if (vb::Trim(archivos).isEmpty()) {
@@ -106,7 +107,7 @@ QString fncEnviaAdjuntos(const QString& consulta, const QString& claveApi, const
                                            web::Espera::Bloquea, config);
         if (!r.respondio()) {
             web::fijaErrorWeb(QStringLiteral("Envío de correo"), r);
-            return {};
+            return std::nullopt;
         }
         return r.texto().left(50);
     }
@@ -145,6 +146,12 @@ QString fncEnviaAdjuntos(const QString& consulta, const QString& claveApi, const
     if (!r.ok())
         return avisaNoEnviados(lista, r.motivo());
     return vb::Trim(r.texto()).toUpper();
+}
+
+QString fncEnviaAdjuntos(const QString& consulta, const QString& claveApi, const QString& codObSoc,
+                         const QString& archivos, bool multipartSN)
+{
+    return enviaAdjuntos(consulta, claveApi, codObSoc, archivos, multipartSN).value_or(QString());
 }
 
 } // namespace q

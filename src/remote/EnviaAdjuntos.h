@@ -3,6 +3,7 @@
 // maker's upload page, the order number in the query string.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace q {
@@ -41,5 +42,9 @@ QByteArray cuerpoMultiparte(const std::vector<ParteAdjunta>& partes, const QByte
 // first 50 characters of its answer.
 QString fncEnviaAdjuntos(const QString& consulta, const QString& claveApi, const QString& codObSoc,
                          const QString& archivos, bool multipartSN);
+// The same, telling an upload that failed (nullopt; the operator has been told) from one whose
+// page answered an empty text.
+std::optional<QString> enviaAdjuntos(const QString& consulta, const QString& claveApi, const QString& codObSoc,
+                                     const QString& archivos, bool multipartSN);
 
 } // namespace q

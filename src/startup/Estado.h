@@ -141,6 +141,17 @@ struct Estado {
     int gWSBonosIAPOS = 0;
     int gBonoxWS = 0;
     QString gArchivosAdj; // ListaAdjuntos: full paths joined by ";"
+    // The answers of the ambulatory urgency dialog.
+    QString gObsUrg;
+    QString gMotivoUrg;
+    int gTipoConsumoUrg = 0;
+    // The last SOAP beneficiary check: whether it answered, and its leaf names and texts joined by
+    // "~" (and as lists, so a "~" inside a text cannot shift the values against the names).
+    bool gRespondioWS = false;
+    QString gCamposWS;
+    QString gValoresWS;
+    QStringList gCamposWSLista;
+    QStringList gValoresWSLista;
     QString gTextoMensaje; // the body of frmMensaje at its last closing
 
     // Current objects of the binding, list and combo routines.

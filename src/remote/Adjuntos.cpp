@@ -1,0 +1,25 @@
+#include "remote/Adjuntos.h"
+
+#include "platform/vb/Strings.h"
+
+namespace q {
+
+QStringList entradasAdjuntos(const QString& lista)
+{
+    return lista.isEmpty() ? QStringList() : lista.split(u';');
+}
+
+QString agregaAdjunto(const QString& lista, const QString& ruta)
+{
+    return vb::Trim(lista).isEmpty() ? ruta : lista + u';' + ruta;
+}
+
+QString listaAdjuntos(const QStringList& lineas)
+{
+    QString lista;
+    for (const QString& linea : lineas)
+        lista = agregaAdjunto(lista, linea);
+    return lista;
+}
+
+} // namespace q

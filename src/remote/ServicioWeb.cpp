@@ -1,0 +1,126 @@
+#include "remote/ServicioWeb.h"
+
+#include "platform/desktop/Desktop.h"
+#include "remote/Servicios.h"
+#include "startup/Estado.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDevice>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <array>
+#include <memory>
+
+namespace q {
+
+namespace {
+
+struct Paginas {
+    const char* lista;
+    const char* otra;
+    bool soloObSoc14;
+};
+
+constexpr std::array<Paginas, 7> kPaginas = {{
+    {"/modulos/reintegro/listar.php", "/modulos/reintegro/envia_reintegro.php", false},
+    {"/modulos/ordencompra/listar.php", "/modulos/ordencompra/enviaocdesdehasta.php", false},
+    {"/modulos/cupon/listar.php", "/modulos/cupon/envia_cupon.php", false},
+    {"/modulos/credencial/listar.php", nullptr, false},
+    {"/modulos/orden/listarOrdenPractica.php", nullptr, false},
+    {"/modulos/orden/listar.php", nullptr, true},
+    {"/modulos/orden/listardh.php", nullptr, true},
+}};
+
+QString falla(const QString& pagina, const QString& motivo)
+{
+    const QString servicio = QStringLiteral("Documento ") + pagina;
+    web::fijaErrorWeb(servicio, motivo);
+    desktop::msgBox(QStringLiteral("No se pudo obtener el documento del servidor (%1).\n\n").arg(pagina) +
+                        web::oracion(motivo) + u'.',
+                    desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Documento"));
+    return {};
+}
+
+// The date and time as the system writes them, with their separators removed.
+QString marcaDeTiempo()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss"));
+}
+
+} // namespace
+
+QString paginaServicioWeb(int selector, int listaSN, const QString& codObSoc)
+{
+    if (selector < 0 || selector >= int(kPaginas.size()))
+        return {};
+    const Paginas& p = kPaginas[std::size_t(selector)];
+    if (p.soloObSoc14 && codObSoc != QLatin1String("14"))
+        return {};
+    const char* pagina = listaSN == 1 ? p.lista : p.otra;
+    return pagina ? QString::fromLatin1(pagina) : QString();
+}
+
+QString carpetaDocumentos()
+{
+    // Kept for the run and left behind: a viewer may still hold a document when the program ends.
+    static std::unique_ptr<QTemporaryDir> carpeta;
+    const QString base = estado().gDirTemp.isEmpty() ? QDir::tempPath() : estado().gDirTemp;
+    if (!carpeta || !carpeta->isValid() || !QDir(carpeta->path()).exists() ||
+        QDir(QFileInfo(carpeta->path()).path()) != QDir(base)) {
+        carpeta = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("quorvalindo-XXXXXX")));
+        carpeta->setAutoRemove(false);
+    }
+    return carpeta->isValid() ? carpeta->path() : QString();
+}
+
+QString fncServicioWeb(const QString& cuerpo, const QString& claveApi, const QString& codObSoc, int listaSN,
+                       int selector)
+{
+    const QString pagina = paginaServicioWeb(selector, listaSN, codObSoc);
+    if (pagina.isEmpty())
+        return falla(QStringLiteral("selector %1").arg(selector),
+                     QStringLiteral("no existe ese documento para la obra social «%1»").arg(codObSoc));
+
+    const web::Configuracion config = web::configuracion();
+    const web::Respuesta r = web::post(web::direccion(config.hostFabricante, pagina),
+                                       web::encabezadosFormulario(claveApi, codObSoc), cuerpo.toUtf8(),
+                                       web::Espera::Bloquea, config);
+    if (!r.ok())
+        return falla(pagina, r.motivo());
+    if (listaSN != 1)
+        return r.texto().left(50);
+    if (r.cuerpo.isEmpty())
+        return falla(pagina, QStringLiteral("la respuesta llegó vacía"));
+    if (!r.cuerpo.startsWith("%PDF-"))
+        return falla(pagina, QStringLiteral("la respuesta no es un documento PDF"));
+
+    const QString carpeta = carpetaDocumentos();
+    if (carpeta.isEmpty())
+        return falla(pagina, QStringLiteral("no se pudo crear la carpeta temporal de documentos"));
+    QTemporaryFile archivo(QDir(carpeta).filePath(QStringLiteral("RI") + marcaDeTiempo() +
+                                                   QString::number(estado().OperadorSesion.gOperadoresID) +
+                                                   QStringLiteral("_XXXXXX.pdf")));
+    archivo.setAutoRemove(false);
+    if (!archivo.open() || archivo.write(r.cuerpo) != r.cuerpo.size() || !archivo.flush()) {
+        const QString motivo = QStringLiteral("no se pudo guardar el documento en %1 (%2)").arg(carpeta, archivo.errorString());
+        archivo.remove();
+        return falla(pagina, motivo);
+    }
+    return archivo.fileName();
+}
+
+bool abreServicioWeb(const QString& cuerpo, const QString& claveApi, const QString& codObSoc, int selector)
+{
+    const QString ruta = fncServicioWeb(cuerpo, claveApi, codObSoc, 1, selector);
+    if (ruta.isEmpty())
+        return false;
+    if (!desktop::openDocument(ruta)) {
+        desktop::msgBox(QStringLiteral("No se pudo abrir el documento %1 con el visor del escritorio.").arg(ruta),
+                        desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Documento"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace q

@@ -1,0 +1,163 @@
+#include "remote/ValidaBeneficiario.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Strings.h"
+#include "remote/Servicios.h"
+#include "startup/Estado.h"
+
+#include <QXmlStreamReader>
+#include <cmath>
+#include <vector>
+
+namespace q {
+
+namespace {
+
+const QString kServicio = QStringLiteral("Validación de beneficiario (OSSEG)");
+const QString kErrorConexion = QStringLiteral("Error al conectar al Web Service");
+
+// A number as the runtime writes it: whole numbers without a decimal part, up to 15 digits.
+QString textoNumero(double n)
+{
+    if (std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 1e15)
+        return QString::number(qint64(n));
+    return QString::number(n, 'g', 15);
+}
+
+QString escapaXml(const QString& t)
+{
+    QString r = t;
+    r.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    return r;
+}
+
+void avisaFalla(const QString& motivo)
+{
+    desktop::msgBox(kErrorConexion + QStringLiteral("\n\n") + kServicio + QStringLiteral(": ") + motivo + u'.',
+                    desktop::Buttons::OK, desktop::Icon::Critical);
+}
+
+} // namespace
+
+QString sobreValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, int proveedor, int responsable)
+{
+    return QStringLiteral(" <soapenv:Envelope xmlns:soapenv='http://schemas.xmlsoap.org/soap/envelope/' "
+                          "xmlns:web='OssegWebServer'> ") +
+           QStringLiteral(" <soapenv:Header/> ") + QStringLiteral(" <soapenv:Body> ") +
+           QStringLiteral(" <web:ValidarBeneficiarioWS.Execute> ") + QStringLiteral(" <web:Proveedor>") +
+           QString::number(proveedor) + QStringLiteral("</web:Proveedor> ") +
+           QStringLiteral(" <web:Sucursal>0</web:Sucursal> ") + QStringLiteral(" <web:Responsable>") +
+           QString::number(responsable) + QStringLiteral("</web:Responsable> ") +
+           QStringLiteral(" <web:Gravamen>1</web:Gravamen> ") + QStringLiteral(" <web:Nroafiliado>") +
+           textoNumero(nroAfiliado) + QStringLiteral("</web:Nroafiliado> ") + QStringLiteral(" <web:Fechaproceso>") +
+           escapaXml(fechaProceso) + QStringLiteral("</web:Fechaproceso> ") +
+           QStringLiteral(" </web:ValidarBeneficiarioWS.Execute> ") + QStringLiteral(" </soapenv:Body> ") +
+           QStringLiteral(" </soapenv:Envelope> ");
+}
+
+bool fncEnviaSOAP(const QString& sobre, const QString& accion, const QString& url, web::Respuesta& respuesta)
+{
+    const web::Encabezados encabezados = {
+        {"Man", web::valorEncabezado(QStringLiteral("POST ") + url + QStringLiteral(" HTTP/1.1"))},
+        {"Content-Type", "text/xml; charset=utf-8"},
+        {"SOAPAction", web::valorEncabezado(accion)},
+    };
+    respuesta = web::post(QUrl(url, QUrl::StrictMode), encabezados, sobre.toUtf8(), web::Espera::Bloquea,
+                          web::configuracion());
+    return respuesta.ok();
+}
+
+std::optional<HojasXml> fncRecorreNodos(const QByteArray& xml, QString* error)
+{
+    const auto falla = [&](const QString& motivo) -> std::optional<HojasXml> {
+        if (error)
+            *error = motivo;
+        return std::nullopt;
+    };
+    HojasXml hojas;
+    // One entry per open element: its name, its text so far and whether an element opened inside it.
+    struct Abierto {
+        QString nombre;
+        QString texto;
+        bool tieneHijos = false;
+    };
+    std::vector<Abierto> pila;
+    QXmlStreamReader lector(xml);
+    while (!lector.atEnd()) {
+        switch (lector.readNext()) {
+        case QXmlStreamReader::DTD:
+            return falla(QStringLiteral("la respuesta trae una declaración de tipo de documento"));
+        case QXmlStreamReader::EntityReference:
+            return falla(QStringLiteral("la respuesta usa la entidad «%1»").arg(lector.name()));
+        case QXmlStreamReader::StartElement:
+            if (!pila.empty())
+                pila.back().tieneHijos = true;
+            pila.push_back({lector.qualifiedName().toString(), {}, false});
+            break;
+        case QXmlStreamReader::Characters:
+            if (!pila.empty())
+                pila.back().texto += lector.text();
+            break;
+        case QXmlStreamReader::EndElement: {
+            Abierto cerrado = std::move(pila.back());
+            pila.pop_back();
+            // The document element itself is where the walk starts, never a leaf of it.
+            if (!cerrado.tieneHijos && !pila.empty()) {
+                hojas.nombres << cerrado.nombre;
+                hojas.textos << cerrado.texto;
+            }
+            // A parent's text is the text of all it holds.
+            if (!pila.empty())
+                pila.back().texto += cerrado.texto;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (lector.hasError())
+        return falla(QStringLiteral("la respuesta no es XML válido (%1, línea %2)")
+                         .arg(lector.errorString())
+                         .arg(lector.lineNumber()));
+    if (hojas.nombres.isEmpty())
+        return falla(QStringLiteral("la respuesta no trae ningún dato"));
+    return hojas;
+}
+
+void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, int proveedor, int responsable)
+{
+    Estado& e = estado();
+    e.gRespondioWS = false;
+    const QString sobre = sobreValidaBeneficiario(nroAfiliado, fechaProceso, proveedor, responsable);
+    const QUrl url = web::direccion(web::configuracion().hostSOAP, kCaminoValidaBeneficiario);
+    web::Respuesta r;
+    if (!fncEnviaSOAP(sobre, kAccionValidaBeneficiario, url.toString(), r)) {
+        web::fijaErrorWeb(kServicio, r);
+        if (r.respondio())
+            desktop::msgBox(kErrorConexion, desktop::Buttons::OK, desktop::Icon::Critical);
+        else
+            avisaFalla(r.motivo());
+        return;
+    }
+    QString error;
+    const std::optional<HojasXml> hojas = fncRecorreNodos(r.cuerpo, &error);
+    if (!hojas) {
+        web::fijaErrorWeb(kServicio, error);
+        avisaFalla(error);
+        return;
+    }
+    // Each joined list is trimmed as a whole: the first text loses its leading blanks and the last
+    // its trailing ones, and the lists say the same.
+    const auto recorta = [](QStringList l) {
+        l.front() = vb::LTrim(l.front());
+        l.back() = vb::RTrim(l.back());
+        return l;
+    };
+    e.gCamposWSLista = recorta(hojas->nombres);
+    e.gValoresWSLista = recorta(hojas->textos);
+    e.gCamposWS = e.gCamposWSLista.join(u'~');
+    e.gValoresWS = e.gValoresWSLista.join(u'~');
+    e.gRespondioWS = true;
+}
+
+} // namespace q
