@@ -8,6 +8,7 @@ export CCACHE_BASEDIR="$ROOT"
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libsqlite3-dev
   qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev odbcinst tdsodbc
+  libsqliteodbc
   nlohmann-json3-dev libzint-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
@@ -30,15 +31,17 @@ install_missing() {
       as_root apt-get install -y -q "${missing[@]}"
     fi
   fi
-  register_freetds
+  register_driver FreeTDS /usr/share/tdsodbc/odbcinst.ini
+  register_driver SQLite3 /usr/share/sqliteodbc/unixodbc.ini
 }
 
-# The SQL Server path opens "Driver={FreeTDS}"; the package registers it unless debconf was told
-# not to. Registering again is harmless, but only done when missing.
-register_freetds() {
-  if ! odbcinst -q -d -n FreeTDS >/dev/null 2>&1; then
-    echo "Registering the FreeTDS ODBC driver"
-    as_root odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini
+# The SQL Server path opens "Driver={FreeTDS}", and the tests' ODBC path "Driver={SQLite3}"; the
+# packages register them unless debconf was told not to. Registering again is harmless, but only
+# done when missing.
+register_driver() {
+  if ! odbcinst -q -d -n "$1" >/dev/null 2>&1; then
+    echo "Registering the $1 ODBC driver"
+    as_root odbcinst -i -d -f "$2"
   fi
 }
 

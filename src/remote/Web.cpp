@@ -202,6 +202,21 @@ Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray
         r.estado = estado.toInt();
         r.cuerpo = reply->readAll();
         r.tipo = reply->rawHeader("Content-Type");
+        // A connection closed before the announced length arrived is not always reported as an
+        // error: an answer cut short must not pass for a whole one. (A compressed answer is
+        // announced by its compressed length, so it is left to the decompressor.)
+        const QVariant largo = reply->header(QNetworkRequest::ContentLengthHeader);
+        const QByteArray codificacion = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (largo.isValid() && (codificacion.isEmpty() || codificacion == "identity") &&
+            largo.toLongLong() != r.cuerpo.size()) {
+            const qint64 llegados = r.cuerpo.size();
+            r = Respuesta{};
+            r.falla = Falla::Transporte;
+            r.error = QStringLiteral("se interrumpió la comunicación con el servidor %1 (llegaron %2 de %3 bytes)")
+                          .arg(servidor)
+                          .arg(llegados)
+                          .arg(largo.toLongLong());
+        }
     }
     reply->disconnect();
     reply->deleteLater();

@@ -19,7 +19,7 @@ const QString kOS = QStringLiteral("bdOS40");
 const QString kSql =
     QStringLiteral("SELECT TTiposAdo_ID, CVarchar, CMoney, CSmall FROM NORQ.TTiposAdo ORDER BY TTiposAdo_ID");
 
-class ListaDb : public testsupport::ConBaseDemo {
+class ListaDb : public testsupport::ConBaseDemoEnAmbos {
 protected:
     void SetUp() override { estado().gConexion = base.conexion(kOS); }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
@@ -35,7 +35,9 @@ QStringList fila(const QTreeWidgetItem* it, int n)
 
 } // namespace
 
-TEST_F(ListaDb, Mode4BuildsColumnsWithControlTagsAndMode5TheRows)
+EN_AMBOS_ACCESOS(ListaDb);
+
+TEST_P(ListaDb, Mode4BuildsColumnsWithControlTagsAndMode5TheRows)
 {
     VentanaPrueba v;
     v.texto(QStringLiteral("Consumo;Json;.CVarchar"));
@@ -70,7 +72,7 @@ TEST_F(ListaDb, Mode4BuildsColumnsWithControlTagsAndMode5TheRows)
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
 }
 
-TEST_F(ListaDb, AReloadThatFailsLeavesNoOldRowsAndSaysWhy)
+TEST_P(ListaDb, AReloadThatFailsLeavesNoOldRowsAndSaysWhy)
 {
     VentanaPrueba v;
     auto* ltw = v.lista();
@@ -93,7 +95,7 @@ TEST_F(ListaDb, AReloadThatFailsLeavesNoOldRowsAndSaysWhy)
     EXPECT_FALSE(estado().gErrTexto2.isEmpty());
 }
 
-TEST_F(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
+TEST_P(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
 {
     VentanaPrueba v;
     auto* ltw = v.lista();
@@ -138,7 +140,7 @@ TEST_F(ListaDb, Mode7PadsColoursFormatsAndTakesWidths)
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
 }
 
-TEST_F(ListaDb, FromAProcedureWithItsArguments)
+TEST_P(ListaDb, FromAProcedureWithItsArguments)
 {
     db::registerProcedure(
         QStringLiteral("NORQ.pr_PruebaEnlace"),
@@ -159,7 +161,7 @@ TEST_F(ListaDb, FromAProcedureWithItsArguments)
     db::unregisterProcedure(QStringLiteral("NORQ.pr_PruebaEnlace"));
 }
 
-TEST_F(ListaDb, CombosFillFromATableOrASet)
+TEST_P(ListaDb, CombosFillFromATableOrASet)
 {
     QComboBox combo;
     estado().gComboActual = &combo;
@@ -201,11 +203,15 @@ TEST_F(ListaDb, CombosFillFromATableOrASet)
 
 // Ruling on shown numbers: a money value shown in the list, copied into a box and saved keeps
 // its cents under a "." and a "," locale.
-class NumerosMostrados : public ListaDb, public ::testing::WithParamInterface<const char*> {};
+class NumerosMostrados : public testsupport::ConBaseDemoEn<std::tuple<db::EmbeddedAccess, const char*>> {
+protected:
+    void SetUp() override { estado().gConexion = base.conexion(kOS); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
 
 TEST_P(NumerosMostrados, ListToBoxToRowKeepsTheDecimals)
 {
-    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+    QLocale::setDefault(QLocale(QString::fromLatin1(std::get<1>(GetParam()))));
     base.ejecutar(kOS, QStringLiteral("UPDATE TTiposAdo SET CMoney = 1234.56 WHERE TTiposAdo_ID = 1"));
     VentanaPrueba v(QStringLiteral("TTiposAdo;1"));
     auto* money = v.texto(QStringLiteral("TTiposAdo;.CMoney"));
@@ -230,9 +236,10 @@ TEST_P(NumerosMostrados, ListToBoxToRowKeepsTheDecimals)
         QLocale().decimalPoint() == QLatin1String(",") ? 1234.56 : 1234.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumerosMostrados, ::testing::Values("C", "es_AR"));
+INSTANTIATE_TEST_SUITE_P(Locales, NumerosMostrados,
+                         ::testing::Combine(testsupport::ambosAccesos(), ::testing::Values("C", "es_AR")));
 
-TEST_F(ListaDb, Modes3And6AndABooleanCheckBoxThroughTheRow)
+TEST_P(ListaDb, Modes3And6AndABooleanCheckBoxThroughTheRow)
 {
     VentanaPrueba v;
     auto* chk = v.check(QStringLiteral("Consumo;.FacturadoSN"), Qt::Checked);
@@ -265,7 +272,7 @@ TEST_F(ListaDb, Modes3And6AndABooleanCheckBoxThroughTheRow)
     EXPECT_THROW(prdCargaDesdeLTW(), vb::Error);
 }
 
-TEST_F(ListaDb, AProcedureAnswerWithATildeReadsByName)
+TEST_P(ListaDb, AProcedureAnswerWithATildeReadsByName)
 {
     ASSERT_TRUE(fncEjecutaSPSal(QStringLiteral("NORQ.pr_PruebaSalida"), {3, QStringLiteral("a~b")}));
     EXPECT_EQ(estado().gValores, QStringLiteral("3~3~a~b~6~ECO a~b"));

@@ -49,7 +49,7 @@ struct VentanaTipos : VentanaPrueba {
     }
 };
 
-class RegistroDb : public testsupport::ConBaseDemo {
+class RegistroDb : public testsupport::ConBaseDemoEnAmbos {
 protected:
     void SetUp() override { estado().gConexion = base.conexion(kOS); }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
@@ -63,7 +63,9 @@ protected:
 
 } // namespace
 
-TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
+EN_AMBOS_ACCESOS(RegistroDb);
+
+TEST_P(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
 {
     VentanaTipos v(QStringLiteral("TTiposAdo;1"));
     prdCargaRegistro(QString(), QString(), 0, QString());
@@ -103,7 +105,7 @@ TEST_F(RegistroDb, LoadsEveryFamilyFromTheWindowsRow)
     EXPECT_EQ(v.small->text(), QStringLiteral("12"));
 }
 
-TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
+TEST_P(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
 {
     VentanaTipos v(QStringLiteral("TTiposAdo;1"));
     prdCargaRegistro(QString(), QString(), 0, QString());
@@ -173,7 +175,7 @@ TEST_F(RegistroDb, RoundTripConvertsEachFamilyAsTheTableSays)
     EXPECT_EQ(celda("CFecha", nuevo).toString().left(19), QStringLiteral("2024-03-15 10:20:30"));
 }
 
-TEST_F(RegistroDb, AMultiLineBoxTakesPartInEveryBindingLikeATextBox)
+TEST_P(RegistroDb, AMultiLineBoxTakesPartInEveryBindingLikeATextBox)
 {
     VentanaPrueba v(QStringLiteral("TTiposAdo;1"));
     auto* small = v.texto(QStringLiteral("TTiposAdo;.CSmall"));
@@ -206,7 +208,7 @@ TEST_F(RegistroDb, AMultiLineBoxTakesPartInEveryBindingLikeATextBox)
     EXPECT_EQ(obs->toPlainText(), QStringLiteral("de la fila"));
 }
 
-TEST_F(RegistroDb, ALimitedBoxKeepsTheDateAndTimeCodePutsInIt)
+TEST_P(RegistroDb, ALimitedBoxKeepsTheDateAndTimeCodePutsInIt)
 {
     // A box limited to ten characters for typing (a date box) shows a loaded date and time whole,
     // and a later save writes it back unchanged.
@@ -221,7 +223,7 @@ TEST_F(RegistroDb, ALimitedBoxKeepsTheDateAndTimeCodePutsInIt)
     EXPECT_EQ(celda("CFecha").toString().left(19), QStringLiteral("2024-01-31 10:20:30"));
 }
 
-TEST_F(RegistroDb, SavingFailuresAndTheirResults)
+TEST_P(RegistroDb, SavingFailuresAndTheirResults)
 {
     // No ";" in the window Tag: nothing done.
     {
@@ -298,7 +300,7 @@ TEST_F(RegistroDb, SavingFailuresAndTheirResults)
     }
 }
 
-TEST_F(RegistroDb, ALoadThatFailsKeepsWhatItFilledAndNamesTheColumn)
+TEST_P(RegistroDb, ALoadThatFailsKeepsWhatItFilledAndNamesTheColumn)
 {
     VentanaPrueba v(QStringLiteral("TTiposAdo;1"));
     auto* antes = v.texto(QStringLiteral("TTiposAdo;.CSmall"));

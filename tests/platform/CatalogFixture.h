@@ -2,6 +2,7 @@
 // A folder with one small catalog file, "bdPrueba.db", opened through the program's connection
 // strings: people with names, nicknames, sign-up dates and a counter.
 #include "platform/db/Connection.h"
+#include "support/Acceso.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,8 +13,11 @@
 
 namespace testsupport {
 
-class CatalogFixture : public ::testing::Test {
+// The parameter is the way the catalog is reached (EN_AMBOS_ACCESOS runs a suite on both).
+class CatalogFixture : public ::testing::TestWithParam<db::EmbeddedAccess> {
 protected:
+    CatalogFixture() : acceso_(GetParam()) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
@@ -62,6 +66,7 @@ protected:
     }
 
 private:
+    AccesoFijado acceso_;
     QTemporaryDir dir_;
 };
 

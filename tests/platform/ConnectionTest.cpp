@@ -16,6 +16,7 @@ using testsupport::CatalogFixture;
 namespace {
 
 using ConnectionTest = CatalogFixture;
+EN_AMBOS_ACCESOS(ConnectionTest);
 
 int count(const db::ConnectionPtr& c, const QString& sql, const db::Params& p = {})
 {
@@ -24,7 +25,7 @@ int count(const db::ConnectionPtr& c, const QString& sql, const db::Params& p = 
 
 } // namespace
 
-TEST_F(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
+TEST_P(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
 {
     const auto writer = open();
     writer->beginTrans();
@@ -67,7 +68,7 @@ TEST_F(ConnectionTest, EditableRowsJoinTheTransactionAndRollBackWithIt)
     EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(8));
 }
 
-TEST_F(ConnectionTest, UpdateOfARowThatIsGoneFails)
+TEST_P(ConnectionTest, UpdateOfARowThatIsGoneFails)
 {
     const auto cnn = open();
     const auto rs = cnn->openEditable("SELECT * FROM NORQ.Contador");
@@ -81,7 +82,7 @@ TEST_F(ConnectionTest, UpdateOfARowThatIsGoneFails)
     }
 }
 
-TEST_F(ConnectionTest, TransactionsNeitherNestNorCommitTwice)
+TEST_P(ConnectionTest, TransactionsNeitherNestNorCommitTwice)
 {
     const auto cnn = open();
     EXPECT_THROW(cnn->commitTrans(), vb::Error);
@@ -93,7 +94,7 @@ TEST_F(ConnectionTest, TransactionsNeitherNestNorCommitTwice)
     EXPECT_THROW(cnn->query("SELECT 1"), vb::Error);
 }
 
-TEST_F(ConnectionTest, HostileValuesReachTheDatabaseAsData)
+TEST_P(ConnectionTest, HostileValuesReachTheDatabaseAsData)
 {
     const QString hostile =
         QStringLiteral("O'Hara'); DROP TABLE Personas; -- ' OR 1=1; UPDATE Contador SET Valor=0");
@@ -115,7 +116,7 @@ TEST_F(ConnectionTest, HostileValuesReachTheDatabaseAsData)
     EXPECT_EQ(scalar("SELECT Valor FROM NORQ.Contador"), QVariant(100));
 }
 
-TEST_F(ConnectionTest, ProcedureStandInsGetTheConnectionAndTheBoundValues)
+TEST_P(ConnectionTest, ProcedureStandInsGetTheConnectionAndTheBoundValues)
 {
     // A stand-in that reads rows of the catalog and answers an output parameter.
     db::registerProcedure("NORQ.pr_Prueba",

@@ -9,8 +9,11 @@
 using testsupport::CatalogFixture;
 
 using EmbeddedEngine = CatalogFixture;
+// The engine's own behaviour (storage classes, typing of expressions, its error codes): in process only.
+INSTANTIATE_TEST_SUITE_P(Acceso, EmbeddedEngine, ::testing::Values(db::EmbeddedAccess::Direct),
+                         testsupport::nombreAcceso);
 
-TEST_F(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
+TEST_P(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
 {
     db::setServerDate(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)));
     struct Case {
@@ -80,7 +83,7 @@ TEST_F(EmbeddedEngine, RunsEveryConstructOfTheRewriteList)
     db::setServerDate(std::nullopt);
 }
 
-TEST_F(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)
+TEST_P(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)
 {
     const auto rs = open()->query("SELECT * FROM NORQ.Tipos");
     const std::vector<std::pair<int, int>> expected = {
@@ -118,7 +121,7 @@ TEST_F(EmbeddedEngine, DeclaredTypesGiveAdoNumbersAndSizes)
     EXPECT_EQ(ex->value(1), QVariant(QDateTime(QDate(2024, 1, 15), QTime(0, 0))));
 }
 
-TEST_F(EmbeddedEngine, DatesAreStoredAsPlainTextAndReadBackAsDates)
+TEST_P(EmbeddedEngine, DatesAreStoredAsPlainTextAndReadBackAsDates)
 {
     const auto cnn = open();
     const QDateTime when(QDate(2025, 2, 3), QTime(4, 5, 6));
@@ -138,7 +141,7 @@ TEST_F(EmbeddedEngine, DatesAreStoredAsPlainTextAndReadBackAsDates)
 
 // Values go into the set straight from the engine; a column's first value sets its kind, and one
 // that does not fit widens it, whatever storage class the engine hands back.
-TEST_F(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
+TEST_P(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
 {
     const auto cnn = open();
     const QString insert =
@@ -173,7 +176,7 @@ TEST_F(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
 
 // A column without a declared type takes the type of its first value; later values of another kind
 // keep what they hold.
-TEST_F(EmbeddedEngine, ExpressionColumnsKeepValuesOfAnotherKind)
+TEST_P(EmbeddedEngine, ExpressionColumnsKeepValuesOfAnotherKind)
 {
     const auto rs = open()->query(
         QStringLiteral("SELECT CASE WHEN Personas_ID = 1 THEN Alta ELSE 'sin alta' END AS Alta, "
@@ -189,7 +192,7 @@ TEST_F(EmbeddedEngine, ExpressionColumnsKeepValuesOfAnotherKind)
     EXPECT_EQ(rs->value(1), QVariant(QStringLiteral("sin saldo")));
 }
 
-TEST_F(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
+TEST_P(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
 {
     for (const QString& catalog : {QStringLiteral("bdNoEsta"), QString()}) {
         try {
@@ -213,7 +216,7 @@ TEST_F(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)
     }
 }
 
-TEST_F(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
+TEST_P(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
 {
     const auto cnn = open();
     struct Case {
@@ -240,7 +243,7 @@ TEST_F(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
     }
 }
 
-TEST_F(EmbeddedEngine, ServerDateCanBePinnedByTheEnvironment)
+TEST_P(EmbeddedEngine, ServerDateCanBePinnedByTheEnvironment)
 {
     qputenv("QUORVALINDO_SERVER_DATE", "2030-01-02 03:04:05");
     EXPECT_EQ(scalar("SELECT GETDATE()"), QVariant(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5))));

@@ -14,7 +14,8 @@
 
 using q::estado;
 using testsupport::BaseDemo;
-using testsupport::ConBaseDemo;
+using DatosDb = testsupport::ConBaseDemoEnAmbos;
+EN_AMBOS_ACCESOS(DatosDb);
 
 namespace {
 
@@ -78,7 +79,7 @@ std::vector<Rutina> rutinas()
 
 } // namespace
 
-TEST_F(ConBaseDemo, EachRoutineWritesTheFirstPairAsItsTableSays)
+TEST_P(DatosDb, EachRoutineWritesTheFirstPairAsItsTableSays)
 {
     for (const Rutina& r : rutinas()) {
         SCOPED_TRACE(r.nombre);
@@ -103,7 +104,7 @@ TEST_F(ConBaseDemo, EachRoutineWritesTheFirstPairAsItsTableSays)
     EXPECT_EQ(estado().gErrNro, 7);
 }
 
-TEST_F(ConBaseDemo, AnUnreachableDatabaseGivesEmptyResultsAndTheProviderNumber)
+TEST_P(DatosDb, AnUnreachableDatabaseGivesEmptyResultsAndTheProviderNumber)
 {
     // bdOS77's catalog does not exist: the same as a server that cannot be reached.
     usarObraSocial(base, QStringLiteral("bdOS77"));
@@ -130,7 +131,7 @@ TEST_F(ConBaseDemo, AnUnreachableDatabaseGivesEmptyResultsAndTheProviderNumber)
         << "a failed open created the catalog";
 }
 
-TEST_F(ConBaseDemo, AQueryWithoutRowsIsAnEmptySetAndClearsAPreviousFailure)
+TEST_P(DatosDb, AQueryWithoutRowsIsAnEmptySetAndClearsAPreviousFailure)
 {
     plantarErrores();
     const db::RecordsetPtr rst =
@@ -143,7 +144,7 @@ TEST_F(ConBaseDemo, AQueryWithoutRowsIsAnEmptySetAndClearsAPreviousFailure)
     EXPECT_EQ(estado().gErrTexto, QString());
 }
 
-TEST_F(ConBaseDemo, FewerValuesThanMarkersIsTheOutOfRangeError)
+TEST_P(DatosDb, FewerValuesThanMarkersIsTheOutOfRangeError)
 {
     const QString sql =
         QStringLiteral("SELECT * FROM NORQ.AutOperadores WHERE NroIngreso = ? AND nomope <> '?'"
@@ -157,7 +158,7 @@ TEST_F(ConBaseDemo, FewerValuesThanMarkersIsTheOutOfRangeError)
     EXPECT_EQ(rst->recordCount(), 1);
 }
 
-TEST_F(ConBaseDemo, PagedQuerySetsPagesOf25)
+TEST_P(DatosDb, PagedQuerySetsPagesOf25)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     const db::RecordsetPtr rst =
@@ -167,7 +168,7 @@ TEST_F(ConBaseDemo, PagedQuerySetsPagesOf25)
     EXPECT_EQ(rst->pageCount(), (rst->recordCount() + 24) / 25);
 }
 
-TEST_F(ConBaseDemo, EditableRowsJoinTheWritersTransactionAndRollBackWithIt)
+TEST_P(DatosDb, EditableRowsJoinTheWritersTransactionAndRollBackWithIt)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     const QString os = QStringLiteral("bdOS20");
@@ -220,7 +221,7 @@ TEST_F(ConBaseDemo, EditableRowsJoinTheWritersTransactionAndRollBackWithIt)
               1);
 }
 
-TEST_F(ConBaseDemo, EditableRowsOnAClosedTransactionConnectionFail)
+TEST_P(DatosDb, EditableRowsOnAClosedTransactionConnectionFail)
 {
     const db::ConnectionPtr cnn = q::fncAbreConexion();
     cnn->close();
@@ -229,7 +230,7 @@ TEST_F(ConBaseDemo, EditableRowsOnAClosedTransactionConnectionFail)
     esperarPar(estado().gErrTexto, estado().gErrNro);
 }
 
-TEST_F(ConBaseDemo, AStatementIsCommittedOrLeavesNoTransactionBehind)
+TEST_P(DatosDb, AStatementIsCommittedOrLeavesNoTransactionBehind)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     ASSERT_TRUE(q::fncEjecutaSQL(
@@ -250,7 +251,7 @@ TEST_F(ConBaseDemo, AStatementIsCommittedOrLeavesNoTransactionBehind)
               4322);
 }
 
-TEST_F(ConBaseDemo, ExisteRegistroPrefixesWhereOnlyWhenTheConditionLacksIt)
+TEST_P(DatosDb, ExisteRegistroPrefixesWhereOnlyWhenTheConditionLacksIt)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     const QString t = QStringLiteral("TParamEspecial");
@@ -273,7 +274,7 @@ TEST_F(ConBaseDemo, ExisteRegistroPrefixesWhereOnlyWhenTheConditionLacksIt)
     esperarPar(estado().gErrTexto, estado().gErrNro);
 }
 
-TEST_F(ConBaseDemo, TipoCampoAnswersTheDeclaredTypeOfTheTaggedField)
+TEST_P(DatosDb, TipoCampoAnswersTheDeclaredTypeOfTheTaggedField)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     const std::pair<const char*, int> casos[] = {
@@ -297,7 +298,7 @@ TEST_F(ConBaseDemo, TipoCampoAnswersTheDeclaredTypeOfTheTaggedField)
             << sinTabla;
 }
 
-TEST_F(ConBaseDemo, CampoRstGivesTheValueOrTheDefault)
+TEST_P(DatosDb, CampoRstGivesTheValueOrTheDefault)
 {
     const db::RecordsetPtr rst = q::fncAbreRst(
         QStringLiteral("SELECT nomope, claveope, NroIngreso FROM NORQ.AutOperadores WHERE NroIngreso = ?"),
@@ -318,7 +319,7 @@ TEST_F(ConBaseDemo, CampoRstGivesTheValueOrTheDefault)
 
 // ---- Procedure runners -------------------------------------------------------------------------
 
-TEST_F(ConBaseDemo, EjecutaSPReturnsTheRowsAndLeavesTheSecondPairOnSuccess)
+TEST_P(DatosDb, EjecutaSPReturnsTheRowsAndLeavesTheSecondPairOnSuccess)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     plantarErrores();
@@ -337,7 +338,7 @@ TEST_F(ConBaseDemo, EjecutaSPReturnsTheRowsAndLeavesTheSecondPairOnSuccess)
     EXPECT_EQ(estado().gErrNro, 7) << "the runner does not write the first pair";
 }
 
-TEST_F(ConBaseDemo, EjecutaSPWithTooFewValuesOrAnUnknownProcedureFails)
+TEST_P(DatosDb, EjecutaSPWithTooFewValuesOrAnUnknownProcedureFails)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     EXPECT_EQ(q::fncEjecutaSP(QStringLiteral("NORQ.pr_PruebaOrdenes"), {0}), nullptr);
@@ -349,7 +350,7 @@ TEST_F(ConBaseDemo, EjecutaSPWithTooFewValuesOrAnUnknownProcedureFails)
     EXPECT_NE(estado().gErrNro2, vb::errSubscript);
 }
 
-TEST_F(ConBaseDemo, EjecutaSPLetsTheTransactionConnectionGoUnlessATransactionIsOpen)
+TEST_P(DatosDb, EjecutaSPLetsTheTransactionConnectionGoUnlessATransactionIsOpen)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     const db::ConnectionPtr cnn = q::fncAbreConexion();
@@ -381,7 +382,7 @@ TEST_F(ConBaseDemo, EjecutaSPLetsTheTransactionConnectionGoUnlessATransactionIsO
               versiones);
 }
 
-TEST_F(ConBaseDemo, EjecutaSPSalListsEveryParameterReturnValueFirst)
+TEST_P(DatosDb, EjecutaSPSalListsEveryParameterReturnValueFirst)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     plantarErrores();
@@ -401,7 +402,7 @@ TEST_F(ConBaseDemo, EjecutaSPSalListsEveryParameterReturnValueFirst)
     EXPECT_EQ(estado().gValores, QStringLiteral("0~ ~ ~ ~ECO "));
 }
 
-TEST_F(ConBaseDemo, EjecutaSPSalFailureKeepsThePreviousLookupResult)
+TEST_P(DatosDb, EjecutaSPSalFailureKeepsThePreviousLookupResult)
 {
     estado().gCampos = QStringLiteral("A~B");
     estado().gValores = QStringLiteral("1~2");
@@ -411,7 +412,7 @@ TEST_F(ConBaseDemo, EjecutaSPSalFailureKeepsThePreviousLookupResult)
     EXPECT_EQ(estado().gValores, QStringLiteral("1~2"));
 }
 
-TEST_F(ConBaseDemo, CbiaEstadoOrdenMovesTheWholeOrder)
+TEST_P(DatosDb, CbiaEstadoOrdenMovesTheWholeOrder)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     const int orden =
@@ -459,7 +460,7 @@ TEST(Datos, BuscaValorTextForms)
                   QString::fromLatin1(c.texto));
 }
 
-TEST_F(ConBaseDemo, BuscaValorReadsTheServerDateAndTheOperatorBar)
+TEST_P(DatosDb, BuscaValorReadsTheServerDateAndTheOperatorBar)
 {
     const QVariant fecha =
         q::fncBuscaValor(QStringLiteral("FechaServidor"), QStringLiteral("FechaServidor"), {});
@@ -475,7 +476,7 @@ TEST_F(ConBaseDemo, BuscaValorReadsTheServerDateAndTheOperatorBar)
         QVariant(QStringLiteral(" ")));
 }
 
-TEST_F(ConBaseDemo, BuscaValorReadsInsurerKeysWithTheTrailingBlankOfTheirColumn)
+TEST_P(DatosDb, BuscaValorReadsInsurerKeysWithTheTrailingBlankOfTheirColumn)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     base.ejecutar(QStringLiteral("bdOS20"),
@@ -509,7 +510,7 @@ TEST_F(ConBaseDemo, BuscaValorReadsInsurerKeysWithTheTrailingBlankOfTheirColumn)
               1000);
 }
 
-TEST_F(ConBaseDemo, BuscaValorTellsAFailedQueryFromAMissingRowWhenAsked)
+TEST_P(DatosDb, BuscaValorTellsAFailedQueryFromAMissingRowWhenAsked)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     const QString cond = QStringLiteral(" (NombreCpo = ?)");
@@ -587,7 +588,7 @@ TEST(Datos, Reemplaza)
 
 // ---- Values that try to change the SQL ---------------------------------------------------------
 
-TEST_F(ConBaseDemo, HostileValuesReachTheDatabaseAsData)
+TEST_P(DatosDb, HostileValuesReachTheDatabaseAsData)
 {
     usarObraSocial(base, QStringLiteral("bdOS20"));
     const QString os = QStringLiteral("bdOS20");

@@ -2,6 +2,8 @@
 // A fresh copy of the demo reference database in a temp folder for each test: q::estado() is reset,
 // its connection strings (gConexion, gConexionBase, gConexionOS) name the main catalog of the copy,
 // and the server clock is pinned to fechaServidor(). The state is reset again when it ends.
+#include "support/Acceso.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
@@ -45,5 +47,14 @@ class ConBaseDemo : public ::testing::Test {
 protected:
     BaseDemo base;
 };
+
+// The same, with the way the catalogs are reached as its parameter (EN_AMBOS_ACCESOS), alone or
+// first in a tuple of parameters.
+template <class Param = db::EmbeddedAccess> class ConBaseDemoEn : public ::testing::TestWithParam<Param> {
+protected:
+    AccesoFijado acceso{accesoDe(this->GetParam())};
+    BaseDemo base;
+};
+using ConBaseDemoEnAmbos = ConBaseDemoEn<>;
 
 } // namespace testsupport

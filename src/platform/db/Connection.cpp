@@ -13,10 +13,13 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
 
 #include <algorithm>
 #include <atomic>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -342,6 +345,47 @@ int adoTypeFromOdbc(int sqlType, int length, int precision)
     }
 }
 
+// The ADO number of a result column. The type name the driver reports comes first: SQL Server's
+// names tell apart what its ODBC types do not (money from decimal(19,4), ntext from nvarchar(max),
+// tinyint); the ODBC type serves when the name is unknown. `size` is the ADO defined size.
+int adoTypeOfOdbcColumn(QString typeName, int sqlType, int length, int precision, int* size)
+{
+    typeName.remove(QLatin1String(" identity"), Qt::CaseInsensitive);
+    int declaredSize = 0;
+    int type = adoTypeFromDeclared(typeName, &declaredSize);
+    const bool longText = sqlType == SQL_LONGVARCHAR || sqlType == SQL_WLONGVARCHAR;
+    if (type == adVarChar && longText)
+        type = adLongVarChar; // varchar(max)
+    else if (type == adVarWChar && longText)
+        type = adLongVarWChar; // nvarchar(max)
+    if (type == 0)
+        type = adoTypeFromOdbc(sqlType, length, precision);
+    const bool sized = type == adChar || type == adVarChar || type == adWChar || type == adVarWChar;
+    if (sized)
+        *size = typeName.contains(u'(') ? declaredSize : length > 0 ? length : adoDefaultSize(type);
+    else
+        *size = adoDefaultSize(type);
+    return type;
+}
+
+// The type name of column `column` (from 0) of an executed ODBC statement; empty when the driver
+// tells none.
+QString odbcTypeName(const QSqlQuery& q, int column)
+{
+    const QVariant handle = q.result()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return {};
+    SQLHSTMT stmt = *static_cast<const SQLHSTMT*>(handle.constData());
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT bytes = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, static_cast<SQLUSMALLINT>(column + 1), SQL_DESC_TYPE_NAME, name,
+                                        sizeof name - sizeof(SQLWCHAR), &bytes, nullptr)))
+        return {};
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                              std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), 127));
+}
+
 std::atomic<int> connectionCounter{0};
 
 // Names that reach the text of a call come from the program's constants; anything else is refused.
@@ -365,7 +409,14 @@ struct Connection::Impl {
     QString name;
     QSqlDatabase db;
     sqlite3* lite = nullptr;
+    bool odbc = false;    // through the driver manager (SQL Server, or a catalog under EmbeddedAccess::Odbc)
     bool inTrans = false; // ODBC; the embedded engine asks SQLite
+
+    // The text as this connection's engine runs it.
+    QString dialect(const QString& sql) const
+    {
+        return engine == Engine::Embedded ? rewriteForEmbedded(sql) : sql;
+    }
 
     // Runs every statement of the text; the rows of the first one that has columns go to `out`.
     int runSqlite(const QString& sql, const Params& params, RecordsetPtr* out);
@@ -467,9 +518,10 @@ static RecordsetPtr readOdbcRows(QSqlQuery& q)
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c) {
         const QSqlField f = rec.field(c);
-        const int type = adoTypeFromOdbc(f.typeID(), f.length(), f.precision());
-        const bool sized = type == adChar || type == adVarChar || type == adWChar || type == adVarWChar;
-        rs->appendField(f.name(), type, sized && f.length() > 0 ? f.length() : adoDefaultSize(type));
+        int size = 0;
+        const int type =
+            adoTypeOfOdbcColumn(odbcTypeName(q, c), f.typeID(), f.length(), f.precision(), &size);
+        rs->appendField(f.name(), type, size);
     }
     while (q.next()) {
         std::vector<QVariant> row;
@@ -542,6 +594,8 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
             throw vb::Error(vb::errProviderUnreachable, QString::fromLatin1(kUnreachableText) + u' ' +
                                                             target.catalog + QStringLiteral(": ") +
                                                             target.folder);
+    }
+    if (target.embedded && !target.odbc) {
         d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.name);
         d.db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         d.db.setDatabaseName(QStringLiteral(":memory:"));
@@ -575,7 +629,12 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
         return c;
     }
 
-    d.engine = Engine::SqlServer;
+    if (!target.embedded)
+        d.engine = Engine::SqlServer;
+    d.odbc = true;
+    if (target.embedded)
+        // The driver's SQLite connections get the engine's functions as ours do.
+        registerEmbeddedFunctionsOnEveryConnection();
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         throw vb::Error(errProviderMissing,
                         QStringLiteral("Provider cannot be found. It may not be properly installed."));
@@ -593,6 +652,15 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
         if (text.contains(QLatin1String("[Driver Manager]")))
             throw vb::Error(errProviderMissing, text);
         throw vb::Error(vb::errProviderUnreachable, text);
+    }
+    if (target.embedded) {
+        try {
+            d.executeOdbc(QStringLiteral("ATTACH DATABASE ? AS norq"), {target.file()});
+            d.queryOdbc(QStringLiteral("SELECT count(*) FROM norq.sqlite_master"), {});
+        } catch (const vb::Error& e) {
+            c->close();
+            throw vb::Error(vb::errProviderUnreachable, e.description());
+        }
     }
     return c;
 }
@@ -621,8 +689,8 @@ static void requireOpen(const Connection& c)
 RecordsetPtr Connection::query(const QString& sql, const Params& params)
 {
     requireOpen(*this);
-    if (d->engine == Engine::SqlServer)
-        return d->queryOdbc(sql, params);
+    if (d->odbc)
+        return d->queryOdbc(d->dialect(sql), params);
     RecordsetPtr rs;
     d->runSqlite(sql, params, &rs);
     return rs;
@@ -631,8 +699,8 @@ RecordsetPtr Connection::query(const QString& sql, const Params& params)
 int Connection::execute(const QString& sql, const Params& params)
 {
     requireOpen(*this);
-    if (d->engine == Engine::SqlServer)
-        return d->executeOdbc(sql, params);
+    if (d->odbc)
+        return d->executeOdbc(d->dialect(sql), params);
     return d->runSqlite(sql, params, nullptr);
 }
 
@@ -862,7 +930,7 @@ void Connection::beginTrans()
     if (inTransaction())
         throw vb::Error(errTransactionOpen,
                         QStringLiteral("Only one transaction can be open on a connection."));
-    if (d->engine == Engine::Embedded) {
+    if (!d->odbc) {
         // IMMEDIATE: the writer takes the write lock at once, so two writers cannot deadlock later.
         d->runSqlite(QStringLiteral("BEGIN IMMEDIATE"), {}, nullptr);
         return;
@@ -877,7 +945,7 @@ void Connection::commitTrans()
     requireOpen(*this);
     if (!inTransaction())
         throw vb::Error(errNoTransaction, QStringLiteral("No transaction is active."));
-    if (d->engine == Engine::Embedded) {
+    if (!d->odbc) {
         d->runSqlite(QStringLiteral("COMMIT"), {}, nullptr);
         return;
     }
@@ -891,7 +959,7 @@ void Connection::rollbackTrans()
     requireOpen(*this);
     if (!inTransaction())
         throw vb::Error(errNoTransaction, QStringLiteral("No transaction is active."));
-    if (d->engine == Engine::Embedded) {
+    if (!d->odbc) {
         d->runSqlite(QStringLiteral("ROLLBACK"), {}, nullptr);
         return;
     }
@@ -904,7 +972,7 @@ bool Connection::inTransaction() const
 {
     if (!isOpen())
         return false;
-    if (d->engine == Engine::Embedded)
+    if (!d->odbc)
         return d->lite && sqlite3_get_autocommit(d->lite) == 0;
     return d->inTrans;
 }
@@ -915,7 +983,7 @@ void Connection::close()
         return;
     if (inTransaction()) {
         // Closing with a transaction open rolls it back, as the server would.
-        if (d->engine == Engine::Embedded)
+        if (!d->odbc)
             sqlite3_exec(d->lite, "ROLLBACK", nullptr, nullptr, nullptr);
         else
             d->db.rollback();

@@ -15,6 +15,12 @@ ConnectOptions& optionsStore()
     return options;
 }
 
+EmbeddedAccess& accessStore()
+{
+    static EmbeddedAccess access = EmbeddedAccess::Direct;
+    return access;
+}
+
 QString settingsFolder()
 {
     const QString home = qEnvironmentVariable("QUORVALINDO_HOME");
@@ -79,6 +85,16 @@ const ConnectOptions& connectOptions()
 void setConnectOptions(const ConnectOptions& options)
 {
     optionsStore() = options;
+}
+
+EmbeddedAccess embeddedAccess()
+{
+    return accessStore();
+}
+
+void setEmbeddedAccess(EmbeddedAccess access)
+{
+    accessStore() = access;
 }
 
 ConnectionStringParts ConnectionStringParts::parse(const QString& text)
@@ -153,6 +169,7 @@ ConnectionTarget translate(const QString& connectionString)
     const QString folder = embeddedFolder(server);
     if (!folder.isEmpty()) {
         t.embedded = true;
+        t.odbc = embeddedAccess() == EmbeddedAccess::Odbc;
         t.folder = folder;
         return t;
     }
@@ -168,6 +185,7 @@ ConnectionTarget translate(const QString& connectionString)
             host = host.left(comma).trimmed();
         }
     };
+    t.odbc = true;
     splitPort(server, t.port);
     if (!server.contains(u',')) {
         QString address = parts.value({"Address", "Addr"});
@@ -207,6 +225,10 @@ QString odbcValue(const QString& value)
 
 QString odbcConnectionString(const ConnectionTarget& t, const ConnectOptions& options)
 {
+    if (t.embedded)
+        // Busy timeout as the embedded engine's; the driver's own transaction handling is kept.
+        return QStringLiteral("Driver={%1};Database=:memory:;Timeout=5000;StepAPI=1;")
+            .arg(QLatin1String(kSqliteOdbcDriver));
     QString driver = options.odbcDriver;
     if (driver.contains(u'}'))
         driver = {};

@@ -22,6 +22,16 @@ struct ConnectOptions {
 const ConnectOptions& connectOptions();
 void setConnectOptions(const ConnectOptions& options);
 
+// How a folder of catalogs is opened. `Direct` (always, in the program) runs the embedded engine in
+// this process. `Odbc` (tests and benchmarks only) opens the same catalog through the driver manager
+// and the SQLite ODBC driver, so that binding, the row loader, type numbers, error numbers and
+// transactions run the code that serves SQL Server. Never taken from data or settings files.
+enum class EmbeddedAccess { Direct, Odbc };
+EmbeddedAccess embeddedAccess();
+void setEmbeddedAccess(EmbeddedAccess access);
+// The driver that serves `Odbc`: a registered name or the driver's .so path.
+inline constexpr const char* kSqliteOdbcDriver = "SQLite3";
+
 // Keys and values of a connection string in their order; keys keep their spelling, values are
 // unquoted ({..}, "..", '..') and trimmed. Lookups are case-insensitive.
 class ConnectionStringParts {
@@ -36,6 +46,7 @@ private:
 
 struct ConnectionTarget {
     bool embedded = false;
+    bool odbc = false; // through the ODBC driver manager: SQL Server, or a catalog under EmbeddedAccess::Odbc
     // Embedded engine.
     QString folder;       // absolute folder of the catalogs
     QString catalog;      // also the SQL Server database
@@ -53,6 +64,8 @@ ConnectionTarget translate(const QString& connectionString);
 
 // The ODBC string for FreeTDS: driver, server, port, database, login, UTF-8 client charset.
 // Values that hold ODBC separators are braced so they cannot add keys of their own.
+// For a catalog under EmbeddedAccess::Odbc: the SQLite driver on an in-memory main database (the
+// catalog is attached as "norq" once connected, as the embedded engine does).
 QString odbcConnectionString(const ConnectionTarget& target, const ConnectOptions& options);
 
 // ODBC value quoting for FreeTDS: {value} when the value could be read as more than itself.

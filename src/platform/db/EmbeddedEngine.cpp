@@ -228,6 +228,19 @@ void registerEmbeddedFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr, nullptr);
 }
 
+void registerEmbeddedFunctionsOnEveryConnection()
+{
+    static const int once = [] {
+        // sqlite3_auto_extension() takes the entry point as a plain function pointer.
+        return sqlite3_auto_extension(
+            reinterpret_cast<void (*)()>(+[](sqlite3* h, const char**, const void*) -> int {
+                registerEmbeddedFunctions(h);
+                return SQLITE_OK;
+            }));
+    }();
+    (void)once;
+}
+
 int adoDefaultSize(int type)
 {
     switch (type) {

@@ -17,6 +17,9 @@ QDateTime serverDate();
 
 // Registers getdate(), q_datetime(), q_left(), q_right() and the T-SQL "like" on a SQLite connection.
 void registerEmbeddedFunctions(sqlite3* handle);
+// The same on every SQLite connection this process opens from now on, those a driver opens included
+// (the ODBC driver shares the process's SQLite library).
+void registerEmbeddedFunctionsOnEveryConnection();
 
 // T-SQL LIKE: "%", "_", "[abc]", "[a-z]", "[^a]", case-insensitive; `escape` when not null.
 bool likeMatches(const QString& pattern, const QString& value, QChar escape = QChar());
