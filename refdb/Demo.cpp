@@ -5,6 +5,7 @@
 #include "refdb/Cifrado.h"
 #include "refdb/Partes.h"
 #include "refdb/RefDb.h"
+#include "startup/Version.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +188,7 @@ void crearDemo(const QString& carpeta, const QString& servidorDado)
         Archivo base(principal, Archivo::Modo::Existente);
         base.begin();
         datosComunes(base, -1);
-        int imagen = 0;
+        int imagen = 1; // logo positions count from 1
         for (const ObraSocialDemo& os : obrasSocialesDemo()) {
             const QString coneccion = cifrar(cadenaConexion(servidor, os.catalogo));
             base.exec(QStringLiteral("INSERT INTO TOSConec (Codigo, Descripcion, NroInterno, AdmiteAdj, "
@@ -214,6 +215,48 @@ void crearDemo(const QString& carpeta, const QString& servidorDado)
         if (os.codigo != 0)
             generar(carpeta, os.catalogo, 40, 1000u + static_cast<unsigned>(os.codigo));
     }
+}
+
+QString problemaDemo(const QString& carpeta)
+{
+    QStringList catalogos{kCatalogoPrincipal};
+    for (const ObraSocialDemo& os : obrasSocialesDemo())
+        if (os.conBase)
+            catalogos << os.catalogo;
+    for (const QString& catalogo : catalogos) {
+        const QString archivo = archivoCatalogo(carpeta, catalogo);
+        const QString nombre = QFileInfo(archivo).fileName();
+        if (!QFileInfo(archivo).isFile())
+            return nombre + QStringLiteral(" is missing");
+        try {
+            Archivo base(archivo, Archivo::Modo::Existente);
+            const auto valor = [&base](const char* sql) { return base.valor(QString::fromLatin1(sql)); };
+            if (const QString chequeo = valor("PRAGMA quick_check").toString(); chequeo != u"ok")
+                return QStringLiteral("%1 is damaged (%2)").arg(nombre, chequeo);
+            if (catalogo != kCatalogoPrincipal)
+                continue;
+            // What start-up reads before the login.
+            if (valor("SELECT COUNT(*) FROM Tparam WHERE Numero = 1").toInt() == 0 ||
+                valor("SELECT COUNT(*) FROM Tentidad WHERE Cod_Entidad = 1").toInt() == 0)
+                return nombre + QStringLiteral(" lacks its parameter or institution row");
+            const QString minima =
+                valor("SELECT VersionOnLine FROM Tentidad WHERE Cod_Entidad = 1").toString().trimmed();
+            if (q::fncVersionAnterior(q::fncTextoVersion(), minima))
+                return QStringLiteral("%1 asks for a newer client (%2)").arg(nombre, minima);
+        } catch (const std::exception& e) {
+            return QStringLiteral("%1 cannot be read (%2)").arg(nombre, QString::fromUtf8(e.what()));
+        }
+    }
+    return {};
+}
+
+bool hayDemo(const QString& carpeta)
+{
+    if (QFileInfo::exists(archivoCatalogo(carpeta, kCatalogoPrincipal)))
+        return true;
+    return std::any_of(obrasSocialesDemo().begin(), obrasSocialesDemo().end(), [&](const ObraSocialDemo& os) {
+        return os.conBase && QFileInfo::exists(archivoCatalogo(carpeta, os.catalogo));
+    });
 }
 
 bool demoCompleta(const QString& carpeta)

@@ -44,6 +44,11 @@ void crearDemo(const QString& carpeta, const QString& servidor = {});
 std::unique_ptr<QTemporaryDir> carpetaTemporal();
 // Whether `carpeta` holds every catalog file crearDemo makes (what it does not check: their content).
 bool demoCompleta(const QString& carpeta);
+// What keeps the demo in `carpeta` from starting: a catalog file missing or damaged, the rows
+// start-up reads missing, or a minimum version above this client's; empty when nothing does.
+QString problemaDemo(const QString& carpeta);
+// Whether `carpeta` holds any catalog file of the demo (work may be stored there).
+bool hayDemo(const QString& carpeta);
 // Adds `filas` order lines (Consumo, in orders of 1 to 7 lines) to an insurer catalog as a provider's
 // database holds them: operators (one for about every 2,500 lines) over branches (one for about every
 // 40,000), three years of dates up to 15/05/2024, every order state, a version stamp (AutVersion) per

@@ -1,7 +1,9 @@
-// quorvalindo-setup --home DIR [--if-missing] [--generate N] [--beneficiaries N] [--catalog NAME]: creates the settings
-// folder, its secrets file (the keys missing from it) and the demo databases in DIR/datos; --generate
-// adds N order lines and their beneficiaries to one insurer catalog, --beneficiaries N beneficiaries
-// alone (for benchmarks).
+// quorvalindo-setup --home DIR [--recreate-demo] [--generate N [--catalog NAME]]: creates the
+// settings folder, its secrets file (the keys missing from it) and, when DIR/datos holds none of
+// its files, the demo databases there. A demo already there is never overwritten on its own (an
+// embedded catalog may hold real work): a damaged one is reported with the command that makes it
+// again, --recreate-demo. --generate adds N order lines and their beneficiaries to one insurer
+// catalog (for benchmarks).
 // quorvalindo-setup --encipher: reads one line from the standard input and prints the form the
 // secrets file stores it in (a password or a server list of an installation).
 #include "refdb/Cifrado.h"
@@ -22,11 +24,14 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Creates the Quorvalindo demo databases."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("home"), QStringLiteral("Settings folder."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("if-missing"), QStringLiteral("Leave a complete demo as it is.")});
+    parser.addOption({QStringLiteral("recreate-demo"),
+                      QStringLiteral("Erase the demo databases in DIR/datos and create them again.")});
+    // Kept for scripts written before: leaving a demo that is there is what the set-up always does.
+    QCommandLineOption siFalta(QStringLiteral("if-missing"));
+    siFalta.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(siFalta);
     parser.addOption({QStringLiteral("generate"), QStringLiteral("Add N order lines and beneficiaries."),
                       QStringLiteral("n")});
-    parser.addOption({QStringLiteral("beneficiaries"),
-                      QStringLiteral("Add N beneficiaries (for the look-up benchmarks)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("catalog"),
                       QStringLiteral("Insurer catalog the generated rows go to (default bdOS20)."),
                       QStringLiteral("name"), QStringLiteral("bdOS20")});
@@ -40,7 +45,8 @@ int main(int argc, char* argv[])
         QTextStream entrada(stdin);
         const QString plano = entrada.readLine();
         try {
-            std::printf("%s\n", qPrintable(refdb::cifrar(plano)));
+            // UTF-8, as the settings files are read: the stored form may hold "ñ" or "Ñ".
+            std::printf("%s\n", refdb::cifrar(plano).toUtf8().constData());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "quorvalindo-setup: %s\n", e.what());
             return 1;
@@ -61,12 +67,19 @@ int main(int argc, char* argv[])
     }
     const QString datos = QDir(home).filePath(QStringLiteral("datos"));
     try {
-        // A demo with any catalog file missing is made again whole: its files name one another.
-        if (!(parser.isSet(QStringLiteral("if-missing")) && refdb::demoCompleta(datos))) {
+        const bool rehacer = parser.isSet(QStringLiteral("recreate-demo"));
+        if (rehacer || !refdb::hayDemo(datos)) {
             // A path the cipher cannot carry is named relative to the settings folder instead.
             const bool relativa = QDir(datos).absolutePath().contains(u'I');
             refdb::crearDemo(datos, relativa ? QStringLiteral("file:datos") : QString());
-            std::printf("Demo database created in %s\n", qPrintable(datos));
+            std::printf("Demo database %s in %s\n", rehacer ? "re-created" : "created", qPrintable(datos));
+        } else if (const QString problema = refdb::problemaDemo(datos); !problema.isEmpty()) {
+            std::fprintf(stderr,
+                         "quorvalindo-setup: the demo database in %s cannot be used: %s.\n"
+                         "To make it again (everything stored in it is lost):\n"
+                         "  quorvalindo-setup --home %s --recreate-demo\n",
+                         qPrintable(datos), qPrintable(problema), qPrintable(home));
+            return 1;
         }
         if (parser.isSet(QStringLiteral("generate"))) {
             bool ok = false;
@@ -78,17 +91,6 @@ int main(int argc, char* argv[])
             const QString catalogo = parser.value(QStringLiteral("catalog"));
             const int hechas = refdb::generar(datos, catalogo, n);
             std::printf("%d order lines added to %s\n", hechas, qPrintable(catalogo));
-        }
-        if (parser.isSet(QStringLiteral("beneficiaries"))) {
-            bool ok = false;
-            const int n = parser.value(QStringLiteral("beneficiaries")).toInt(&ok);
-            if (!ok || n < 0) {
-                std::fprintf(stderr, "--beneficiaries needs a number of rows\n");
-                return 2;
-            }
-            const QString catalogo = parser.value(QStringLiteral("catalog"));
-            const int hechos = refdb::generarBeneficiarios(datos, catalogo, n);
-            std::printf("%d beneficiaries added to %s\n", hechos, qPrintable(catalogo));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvalindo-setup: %s\n", e.what());

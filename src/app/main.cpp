@@ -2,6 +2,7 @@
 #include "startup/Main.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
+#include "startup/InstanciaUnica.h"
 
 #include <QApplication>
 
@@ -17,5 +18,7 @@ int main(int argc, char* argv[])
     } catch (const desktop::Terminated& fin) { // End: leave quietly with its code
         return fin.code();
     }
-    return QApplication::exec();
+    const int codigo = QApplication::exec();
+    q::prdLiberaInstancia();
+    return codigo;
 }

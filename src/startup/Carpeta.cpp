@@ -16,7 +16,7 @@ namespace q {
 namespace {
 
 // Opening is the real test: permission bits say nothing for root and little on network folders.
-QString problemaArchivo(const QString& carpeta, const QString& nombre, bool escribir)
+QString problemaArchivo(const QString& carpeta, const QString& nombre)
 {
     const QFileInfo info(QDir(carpeta).filePath(nombre));
     if (!info.exists())
@@ -24,9 +24,6 @@ QString problemaArchivo(const QString& carpeta, const QString& nombre, bool escr
     QFile archivo(info.filePath());
     if (info.isDir() || !archivo.open(QIODevice::ReadOnly))
         return QStringLiteral("no se puede leer el archivo %1").arg(nombre);
-    archivo.close();
-    if (escribir && !archivo.open(QIODevice::ReadWrite))
-        return QStringLiteral("no se puede escribir el archivo %1").arg(nombre);
     return {};
 }
 
@@ -51,12 +48,14 @@ Motivo motivo()
     QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral(".prueba-XXXXXX")));
     if (!prueba.open())
         return QStringLiteral("no se puede escribir en ella");
-    if (QString p = problemaArchivo(carpeta, kArchivoIni, true); !p.isEmpty())
+    // Start-up writes the defaults of missing keys, but a failed write goes unnoticed (the variable
+    // takes the default): a complete file that cannot be written is no reason to stop.
+    if (QString p = problemaArchivo(carpeta, kArchivoIni); !p.isEmpty())
         return p;
     if (!QFileInfo::exists(QDir(carpeta).filePath(kArchivoSecretos)))
         return {QStringLiteral("falta el archivo %1 (ejecute la instalación)").arg(kArchivoSecretos),
                 QStringLiteral("quorvalindo-setup --home %1").arg(carpeta)};
-    return problemaArchivo(carpeta, kArchivoSecretos, false);
+    return problemaArchivo(carpeta, kArchivoSecretos);
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 
 namespace q {
 
-// Why the settings folder (created when missing) or its files VUDIRAVO.INI and secretos.ini
-// cannot be used; empty when they can.
+// Why the settings folder (created when missing; it must take new files, such as the lock that
+// keeps a second instance out) or its files VUDIRAVO.INI and secretos.ini cannot be read; empty
+// when they can.
 QString fncProblemaCarpeta();
 
 // Checks the settings folder; on a problem shows it (title "Error en la configuración", OK,

@@ -5,6 +5,7 @@
 #include "platform/vb/Error.h"
 #include "startup/Estado.h"
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -82,6 +83,14 @@ QVariant fncIni(bool leerSN, const QString& seccion, const QString& clave, const
     if (leerSN)
         return ini::readString(archivo, seccion, clave, QString(), kBufferIni);
     return QVariant::fromValue(qint16(ini::writeString(archivo, seccion, clave, valor) ? 1 : 0));
+}
+
+bool fncArgumentoValido(const QString& argumento)
+{
+    constexpr int kDigitosSucursal = 5; // a 16-bit branch number
+    if (argumento.size() > kDigitosSucursal)
+        return false;
+    return std::all_of(argumento.begin(), argumento.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString fncClaveSucursal(const QString& argumento)

@@ -17,6 +17,11 @@ inline const QString kArchivoIni = QStringLiteral("VUDIRAVO.INI");
 QVariant fncIni(bool leerSN, const QString& seccion, const QString& clave, const QString& valor,
                 const QString& archivo);
 
+// Whether the start argument is one start-up can take: none, or a branch number (digits only, at
+// most five). It becomes part of a key name of the settings file, so anything else (a line break
+// above all, which would make sections and keys of its own) is refused before anything is written.
+bool fncArgumentoValido(const QString& argumento);
+
 // The per-branch key: "Default" without an argument, else "Sucursal Nro" followed by the argument.
 QString fncClaveSucursal(const QString& argumento);
 

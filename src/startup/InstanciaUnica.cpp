@@ -5,32 +5,56 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
+#include <QThread>
+#include <memory>
 
 namespace q {
 
 namespace {
 
+std::unique_ptr<QLockFile> gCandado;
 QPointer<QLocalServer> gServidor;
 std::function<void()> gAlActivar;
 
-// Asks the program listening on `nombre` to come to the front; false when none answers.
-bool despiertaOtra(const QString& nombre)
+// How long a refused start waits for the running one to listen: it takes the lock a moment before,
+// but a loaded machine may keep it from running for a while.
+constexpr int kEsperaActivarMs = 15000;
+
+void escucha()
 {
-    QLocalSocket otra;
-    otra.connectToServer(nombre);
-    if (!otra.waitForConnected(500))
-        return false;
-    otra.write("activar\n");
-    otra.waitForBytesWritten(500);
-    otra.disconnectFromServer();
-    return true;
+    const QString nombre = fncNombreInstancia();
+    // Whoever holds the lock owns the name: a socket file left by a program that ended abruptly
+    // is stale and goes.
+    QLocalServer::removeServer(nombre);
+    auto* servidor = new QLocalServer(QCoreApplication::instance());
+    servidor->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!servidor->listen(nombre)) {
+        delete servidor; // still the only instance: the lock says so; only the waking is lost
+        return;
+    }
+    QObject::connect(servidor, &QLocalServer::newConnection, servidor, [servidor] {
+        while (QLocalSocket* s = servidor->nextPendingConnection()) {
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            if (gAlActivar)
+                gAlActivar();
+        }
+    });
+    gServidor = servidor;
 }
 
 } // namespace
+
+QString fncArchivoInstancia()
+{
+    return QDir(ini::settingsFolder()).filePath(QStringLiteral("quorvalindo.lock"));
+}
 
 QString fncNombreInstancia()
 {
@@ -42,38 +66,43 @@ QString fncNombreInstancia()
 
 bool fncTomaInstancia()
 {
-    const QString nombre = fncNombreInstancia();
-    if (gServidor && gServidor->serverName() == nombre)
+    if (gCandado && gCandado->fileName() == fncArchivoInstancia())
         return true;
     prdLiberaInstancia();
 
-    if (despiertaOtra(nombre))
-        return false;
-
-    auto* servidor = new QLocalServer(QCoreApplication::instance());
-    servidor->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!servidor->listen(nombre)) {
-        // Taken since the first look: a program started at the same moment, or a name left behind by
-        // one that ended abruptly, which nobody answers on and may be taken over.
-        if (despiertaOtra(nombre)) {
-            delete servidor;
+    auto candado = std::make_unique<QLockFile>(fncArchivoInstancia());
+    // Held for as long as the program runs: never stale by age, only when its process is gone.
+    candado->setStaleLockTime(0);
+    if (!candado->tryLock(0)) {
+        if (candado->error() == QLockFile::LockFailedError)
             return false;
-        }
-        QLocalServer::removeServer(nombre);
-        if (!servidor->listen(nombre)) {
-            delete servidor;
-            return true; // no way to tell: let this one run rather than refuse every start
-        }
+        // The lock cannot be made at all (the folder check lets this pass only in odd cases):
+        // let this one run rather than refuse every start.
+        return true;
     }
-    QObject::connect(servidor, &QLocalServer::newConnection, servidor, [servidor] {
-        while (QLocalSocket* s = servidor->nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            if (gAlActivar)
-                gAlActivar();
-        }
-    });
-    gServidor = servidor;
+    gCandado = std::move(candado);
+    escucha();
     return true;
+}
+
+bool fncActivaOtraInstancia()
+{
+    const QString nombre = fncNombreInstancia();
+    const QDeadlineTimer limite(kEsperaActivarMs);
+    for (;;) {
+        QLocalSocket otra;
+        otra.connectToServer(nombre);
+        if (otra.waitForConnected(500)) {
+            otra.write("activar\n");
+            otra.waitForBytesWritten(500);
+            otra.disconnectFromServer();
+            return true;
+        }
+        // Nobody holds the lock: there is no running copy to wait for.
+        if (!QFileInfo::exists(fncArchivoInstancia()) || limite.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
 }
 
 void setAlActivarInstancia(std::function<void()> alActivar)
@@ -87,6 +116,7 @@ void prdLiberaInstancia()
         gServidor->close();
         delete gServidor.data();
     }
+    gCandado.reset();
 }
 
 } // namespace q

@@ -1,22 +1,30 @@
 #pragma once
-// One running program per settings folder and user. The first start listens on a local socket
-// named after both; a later start finds it, asks it to come to the front and is refused.
+// One running program per settings folder and user. The first start takes a lock file in the
+// settings folder, held for the life of the program (two starts at the same moment cannot both
+// take it), and then listens on a local socket named after the folder and the user; a later start
+// fails to take the lock, is refused and, after its message, wakes the running one through the
+// socket so that it comes to the front.
 #include <QString>
 #include <functional>
 
 namespace q {
 
+// The lock file of the settings folder.
+QString fncArchivoInstancia();
 // The socket name for the settings folder and user of this process.
 QString fncNombreInstancia();
 
-// True when this process is (now) the only instance; false when another one holds the name, which
-// has then been asked to come to the front.
+// True when this process is (now) the only instance; false when another one holds the lock.
 bool fncTomaInstancia();
+
+// Asks the running instance to come to the front (waiting a moment for it to listen, as it may
+// have just taken the lock); false when none answers.
+bool fncActivaOtraInstancia();
 
 // What the running instance does when a later start asks it to come to the front.
 void setAlActivarInstancia(std::function<void()> alActivar);
 
-// Lets the name go (tests, and the end of the program).
+// Lets the lock and the name go (tests, and the end of the program).
 void prdLiberaInstancia();
 
 } // namespace q

@@ -84,11 +84,17 @@ void Main(const QStringList& argumentos)
 {
     Estado& e = estado();
     try {
+        const QString argumento = argumentos.join(u' ').trimmed();
+        if (!fncArgumentoValido(argumento)) {
+            critico(QStringLiteral("El programa se inicia sin argumento o con el número de sucursal "
+                                   "(por ejemplo: quorvalindo 3)."),
+                    QStringLiteral("Error en el argumento"));
+            termina();
+        }
         prdVerificaCarpeta();
         setAlActivarInstancia(traeAlFrente);
         const Secretos secretos = leerSecretos();
         prdAplicaOpcionesConexion();
-        const QString argumento = argumentos.join(u' ').trimmed();
         const QString clave = fncClaveSucursal(argumento);
         bool reintento = false;
 
@@ -133,6 +139,7 @@ void Main(const QStringList& argumentos)
                 if (!fncTomaInstancia()) {
                     desktop::msgBox(QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
                                     desktop::Buttons::OK, desktop::Icon::None, QStringLiteral("Error"));
+                    fncActivaOtraInstancia();
                     termina();
                 }
             });

@@ -12,6 +12,30 @@ namespace q {
 namespace {
 QPointer<frmEsperando> gVentana;
 constexpr std::uint32_t kFondo = 0x00D5E6EA;
+constexpr int kPuntos = 12;
+constexpr int kPuntosMinimo = 7;
+
+bool cabe(const QFont& fuente, const QRect& area, const QString& texto)
+{
+    const QFontMetrics fm(fuente);
+    for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(palabra) > area.width())
+            return false; // a word wider than the label is cut, not wrapped
+    return fm.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, texto).height() <= area.height();
+}
+
+// The desktop's sans serif is wider than the original's MS Sans Serif: "Reintentando" does not fit
+// the label at 12 points, so the text takes the largest size up to 12 that shows it whole.
+void ajustaFuente(QLabel* rotulo)
+{
+    QFont f = rotulo->font();
+    for (int puntos = kPuntos; puntos >= kPuntosMinimo; --puntos) {
+        f.setPointSize(puntos);
+        if (cabe(f, rotulo->contentsRect(), rotulo->text()))
+            break;
+    }
+    rotulo->setFont(f);
+}
 } // namespace
 
 QString frmEsperando::Texto = QStringLiteral("Procesando espere...");
@@ -33,7 +57,7 @@ frmEsperando::frmEsperando(QWidget* owner)
     lblTexto->setAlignment(Qt::AlignCenter);
     lblTexto->setWordWrap(true);
     QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(12);
+    f.setPointSize(kPuntos);
     f.setBold(true);
     lblTexto->setFont(f);
 }
@@ -43,6 +67,7 @@ void frmEsperando::mostrar(QWidget* owner)
     cerrar();
     gVentana = new frmEsperando(owner);
     gVentana->lblTexto->setText(Texto);
+    ajustaFuente(gVentana->lblTexto);
     const QRect area = owner
                            ? owner->frameGeometry()
                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()

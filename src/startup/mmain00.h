@@ -36,7 +36,7 @@ public:
     static void registraVentana(const QString& nombre, FabricaVentana fabrica);
     static bool ventanaRegistrada(const QString& nombre);
 
-    // IMG: the logo of the insurers whose NroImagen is k (a null picture when there is none).
+    // IMG: the logo of the insurers whose NroImagen is k, 1 to 21 (a null picture for any other k).
     static QPixmap IMG(int k);
 
     // Menu entries by name and index ("mnuAutoriza(2)") and toolbar buttons by key ("Bonos").

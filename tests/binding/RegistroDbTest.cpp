@@ -253,7 +253,7 @@ TEST_P(RegistroDb, SavingFailuresAndTheirResults)
         v.texto(QStringLiteral("TTiposAdo;.CSmall"), QStringLiteral("40000"));
         EXPECT_EQ(fncGrabaRegistro(QString(), 0), 3);
         EXPECT_EQ(estado().gErrNro2, 6);
-        EXPECT_EQ(estado().gErrTexto2, QStringLiteral(" Cpo: CSMALL Overflow"));
+        EXPECT_EQ(estado().gErrTexto2, QStringLiteral(" Cpo: CSMALL Desbordamiento"));
         EXPECT_EQ(celda("CVarchar").toString(), QStringLiteral("uno"));
         EXPECT_TRUE(estado().gIdGrabado.isNull());
     }

@@ -230,7 +230,7 @@ TEST_P(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
         {"SELEC 1", {}, -2147217900, "syntax error"},
         {"INSERT INTO NORQ.Personas (Personas_ID, Nombre) VALUES (1, 'x')", {}, -2147217873, "UNIQUE"},
         {"SELECT CONVERT(DATETIME, ?, 102)", {"31/01/2024"}, -2147217913, "Conversion failed"},
-        {"SELECT * FROM NORQ.Personas WHERE Nombre = ? AND Apodo = ?", {"Ana"}, 9, "Subscript"},
+        {"SELECT * FROM NORQ.Personas WHERE Nombre = ? AND Apodo = ?", {"Ana"}, 9, "Subíndice"},
     };
     for (const auto& c : cases) {
         try {
@@ -238,7 +238,7 @@ TEST_P(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
             ADD_FAILURE() << "no error for " << c.sql.toStdString();
         } catch (const vb::Error& e) {
             EXPECT_EQ(e.number(), c.number) << c.sql.toStdString();
-            EXPECT_TRUE(e.description().contains(QLatin1String(c.text))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.text))) << e.description().toStdString();
         }
     }
 }

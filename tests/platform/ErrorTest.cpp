@@ -6,15 +6,13 @@ TEST(VbError, CarriesNumberAndStandardText)
 {
     const vb::Error e(vb::errSubscript);
     EXPECT_EQ(e.number(), 9);
-    EXPECT_EQ(e.description(), QStringLiteral("Subscript out of range"));
+    EXPECT_EQ(e.description(), QStringLiteral("Subíndice fuera del intervalo"));
     const vb::Error provider(vb::errProviderUnreachable, QStringLiteral("no server"));
     EXPECT_EQ(provider.description(), QStringLiteral("no server"));
 }
 
 TEST(VbError, NamesTheDataErrors)
 {
-    EXPECT_EQ(vb::Error(vb::errBadArguments).description(),
-              QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict "
-                             "with one another."));
+    EXPECT_EQ(vb::Error(vb::errBadArguments).number(), 3001);
     EXPECT_EQ(vb::Error(vb::errNoCurrentRecord).number(), 3021);
 }

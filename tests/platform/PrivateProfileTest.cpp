@@ -78,8 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FirstOfTwoKeys", "[A]\r\nk=1\r\nK=2\r\n", "A", "k", "1"},
         ReadCase{"CommentIsNotAKey", "[A]\r\n;k=1\r\n", "A", "k", ""},
         ReadCase{"EmptyValue", "[A]\r\nk=\r\n", "A", "k", ""},
+        ReadCase{"Utf8Text",
+                 "[BaseDatos]\r\nClaveCifrada=\xc3\x91u\xc3\xb1"
+                 "o\r\n",
+                 "BaseDatos", "ClaveCifrada", QStringLiteral("Ñuño")},
+        // An older file in the single-byte code page: not valid UTF-8, read as Latin-1.
         ReadCase{"AnsiText", "[Impresoras]\r\nRecibos=Impresi\xf3n\r\n", "Impresoras", "Recibos",
                  QStringLiteral("Impresión")},
+        ReadCase{"ByteOrderMarkBeforeTheFirstSection", "\xef\xbb\xbf[INTERNET]\r\nDirIP=srv1\r\n", "INTERNET",
+                 "DirIP", "srv1"},
         ReadCase{"MissingSection", "[A]\r\nk=1\r\n", "B", "k", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -130,6 +137,16 @@ TEST(PrivateProfile, WriteKeepsOtherLinesAndTheFilesLineEnds)
     ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Otra"), QStringLiteral("Solo"), QStringLiteral("3")));
     EXPECT_EQ(readAll(path), QByteArray("; instalacion\n[PtoVta]\nfacturas=7\n; comentario\nRecibos=1\n\n"
                                         "[Otra]\nx=1\nsolo=3\ny=2\n"));
+}
+
+TEST(PrivateProfile, WritesUtf8AndKeepsAByteOrderMark)
+{
+    testsupport::TempHome home;
+    const QString path = ini::settingsPath(kFile);
+    writeAll(path, "\xef\xbb\xbf[A]\r\nk=1\r\n");
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("añ")));
+    EXPECT_EQ(readAll(path), QByteArray("\xef\xbb\xbf[A]\r\nk=a\xc3\xb1\r\n"));
+    EXPECT_EQ(ini::readString(kFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("añ"));
 }
 
 TEST(PrivateProfile, WriteFailsWhenTheFileCannotBeWritten)

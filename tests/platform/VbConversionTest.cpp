@@ -215,22 +215,25 @@ TEST(VbStrings, TrimOnlyBlanks)
     EXPECT_EQ(LCase(QStringLiteral("ÁREA")), QStringLiteral("área"));
 }
 
-TEST(VbError, StandardTexts)
+// As a Spanish desktop shows them: the operators never see the English texts.
+TEST(VbError, StandardTextsInSpanish)
 {
     const struct {
         int number;
         const char* text;
     } cases[] = {
-        {5, "Invalid procedure call or argument"},
-        {6, "Overflow"},
-        {9, "Subscript out of range"},
-        {13, "Type mismatch"},
-        {91, "Object variable or With block variable not set"},
-        {94, "Invalid use of Null"},
-        {3021,
-         "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires "
-         "a current record."},
-        {3265, "Item cannot be found in the collection corresponding to the requested name or ordinal."},
+        {5, "Llamada a procedimiento o argumento no válidos"},
+        {6, "Desbordamiento"},
+        {9, "Subíndice fuera del intervalo"},
+        {13, "No coinciden los tipos"},
+        {91, "Variable de objeto o bloque With no establecido"},
+        {94, "Uso no válido de Null"},
+        {3001, "Los argumentos son de tipo incorrecto, están fuera del intervalo aceptable o están en "
+               "conflicto entre sí."},
+        {3021, "BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un "
+               "registro actual."},
+        {3265,
+         "No se encontró el elemento en la colección correspondiente al nombre o al ordinal solicitado."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorText(c.number), QString::fromUtf8(c.text));

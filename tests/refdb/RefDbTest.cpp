@@ -51,7 +51,7 @@ TEST_F(ConBaseDemo, EachInsurerConnectionDeciphersToItsCatalog)
         EXPECT_TRUE(conexiones.count(codigo)) << codigo;
 }
 
-// What `quorvalindo-setup --if-missing` asks before it leaves a demo alone.
+// Whether every catalog file of the demo is there.
 TEST_F(ConBaseDemo, DemoIsCompleteOnlyWithEveryCatalogFile)
 {
     EXPECT_TRUE(refdb::demoCompleta(base.carpeta()));

@@ -14,12 +14,15 @@
 #include "startup/frmLogin.h"
 #include "startup/mmain00.h"
 #include "support/BaseDemo.h"
+#include "support/SoloLectura.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -59,8 +62,7 @@ protected:
     static void servidores(const QStringList& lista)
     {
         ASSERT_TRUE(ini::writeString(q::kArchivoSecretos, q::secreto::kBaseDatos,
-                                     q::secreto::kServidoresCifrados,
-                                     refdb::cifrar(lista.join(u';'))));
+                                     q::secreto::kServidoresCifrados, refdb::cifrar(lista.join(u';'))));
     }
 
     // Acts on the login window as soon as it is shown.
@@ -194,6 +196,43 @@ TEST_F(Arranque, BranchArgumentTakesTheServersFromDirIP)
               QStringLiteral("c:\\"));
 }
 
+TEST_F(Arranque, AnArgumentThatIsNotABranchNumberIsRefusedWritingNothing)
+{
+    const QStringList casos[] = {
+        {QStringLiteral("3\n[INTERNET]\nDirIP=otro-servidor")}, // would add a section and a key
+        {QStringLiteral("3]\r\n[Camino BD")},
+        {QStringLiteral("tres")},
+        {QStringLiteral("-3")},
+        {QStringLiteral("3"), QStringLiteral("4")},
+        {QStringLiteral("123456")},
+    };
+    const QString ini = ini::settingsPath(q::kArchivoIni);
+    for (const QStringList& argumentos : casos) {
+        SCOPED_TRACE(argumentos.join(u'|').toStdString());
+        desk.clear();
+        EXPECT_GE(arranca(argumentos), 0);
+        ASSERT_EQ(desk.messages().size(), 1u);
+        EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Error en el argumento"));
+        EXPECT_EQ(desk.messages()[0].icon, Icon::Critical);
+        EXPECT_FALSE(QFileInfo::exists(ini));
+    }
+}
+
+TEST_F(Arranque, ACompleteSettingsFileThatCannotBeWrittenRunsOn)
+{
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString(); // completes the file
+    delete q::mmain00::instancia();
+    q::prdLiberaInstancia();
+
+    const testsupport::SoloLectura soloLectura(ini::settingsPath(q::kArchivoIni));
+    ASSERT_TRUE(soloLectura.vigente());
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(desk.messages().empty());
+    EXPECT_EQ(q::estado().gCaminoRar, QStringLiteral("c:\\WINRAR"));
+}
+
 TEST_F(Arranque, OutdatedClientIsRefusedWithoutTheUpdateFolder)
 {
     base.ejecutar(refdb::kCatalogoPrincipal,
@@ -221,15 +260,33 @@ TEST_F(Arranque, OutdatedClientWithTheUpdateFolderIsWarnedByTheMainWindow)
                                                     Icon::Critical, QStringLiteral("Control de Versiones")}));
 }
 
-TEST_F(Arranque, SecondInstanceIsRefusedAndWakesTheFirst)
+TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
 {
+    // The running program: the lock of the settings folder and the socket it listens on.
+    QLockFile candado(q::fncArchivoInstancia());
+    ASSERT_TRUE(candado.tryLock(0));
     QLocalServer primera;
     ASSERT_TRUE(primera.listen(q::fncNombreInstancia()));
+    // Whether the running one had been woken when the refusal showed.
+    struct Mira : desktop::ScriptedDesktop {
+        std::function<void()> alMostrar;
+        desktop::Answer messageBox(const desktop::Message& m) override
+        {
+            alMostrar();
+            return ScriptedDesktop::messageBox(m);
+        }
+    } mira;
+    bool despertadaAntes = true;
+    mira.alMostrar = [&] {
+        despertadaAntes = primera.hasPendingConnections() || primera.waitForNewConnection(0);
+    };
+
     EXPECT_GE(arranca(), 0);
-    ASSERT_EQ(desk.messages().size(), 1u);
-    EXPECT_EQ(desk.messages()[0],
+    ASSERT_EQ(mira.messages().size(), 1u);
+    EXPECT_EQ(mira.messages()[0],
               (desktop::Message{QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
                                 Buttons::OK, Icon::None, QStringLiteral("Error")}));
+    EXPECT_FALSE(despertadaAntes);
     EXPECT_TRUE(primera.hasPendingConnections() || primera.waitForNewConnection(1000));
     // The server key was completed before the refusal; the later keys were not.
     EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default")),

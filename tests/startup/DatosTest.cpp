@@ -151,7 +151,7 @@ TEST_P(DatosDb, FewerValuesThanMarkersIsTheOutOfRangeError)
                        " AND clase_opera = ?");
     EXPECT_EQ(q::fncAbreRstParam(sql, {1001}), nullptr);
     EXPECT_EQ(estado().gErrNro, vb::errSubscript);
-    EXPECT_EQ(estado().gErrTexto, QStringLiteral("9 - Subscript out of range"));
+    EXPECT_EQ(estado().gErrTexto, QStringLiteral("9 - Subíndice fuera del intervalo"));
     // The quoted "?" is text, not a marker: two values are enough.
     const db::RecordsetPtr rst = q::fncAbreRstParam(sql, {1001, 1});
     ASSERT_NE(rst, nullptr);
@@ -343,7 +343,7 @@ TEST_P(DatosDb, EjecutaSPWithTooFewValuesOrAnUnknownProcedureFails)
     usarObraSocial(base, QStringLiteral("bdOS20"));
     EXPECT_EQ(q::fncEjecutaSP(QStringLiteral("NORQ.pr_PruebaOrdenes"), {0}), nullptr);
     EXPECT_EQ(estado().gErrNro2, vb::errSubscript);
-    EXPECT_EQ(estado().gErrTexto2, QStringLiteral("9 - Subscript out of range"));
+    EXPECT_EQ(estado().gErrTexto2, QStringLiteral("9 - Subíndice fuera del intervalo"));
 
     EXPECT_EQ(q::fncEjecutaSP(QStringLiteral("NORQ.pr_NoExiste"), {}), nullptr);
     esperarPar(estado().gErrTexto2, estado().gErrNro2);

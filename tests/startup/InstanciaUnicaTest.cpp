@@ -1,41 +1,67 @@
 // One running program per settings folder and user: a later start wakes the running one.
 #include "startup/InstanciaUnica.h"
+#include "support/Hijo.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
-TEST(InstanciaUnica, TheFirstHoldsTheNameAndIsWokenByALaterStart)
+// A start in a process of its own: says "1" when it took the instance and then holds it until its
+// input closes, "0" when it was refused (and then wakes the running one and ends).
+const testsupport::RegistroHijo kArranque("instancia", [] {
+    const bool tomada = q::fncTomaInstancia();
+    std::fputs(tomada ? "1\n" : "0\n", stdout);
+    std::fflush(stdout);
+    if (!tomada)
+        return q::fncActivaOtraInstancia() ? 0 : 3;
+    QFile entrada;
+    if (entrada.open(stdin, QIODevice::ReadOnly))
+        entrada.readAll(); // until the test closes our input
+    q::prdLiberaInstancia();
+    return 0;
+});
+
+TEST(InstanciaUnica, TheFirstHoldsTheLockAndIsWokenByALaterStart)
 {
     testsupport::TempHome home;
     int despertares = 0;
     q::setAlActivarInstancia([&despertares] { ++despertares; });
     ASSERT_TRUE(q::fncTomaInstancia());
     EXPECT_TRUE(q::fncTomaInstancia()); // asking again from the same program is no second instance
+    QLockFile otro(q::fncArchivoInstancia());
+    EXPECT_FALSE(otro.tryLock(0));
 
-    QLocalSocket otra;
-    otra.connectToServer(q::fncNombreInstancia());
-    ASSERT_TRUE(otra.waitForConnected(1000));
+    EXPECT_TRUE(q::fncActivaOtraInstancia());
     EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, 2000));
 
     q::prdLiberaInstancia();
+    EXPECT_TRUE(otro.tryLock(0)); // released at the end
     q::setAlActivarInstancia({});
 }
 
-TEST(InstanciaUnica, ANameLeftBehindIsTakenOver)
+TEST(InstanciaUnica, WhatAProgramKilledLeftBehindIsTakenOver)
 {
     testsupport::TempHome home;
-    // What a program killed while running leaves: the socket's file, with nobody listening.
-    const QString resto = QDir(QDir::tempPath()).filePath(q::fncNombreInstancia());
-    {
-        QFile f(resto);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    // A program killed while running leaves its lock file and its socket's file behind.
+    QProcess muerta;
+    testsupport::prepararHijo(muerta, "instancia", home.path());
+    muerta.start();
+    ASSERT_TRUE(muerta.waitForReadyRead(20000));
+    ASSERT_EQ(muerta.readLine().trimmed(), "1");
+    muerta.kill();
+    ASSERT_TRUE(muerta.waitForFinished(10000));
+    ASSERT_TRUE(QFile::exists(q::fncArchivoInstancia()));
+
     EXPECT_TRUE(q::fncTomaInstancia());
     QLocalSocket otra;
     otra.connectToServer(q::fncNombreInstancia());
@@ -43,15 +69,48 @@ TEST(InstanciaUnica, ANameLeftBehindIsTakenOver)
     q::prdLiberaInstancia();
 }
 
-TEST(InstanciaUnica, NameDependsOnTheSettingsFolder)
+TEST(InstanciaUnica, NoneRunningIsNoneWoken)
 {
-    QString primero;
-    {
+    testsupport::TempHome home;
+    EXPECT_FALSE(q::fncActivaOtraInstancia());
+}
+
+// Starts at the same moment (a double click): exactly one runs, every other one is refused.
+TEST(InstanciaUnica, OfStartsAtTheSameMomentExactlyOneRuns)
+{
+    constexpr int kRondas = 4;
+    constexpr int kArranques = 6;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        SCOPED_TRACE(ronda);
         testsupport::TempHome home;
-        primero = q::fncNombreInstancia();
+        std::vector<std::unique_ptr<QProcess>> procesos;
+        for (int i = 0; i < kArranques; ++i) {
+            procesos.push_back(std::make_unique<QProcess>());
+            testsupport::prepararHijo(*procesos.back(), "instancia", home.path());
+        }
+        for (auto& p : procesos)
+            p->start();
+        QProcess* corriendo = nullptr;
+        int tomadas = 0;
+        for (auto& p : procesos) {
+            ASSERT_TRUE(p->waitForStarted(10000));
+            ASSERT_TRUE(p->canReadLine() || p->waitForReadyRead(20000));
+            if (p->readLine().trimmed() == "1") {
+                ++tomadas;
+                corriendo = p.get();
+            }
+        }
+        ASSERT_EQ(tomadas, 1);
+        // The refused ones wake the running one and end on their own; it runs until told to end.
+        for (auto& p : procesos) {
+            if (p.get() == corriendo)
+                continue;
+            EXPECT_TRUE(p->waitForFinished(30000));
+            EXPECT_EQ(p->exitCode(), 0); // woke the running one
+        }
+        corriendo->closeWriteChannel();
+        EXPECT_TRUE(corriendo->waitForFinished(20000));
     }
-    testsupport::TempHome otro;
-    EXPECT_NE(q::fncNombreInstancia(), primero);
 }
 
 } // namespace

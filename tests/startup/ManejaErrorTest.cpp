@@ -102,7 +102,7 @@ TEST(ManejaErrorPuntero, PutsTheHourglassAway)
     q::fncManejaError(vb::Error(vb::errSubscript));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(desk.messages().at(0).text.left(47),
-              QStringLiteral("Un error inesperado ha ocurrido, Subscript out "));
+              QStringLiteral("Un error inesperado ha ocurrido, Subíndice fuer"));
 }
 
 TEST(ManejaErrorRespuesta, OnlyTheFileDiskAndDeviceClassesLetTheOperatorChoose)

@@ -3,15 +3,23 @@
 #include "startup/mmain00.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "startup/Estado.h"
+#include "support/Hijo.h"
 #include "support/TempHome.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A later run of the program: the printer every print of it uses.
+const testsupport::RegistroHijo kImpresora("impresora", [] {
+    std::fputs(qPrintable(desktop::defaultPrinter() + u'\n'), stdout);
+    return 0;
+});
 
 // A work window of a later subsystem: counts its closings and can refuse one.
 class VentanaFalsa : public QWidget {
@@ -90,14 +98,15 @@ TEST_F(Principal, LoadsCaptionStatusBarAndEntries)
     EXPECT_TRUE(desk.messages().empty()); // no outdated-client warning
 }
 
-TEST_F(Principal, LogosByImageNumber)
+TEST_F(Principal, TwentyOneLogosByImageNumberFromOne)
 {
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 1; k <= 21; ++k) {
         const QPixmap logo = q::mmain00::IMG(k);
         ASSERT_FALSE(logo.isNull()) << k;
         EXPECT_EQ(logo.size(), QSize(429, 104));
     }
-    EXPECT_TRUE(q::mmain00::IMG(99).isNull());
+    for (int k : {0, 22, 99})
+        EXPECT_TRUE(q::mmain00::IMG(k).isNull()) << k;
 }
 
 TEST_F(Principal, ToolbarClosesTheOtherWindows)
@@ -171,11 +180,18 @@ TEST_F(Principal, EntriesOfUnbuiltWindowsAreDisabled)
     EXPECT_EQ(otra.muestraVentana(QStringLiteral("frmTramos")), nullptr);
 }
 
-TEST_F(Principal, PrinterDialogGoesThroughTheDesktop)
+TEST_F(Principal, ThePrinterChosenIsTheDefaultAlsoAfterARestart)
 {
-    desk.printer(QStringLiteral("Laser"));
+    desk.printer(QStringLiteral("Laser Admisión"));
     m->accion(QStringLiteral("mnuParametros(6)"))->trigger();
     EXPECT_EQ(desk.printerDialogs(), 1);
+    EXPECT_EQ(desktop::defaultPrinter(), QStringLiteral("Laser Admisión"));
+
+    QProcess despues;
+    testsupport::prepararHijo(despues, "impresora", home.path());
+    despues.start();
+    ASSERT_TRUE(despues.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(despues.readAllStandardOutput().trimmed()), QStringLiteral("Laser Admisión"));
 }
 
 TEST_F(Principal, ExitAsksFirst)

@@ -1,4 +1,5 @@
 #include "platform/desktop/Desktop.h"
+#include "platform/registry/Registry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace desktop {
@@ -168,7 +170,12 @@ QtBackend& realBackend()
 }
 
 Backend* current = nullptr;
-QString chosenPrinter;
+// A choice the key store could not keep lasts for this run.
+std::optional<QString> unsavedPrinter;
+
+// Where Windows keeps the default printer of the user; the stand-in stores the printer's name.
+const QString kPrinterKey = QStringLiteral("Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows");
+const QString kPrinterValue = QStringLiteral("Device");
 
 Backend& backend()
 {
@@ -221,18 +228,29 @@ QString pickPrinter()
 {
     QString name = backend().pickPrinter();
     if (!name.isEmpty())
-        chosenPrinter = name;
+        setDefaultPrinter(name);
     return name;
 }
 
 QString defaultPrinter()
 {
-    return chosenPrinter;
+    if (unsavedPrinter)
+        return *unsavedPrinter;
+    const auto stored = registry::Store().value(registry::Root::CurrentUser, kPrinterKey, kPrinterValue);
+    return stored ? stored->data : QString();
 }
 
 void setDefaultPrinter(const QString& name)
 {
-    chosenPrinter = name;
+    registry::Store store;
+    const auto root = registry::Root::CurrentUser;
+    const bool kept = name.isEmpty() ? !store.value(root, kPrinterKey, kPrinterValue) ||
+                                           store.deleteValue(root, kPrinterKey, kPrinterValue)
+                                     : store.setValue(root, kPrinterKey, kPrinterValue, name);
+    if (kept)
+        unsavedPrinter.reset();
+    else
+        unsavedPrinter = name;
 }
 
 bool openDocument(const QString& pathOrUrl)

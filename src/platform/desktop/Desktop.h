@@ -64,10 +64,12 @@ private:
 QString pickFile(const QString& title, const QString& filter, bool forSave = false);
 
 // The print set-up dialog. The printer chosen becomes the one every later print uses
-// (defaultPrinter()). Returns its name, empty when the operator cancels.
+// (defaultPrinter()), in this run and the next ones. Returns its name, empty when the operator cancels.
 QString pickPrinter();
-// The printer chosen last with pickPrinter(); empty means the system's default printer.
+// The printer chosen last with pickPrinter(), kept in the registry stand-in of the settings folder as
+// Windows keeps the user's default printer; empty means the system's default printer.
 QString defaultPrinter();
+// Makes `name` the default printer (empty: back to the system's), kept for later runs.
 void setDefaultPrinter(const QString& name);
 
 // Opens a local file or a URL with the desktop's handler. False when nothing could open it.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <optional>
 
@@ -31,7 +32,21 @@ struct Lines {
     QStringList lines;
     QString eol = QStringLiteral("\r\n");
     bool exists = false;
+    bool bom = false;
 };
+
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// UTF-8, the form the set-up and every editor here write; a file that is not valid UTF-8 was
+// written in the old single-byte code page and reads as Latin-1.
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
 
 Lines load(const QString& path)
 {
@@ -40,7 +55,12 @@ Lines load(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return out;
     out.exists = true;
-    const QString text = QString::fromLatin1(file.readAll());
+    QByteArray bytes = file.readAll();
+    // A byte-order mark (Notepad writes one) is not part of the first section's name.
+    out.bom = bytes.startsWith(kBom);
+    if (out.bom)
+        bytes.remove(0, kBom.size());
+    const QString text = decode(bytes);
     if (!text.contains(QStringLiteral("\r\n")) && text.contains(QLatin1Char('\n')))
         out.eol = QStringLiteral("\n");
     out.lines = text.split(QLatin1Char('\n'));
@@ -174,7 +194,9 @@ bool writeString(const QString& fileName, const QString& section, const QString&
     QString text;
     for (const QString& line : file.lines)
         text += line + file.eol;
-    out.write(text.toLatin1());
+    if (file.bom)
+        out.write(kBom);
+    out.write(text.toUtf8());
     return out.commit();
 }
 

@@ -2,9 +2,10 @@
 // Private-profile settings files as Windows reads and writes them: "[section]" lines and
 // "key=value" lines. Section and key names match without regard to case and keep their inner
 // blanks; values are taken literally (no escapes, so "c:\" stays "c:\"), with the blanks around
-// them dropped and one pair of enclosing quotes removed. Files are in the ANSI code page (Latin-1
-// here), CRLF or LF. A bare file name lives in the settings folder, which stands in for the
-// Windows folder.
+// them dropped and one pair of enclosing quotes removed. Files are UTF-8 (a leading byte-order mark
+// is skipped and kept), as the set-up writes them; a file that is not valid UTF-8 (an older one in
+// the single-byte code page) reads as Latin-1. CRLF or LF. A bare file name lives in the settings
+// folder, which stands in for the Windows folder.
 #include <QString>
 
 namespace ini {

@@ -1,31 +1,33 @@
 #include "platform/vb/Error.h"
 
+// The texts a Spanish installation of the original runtime and data access shows.
+
 namespace vb {
 
 QString errorText(int number)
 {
     switch (number) {
     case errInvalidCall:
-        return QStringLiteral("Invalid procedure call or argument");
+        return QStringLiteral("Llamada a procedimiento o argumento no válidos");
     case errOverflow:
-        return QStringLiteral("Overflow");
+        return QStringLiteral("Desbordamiento");
     case errSubscript:
-        return QStringLiteral("Subscript out of range");
+        return QStringLiteral("Subíndice fuera del intervalo");
     case errTypeMismatch:
-        return QStringLiteral("Type mismatch");
+        return QStringLiteral("No coinciden los tipos");
     case errObjectNotSet:
-        return QStringLiteral("Object variable or With block variable not set");
+        return QStringLiteral("Variable de objeto o bloque With no establecido");
     case errInvalidNull:
-        return QStringLiteral("Invalid use of Null");
+        return QStringLiteral("Uso no válido de Null");
     case errBadArguments:
-        return QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in "
-                              "conflict with one another.");
+        return QStringLiteral("Los argumentos son de tipo incorrecto, están fuera del intervalo "
+                              "aceptable o están en conflicto entre sí.");
     case errNoCurrentRecord:
-        return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                              "Requested operation requires a current record.");
+        return QStringLiteral("BOF o EOF es True, o el registro actual se eliminó. La operación "
+                              "solicitada requiere un registro actual.");
     case errItemNotFound:
-        return QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                              "name or ordinal.");
+        return QStringLiteral("No se encontró el elemento en la colección correspondiente al nombre "
+                              "o al ordinal solicitado.");
     default:
         return {};
     }

@@ -8,21 +8,21 @@
 namespace vb {
 
 enum ErrorNumber : int {
-    errInvalidCall = 5,        // "Invalid procedure call or argument"
-    errOverflow = 6,           // "Overflow"
-    errSubscript = 9,          // "Subscript out of range"
-    errTypeMismatch = 13,      // "Type mismatch"
-    errObjectNotSet = 91,      // "Object variable or With block variable not set"
-    errInvalidNull = 94,       // "Invalid use of Null"
-    errBadArguments = 3001,    // "Arguments are of the wrong type, are out of acceptable range, or are in conflict..."
-    errNoCurrentRecord = 3021, // "Either BOF or EOF is True, or the current record has been deleted..."
-    errItemNotFound =
-        3265, // "Item cannot be found in the collection corresponding to the requested name or ordinal."
+    errInvalidCall = 5,
+    errOverflow = 6,
+    errSubscript = 9,
+    errTypeMismatch = 13,
+    errObjectNotSet = 91,
+    errInvalidNull = 94,
+    errBadArguments = 3001,
+    errNoCurrentRecord = 3021,
+    errItemNotFound = 3265,
 };
 
 constexpr int errProviderUnreachable = -2147467259; // 0x80004005
 
-// The standard text of a runtime error number; empty for numbers the runtime does not name.
+// The standard text of a runtime error number, in Spanish as the operators' desktops show it;
+// empty for numbers the runtime does not name.
 QString errorText(int number);
 
 class Error : public std::runtime_error {

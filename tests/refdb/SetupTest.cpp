@@ -1,0 +1,154 @@
+// The set-up command as an operator runs it: enciphering a value for the secrets file, and the
+// demo databases, which it creates when there are none and never overwrites on its own.
+#include "platform/ini/PrivateProfile.h"
+#include "refdb/RefDb.h"
+#include "refdb/Secretos.h"
+#include "startup/Cifrado.h"
+#include "startup/Secretos.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QByteArray salida;
+    QByteArray errores;
+};
+
+Salida setup(const QStringList& argumentos, const QByteArray& entrada = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(QUORVALINDO_SETUP), argumentos);
+    if (!p.waitForStarted(10000))
+        return {};
+    p.write(entrada);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// The README's steps: the value piped to --encipher, its output put after the key in secretos.ini
+// with an editor (the bytes as printed), then start-up reads and deciphers it.
+TEST(Setup, AnEncipheredValueStoredAsTheReadmeSaysComesBack)
+{
+    const struct {
+        const QString& clave;
+        QString plano;
+    } casos[] = {
+        {q::secreto::kServidoresCifrados, QStringLiteral("sql1.example.org;10.0.0.12")}, // stored with "ñ"
+        {q::secreto::kClaveCifrada, QStringLiteral("Prestador2024")},                    // stored with "Ñ"
+        {q::secreto::kClaveCifrada, QStringLiteral("Montaña2023")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.plano.toStdString());
+        testsupport::TempHome home;
+        refdb::escribirSecretos(home.path());
+        const Salida cifrado = setup({QStringLiteral("--encipher")}, c.plano.toUtf8() + '\n');
+        ASSERT_EQ(cifrado.codigo, 0) << cifrado.errores.toStdString();
+        const QByteArray guardado = cifrado.salida.trimmed();
+
+        const QString ruta = ini::settingsPath(q::kArchivoSecretos);
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        QList<QByteArray> lineas = archivo.readAll().split('\n');
+        archivo.close();
+        for (QByteArray& linea : lineas)
+            if (linea.startsWith(c.clave.toUtf8() + '='))
+                linea = c.clave.toUtf8() + '=' + guardado + (linea.endsWith('\r') ? "\r" : "");
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write(lineas.join('\n'));
+        archivo.close();
+
+        const q::Secretos s = q::leerSecretos();
+        const QString leido = c.clave == q::secreto::kClaveCifrada ? s.claveBDCifrada : s.servidoresCifrados;
+        EXPECT_EQ(q::fncEncriptar(leido), c.plano);
+    }
+}
+
+class SetupDemo : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    QString datos() const { return QDir(home.path()).filePath(QStringLiteral("datos")); }
+    QString principal() const { return refdb::archivoCatalogo(datos(), refdb::kCatalogoPrincipal); }
+    // A row that stands for work stored in the demo.
+    void marcar() const
+    {
+        refdb::ejecutarScript(principal(), QStringLiteral("UPDATE Tentidad SET Nombre_RSocial = 'TRABAJO'"));
+    }
+    bool marcada() const
+    {
+        QFile f(principal());
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("TRABAJO");
+    }
+};
+
+TEST_F(SetupDemo, ADemoThereIsNeverOverwrittenUnlessAsked)
+{
+    const Salida primera = setup({QStringLiteral("--home"), home.path()});
+    ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
+    EXPECT_EQ(refdb::problemaDemo(datos()), QString());
+    marcar();
+    for (const QStringList& otra :
+         {QStringList{"--home", home.path()}, {"--home", home.path(), "--if-missing"}}) {
+        const Salida s = setup(otra);
+        EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+        EXPECT_TRUE(marcada()) << otra.join(u' ').toStdString();
+    }
+    const Salida rehecha = setup({QStringLiteral("--home"), home.path(), QStringLiteral("--recreate-demo")});
+    EXPECT_EQ(rehecha.codigo, 0) << rehecha.errores.toStdString();
+    EXPECT_FALSE(marcada());
+    EXPECT_EQ(refdb::problemaDemo(datos()), QString());
+}
+
+TEST_F(SetupDemo, ADamagedDemoIsNamedWithTheCommandThatMakesItAgain)
+{
+    const struct {
+        const char* dano;
+        std::function<void(const QString&)> hacer;
+        const char* motivo;
+    } casos[] = {
+        {"a catalog file missing",
+         [](const QString& d) { QFile::remove(refdb::archivoCatalogo(d, "bdOS13")); },
+         "bdOS13.db is missing"},
+        {"not a database",
+         [](const QString& d) {
+             QFile f(refdb::archivoCatalogo(d, "bdOS20"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(4096, 'x'));
+         },
+         "bdOS20.db cannot be read"},
+        {"no parameter row",
+         [](const QString& d) {
+             refdb::ejecutarScript(refdb::archivoCatalogo(d, "bdSalud"),
+                                   QStringLiteral("DELETE FROM Tparam"));
+         },
+         "bdSalud.db lacks its parameter or institution row"},
+        {"a newer client asked for",
+         [](const QString& d) {
+             refdb::ejecutarScript(
+                 refdb::archivoCatalogo(d, "bdSalud"),
+                 QStringLiteral("UPDATE Tentidad SET VersionOnLine = 'Versión 999.000.000'"));
+         },
+         "bdSalud.db asks for a newer client"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dano);
+        refdb::crearDemo(datos(), QStringLiteral("file:datos")); // the temp path may hold a capital I
+        c.hacer(datos());
+        const Salida s = setup({QStringLiteral("--home"), home.path()});
+        EXPECT_EQ(s.codigo, 1);
+        const QString errores = QString::fromUtf8(s.errores);
+        EXPECT_TRUE(errores.contains(QString::fromUtf8(c.motivo))) << errores.toStdString();
+        EXPECT_TRUE(errores.contains("quorvalindo-setup --home " + home.path() + " --recreate-demo"))
+            << errores.toStdString();
+        EXPECT_NE(refdb::problemaDemo(datos()), QString()); // left as it was
+    }
+}
+
+} // namespace
