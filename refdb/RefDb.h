@@ -56,6 +56,12 @@ bool hayDemo(const QString& carpeta);
 // lines; the first of them, the frequent one, takes every hundredth order (about 10,000 lines of
 // 1,000,000: the usage history the rules count). From a fixed seed. Returns the order lines added.
 int generar(const QString& carpeta, const QString& catalogo, int filas, unsigned semilla = 20240515);
+// Adds `cuantos` beneficiaries (person, beneficiary and coverage rows) to an insurer catalog, with
+// compound surnames ("GOMEZ RIOS MARIA") so that a surname prefix finds a few hundred in a million,
+// documents above every existing one and affiliate numbers "<document>/<nn>". The look-up indexes
+// (surname, document, affiliate number) are made again after the rows. Returns the rows added.
+int generarBeneficiarios(const QString& carpeta, const QString& catalogo, int cuantos,
+                         unsigned semilla = 20240515);
 
 // Registers the stand-ins of the server's stored procedures in the embedded engine's registry
 // (idempotent). The program calls it before its first procedure on the embedded engine.

@@ -77,6 +77,27 @@ struct Estado {
     QStringList gVecCampos;
     QStringList gVecValores;
 
+    // The look-up under way and the record browser (search/). gBusquedaSTR is the statement or
+    // procedure of the last look-up; gCpoID1..4 the key fields the browser's pick copies; the temp
+    // table of the last IAPOS beneficiary search (empty when none is pending).
+    QString gBusquedaSTR;
+    QString gCpoID1;
+    QString gCpoID2;
+    QString gCpoID3;
+    QString gCpoID4;
+    QString gConecStrBus;
+    QString gTablaTmpWS;
+    // The browser's pick as lists beside its joined texts (a "~" inside a value stays one entry).
+    QStringList gCamposSelLista;
+    QStringList gValoresSelLista;
+    // The dialog variables of the browser and its search, filter and sort dialogs.
+    QPointer<QWidget> gFormGrilla;
+    QString gDatosGrilla[5]; // entries 1 to 4; 0 unused
+    QStringList gParamDialogo;
+    QString gResultadoDlg;
+    QString gFiltroADO;
+    QString gFiltroReporte;
+
     // Settings file VUDIRAVO.INI, as start-up read and completed it. Only the branch mode's server
     // list changes what the program does; the rest is kept as read.
     QString gServidorSQL;

@@ -1,0 +1,39 @@
+#pragma once
+// The look-up protocol every find of the program follows, and the program-wide result it leaves
+// (ResultadoBusqueda in Estado: gEncontroSN, gCampos/gValores, gBusquedaSTR ...):
+//   no rows (or no record set): not found, the previous names and values stay;
+//   one row: returned at once, Null and empty values as one blank;
+//   several rows: offered in the record browser, whose pick is the result (none: not found).
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <functional>
+
+namespace q {
+
+// What the record browser is handed; it leaves its pick in gCamposSel/gValoresSel (and their lists).
+struct PedidoBuscador {
+    db::RecordsetPtr rst;
+    QString BusquedaSTR;
+    QString ConecStr;
+    QString NameTable;
+};
+
+// The browser the protocol opens: frmBuscaRegistros shown modally unless a test installed its own.
+// install returns the one it replaces; an empty function restores the window.
+using Buscador = std::function<void(const PedidoBuscador&)>;
+Buscador instalaBuscador(Buscador buscador);
+
+// Steps 2 and 3 of the protocol: found flag set, gCpoID1 emptied, events run once, wait window up.
+void prdIniciaBusqueda();
+// Steps 5 to 9 over the rows a look-up found (nullptr: the query failed). Closes the wait window.
+void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption);
+// A run-time error inside a look-up: not found, the error in ErrorProceso (its description only).
+void prdFalloBusqueda(int numero, const QString& descripcion);
+
+// The wait window and the caller's window, behind seams so that the logic stays free of widgets.
+void muestraEspera();
+void cierraEspera();
+void traeAlFrente(); // gFormActual back to the front after a pick
+
+} // namespace q

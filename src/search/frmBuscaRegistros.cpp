@@ -1,0 +1,549 @@
+#include "search/frmBuscaRegistros.h"
+
+#include "search/Pagina.h"
+#include "search/frmBusca.h"
+#include "search/frmClasif.h"
+#include "search/frmFiltro.h"
+
+#include "startup/Estado.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace q {
+
+namespace {
+
+int px(double twips)
+{
+    return static_cast<int>(twips / 15.0 + 0.5);
+}
+
+struct Boton {
+    const char* clave;
+    const char* caption;
+    const char* tip;
+};
+
+// The toolbar in its order; an empty key is a separator.
+constexpr Boton kBotones[] = {
+    {"F2", "F2 ", "Renueva la Consulta"},  {"|<< ", "Primero", "Primera Página"},
+    {"<", "PagAnt", "Página Anterior"},    {">", "PagPost", "Página Posterior"},
+    {">>|", "Último", "Última Página"},   {"F3", "F3          ", "Ordena los Registros"},
+    {"F4", "F4          ", "Filtra Registros"}, {"F5", "F5          ", "Saca el Filtro"},
+    {"F6", "F6          ", "Busca Registro"},  {"F7", "F7          ", "Termina Formulario"},
+    {"", "", ""},                              {"F8", "F8          ", "Zoom"},
+    {"", "", ""},                              {"F9", "F9          ", "Imprimir"},
+};
+
+struct ItemMenu {
+    const char* caption;
+    const char* clave;
+};
+constexpr ItemMenu kMenu[] = {{"&Renueva la Consulta", "F2"}, {"&Ordena los Registros", "F3"},
+                              {"&Filtra Registros", "F4"},    {"&Saca el Filtro", "F5"},
+                              {"&Busca Registros", "F6"},     {"&Termina", "F7"}};
+
+void muestraError(const vb::Error& e)
+{
+    desktop::msgBox(QStringLiteral("Error:") + QString::number(e.number()) + u' ' + e.description());
+}
+
+} // namespace
+
+void abreBuscaRegistros(const PedidoBuscador& pedido)
+{
+    frmBuscaRegistros& w = ventanaBuscaRegistros();
+    w.rst = pedido.rst;
+    w.BusquedaSTR = pedido.BusquedaSTR;
+    w.ConecStr = pedido.ConecStr;
+    w.NameTable = pedido.NameTable;
+    w.mostrar();
+}
+
+frmBuscaRegistros& ventanaBuscaRegistros()
+{
+    static QPointer<frmBuscaRegistros> w;
+    if (!w)
+        w = new frmBuscaRegistros(estado().gFormActual.data());
+    return *w;
+}
+
+frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBuscaRegistros"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setStyleSheet(QStringLiteral("QDialog#frmBuscaRegistros { background: #004040; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* menu = new QMenuBar(this);
+    QMenu* mnusel = menu->addMenu(QStringLiteral("Selección"));
+    for (const ItemMenu& m : kMenu) {
+        const QString clave = QString::fromLatin1(m.clave);
+        QAction* a = mnusel->addAction(QString::fromUtf8(m.caption) + u'\t' + clave);
+        connect(a, &QAction::triggered, this, [this, clave] { tbrControles_ButtonClick(clave); });
+    }
+    layout->setMenuBar(menu);
+
+    tbrControles = new QToolBar(this);
+    tbrControles->setObjectName(QStringLiteral("tbrControles"));
+    tbrControles->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbrControles->setFixedHeight(px(360) + 6);
+    for (const Boton& b : kBotones) {
+        if (!*b.clave) {
+            tbrControles->addSeparator();
+            continue;
+        }
+        const QString clave = QString::fromUtf8(b.clave);
+        QAction* a = tbrControles->addAction(QString::fromUtf8(b.caption).trimmed());
+        a->setToolTip(QString::fromUtf8(b.tip));
+        a->setData(clave);
+        connect(a, &QAction::triggered, this, [this, clave] { tbrControles_ButtonClick(clave); });
+        botones_[clave.trimmed()] = a;
+    }
+    layout->addWidget(tbrControles);
+
+    modelo = new ModeloPagina(this);
+    dbgACuotas = new QTableView(this);
+    dbgACuotas->setObjectName(QStringLiteral("dbgACuotas"));
+    dbgACuotas->setModel(modelo);
+    dbgACuotas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgACuotas->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgACuotas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgACuotas->setContextMenuPolicy(Qt::CustomContextMenu);
+    dbgACuotas->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    dbgACuotas->verticalHeader()->setDefaultSectionSize(px(240));
+    dbgACuotas->verticalHeader()->setFixedWidth(px(240));
+    dbgACuotas->installEventFilter(this);
+    layout->addWidget(dbgACuotas);
+
+    // The record selector and a double click pick; the current row moving by itself never does.
+    connect(dbgACuotas->verticalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int fila) { dbgACuotas_SelChange(fila); });
+    connect(dbgACuotas, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { dbgACuotas_SelChange(i.row()); });
+    connect(dbgACuotas->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { dbgACuotas_HeadClick(c); });
+    // The column's button: the cell's context menu filters the page by that cell's value.
+    connect(dbgACuotas, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QModelIndex i = dbgACuotas->indexAt(p);
+        if (!i.isValid())
+            return;
+        dbgACuotas->setCurrentIndex(i);
+        QMenu m;
+        QAction* filtra = m.addAction(QStringLiteral("Filtrar por este valor"));
+        if (m.exec(dbgACuotas->viewport()->mapToGlobal(p)) == filtra)
+            dbgACuotas_ButtonClick(i.column());
+    });
+    connect(dbgACuotas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& actual) {
+                if (pagina() && actual.isValid() && actual.row() < pagina()->recordCount())
+                    pagina()->setAbsolutePosition(actual.row() + 1);
+            });
+
+    Timer = new QTimer(this);
+    Timer->setSingleShot(true);
+    Timer->setInterval(10);
+    connect(Timer, &QTimer::timeout, this, [this] {
+        estado().gFiltroReporte.clear();
+        cierra();
+    });
+}
+
+QAction* frmBuscaRegistros::boton(const QString& clave) const
+{
+    const auto it = botones_.find(clave.trimmed());
+    return it == botones_.end() ? nullptr : it->second;
+}
+
+bool frmBuscaRegistros::abre()
+{
+    Estado& e = estado();
+    resize(px(11610), px(6990));
+    setWindowTitle(QStringLiteral("Consulta de ") + NameTable);
+    e.gFormGrilla = this;
+    cerrable_ = false;
+    zoom_ = false;
+    noElige_.clear();
+    for (QString& d : e.gDatosGrilla)
+        d.clear();
+    QFont f = dbgACuotas->font();
+    f.setBold(false);
+    f.setPointSizeF(8.25);
+    dbgACuotas->setFont(f);
+    boton(QStringLiteral("F9"))->setVisible(false);
+    try {
+        desktop::WaitCursor espera;
+        if (!rst)
+            throw vb::Error(vb::errObjectNotSet);
+        contador_ = std::min(kFilasPagina, rst->recordCount());
+        muestraPagina(fncCopiaPagina(rst));
+    } catch (const vb::Error& err) {
+        muestraError(err);
+        cerrable_ = true;
+        return false;
+    }
+    return true;
+}
+
+void frmBuscaRegistros::mostrar()
+{
+    if (!abre())
+        return;
+    exec();
+    Timer->stop();
+}
+
+void frmBuscaRegistros::muestraPagina(const db::RecordsetPtr& pagina)
+{
+    if (!pagina)
+        return;
+    modelo->setPagina(pagina);
+    prdformato();
+    posicionaGrilla();
+}
+
+void frmBuscaRegistros::posicionaGrilla()
+{
+    const db::RecordsetPtr& p = pagina();
+    const QSignalBlocker bloqueo(dbgACuotas->selectionModel());
+    if (p && !p->eof() && !p->bof())
+        dbgACuotas->setCurrentIndex(modelo->index(p->absolutePosition() - 1, 0));
+    else
+        dbgACuotas->setCurrentIndex({});
+}
+
+// Column widths by the type of the field, spread over the grid's width; the height follows the rows.
+void frmBuscaRegistros::prdformato()
+{
+    const db::RecordsetPtr& p = pagina();
+    if (!p || p->bof())
+        return;
+    int total = 0;
+    for (int i = 0; i < p->fieldCount(); ++i) {
+        const db::FieldInfo& f = p->field(i);
+        double ancho = 900;
+        switch (f.type) {
+        case db::adCurrency:
+            ancho = 1000;
+            break;
+        case db::adDate:
+            ancho = 1145;
+            break;
+        case db::adVarChar:
+        case db::adVarWChar:
+            ancho = f.definedSize >= 30   ? 2900
+                    : f.definedSize <= 13 ? f.definedSize * 110
+                    : f.definedSize <= 15 ? f.definedSize * 100
+                                          : f.definedSize * 135;
+            if (f.definedSize <= 0)
+                ancho = 2900;
+            break;
+        case db::adDouble:
+            ancho = 1300;
+            break;
+        case db::adBoolean:
+            ancho = 200;
+            break;
+        default:
+            break;
+        }
+        dbgACuotas->setColumnWidth(i, px(ancho));
+        total += px(ancho);
+    }
+    const int g = px(11833.59);
+    if (g > total && p->fieldCount() > 0) {
+        const int resto = g - total - px(350) - dbgACuotas->verticalHeader()->width();
+        for (int i = 0; i < p->fieldCount() && resto > 0; ++i) {
+            const int w = dbgACuotas->columnWidth(i);
+            dbgACuotas->setColumnWidth(i, w + resto * w / std::max(total, 1));
+        }
+    }
+    resize(px(12010), std::min(px(std::max(modelo->rowCount(), 1) * 200 + 2200), px(7200)));
+}
+
+void frmBuscaRegistros::tbrControles_ButtonClick(const QString& clave)
+{
+    const QString k = clave.trimmed();
+    try {
+        if (k == QStringLiteral("|<<") || k == QStringLiteral("<") || k == QStringLiteral(">") ||
+            k == QStringLiteral(">>|")) {
+            if (!rst)
+                return;
+            const Paginado p = fncPaginado(k, *rst, contador_);
+            contador_ = p.contador;
+            if (p.destino < 1 || p.destino > rst->pageCount())
+                return;
+            rst->setAbsolutePage(p.destino);
+            muestraPagina(fncCopiaPagina(rst));
+            setWindowTitle(QStringLiteral("Consulta de ") + NameTable + QStringLiteral("  -  Registro actual: ") +
+                           QString::number(contador_) + QStringLiteral(" de ") +
+                           QString::number(rst->recordCount()) + QStringLiteral(" registros ."));
+        } else if (k == QStringLiteral("F2")) {
+            prdRenuevaConsulta();
+        } else if (k == QStringLiteral("F3")) {
+            prdOrdenaRegistros();
+        } else if (k == QStringLiteral("F4")) {
+            prdFiltraRegistros();
+        } else if (k == QStringLiteral("F5")) {
+            prdSacaFiltro();
+        } else if (k == QStringLiteral("F6")) {
+            prdBuscaRegistro();
+        } else if (k == QStringLiteral("F7")) {
+            prdTermina();
+        } else if (k == QStringLiteral("F8")) {
+            prdZoom();
+        }
+    } catch (const vb::Error&) {
+        // The commands skip a failing statement; the dialogs report their own errors.
+    }
+}
+
+bool frmBuscaRegistros::teclaFuncion(int tecla)
+{
+    if (tecla < Qt::Key_F2 || tecla > Qt::Key_F9)
+        return false;
+    const QString clave = QStringLiteral("F%1").arg(tecla - Qt::Key_F1 + 1);
+    QAction* a = boton(clave);
+    if (a && a->isEnabled() && a->isVisible())
+        tbrControles_ButtonClick(clave);
+    return true;
+}
+
+bool frmBuscaRegistros::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == dbgACuotas && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            dbgACuotas_Enter();
+            return true;
+        }
+        if (teclaFuncion(k->key()))
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void frmBuscaRegistros::closeEvent(QCloseEvent* event)
+{
+    if (!cerrable_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void frmBuscaRegistros::reject()
+{
+    if (cerrable_)
+        QDialog::reject();
+}
+
+void frmBuscaRegistros::keyPressEvent(QKeyEvent* event)
+{
+    if (!teclaFuncion(event->key()))
+        QDialog::keyPressEvent(event);
+}
+
+void frmBuscaRegistros::cierra()
+{
+    cerrable_ = true;
+    done(QDialog::Accepted);
+}
+
+void frmBuscaRegistros::prdSeleccionaRegistro()
+{
+    const QString condicion = q::prdSeleccionaRegistro(pagina(), NameCpoID);
+    if (condicion.isEmpty() || !pagina())
+        return;
+    try {
+        pagina()->setFilter(condicion);
+        modelo->refresca();
+    } catch (const vb::Error&) {
+        // A condition the page refuses leaves it unfiltered; the lists are already written.
+    }
+}
+
+void frmBuscaRegistros::dbgACuotas_SelChange(int fila)
+{
+    if (noElige_ == QStringLiteral("n")) {
+        noElige_.clear();
+        return;
+    }
+    if (pagina() && fila >= 0 && fila < pagina()->recordCount())
+        pagina()->setAbsolutePosition(fila + 1);
+    prdSeleccionaRegistro();
+    Timer->start();
+}
+
+void frmBuscaRegistros::dbgACuotas_Enter()
+{
+    noElige_ = QStringLiteral("n");
+    prdSeleccionaRegistro();
+    estado().gFiltroReporte.clear();
+    cierra();
+}
+
+void frmBuscaRegistros::prdTermina()
+{
+    estado().gFiltroReporte.clear();
+    cierra();
+}
+
+void frmBuscaRegistros::prdRenuevaConsulta()
+{
+    prdSacaFiltro();
+    estado().gFiltroReporte.clear();
+}
+
+void frmBuscaRegistros::prdSacaFiltro()
+{
+    if (!rst)
+        return;
+    rst->setFilter(QString());
+    muestraPagina(fncCopiaPagina(rst));
+    estado().gFiltroReporte.clear();
+}
+
+void frmBuscaRegistros::prdOrdenaRegistros()
+{
+    Estado& e = estado();
+    e.gDatosGrilla[1] = dbgACuotas->objectName();
+    e.gDatosGrilla[3].clear();
+    e.gParamDialogo = {QStringLiteral("S"), QString()};
+    frmClasif dlg(this);
+    dlg.RegistroADO = pagina();
+    if (dlg.carga())
+        dlg.exec();
+    modelo->refresca();
+    posicionaGrilla();
+    e.gParamDialogo.clear();
+    e.gResultadoDlg.clear();
+}
+
+void frmBuscaRegistros::prdFiltraRegistros()
+{
+    Estado& e = estado();
+    e.gFormGrilla = this;
+    e.gDatosGrilla[1] = dbgACuotas->objectName();
+    e.gDatosGrilla[3].clear();
+    e.gDatosGrilla[4].clear();
+    e.gParamDialogo = {QStringLiteral("S"), BusquedaSTR};
+    if (rst)
+        rst->setFilter(QString());
+    {
+        frmFiltro dlg(this);
+        dlg.RegistroADO = rst;
+        if (dlg.carga())
+            dlg.exec();
+    }
+    muestraPagina(fncCopiaPagina(rst));
+    e.gParamDialogo.clear();
+}
+
+void frmBuscaRegistros::prdBuscaRegistro()
+{
+    Estado& e = estado();
+    e.gFormGrilla = this;
+    e.gDatosGrilla[1] = dbgACuotas->objectName();
+    e.gDatosGrilla[3].clear();
+    frmBusca dlg(this);
+    dlg.RegistroADO = pagina();
+    if (dlg.carga())
+        dlg.exec();
+    posicionaGrilla();
+}
+
+void frmBuscaRegistros::prdZoom()
+{
+    QFont f = dbgACuotas->font();
+    const int n = modelo->columnCount();
+    if (!zoom_) {
+        f.setBold(true);
+        f.setPointSize(10);
+        for (int i = 0; i < n; ++i) {
+            const int w = dbgACuotas->columnWidth(i);
+            dbgACuotas->setColumnWidth(i, w + (w > px(1200) ? px(2500) : px(800)));
+        }
+    } else {
+        f.setBold(false);
+        f.setPointSize(8);
+        for (int i = 0; i < n; ++i) {
+            const int w = dbgACuotas->columnWidth(i);
+            // Never below nothing, should the set-up have run while zoomed.
+            dbgACuotas->setColumnWidth(i, std::max(px(200), w - (w > px(2000) ? px(2500) : px(800))));
+        }
+    }
+    dbgACuotas->setFont(f);
+    zoom_ = !zoom_;
+}
+
+void frmBuscaRegistros::dbgACuotas_ButtonClick(int columna)
+{
+    const db::RecordsetPtr p = pagina();
+    if (!p || p->eof() || p->bof() || columna < 0 || columna >= p->fieldCount() || vb::isNull(p->value(columna)))
+        return;
+    Estado& e = estado();
+    e.gDatosGrilla[1] = dbgACuotas->objectName();
+    e.gDatosGrilla[3].clear();
+    e.gDatosGrilla[4].clear();
+    e.gParamDialogo = {QStringLiteral("S"), BusquedaSTR};
+    {
+        frmFiltro dlg(this);
+        dlg.RegistroADO = p;
+        if (dlg.carga()) {
+            dlg.eligeColumna(p->field(columna).name);
+            dlg.txtvalor->setCurrentText(vb::CStr(p->value(columna)));
+            dlg.tbrControles_ButtonClick(1);
+        }
+    }
+    modelo->refresca();
+    posicionaGrilla();
+    dbgACuotas->setFocus();
+    e.gParamDialogo.clear();
+}
+
+void frmBuscaRegistros::dbgACuotas_HeadClick(int columna)
+{
+    const db::RecordsetPtr p = pagina();
+    try {
+        if (!p || p->eof() || p->bof() || vb::isNull(p->value(columna)))
+            return;
+    } catch (const vb::Error&) {
+        return;
+    }
+    Estado& e = estado();
+    e.gDatosGrilla[1] = dbgACuotas->objectName();
+    e.gDatosGrilla[3].clear();
+    e.gDatosGrilla[4] = modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString();
+    e.gParamDialogo = {QStringLiteral("S"), QString()};
+    {
+        frmClasif dlg(this);
+        dlg.RegistroADO = p;
+        if (dlg.carga())
+            dlg.tbrControles_ButtonClick(1);
+    }
+    modelo->refresca();
+    posicionaGrilla();
+    e.gParamDialogo.clear();
+    e.gResultadoDlg.clear();
+    noElige_ = QStringLiteral("n");
+}
+
+} // namespace q
