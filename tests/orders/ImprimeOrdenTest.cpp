@@ -36,7 +36,7 @@ INSERT INTO TPlanes (Cod_Plan, Descripcion) VALUES (9, 'PLAN ORO');
 INSERT INTO TNomenc (Cod_Practi, Descripcion, CodNum) VALUES ('420101', 'CONSULTA MEDICA', 420101),
     ('660475', 'HEMOGRAMA COMPLETO', 660475), ('340201', 'ECOGRAFIA ABDOMINAL', 340201), ('430101', 'INTERNACION CLINICA', 430101);
 INSERT INTO TTipoInterna (TipoInterna, Interna) VALUES (2, 'CLINICA');
-INSERT INTO TPiso (Codigo, Descripcion) VALUES (3, 'TERCER PISO');
+INSERT INTO TPiso (Codigo, Descripcion) VALUES (7, 'TERCER PISO');
 INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan,
     Cod_MedEfec, Cod_Practica, Cantidad, Fecha_Autoriza, CoseguroACobrar, TipoConsumo, MInstituciones_ID, Diagno) VALUES
     (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '420101', 1, '2026-03-04 10:20:00', 100.5, 0, 9001, 'J01'),
@@ -46,7 +46,7 @@ INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro
     Cod_MedEfec, Cod_MedPres, Cod_Practica, Fecha_Autoriza, Fecha_Desde, Fecha_Hasta, TipoConsumo, MInstituciones_ID,
     TipoInterna, Piso, Diagno, Observa) VALUES
     (12346, %1, 0, 1, 1, 30111222, 6, 9, 7002, 7001, '430101', '2026-03-05 00:00:00', '2026-03-05 00:00:00',
-     '2026-03-09 00:00:00', 1, 9001, 2, 3, 'NEUMONIA', '%2');
+     '2026-03-09 00:00:00', 1, 9001, 2, 7, 'NEUMONIA', '%2');
 )")
         .arg(sucursal)
         .arg(QStringLiteral("Paciente con antecedentes de asma, requiere control diario de saturacion y kinesiologia "
