@@ -4,4 +4,4 @@ source "$(dirname "$0")/common.sh"
 install_missing
 build_preset test
 cd "$ROOT"
-ctest --preset test "$@"
+ctest --preset test -j"$(nproc)" "$@"
