@@ -7,22 +7,9 @@ ALTER TABLE TPlanes ADD COLUMN GrupoPlan int;
 -- The institution's default fee-schedule type.
 ALTER TABLE MInstituciones ADD COLUMN Cod_TipAra int;
 
--- The nomenclator (shared with the look-ups, whichever script makes it first) and the fee units
+-- The nomenclator (made by busqueda.sql, which runs first): its segment index and the fee units
 -- that value each practice.
-CREATE TABLE IF NOT EXISTS TNomenc (
-    TNomenc_ID integer PRIMARY KEY,
-    Cod_Practi varchar(10) COLLATE NOCASE NOT NULL,
-    Descripcion varchar(80) COLLATE NOCASE,
-    CodNum int NOT NULL,
-    Grupo_Coseguro smallint,
-    CodSegmento smallint,
-    CodSegAutOL smallint,
-    TipoInte smallint,
-    Cod_TipPre smallint
-);
-CREATE INDEX IF NOT EXISTS TNomenc_CodNum ON TNomenc (CodNum);
-CREATE INDEX IF NOT EXISTS TNomenc_CodPracti ON TNomenc (Cod_Practi);
-CREATE INDEX IF NOT EXISTS TNomenc_Segmento ON TNomenc (CodSegmento);
+CREATE INDEX TNomenc_Segmento ON TNomenc (CodSegmento);
 ALTER TABLE TNomenc ADD COLUMN Cant_GalEsp money;
 ALTER TABLE TNomenc ADD COLUMN Cant_Ayudan money;
 ALTER TABLE TNomenc ADD COLUMN Cant_GalAyu money;
