@@ -160,6 +160,15 @@ struct Estado {
     // The internment order just stored, and the query of its attachment upload ("nroorden=N").
     int gNroOrden = 0;
     QString gQueryAdj;
+    // Insurer 20's vouchers: the answer of the validation window for the order it was opened for
+    // ("S" validated, "N" otherwise), the parts of the last coverage-state text, the reason code of
+    // its last blocking state, and the voucher count (ten-thousandths: money with four decimals) and
+    // norm of the last practice queried.
+    QString gRespValidaBonos = QStringLiteral("N");
+    QStringList gRtaIapos;
+    qint16 gCodBajaOrden = 0;
+    qint64 gImpBonos = 0;
+    QString gNorma;
 
     // Current objects of the binding, list and combo routines.
     // Guarded: a control unloaded after being made current reads as unset, not as a dangling pointer.
