@@ -150,6 +150,7 @@ void datosObraSocial(Archivo& base, int codigo)
     datosReglas(base, codigo);
     datosOrdenes(base, codigo);
     datosBonos(base, codigo);
+    datosBeneficiarios(base, codigo);
 }
 
 } // namespace

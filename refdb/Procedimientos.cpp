@@ -33,6 +33,7 @@ void registrarProcedimientos()
     registrarProcedimientosReglas();
     registrarProcedimientosOrdenes();
     registrarProcedimientosBonos();
+    registrarProcedimientosBeneficiarios();
 }
 
 } // namespace refdb

@@ -2,9 +2,9 @@
 
 #include "orders/Aspecto.h"
 #include "orders/Bonos.h"
-#include "orders/frmReimpOrd.h"
 #include "rules/Dinero.h"
 #include "search/Busquedas.h"
+#include "search/Texto.h"
 #include "startup/Estado.h"
 
 #include <QApplication>
@@ -175,9 +175,9 @@ void frmTramos::cmdBusPractica_Click()
     const QScopedValueRollback<bool> enCurso(buscando_, true);
     prdInstalaObraSocial(obraSocial_);
     QLineEdit* practica = txtCampos[4];
-    QString patron = frmReimpOrd::patronBusqueda(practica->text());
-    if (patron.isEmpty())
+    if (practica->text().trimmed().isEmpty())
         return;
+    QString patron = fncPreparaBusqueda(practica->text(), true);
     prdBuscaPractica(patron, kListaPropia, kSinCatalogoPropio, e.OperadorSesion.gIdInstitucion, kTodosLosTipos);
     prdInstalaObraSocial(obraSocial_);
     if (!e.gEncontroSN) {
