@@ -21,6 +21,6 @@ CREATE TABLE TPracBono (
     Cod_Practica varchar(10) COLLATE NOCASE NOT NULL,
     Codigo varchar(5) COLLATE NOCASE NOT NULL,
     Bonos int,
-    Norma varchar(2000)
+    Norma varchar(2000) COLLATE NOCASE
 );
 CREATE INDEX TPracBono_Practica ON TPracBono (Cod_Practica);
