@@ -130,6 +130,34 @@ TEST_P(ConnectionTest, BoundValuesOfEveryTypeComeBackAsTheirFieldsDeclare)
               1);
 }
 
+// The catalog does not hold texts to their declared size: a text longer than its field, a long text
+// read in pieces, and a long column ahead of short ones all come back whole and in their rows.
+TEST_P(ConnectionTest, TextsLongerThanTheirFieldsComeBackWholeInTheirRows)
+{
+    const QString enorme = QString(QStringLiteral("Ñandú € 中文 ")).repeated(7000);
+    const QString medio = QString(QStringLiteral("áé")).repeated(2100);
+    const QDateTime fecha(QDate(2024, 2, 29), QTime(23, 59, 58));
+    const std::vector<db::Params> filas = {
+        {1, enorme, QStringLiteral("corto"), QVariant(), fecha},
+        {2, QVariant(), medio, QStringLiteral("ñ"), QVariant()},
+        {3, QStringLiteral("abc"), QVariant(), enorme, fecha},
+    };
+    const auto cnn = open();
+    for (const auto& f : filas)
+        cnn->execute(QStringLiteral("INSERT INTO NORQ.Tipos (Tipos_ID, i, j, m, h) VALUES (?,?,?,?,?)"), f);
+    const auto rs = cnn->query(QStringLiteral("SELECT m, i, Tipos_ID, j, h FROM NORQ.Tipos ORDER BY Tipos_ID"));
+    ASSERT_EQ(rs->recordCount(), 3);
+    for (const auto& f : filas) {
+        SCOPED_TRACE(f[0].toInt());
+        EXPECT_EQ(rs->value(QStringLiteral("Tipos_ID")), f[0]);
+        EXPECT_EQ(rs->value(QStringLiteral("i")), f[1]);
+        EXPECT_EQ(rs->value(QStringLiteral("j")), f[2]);
+        EXPECT_EQ(rs->value(QStringLiteral("m")), f[3]);
+        EXPECT_EQ(rs->value(QStringLiteral("h")), f[4]);
+        rs->moveNext();
+    }
+}
+
 // A statement that fails inside a transaction leaves it open: the writer commits what went before or
 // rolls everything back.
 TEST_P(ConnectionTest, AFailedStatementInsideATransactionLeavesItToTheWriter)
