@@ -1,0 +1,13 @@
+#include "ambulatory/Ventanas.h"
+
+#include "ambulatory/frmAutPrac.h"
+#include "startup/mmain00.h"
+
+namespace q {
+
+void registraVentanasAmbulatorio()
+{
+    mmain00::registraVentana(QStringLiteral("frmAutPrac"), [] { return new frmAutPrac; });
+}
+
+} // namespace q
