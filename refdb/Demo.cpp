@@ -149,6 +149,8 @@ void datosObraSocial(Archivo& base, int codigo)
     datosBusqueda(base, codigo);
     datosReglas(base, codigo);
     datosOrdenes(base, codigo);
+    datosBeneficiarios(base, codigo);
+    datosSeguimiento(base, codigo);
 }
 
 } // namespace

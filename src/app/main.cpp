@@ -1,5 +1,7 @@
 // Quorvalindo: start-up runs, then the program lives in the main window's events.
 #include "startup/Main.h"
+#include "ambulatory/Ventanas.h"
+#include "followup/Ventanas.h"
 #include "orders/Ventanas.h"
 #include "startup/Aplicacion.h"
 #include "startup/Datos.h"
@@ -17,6 +19,8 @@ int main(int argc, char* argv[])
     // The embedded engine plays the server's stored procedures with these stand-ins.
     refdb::registrarProcedimientos();
     q::registraVentanasOrdenes();
+    q::registraVentanasAmbulatorio();
+    q::registraVentanasSeguimiento();
     // The connections kept open close before the application goes.
     const struct Cierre {
         ~Cierre() { q::prdCierraConexiones(); }

@@ -1,10 +1,13 @@
 #include "orders/frmReimpOrd.h"
 
+#include "binding/Campos.h"
 #include "orders/ImprimeOrden.h"
 #include "platform/desktop/Colour.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
+#include "search/Busquedas.h"
+#include "search/Texto.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
@@ -22,71 +25,11 @@ namespace {
 
 QRect twips(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 
-// Orders of the operator's institution that may be re-printed, by number or name pattern: the one
-// the search offers first (the latest number) goes into the look-up result.
-void buscaOrdenPropia(QString& patron, int obraSocial)
-{
-    Estado& e = estado();
-    e.fijaResultado({}, {});
-    e.gEncontroSN = false;
-    bool esNumero = false;
-    const qint64 numero = patron.toLongLong(&esNumero);
-    const QString sql = QStringLiteral(
-                            "SELECT C.Nro_Orden, P.Nombre_RSocial, C.Clase AS clase, C.estado "
-                            "FROM NORQ.Consumo C LEFT JOIN NORQ.MPersonas P ON P.Tipo_Documento = C.Tipo_Documento "
-                            "AND P.Nro_Documento = C.Nro_Documento WHERE C.estado IN (0, 7, 8, 17, 18) AND ") +
-                        (esNumero ? QStringLiteral("C.Nro_Orden = ?") : QStringLiteral("P.Nombre_RSocial LIKE ?")) +
-                        QStringLiteral(" AND (C.Cod_ObraSocial = ? OR ? = 0) ORDER BY C.Nro_Orden DESC");
-    const db::RecordsetPtr rst =
-        fncAbreRst(sql, {esNumero ? QVariant(numero) : QVariant(patron), obraSocial, obraSocial});
-    if (!rst || rst->eof())
-        return;
-    QStringList campos, valores;
-    for (int i = 0; i < rst->fieldCount(); ++i) {
-        campos << rst->field(i).name;
-        valores << rst->value(i).toString();
-    }
-    e.fijaResultado(campos, valores);
-    e.gEncontroSN = true;
-}
-
-QString valorResultado(const QString& campo)
-{
-    const Estado& e = estado();
-    for (int k = 0; k < e.gCamposLista.size(); ++k)
-        if (e.gCamposLista[k].compare(campo, Qt::CaseInsensitive) == 0)
-            return e.gValoresLista.value(k);
-    return {};
-}
-
 } // namespace
-
-frmReimpOrd::BuscaOrden& frmReimpOrd::buscaOrden()
-{
-    static BuscaOrden busca = buscaOrdenPropia;
-    return busca;
-}
 
 QString frmReimpOrd::patronBusqueda(const QString& texto)
 {
-    QString t = texto.trimmed();
-    if (t.isEmpty())
-        return {};
-    QString sinPuntos = t;
-    sinPuntos.remove(QLatin1Char('.'));
-    bool numerico = false;
-    sinPuntos.toDouble(&numerico);
-    if (numerico && !sinPuntos.isEmpty())
-        t = sinPuntos;
-    if (t.startsWith(QLatin1Char('*')))
-        t = QLatin1Char('%') + t.mid(1);
-    if (t.isEmpty())
-        t = QStringLiteral("%");
-    bool esNumero = false;
-    t.toDouble(&esNumero);
-    if (!t.startsWith(QLatin1Char('%')) && !esNumero)
-        t = QLatin1Char('%') + t + QLatin1Char('%');
-    return t;
+    return texto.trimmed().isEmpty() ? QString() : fncPreparaBusqueda(texto, true);
 }
 
 frmReimpOrd::frmReimpOrd(QWidget* parent) : QWidget(parent)
@@ -262,13 +205,14 @@ void frmReimpOrd::cmdBusBenef_Click()
     QString patron = patronBusqueda(txtOrden->text());
     if (patron.isEmpty())
         return;
-    buscaOrden()(patron, CboOS->currentIndex() < 0 ? 0 : CboOS->currentData().toInt());
-    Estado& e = estado();
-    if (e.gEncontroSN) {
-        txtOrden->setText(valorResultado(QStringLiteral("Nro_Orden")));
-        lblOrden->setText(valorResultado(QStringLiteral("Nombre_RSocial")));
-        clase_ = static_cast<qint16>(vb::Val(valorResultado(QStringLiteral("clase"))));
-        estado_ = static_cast<quint8>(vb::Val(valorResultado(QStringLiteral("estado"))));
+    prdBuscaOrden(patron, CboOS->currentIndex() < 0 ? 0 : CboOS->currentData().toInt());
+    if (estado().gEncontroSN) {
+        LectorCampos campos;
+        campos.prdArmaCampos();
+        txtOrden->setText(campos.fncValorCampo(QStringLiteral("Nro_Orden")));
+        lblOrden->setText(campos.fncValorCampo(QStringLiteral("Nombre_RSocial")));
+        clase_ = static_cast<qint16>(vb::Val(campos.fncValorCampo(QStringLiteral("clase"))));
+        estado_ = static_cast<quint8>(vb::Val(campos.fncValorCampo(QStringLiteral("estado"))));
     } else {
         lblOrden->clear();
         txtOrden->selectAll();

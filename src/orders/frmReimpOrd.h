@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -26,11 +25,6 @@ class frmReimpOrd : public QWidget {
 public:
     explicit frmReimpOrd(QWidget* parent = nullptr);
     ~frmReimpOrd() override;
-
-    // The order look-up: leaves the chosen order in the look-up result (gEncontroSN, Nro_Orden,
-    // Nombre_RSocial, clase, estado). Replaceable so the record-search part can plug its own in.
-    using BuscaOrden = std::function<void(QString& patron, int obraSocial)>;
-    static BuscaOrden& buscaOrden();
 
     // The search pattern the window sends for a typed text (empty: no search).
     static QString patronBusqueda(const QString& texto);

@@ -23,8 +23,8 @@ using namespace q;
 namespace {
 
 // An ambulatory order of three lines (one taken at an urgency) and an internment order, with what
-// the views join them to.
-QString ordenes(int sucursal)
+// the views join them to, for an institution (the re-print search keeps to the operator's).
+QString ordenes(int sucursal, int institucion = 9001)
 {
     return QStringLiteral(R"(
 INSERT INTO MInstituciones (MInstituciones_ID, Descripcion) VALUES (9001, 'SANATORIO DEL PARQUE');
@@ -32,26 +32,27 @@ INSERT INTO TObraSoc (Codigo, Descripcion) VALUES (6, 'OSSEG CONVENIO');
 INSERT INTO MMedicos (Matricula, Apellidos) VALUES (7001, 'PEREZ JUAN'), (7002, 'LOPEZ ANA');
 INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, Nombre_RSocial) VALUES (1, 30111222, 'GOMEZ MARIA');
 INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan) VALUES (1, 30111222, 'AF-778899', 9);
-INSERT INTO TPlanes (Cod_Plan, Descripcion) VALUES (9, 'PLAN ORO');
+INSERT INTO TPlanes (ID_TPlanes, Cod_Plan, Descripcion) VALUES (9, 9, 'PLAN ORO');
 INSERT INTO TNomenc (Cod_Practi, Descripcion, CodNum) VALUES ('420101', 'CONSULTA MEDICA', 420101),
     ('660475', 'HEMOGRAMA COMPLETO', 660475), ('340201', 'ECOGRAFIA ABDOMINAL', 340201), ('430101', 'INTERNACION CLINICA', 430101);
 INSERT INTO TTipoInterna (TipoInterna, Interna) VALUES (2, 'CLINICA');
 INSERT INTO TPiso (Codigo, Descripcion) VALUES (7, 'TERCER PISO');
 INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan,
     Cod_MedEfec, Cod_Practica, Cantidad, Fecha_Autoriza, CoseguroACobrar, TipoConsumo, MInstituciones_ID, Diagno) VALUES
-    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '420101', 1, '2026-03-04 10:20:00', 100.5, 0, 9001, 'J01'),
-    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '660475', 2, '2026-03-04 10:20:00', 200, 1, 9001, 'K35'),
-    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '340201', 1, '2026-03-04 10:20:00', 0, 0, 9001, NULL);
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '420101', 1, '2026-03-04 10:20:00', 100.5, 0, %3, 'J01'),
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '660475', 2, '2026-03-04 10:20:00', 200, 1, %3, 'K35'),
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '340201', 1, '2026-03-04 10:20:00', 0, 0, %3, NULL);
 INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan,
     Cod_MedEfec, Cod_MedPres, Cod_Practica, Fecha_Autoriza, Fecha_Desde, Fecha_Hasta, TipoConsumo, MInstituciones_ID,
     TipoInterna, Piso, Diagno, Observa) VALUES
     (12346, %1, 0, 1, 1, 30111222, 6, 9, 7002, 7001, '430101', '2026-03-05 00:00:00', '2026-03-05 00:00:00',
-     '2026-03-09 00:00:00', 1, 9001, 2, 7, 'NEUMONIA', '%2');
+     '2026-03-09 00:00:00', 1, %3, 2, 7, 'NEUMONIA', '%2');
 )")
         .arg(sucursal)
         .arg(QStringLiteral("Paciente con antecedentes de asma, requiere control diario de saturacion y kinesiologia "
                             "respiratoria dos veces por dia hasta el alta medica definitiva ")
-                 .repeated(2));
+                 .repeated(2))
+        .arg(institucion);
 }
 
 // Checks that the texts appear in this order in the extracted text.
@@ -172,7 +173,7 @@ TEST(ImprimeOrdenPdf, TheMakersPdfIsAskedForAndOpenedOnlyWhenItIsOne)
     estado().reset();
 }
 
-TEST(frmReimpOrdVentana, FindsAnOrderPrintsItAgainAndANumberNotFoundPrintsNothing)
+TEST(frmReimpOrdVentana, FindsAnOrderPrintsItAgainAndAnOrderNotFoundPrintsNothing)
 {
     testsupport::TempHome home;
     testsupport::BaseDemo base;
@@ -186,13 +187,23 @@ TEST(frmReimpOrdVentana, FindsAnOrderPrintsItAgainAndANumberNotFoundPrintsNothin
     w.show();
     w.CboOS->setCurrentIndex(w.CboOS->findData(6));
     w.CboOS_Click();
-    base.ejecutar(QStringLiteral("bdOS6"), ordenes(estado().OperadorSesion.gSucursal));
+    const Operador& op = estado().OperadorSesion;
+    base.ejecutar(QStringLiteral("bdOS6"), ordenes(op.gSucursal, op.gIdInstitucion));
+    // An order of another institution is never offered.
+    base.ejecutar(QStringLiteral("bdOS6"),
+                  QStringLiteral("INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, "
+                                 "Nro_Documento, Cod_ObraSocial, Cod_Plan, Cod_Practica, MInstituciones_ID) "
+                                 "VALUES (12347, %1, 0, 0, 1, 30111222, 6, 9, '420101', %2)")
+                      .arg(op.gSucursal)
+                      .arg(op.gIdInstitucion + 1));
 
     w.txtOrden->setText(QStringLiteral("12.345"));
     w.cmdBusBenef_Click();
+    ASSERT_TRUE(estado().gEncontroSN);
     EXPECT_EQ(w.txtOrden->text(), QStringLiteral("12345"));
     EXPECT_EQ(w.lblOrden->text(), QStringLiteral("GOMEZ MARIA"));
     EXPECT_EQ(w.estadoOrden(), 8);
+    EXPECT_EQ(w.clase(), 0);
     w.cmdAutoriza_Click();
     ASSERT_NE(w.ultimaVista(), nullptr);
     const QString carpeta = testsupport::carpetaSalida(QStringLiteral("reimpresion"));
@@ -200,15 +211,24 @@ TEST(frmReimpOrdVentana, FindsAnOrderPrintsItAgainAndANumberNotFoundPrintsNothin
     const QString texto = testsupport::textoPdf(carpeta + QStringLiteral("/orden.pdf"));
     EXPECT_TRUE(texto.contains(QStringLiteral("Reimpresion")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Rechazada")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("HEMOGRAMA COMPLETO")));
     w.ultimaVista()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    w.txtOrden->setText(QStringLiteral("99999"));
-    w.cmdBusBenef_Click();
-    EXPECT_TRUE(w.lblOrden->text().isEmpty());
-    EXPECT_EQ(w.clase(), 0);
-    w.cmdAutoriza_Click();
-    EXPECT_EQ(w.ultimaVista(), nullptr);
+    // Not found: no message of its own; the name stays empty, the typed text is selected for
+    // retyping and the print button does nothing.
+    for (const char* numero : {"99999", "12347"}) {
+        w.txtOrden->setText(QString::fromLatin1(numero));
+        w.cmdBusBenef_Click();
+        EXPECT_FALSE(estado().gEncontroSN) << numero;
+        EXPECT_TRUE(w.lblOrden->text().isEmpty()) << numero;
+        EXPECT_EQ(w.txtOrden->selectedText(), QString::fromLatin1(numero));
+        EXPECT_EQ(w.clase(), 0);
+        EXPECT_EQ(w.estadoOrden(), 0);
+        w.cmdAutoriza_Click();
+        EXPECT_EQ(w.ultimaVista(), nullptr) << numero;
+    }
+    EXPECT_TRUE(desk.messages().empty());
     w.close();
     estado().reset();
 }

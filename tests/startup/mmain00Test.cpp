@@ -2,6 +2,7 @@
 // status bar, logos, printer dialog and the exit confirmation.
 #include "startup/mmain00.h"
 #include "platform/desktop/ScriptedDesktop.h"
+#include "platform/vb/Error.h"
 #include "startup/Estado.h"
 #include "support/Hijo.h"
 #include "support/TempHome.h"
@@ -178,6 +179,22 @@ TEST_F(Principal, EntriesOfUnbuiltWindowsAreDisabled)
     EXPECT_TRUE(otra.accion(QStringLiteral("mnuAutoriza(0)"))->isEnabled());
     EXPECT_TRUE(otra.accion(QStringLiteral("mnuIAPOS(1)"))->isEnabled()); // opens nothing
     EXPECT_EQ(otra.muestraVentana(QStringLiteral("frmTramos")), nullptr);
+}
+
+TEST_F(Principal, AWindowThatFailsToOpenIsReportedAndNothingOpens)
+{
+    q::mmain00::registraVentana(QStringLiteral("frmTramos"), []() -> QWidget* {
+        throw vb::Error(7, QStringLiteral("Out of memory"));
+    });
+    m->accion(QStringLiteral("mnuAutoriza(3)"))->trigger();
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("7 - Out of memory"));
+    EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
+    EXPECT_FALSE(abiertas().contains(QStringLiteral("frmTramos")));
+    // The next try, with a window that opens, works.
+    q::mmain00::registraVentana(QStringLiteral("frmTramos"), [] { return new VentanaFalsa; });
+    EXPECT_NE(m->muestraVentana(QStringLiteral("frmTramos")), nullptr);
+    EXPECT_TRUE(abiertas().contains(QStringLiteral("frmTramos")));
 }
 
 TEST_F(Principal, ThePrinterChosenIsTheDefaultAlsoAfterARestart)

@@ -1,4 +1,5 @@
 // Shared test entry: a QApplication for widget tests, test paths for QStandardPaths.
+#include "startup/Aplicacion.h"
 #include "support/Hijo.h"
 
 #include <QApplication>
@@ -16,9 +17,12 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     if (qEnvironmentVariableIsEmpty("QUORVALINDO_HOME"))
         qputenv("QUORVALINDO_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    if (const auto hijo = testsupport::hijoPedido())
+    // A child is a run of the program: it gets the program's application, with its error guard.
+    if (const auto hijo = testsupport::hijoPedido()) {
+        q::Aplicacion app(argc, argv);
         return hijo();
+    }
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

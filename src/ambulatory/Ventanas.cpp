@@ -1,0 +1,15 @@
+#include "ambulatory/Ventanas.h"
+
+#include "ambulatory/BeneficiarioVentana.h"
+#include "ambulatory/frmAutPrac.h"
+#include "startup/mmain00.h"
+
+namespace q {
+
+void registraVentanasAmbulatorio()
+{
+    mmain00::registraVentana(QStringLiteral("frmAutPrac"), [] { return new frmAutPrac; });
+    instalaPasosBeneficiario();
+}
+
+} // namespace q

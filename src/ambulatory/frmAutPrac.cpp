@@ -1,0 +1,433 @@
+// frmAutPrac: opening, the deferred start, the entry fields' events, keys, clearing and closing.
+#include "ambulatory/frmAutPrac.h"
+
+#include "binding/Lista.h"
+#include "binding/Registro.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
+#include "remote/MarcoAdjuntos.h"
+#include "startup/Estado.h"
+#include "ui/ListView.h"
+#include "ui/clsTextBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace q {
+
+namespace {
+
+// The grid's columns: a query that yields its fields and no row.
+const QString kPlantillaGrilla = QStringLiteral(
+    "SELECT NORQ.MPersonas.Nombre_RSocial AS Beneficiario, NORQ.MMedicos.Apellidos AS Efector, "
+    "NORQ.Consumo.Cod_Practica, NORQ.TNomenc.Descripcion AS Practica, NORQ.Consumo.Cantidad, "
+    "NORQ.Consumo.Fecha_Autoriza, NORQ.TObraSoc.Descripcion AS ObraSoc, '' AS Tramos, NORQ.Consumo.Nro_Orden, "
+    "NORQ.Consumo.Observa, NORQ.Consumo.Tipo_Documento, NORQ.Consumo.Nro_Documento, "
+    "NORQ.Consumo.Cod_ObraSocial, NORQ.Consumo.Cod_MedPres, NORQ.Consumo.Cod_MedEfec, NORQ.Consumo.Consumo_ID, "
+    "0 AS NroGrupo, 0 AS CosOrig, 0 AS Cant_Grupo, 0 AS CantXCos, NORQ.Consumo.Coseguro, 0 AS SinCoseguro, "
+    "NORQ.Consumo.CoseguroACobrar, NORQ.Consumo.estado, NORQ.Consumo.nro_operador, NORQ.Consumo.Cod_Plan, "
+    "NORQ.Consumo.Cod_Sucursal, NORQ.Consumo.Clase, NORQ.Consumo.Fecha_proceso, NORQ.Consumo.Nro_envio, "
+    "NORQ.Consumo.NivelAudi, NORQ.Consumo.MInstituciones_ID, NORQ.Consumo.ID_TDiagnostico, "
+    "NORQ.busdiagnostico.Descripcion AS Diagnostico, NORQ.Consumo.Diagno, NORQ.Consumo.TipoConsumo, "
+    "NORQ.Consumo.Cod_Agencia, NORQ.Consumo.ImporteOrig, 0 AS CosPosTope, 0 as CodPracOb, NORQ.Consumo.Motivo "
+    "FROM NORQ.busdiagnostico RIGHT OUTER JOIN NORQ.Consumo ON NORQ.busdiagnostico.ID_TDiagnostico = "
+    "NORQ.Consumo.ID_TDiagnostico LEFT OUTER JOIN (NORQ.MBeneficiarios LEFT OUTER JOIN NORQ.MPersonas ON "
+    "NORQ.MBeneficiarios.Tipo_Documento = NORQ.MPersonas.Tipo_Documento AND NORQ.MBeneficiarios.Nro_Documento = "
+    "NORQ.MPersonas.Nro_Documento) ON NORQ.Consumo.Nro_Documento = NORQ.MBeneficiarios.Nro_Documento AND "
+    "NORQ.Consumo.Tipo_Documento = NORQ.MBeneficiarios.Tipo_Documento AND NORQ.Consumo.Nro_Documento = "
+    "NORQ.MPersonas.Nro_Documento AND NORQ.Consumo.Tipo_Documento = NORQ.MPersonas.Tipo_Documento "
+    "LEFT OUTER JOIN NORQ.TNomenc ON NORQ.Consumo.Cod_Practica = NORQ.TNomenc.Cod_Practi "
+    "LEFT OUTER JOIN NORQ.TObraSoc ON NORQ.Consumo.Cod_ObraSocial = NORQ.TObraSoc.Codigo "
+    "LEFT OUTER JOIN NORQ.MMedicos ON NORQ.Consumo.Cod_MedPres = NORQ.MMedicos.Matricula "
+    "WHERE     (0 = 1)");
+
+// Runs one step of a handler that skips a failing statement and goes on.
+template <class F> void paso(F&& f)
+{
+    try {
+        f();
+    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+frmAutPrac::Paso& frmAutPrac::buscaBeneficiario()
+{
+    static Paso p;
+    return p;
+}
+
+frmAutPrac::Paso& frmAutPrac::alertaBeneficiario()
+{
+    static Paso p;
+    return p;
+}
+
+frmAutPrac::Paso& frmAutPrac::cargaOrden()
+{
+    static Paso p;
+    return p;
+}
+
+frmAutPrac::Paso& frmAutPrac::autoriza()
+{
+    static Paso p;
+    return p;
+}
+
+frmAutPrac::~frmAutPrac() { prdCierraObraSocial(obraSocial_); }
+
+int frmAutPrac::parametro(const QString& clave) const
+{
+    return static_cast<int>(vb::Val(obraSocial_.parametro(clave)));
+}
+
+void frmAutPrac::instalaObraSocial()
+{
+    prdInstalaObraSocial(obraSocial_);
+    Estado& e = estado();
+    e.gFormActual = this;
+    e.gLtwActual = ltwAutorizacion;
+}
+
+void frmAutPrac::conectaCampos()
+{
+    for (std::size_t i = 0; i < txtCampos.size(); ++i) {
+        const int k = static_cast<int>(i);
+        connect(txtCampos[i], &QLineEdit::textChanged, this, [this, k] { txtCampos_Change(k); });
+        txtCampos[i]->installEventFilter(this);
+    }
+    installEventFilter(this);
+    connect(Timer, &QTimer::timeout, this, &frmAutPrac::Timer_Timer);
+    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    connect(cmdBusMatEf, &QPushButton::clicked, this, &frmAutPrac::cmdBusMatEf_Click);
+    connect(cmdBusMatPre, &QPushButton::clicked, this, &frmAutPrac::cmdBusMatPre_Click);
+    connect(cmdBusBenef, &QPushButton::clicked, this, &frmAutPrac::cmdBusBenef_Click);
+    connect(cmdAlerta, &QPushButton::clicked, this, &frmAutPrac::cmdAlerta_Click);
+    connect(cmdBusPractica, &QPushButton::clicked, this, &frmAutPrac::cmdBusPractica_Click);
+    connect(cmdBusDiag, &QPushButton::clicked, this, &frmAutPrac::cmdBusDiag_Click);
+    connect(cmdControl[0], &QPushButton::clicked, this, [this] { cmdControl_Click(0); });
+    connect(cmdControl[1], &QPushButton::clicked, this, [this] { cmdControl_Click(1); });
+    connect(cmdAutoriza, &QPushButton::clicked, this, &frmAutPrac::cmdAutoriza_Click);
+    connect(cmdSalir[0], &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
+    connect(cmdSalir[1], &QPushButton::clicked, this, [this] { cmdSalir_Click(1); });
+    connect(ltwAutorizacion, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { ltwAutorizacion_ItemClick(ltwAutorizacion->indexOfTopLevelItem(item)); });
+    // Leaving a field validates it, unless the focus goes to a button that does not validate.
+    for (QPushButton* b : cmdSalir)
+        b->setFocusPolicy(Qt::NoFocus);
+}
+
+void frmAutPrac::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!cargada_) {
+        cargada_ = true;
+        Form_Load();
+    }
+}
+
+void frmAutPrac::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    cargada_ = false;
+    QWidget::closeEvent(event);
+}
+
+void frmAutPrac::Form_Load()
+{
+    Estado& e = estado();
+    paso([&] {
+        e.gFormActual = this;
+        if (!entrada_)
+            entrada_ = new clsTextBox(this);
+        entrada_->setFechaMin(e.gFechaServidor.addYears(-30));
+        entrada_->setFechaMax(e.gFechaServidor.addYears(1));
+        entrada_->setPAllowColorChange(true);
+        entrada_->setPBackColor_GotFocus(0x80000000u + 14); // highlight text
+        entrada_->setPForeColor_GotFocus(0x00800000u);      // RGB(0, 0, 128)
+        entrada_->setPBackColor_Normal(0x00CAF2EDu);        // RGB(237, 242, 202)
+        entrada_->setPForeColor_Normal(0);
+        for (QLineEdit* t : txtCampos)
+            if (t->isVisibleTo(this) && !t->isReadOnly())
+                entrada_->adjuntar(t, clsTextBox::Foco);
+    });
+    paso([&] {
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+            sub->move(0, 0);
+        lblTitulo->setText(NoConvSN == QLatin1String("S")
+                               ? QStringLiteral("Solicitud  Autorización de Prácticas NO Convenidas")
+                               : QStringLiteral("Solicitud  Autorización de Prácticas Ambulatorias"));
+    });
+    paso([&] {
+        e.gArchivosAdj.clear();
+        marcoAdjuntos->carga();
+        e.gConexion = e.gConexionOS;
+    });
+    paso([&] {
+        e.gComboActual = CboOS;
+        politica_ = politica::frmAutPrac(NoConvSN == QLatin1String("S"));
+        CboOS->clear();
+        for (const auto& [codigo, texto] : fncItemsObraSocial(politica_))
+            CboOS->addItem(texto, codigo);
+        CboOS->model()->sort(0);
+        CboOS->setCurrentIndex(-1);
+    });
+    paso([&] {
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+            sub->resize(sub->size() - size() + QSize(11700 / 15, 8000 / 15));
+        else
+            resize(11700 / 15, 8000 / 15);
+        e.gFormActual = this;
+        prdLimpiaControles();
+        ltwAutorizacion->clear();
+        Timer->start();
+    });
+    paso([&] {
+        if (CboOS->count() == 1) {
+            CboOS->setCurrentIndex(0);
+            prdSeleccionaObraSocial();
+            focusNextChild();
+        }
+    });
+}
+
+void frmAutPrac::armaGrilla()
+{
+    prdLlenaLTW(kPlantillaGrilla, 4, QStringLiteral("consumo"), QStringLiteral("con"), QStringLiteral("JSon"),
+                QStringLiteral("TNomenc"), QStringLiteral("busdiagnostico"));
+}
+
+void frmAutPrac::Timer_Timer()
+{
+    Timer->stop();
+    instalaObraSocial();
+    Estado& e = estado();
+    paso([&] { armaGrilla(); });
+    FraCabe->setEnabled(true);
+    if (ModificaSn) {
+        paso([&] {
+            if (cargaOrden())
+                cargaOrden()(*this);
+        });
+        lblMensaje->setVisible(true);
+        lbltitMensaje->setVisible(true);
+        if (cmdAutoriza->isVisible())
+            cmdAutoriza->setFocus();
+    } else {
+        lblMensaje->setVisible(false);
+        lbltitMensaje->setVisible(false);
+        paso([&] {
+            const QString hoy = e.gFechaServidor.date().toString(QStringLiteral("dd/MM/yyyy"));
+            txtCpoFecha->setText(hoy);
+            txtCampos[7]->setText(hoy);
+            const Operador& op = e.OperadorSesion;
+            txtCampos[26]->setText(QString::number(op.gSucursal));
+            txtCampos[36]->setText(QString::number(op.gAgencia));
+            txtCampos[27]->setText(QStringLiteral("0"));
+            txtCampos[28]->setText(QString::number(op.gIdInstitucion));
+            if (op.gMatricula != 0) {
+                txtCampos[0]->setText(QString::number(op.gMatricula));
+                txtCampos[1]->setText(QString::number(op.gMatricula));
+                cmdBusMatPre_Click();
+                cmdBusMatEf_Click();
+            }
+        });
+    }
+    txtoperador->setText(QString::number(e.OperadorSesion.gOperadoresID));
+    if (CboOS->isVisible())
+        CboOS->setFocus();
+}
+
+void frmAutPrac::Form_Unload()
+{
+    marcoAdjuntos->vacia();
+    // Only this window's own connection is closed and released; another window's stays.
+    Estado& e = estado();
+    if (obraSocial_.cnnOS && e.gCnnOS == obraSocial_.cnnOS) {
+        e.gCnnTrans.reset();
+        e.gCnnOS.reset();
+    }
+    prdCierraObraSocial(obraSocial_);
+}
+
+void frmAutPrac::txtCampos_Change(int index)
+{
+    if (ModificaSn)
+        return;
+    auto limpia = [this](std::initializer_list<int> campos) {
+        for (int i : campos)
+            txtCampos[static_cast<std::size_t>(i)]->clear();
+    };
+    switch (index) {
+    case 0:
+    case 1:
+    case 4:
+    case 34:
+        lblDatos[static_cast<std::size_t>(index)]->clear();
+        break;
+    case 2:
+        lblDatos[2]->clear();
+        PicObSoc->clear();
+        limpia({3, 35});
+        break;
+    case 3:
+        lblDatos[3]->clear();
+        limpia({8, 10, 11, 13, 15, 29, 33});
+        LblCoseguro->clear();
+        for (int i : {5, 6, 7, 9, 10, 11, 12})
+            lblDatos[static_cast<std::size_t>(i)]->clear();
+        EnCarenciaSN = false;
+        MaxDiasCarencia = 0;
+        break;
+    case 5:
+        if (entrada_)
+            entrada_->Integer_Pos(txtCampos[5]);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmAutPrac::txtCampos_KeyPress(int index)
+{
+    switch (index) {
+    case 0:
+        cmdBusMatEf_Click();
+        return;
+    case 1:
+        cmdBusMatPre_Click();
+        return;
+    case 3:
+        cmdBusBenef_Click();
+        return;
+    case 4:
+        cmdBusPractica_Click();
+        return;
+    default:
+        break;
+    }
+    if (index == 5 && estado().gAdmiteAdj == 1) {
+        txtCampos[34]->setFocus();
+    } else if (index == 5 || index == 6 || index == 40) {
+        focusNextChild();
+    } else if (index == 34) {
+        cmdBusDiag_Click();
+    }
+}
+
+bool frmAutPrac::txtCampos_Validate(int index)
+{
+    try {
+        QLineEdit* campo = txtCampos[static_cast<std::size_t>(index)];
+        if (index == 4 && !campo->text().isEmpty())
+            cmdBusPractica_Click();
+        if ((index == 0 || index == 1 || index == 4 || index == 34) && !campo->text().isEmpty() &&
+            lblDatos[static_cast<std::size_t>(index)]->text().isEmpty()) {
+            desktop::msgBox(campo->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
+                            QStringLiteral("Error en Validación"));
+            return false;
+        }
+        if (index == 5 && vb::Val(campo->text()) > 5) {
+            desktop::msgBox(campo->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
+                            QStringLiteral("Error en Validación"));
+            return false;
+        }
+    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+bool frmAutPrac::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const auto tipo = evento->type();
+    if (tipo == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
+        if (it != txtCampos.end() && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            txtCampos_KeyPress(static_cast<int>(it - txtCampos.begin()));
+            return true;
+        }
+        // Up and Down move through the fields; the field still receives the key.
+        if (objeto != this && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) && isAncestorOf(qobject_cast<QWidget*>(objeto)))
+            focusNextPrevChild(tecla == Qt::Key_Down);
+    } else if (tipo == QEvent::FocusOut && !validando_) {
+        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
+        if (it != txtCampos.end()) {
+            // The close and clear buttons do not validate the field being left.
+            QWidget* destino = QApplication::focusWidget();
+            if (std::find(cmdSalir.begin(), cmdSalir.end(), destino) == cmdSalir.end() &&
+                static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
+                static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+                validando_ = true;
+                const bool valido = txtCampos_Validate(static_cast<int>(it - txtCampos.begin()));
+                validando_ = false;
+                if (!valido)
+                    QTimer::singleShot(0, *it, [campo = *it] { campo->setFocus(); });
+            }
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmAutPrac::cmdSalir_Click(int index)
+{
+    if (index == 0) {
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+            sub->close();
+        else
+            close();
+        return;
+    }
+    instalaObraSocial();
+    prdLimpiaForm();
+    txtCampos[3]->setFocus();
+}
+
+void frmAutPrac::prdLimpiaForm()
+{
+    FraCabe->setEnabled(true);
+    estado().gArchivosAdj.clear();
+    marcoAdjuntos->vacia();
+    LblCoseguro->clear();
+    for (int i : {3, 0, 1, 4, 5, 34, 40})
+        txtCampos[static_cast<std::size_t>(i)]->clear();
+    txtCoseguro->clear();
+    ltwAutorizacion->clear();
+    cmdControl[0]->setText(QStringLiteral("&Ingresa"));
+    cmdControl[0]->setEnabled(true);
+    cmdControl[1]->setEnabled(false);
+}
+
+void frmAutPrac::cmdBusBenef_Click()
+{
+    instalaObraSocial();
+    if (buscaBeneficiario())
+        buscaBeneficiario()(*this);
+}
+
+void frmAutPrac::cmdAlerta_Click()
+{
+    instalaObraSocial();
+    if (alertaBeneficiario())
+        alertaBeneficiario()(*this);
+}
+
+void frmAutPrac::cmdAutoriza_Click()
+{
+    instalaObraSocial();
+    if (autoriza())
+        autoriza()(*this);
+}
+
+} // namespace q

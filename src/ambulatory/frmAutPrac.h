@@ -1,0 +1,151 @@
+#pragma once
+// frmAutPrac "Ambulatorias": the request for the authorisation of ambulatory practices of one
+// beneficiary of one insurer. The window is a thin composition: its controls are built by concern
+// (header, practice entry and grid, totals, attachments) and each handler reads the boxes, calls the
+// widget-free logic (insurer choice, look-ups, the practice rules) and writes the result back.
+// The member functions are defined by concern in frmAutPrac*.cpp.
+#include "startup/ObraSocial.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace q {
+
+class ListView;
+class MarcoAdjuntos;
+class clsTextBox;
+
+class frmAutPrac : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString NoConvSN MEMBER NoConvSN)
+    Q_PROPERTY(bool ModificaSn MEMBER ModificaSn)
+    Q_PROPERTY(int NroOrden MEMBER NroOrden)
+    Q_PROPERTY(int ObraSoc MEMBER ObraSoc)
+public:
+    explicit frmAutPrac(QWidget* parent = nullptr);
+    ~frmAutPrac() override;
+
+    // Public properties, set by the caller before the window is shown.
+    QString NoConvSN = QStringLiteral("N");
+    bool ModificaSn = false;
+    int NroOrden = 0;
+    int ObraSoc = 0;
+
+    // Seams the later steps of the request plug into: the beneficiary look-up (Enter in txtCampos(3),
+    // cmdBusBenef), its alert button, the reload of a reopened order and the submission (cmdAutoriza).
+    // Each receives the window with its insurer installed; an empty one does nothing.
+    using Paso = std::function<void(frmAutPrac&)>;
+    static Paso& buscaBeneficiario();
+    static Paso& alertaBeneficiario();
+    static Paso& cargaOrden();
+    static Paso& autoriza();
+
+    // The insurer the window chose (re-installed at the start of each handler).
+    const ObraSocialActual& obraSocial() const { return obraSocial_; }
+    // A setting of the chosen insurer's TParamEspecial as a number (a missing key reads 0).
+    int parametro(const QString& clave) const;
+    bool ListaPropiaSN() const { return listaPropia_; }
+    QString FechaServidorTxt() const { return fechaServidorTxt_; }
+    int NroImagen() const { return obraSocial_.NroImagen; }
+    // The beneficiary's waiting-period state the eligibility checks leave for the practice rules.
+    bool EnCarenciaSN = false;
+    int MaxDiasCarencia = 0;
+    int DiasDesdeCarencia = 0;
+    bool SinCargoSN = false;
+    bool CobraCoseguroSN = true;
+    int MedicoFamilia = 0;
+    int Cod_PlanCos = 0;
+    QDate FechaHasta_PlanCos;
+
+    // Controls, under their names (arrays keep their indices).
+    std::vector<QLineEdit*> txtCampos; // 0 to 43
+    QLineEdit* txtoperador;
+    QLineEdit* txtCpoFecha;
+    QLineEdit* txtCoseguro;
+    std::vector<QLabel*> lblDatos; // 0 to 12 and 34 (the others null)
+    QLabel* lblMensaje;
+    QLabel* lbltitMensaje;
+    QLabel* LblCoseguro;
+    QLabel* lblTitulo;
+    QLabel* lblfoto;
+    QLabel* PicObSoc;
+    QGroupBox* FraCabe;
+    QComboBox* CboOS;
+    QPushButton* cmdBusBenef;
+    QPushButton* cmdBusMatEf;
+    QPushButton* cmdBusMatPre;
+    QPushButton* cmdBusPractica;
+    QPushButton* cmdBusDiag;
+    std::vector<QPushButton*> cmdControl; // 0 "&Ingresa"/"&Modifica", 1 "Elimina"
+    QPushButton* cmdAutoriza;
+    std::vector<QPushButton*> cmdSalir; // 0 "&Salir", 1 "&Cancelar"
+    QPushButton* cmdAlerta;
+    ListView* ltwAutorizacion;
+    MarcoAdjuntos* marcoAdjuntos;
+    QTimer* Timer;
+
+public slots:
+    void Form_Load();
+    void Timer_Timer();
+    void Form_Unload();
+    void CboOS_Click();
+    void cmdBusMatEf_Click();
+    void cmdBusMatPre_Click();
+    void cmdBusBenef_Click();
+    void cmdAlerta_Click();
+    void cmdBusPractica_Click();
+    void cmdBusDiag_Click();
+    void cmdControl_Click(int index);
+    void ltwAutorizacion_ItemClick(int fila);
+    void cmdAutoriza_Click();
+    void cmdSalir_Click(int index);
+    void txtCampos_Change(int index);
+    void txtCampos_KeyPress(int index);
+    // false keeps the focus in the field.
+    bool txtCampos_Validate(int index);
+
+public:
+    // Clears the request, keeping the insurer.
+    void prdLimpiaForm();
+    // Puts the window's insurer back into the program-wide variables (first step of each handler).
+    void instalaObraSocial();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    // Construction, by concern.
+    void creaCabecera();
+    void creaEntradaPractica();
+    void creaTotales();
+    void conectaCampos();
+
+    void prdSeleccionaObraSocial();
+    void limpiaObraSocial();
+    bool buscaMedico(int campo);
+    void armaGrilla();
+
+    ObraSocialActual obraSocial_;
+    PoliticaObraSocial politica_;
+    bool listaPropia_ = false;
+    QString fechaServidorTxt_;
+    bool cargada_ = false;
+    bool validando_ = false;
+    clsTextBox* entrada_ = nullptr;
+};
+
+} // namespace q

@@ -1,0 +1,70 @@
+// The program's application: an error thrown by an event handler is shown and the program goes
+// on; End thrown inside the event loop ends it with its code. Each case runs as a child process,
+// which runs under the program's own application class.
+#include "platform/desktop/ScriptedDesktop.h"
+#include "platform/vb/Error.h"
+#include "support/Hijo.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// Prints each box shown (text and icon) once the loop has gone on past the failing handlers.
+int cicloConFallas(const std::function<void()>& falla)
+{
+    desktop::ScriptedDesktop desk;
+    QTimer::singleShot(0, falla);
+    QTimer::singleShot(0, [] { throw std::runtime_error("sin espacio"); });
+    QTimer::singleShot(20, [&desk] {
+        for (const desktop::Message& m : desk.messages())
+            std::printf("%s|%d\n", qPrintable(m.text), static_cast<int>(m.icon));
+        QCoreApplication::exit(7);
+    });
+    return QCoreApplication::exec();
+}
+
+const testsupport::RegistroHijo kErrorVb("errorEnManejador", [] {
+    return cicloConFallas([] { throw vb::Error(13, QStringLiteral("Type mismatch")); });
+});
+
+const testsupport::RegistroHijo kFin("finEnManejador", [] {
+    return cicloConFallas([] { desktop::terminate(3); });
+});
+
+struct Salida {
+    int codigo = -1;
+    QString texto;
+};
+
+Salida corre(const char* hijo)
+{
+    testsupport::TempHome home;
+    QProcess p;
+    testsupport::prepararHijo(p, hijo, home.path());
+    p.start();
+    if (!p.waitForFinished(30000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+} // namespace
+
+TEST(Aplicacion, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
+{
+    const Salida s = corre("errorEnManejador");
+    EXPECT_EQ(s.codigo, 7); // the loop ran on to its normal end
+    EXPECT_EQ(s.texto, QStringLiteral("13 - Type mismatch|16\n-1 - sin espacio|16\n"));
+}
+
+TEST(Aplicacion, EndInAHandlerEndsTheProgramWithItsCode)
+{
+    const Salida s = corre("finEnManejador");
+    EXPECT_EQ(s.codigo, 3);
+    EXPECT_TRUE(s.texto.isEmpty()) << s.texto.toStdString();
+}
