@@ -15,6 +15,7 @@ void datosReglas(Archivo& base, int codigoObraSocial);
 void datosOrdenes(Archivo& base, int codigoObraSocial);
 void datosBonos(Archivo& base, int codigoObraSocial);
 void datosBeneficiarios(Archivo& base, int codigoObraSocial);
+void datosSeguimiento(Archivo& base, int codigoObraSocial);
 
 void registrarProcedimientosRemoto();
 void registrarProcedimientosBusqueda();
@@ -22,5 +23,6 @@ void registrarProcedimientosReglas();
 void registrarProcedimientosOrdenes();
 void registrarProcedimientosBonos();
 void registrarProcedimientosBeneficiarios();
+void registrarProcedimientosSeguimiento();
 
 } // namespace refdb

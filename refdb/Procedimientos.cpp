@@ -34,6 +34,7 @@ void registrarProcedimientos()
     registrarProcedimientosOrdenes();
     registrarProcedimientosBonos();
     registrarProcedimientosBeneficiarios();
+    registrarProcedimientosSeguimiento();
 }
 
 } // namespace refdb

@@ -255,8 +255,10 @@ private:
         if (estado().OperadorSesion.gIdInstitucion != 999)
             return;
         const QString alerta = fncTextoAlerta(static_cast<int>(vb::Val(ctx_.Tipo_Documento)), vb::Val(ctx_.Nro_Documento));
-        if (!vb::Trim(alerta).isEmpty())
+        if (!vb::Trim(alerta).isEmpty()) {
             prdMuestraAlerta(alerta);
+            r_.alerta = true;
+        }
     }
 
     bool deuda()

@@ -66,6 +66,7 @@ struct ResultadoElegibilidad {
     QString Credencial; // lblDatos(10)
     Etiqueta aviso;     // lblDatos(11): credential pending, or coverage-state and subrogation texts
     QString TipoAfil;   // lblDatos(12)
+    bool alerta = false; // the beneficiary's alert was shown
 };
 
 // The chain of cmdBusBenef after a beneficiary was found in the insurer's database.
