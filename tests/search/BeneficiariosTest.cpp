@@ -60,6 +60,7 @@ TEST_F(Beneficiarios, NoneOneAndSeveralByNameDocumentAndAffiliateNumber)
     EXPECT_EQ(valor(QStringLiteral("NroDoc")), QStringLiteral("15222333"));
     EXPECT_EQ(valor(QStringLiteral("DesPlan")), QStringLiteral("PLAN JOVEN"));
     EXPECT_EQ(valor(QStringLiteral("Apenom")), QStringLiteral("ZAPATA ROQUE"));
+    EXPECT_EQ(valor(QStringLiteral("Fecha_Cobertura")), QStringLiteral("01/02/2016")); // a date, not its year
     EXPECT_EQ(estado().gBusquedaSTR, kBenef);
 
     elegir = 2;
