@@ -32,6 +32,8 @@ void registrarProcedimientos()
     registrarProcedimientosBusqueda();
     registrarProcedimientosReglas();
     registrarProcedimientosOrdenes();
+    registrarProcedimientosBeneficiarios();
+    registrarProcedimientosSeguimiento();
 }
 
 } // namespace refdb

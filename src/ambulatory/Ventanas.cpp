@@ -1,5 +1,6 @@
 #include "ambulatory/Ventanas.h"
 
+#include "ambulatory/BeneficiarioVentana.h"
 #include "ambulatory/frmAutPrac.h"
 #include "startup/mmain00.h"
 
@@ -8,6 +9,7 @@ namespace q {
 void registraVentanasAmbulatorio()
 {
     mmain00::registraVentana(QStringLiteral("frmAutPrac"), [] { return new frmAutPrac; });
+    instalaPasosBeneficiario();
 }
 
 } // namespace q

@@ -1,0 +1,113 @@
+// The beneficiary steps driven through the real window, offscreen.
+#include "Ventana.h"
+
+#include "ambulatory/BeneficiarioVentana.h"
+#include "support/PeerFalso.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString caja(q::frmAutPrac* w, int i)
+{
+    return w->txtCampos[static_cast<std::size_t>(i)]->text();
+}
+
+QString etiqueta(q::frmAutPrac* w, int i)
+{
+    return w->lblDatos[static_cast<std::size_t>(i)]->text();
+}
+
+void busca(q::frmAutPrac* w, const QString& texto)
+{
+    w->txtCampos[3]->setText(texto);
+    w->cmdBusBenef_Click();
+}
+
+} // namespace
+
+TEST(BeneficiarioVentana, AFoundBeneficiaryFillsTheHeaderAndARefusalEmptiesIt)
+{
+    testsupport::VentanaAmbulatoria v;
+    q::frmAutPrac* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    v.elige(w, 40);
+    v.desk.clear();
+
+    busca(w, QStringLiteral("28100010/00"));
+    EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(caja(w, 3), QStringLiteral("28100010"));
+    EXPECT_EQ(caja(w, 8), QStringLiteral("1"));
+    EXPECT_EQ(caja(w, 10), QStringLiteral("CARENCIA JULIO"));
+    EXPECT_EQ(etiqueta(w, 3), QStringLiteral("CARENCIA JULIO"));
+    EXPECT_EQ(caja(w, 11), QStringLiteral("1"));
+    EXPECT_EQ(caja(w, 13), QStringLiteral("28100010/00"));
+    EXPECT_EQ(caja(w, 42), QStringLiteral("0"));
+    EXPECT_EQ(etiqueta(w, 5), QStringLiteral("PLAN GENERAL"));
+    EXPECT_EQ(etiqueta(w, 6), QStringLiteral("GARCIA ALBERTO"));
+    EXPECT_EQ(etiqueta(w, 12), QStringLiteral("TITULAR"));
+    EXPECT_FALSE(caja(w, 29).trimmed().isEmpty());
+    EXPECT_TRUE(w->EnCarenciaSN);
+    EXPECT_EQ(w->DiasDesdeCarencia, 75);
+    EXPECT_TRUE(w->CobraCoseguroSN);
+
+    // Coverage ended: the message, and the beneficiary gone from the header.
+    busca(w, QStringLiteral("28100002"));
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_EQ(v.desk.messages()[0].text, QStringLiteral("Beneficiario NO ACTIVO - Fecha de Cobertura: 31/01/2020"));
+    for (int i : {3, 8, 10, 11, 13})
+        EXPECT_TRUE(caja(w, i).isEmpty()) << i;
+    EXPECT_TRUE(etiqueta(w, 3).isEmpty());
+    EXPECT_FALSE(w->EnCarenciaSN);
+
+    // Nobody: the boxes emptied, no message.
+    busca(w, QStringLiteral("28100001"));
+    EXPECT_EQ(etiqueta(w, 3), QStringLiteral("ACTIVO ALBA"));
+    v.desk.clear();
+    busca(w, QStringLiteral("NADIE ASI"));
+    EXPECT_TRUE(v.desk.messages().empty());
+    EXPECT_TRUE(caja(w, 3).isEmpty());
+    EXPECT_TRUE(etiqueta(w, 3).isEmpty());
+    EXPECT_TRUE(etiqueta(w, 5).isEmpty());
+}
+
+TEST(BeneficiarioVentana, AnAlertStaysAtHandBehindItsButton)
+{
+    testsupport::VentanaAmbulatoria v;
+    q::frmAutPrac* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    // The operator of an institution that sees the alerts.
+    v.base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("UPDATE AutOperadores SET ID_MInstituciones = 999"));
+    v.elige(w, 40);
+    v.desk.clear();
+    busca(w, QStringLiteral("28100011"));
+    EXPECT_EQ(v.desk.texts(), QStringList{QStringLiteral("PACIENTE CON TRATAMIENTO ONCOLOGICO EN CURSO\n")});
+    EXPECT_FALSE(w->cmdAlerta->isHidden());
+    w->cmdAlerta_Click();
+    EXPECT_EQ(v.desk.messages().size(), 2u);
+    busca(w, QStringLiteral("28100001"));
+    EXPECT_TRUE(w->cmdAlerta->isHidden());
+}
+
+TEST(BeneficiarioVentana, Insurer23AcceptedByTheMakersServiceNeedsNoChecks)
+{
+    testsupport::VentanaAmbulatoria v;
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer, 5);
+    peer.responde("/modulos/ws/afil_osceara.php",
+                  {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+    q::frmAutPrac* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    v.elige(w, 23);
+    v.desk.clear();
+    busca(w, QStringLiteral("27"));
+    EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(caja(w, 3), QStringLiteral("27"));
+    EXPECT_EQ(etiqueta(w, 3), QStringLiteral("ROJAS TERESA"));
+    EXPECT_EQ(caja(w, 11), QStringLiteral("400"));
+    EXPECT_EQ(etiqueta(w, 5), QStringLiteral("OSCEARA NARANJA"));
+    EXPECT_EQ(caja(w, 29), QStringLiteral("27"));
+    EXPECT_EQ(peer.cantidad(), 1u);
+}
