@@ -14,11 +14,13 @@ void datosBusqueda(Archivo& base, int codigoObraSocial);
 void datosReglas(Archivo& base, int codigoObraSocial);
 void datosOrdenes(Archivo& base, int codigoObraSocial);
 void datosBeneficiarios(Archivo& base, int codigoObraSocial);
+void datosSeguimiento(Archivo& base, int codigoObraSocial);
 
 void registrarProcedimientosRemoto();
 void registrarProcedimientosBusqueda();
 void registrarProcedimientosReglas();
 void registrarProcedimientosOrdenes();
 void registrarProcedimientosBeneficiarios();
+void registrarProcedimientosSeguimiento();
 
 } // namespace refdb

@@ -33,6 +33,7 @@ void registrarProcedimientos()
     registrarProcedimientosReglas();
     registrarProcedimientosOrdenes();
     registrarProcedimientosBeneficiarios();
+    registrarProcedimientosSeguimiento();
 }
 
 } // namespace refdb

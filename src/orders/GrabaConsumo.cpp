@@ -188,10 +188,10 @@ void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador,
         else
             orden::fijaError(err);
         nroOrden = pedido; // a number taken by the failed attempt went back to the counter
-        cnn->close();
+        orden::devuelveConexion(cnn, true);
         return;
     }
-    cnn->close();
+    orden::devuelveConexion(cnn);
     subeAdjuntos(numero);
 }
 

@@ -34,11 +34,16 @@ bool hayError()
 db::ConnectionPtr abreConexion()
 {
     try {
-        return db::Connection::open(estado().gConexion);
+        return estado().conexiones.take(estado().gConexion);
     } catch (const vb::Error&) {
         fijaError(kSinConexion, -1);
         return nullptr;
     }
+}
+
+void devuelveConexion(const db::ConnectionPtr& cnn, bool fallo)
+{
+    estado().conexiones.giveBack(cnn, fallo);
 }
 
 void fijaCaja(const QString& nombre, int indice, const QString& texto)

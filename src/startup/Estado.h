@@ -144,6 +144,8 @@ struct Estado {
     int gTramos = 0;
     int gWSBonosIAPOS = 0;
     int gBonoxWS = 0;
+    db::RecordsetPtr gRstReporte; // the rows of the last list report
+    QString gRespValidaBonos; // "S"/"N": the answer the voucher validation window left when it closed
     QString gArchivosAdj; // ListaAdjuntos: full paths joined by ";"
     // The answers of the ambulatory urgency dialog.
     QString gObsUrg;
