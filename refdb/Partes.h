@@ -13,12 +13,16 @@ void datosRemoto(Archivo& base, int codigoObraSocial);
 void datosBusqueda(Archivo& base, int codigoObraSocial);
 void datosReglas(Archivo& base, int codigoObraSocial);
 void datosOrdenes(Archivo& base, int codigoObraSocial);
+void datosBonos(Archivo& base, int codigoObraSocial);
 void datosBeneficiarios(Archivo& base, int codigoObraSocial);
+void datosSeguimiento(Archivo& base, int codigoObraSocial);
 
 void registrarProcedimientosRemoto();
 void registrarProcedimientosBusqueda();
 void registrarProcedimientosReglas();
 void registrarProcedimientosOrdenes();
+void registrarProcedimientosBonos();
 void registrarProcedimientosBeneficiarios();
+void registrarProcedimientosSeguimiento();
 
 } // namespace refdb

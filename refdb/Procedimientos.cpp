@@ -32,7 +32,9 @@ void registrarProcedimientos()
     registrarProcedimientosBusqueda();
     registrarProcedimientosReglas();
     registrarProcedimientosOrdenes();
+    registrarProcedimientosBonos();
     registrarProcedimientosBeneficiarios();
+    registrarProcedimientosSeguimiento();
 }
 
 } // namespace refdb

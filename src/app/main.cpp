@@ -1,6 +1,7 @@
 // Quorvalindo: start-up runs, then the program lives in the main window's events.
 #include "startup/Main.h"
 #include "ambulatory/Ventanas.h"
+#include "followup/Ventanas.h"
 #include "orders/Ventanas.h"
 #include "startup/Aplicacion.h"
 #include "startup/Datos.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     refdb::registrarProcedimientos();
     q::registraVentanasOrdenes();
     q::registraVentanasAmbulatorio();
+    q::registraVentanasSeguimiento();
     // The connections kept open close before the application goes.
     const struct Cierre {
         ~Cierre() { q::prdCierraConexiones(); }

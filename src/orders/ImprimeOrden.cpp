@@ -140,14 +140,23 @@ report::VistaPrevia* prdImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 es
                                      qint16 clase, qint16 reimpresion, qint16 nroImagen, const QString& titulo,
                                      const QString& tipoAfil)
 {
+    return fncImprimeOrden(nroOrden, sucursal, estadoOrden, observa, clase, reimpresion, nroImagen, titulo, tipoAfil)
+        .vista;
+}
+
+ImpresionOrden fncImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 estadoOrden, const QString& observa,
+                               qint16 clase, qint16 reimpresion, qint16 nroImagen, const QString& titulo,
+                               const QString& tipoAfil)
+{
     Estado& e = estado();
     const DatosImpresion datos = derivaDatosImpresion(nroOrden, sucursal, reimpresion);
 
     if (usaPdfDelFabricante(clase, datos.nroObSocWeb)) {
         // Only a document the maker answered with (status 200, a PDF) is opened (abreServicioWeb).
-        abreServicioWeb(cuerpoPdfOrden(nroOrden, sucursal, datos.copia, clase, observa, datos.diagnostico), e.gClaveApi,
-                        datos.nroObSocWeb, clase == 1 ? kSelectorInternacion : kSelectorAmbulatoria);
-        return nullptr;
+        const bool abierto =
+            abreServicioWeb(cuerpoPdfOrden(nroOrden, sucursal, datos.copia, clase, observa, datos.diagnostico),
+                            e.gClaveApi, datos.nroObSocWeb, clase == 1 ? kSelectorInternacion : kSelectorAmbulatoria);
+        return {abierto, nullptr};
     }
 
     // The order is read on the insurer's database; the grouping a data-shaping provider did is
@@ -156,7 +165,7 @@ report::VistaPrevia* prdImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 es
     std::vector<report::Grupo> grupos;
     if (!leeOrden(nroOrden, sucursal, clase, grupos)) {
         desktop::msgBox(QString::number(e.gErrNro) + QStringLiteral(" - ") + e.gErrTexto);
-        return nullptr;
+        return {};
     }
 
     const CaptionsImpresion c{estadoOrden, observa, clase, nroImagen, titulo, tipoAfil};
@@ -178,7 +187,7 @@ report::VistaPrevia* prdImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 es
     vista->resize(12000 / 15, 9000 / 15);
     vista->move(0, clase == 1 ? vista->y() : 0);
     vista->show();
-    return vista;
+    return {true, vista};
 }
 
 } // namespace q

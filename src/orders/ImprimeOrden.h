@@ -46,6 +46,15 @@ struct CaptionsImpresion {
 report::Documento documentoOrden(const std::vector<report::Grupo>& grupos, const CaptionsImpresion& c,
                                  const DatosImpresion& datos, int tramos);
 
+// The procedure, telling whether the order was shown: its preview opened or the maker's PDF
+// handed to the desktop. `vista` is the preview (null on the PDF path and when nothing was shown).
+struct ImpresionOrden {
+    bool impresa = false;
+    report::VistaPrevia* vista = nullptr;
+};
+ImpresionOrden fncImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 estado, const QString& observa, qint16 clase,
+                               qint16 reimpresion, qint16 nroImagen, const QString& titulo, const QString& tipoAfil);
+
 // The procedure. Returns the preview it opened (it lives until the operator closes it), or null:
 // the PDF path, or a failed read (told to the operator).
 report::VistaPrevia* prdImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 estado, const QString& observa,

@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -161,6 +163,14 @@ public:
             target = QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
         return QDesktopServices::openUrl(target);
     }
+
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        bool ok = false;
+        const QString texto = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                                    defaultText, &ok);
+        return ok ? texto : QString();
+    }
 };
 
 QtBackend& realBackend()
@@ -256,6 +266,11 @@ void setDefaultPrinter(const QString& name)
 bool openDocument(const QString& pathOrUrl)
 {
     return backend().openDocument(pathOrUrl);
+}
+
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return backend().inputBox(prompt, title.isEmpty() ? appTitle() : title, defaultText);
 }
 
 WaitCursor::WaitCursor()

@@ -75,6 +75,10 @@ void setDefaultPrinter(const QString& name);
 // Opens a local file or a URL with the desktop's handler. False when nothing could open it.
 bool openDocument(const QString& pathOrUrl);
 
+// Asks for one line of text (InputBox) under `title` (the application title when empty): the text
+// as typed, or the empty text when the operator cancels.
+QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+
 // Hourglass pointer for the lifetime of the object (nests).
 class WaitCursor {
 public:
@@ -115,6 +119,7 @@ public:
     virtual QString pickFile(const QString& title, const QString& filter, bool forSave) = 0;
     virtual QString pickPrinter() = 0;
     virtual bool openDocument(const QString& pathOrUrl) = 0;
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
 };
 Backend* install(Backend* backend);
 

@@ -26,6 +26,8 @@ void ScriptedDesktop::clear()
     answers_.clear();
     files_.clear();
     printers_.clear();
+    inputs_.clear();
+    inputRequests_.clear();
     messages_.clear();
     fileRequests_.clear();
     printerDialogs_ = 0;
@@ -80,6 +82,16 @@ bool ScriptedDesktop::openDocument(const QString& pathOrUrl)
 {
     opened_ << pathOrUrl;
     return openSucceeds_;
+}
+
+QString ScriptedDesktop::inputBox(const QString& prompt, const QString& title, const QString&)
+{
+    inputRequests_.emplace_back(prompt, title);
+    if (inputs_.empty())
+        fail(QStringLiteral("no text scripted for the input box \"%1\"").arg(prompt));
+    QString text = inputs_.front();
+    inputs_.pop_front();
+    return text;
 }
 
 } // namespace desktop

@@ -16,6 +16,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -43,6 +44,8 @@ public:
     void answer(Answer a) { answers_.push_back(a); }
     void file(const QString& path) { files_.push_back(path); }
     void printer(const QString& name) { printers_.push_back(name); }
+    // The next input box's text; an empty one plays Cancel.
+    void input(const QString& text) { inputs_.push_back(text); }
     // Whether openDocument reports success (default true).
     void setOpenSucceeds(bool ok) { openSucceeds_ = ok; }
 
@@ -52,14 +55,17 @@ public:
     const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
     int printerDialogs() const { return printerDialogs_; }
     const QStringList& openedDocuments() const { return opened_; }
+    // The prompts and titles of the input boxes shown, in order.
+    const std::vector<std::pair<QString, QString>>& inputRequests() const { return inputRequests_; }
     // Scripted answers, files and printers not used yet.
-    std::size_t unused() const { return answers_.size() + files_.size() + printers_.size(); }
+    std::size_t unused() const { return answers_.size() + files_.size() + printers_.size() + inputs_.size(); }
     void clear();
 
     Answer messageBox(const Message& message) override;
     QString pickFile(const QString& title, const QString& filter, bool forSave) override;
     QString pickPrinter() override;
     bool openDocument(const QString& pathOrUrl) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
 
 private:
     [[noreturn]] static void fail(const QString& what);
@@ -69,6 +75,8 @@ private:
     std::deque<Answer> answers_;
     std::deque<QString> files_;
     std::deque<QString> printers_;
+    std::deque<QString> inputs_;
+    std::vector<std::pair<QString, QString>> inputRequests_;
     bool openSucceeds_ = true;
     std::vector<Message> messages_;
     std::vector<FileRequest> fileRequests_;

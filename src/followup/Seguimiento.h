@@ -1,0 +1,79 @@
+#pragma once
+// What the follow-up lists decide, over plain values: the sort kind of a column, the arguments of
+// the list procedures, the search tests, which ticked rows stand for one order, and the printing
+// and billing run of the orders resolved by audit.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace q::seguimiento {
+
+// prdOrdenaLtw's kinds for the column at 1-based `posicion`: positions 7, 8 and 12 to 15 sort as
+// dates (2), 1 to 6 as numbers (0), any other as text (1), whatever the column holds.
+int tipoOrdenColumna(int posicion);
+
+// The insurer argument of the list procedures: 23 for insurer 23, else the insurer's NroInterno
+// (the number its box holds).
+int argumentoObraSocial(int codigo, const QString& nroInterno);
+
+// The day a date box stands for: the date it holds, else the server's.
+QDateTime fechaDeCaja(const QString& texto, const QDateTime& servidor);
+
+// The search tests. A document matches a cell of that numeric value (empty reads 0); a name a cell
+// that, trimmed and in upper case, holds the typed text in upper case; the resolved list's next
+// match takes a cell that, trimmed, begins with the typed text as typed.
+bool esNumero(const QString& texto);
+bool coincideDocumento(const QString& celda, double numero);
+bool contieneNombre(const QString& celda, const QString& texto);
+bool comienzaNombre(const QString& celda, const QString& texto);
+
+// One row of a list as the loops read it: the order number and the tick.
+struct Fila {
+    int nroOrden = 0;
+    bool marcada = false;
+};
+// The rows that stand for their order in a loop over the ticked rows: every ticked row whose order
+// differs from the previous ticked row's (lines of one order ticked together and adjacent are one).
+std::vector<int> primerasMarcadas(const std::vector<Fila>& filas);
+// Every ticked order once, in list order, whether its lines are adjacent or not.
+std::vector<int> ordenesMarcadas(const std::vector<Fila>& filas);
+
+// Printing and billing of resolved orders.
+struct OrdenResuelta {
+    int nroOrden = 0;
+    int estado = 0;
+    double coseguro = 0;
+    int clase = 0;
+    QString observa;
+};
+
+// What the run asks of the window and the data layer, so that it can be followed step by step.
+struct AccionesFacturacion {
+    std::function<bool()> preguntaBonos;               // "REALIZA VALIDACIÓN BONOS DIGITALES???": true = Yes
+    std::function<QString(int nroOrden)> validaBonos;  // the voucher window's answer, "S" or "N"
+    std::function<bool(const OrdenResuelta&)> imprime; // false: not shown
+    // Marks the order billed in its new state; false (with why) when the mark was not written.
+    std::function<bool(const OrdenResuelta&, int estadoNuevo, QString& motivo)> factura;
+    // The order's state in the database now (-1 when it cannot be read).
+    std::function<int(const OrdenResuelta&)> estadoActual;
+};
+
+struct ResultadoFacturacion {
+    std::vector<int> impresas;
+    std::vector<int> facturadas;
+    QStringList fallas; // one line per order left as it was, in the operator's words
+};
+
+// The state a printed order takes: 7 from 17, 8 from any other.
+int estadoFacturado(int estado);
+
+// Prints and bills each order once, in order. The voucher validation is offered to an approved order
+// (17) that carries a co-payment where the insurer validates vouchers (wsBonos 1), without asking when
+// bonoxWS is 1. An order whose vouchers are not validated, in state 10, or whose print failed is not
+// billed; an order already billed since the list was read is not printed again.
+ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, int wsBonos, int bonoxWS,
+                                     const AccionesFacturacion& acciones);
+
+} // namespace q::seguimiento

@@ -1,0 +1,92 @@
+#include "followup/Solicitudes.h"
+
+#include "binding/Campos.h"
+#include "orders/Adjuntos.h"
+#include "orders/Orden.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
+#include "remote/LlamaWS.h"
+#include "remote/Web.h"
+#include "search/Busqueda.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+
+#include <cmath>
+
+namespace q::seguimiento {
+
+namespace {
+
+const QString kObraSocialWeb = QStringLiteral("13");
+const QString kErrorWS = QStringLiteral("Error al conectar al Web Service");
+
+void errorWS()
+{
+    desktop::msgBox(kErrorWS, desktop::Buttons::OK, desktop::Icon::Critical);
+}
+
+} // namespace
+
+void prdWSSolicitud(int nroOrden, int sucursal, int modo)
+{
+    Estado& e = estado();
+    db::ConnectionPtr cnn;
+    try {
+        cnn = fncAbreConexion();
+        if (!cnn) {
+            orden::fijaError(orden::kSinConexion, -1);
+            return;
+        }
+        const db::RecordsetPtr rst =
+            fncAbreRst(QStringLiteral("select top 1 NroTramite as nro_sol, NroAfil as nro_afil "
+                                      " from  norq.Consumo where Nro_Orden = ? AND  Cod_Sucursal = ?"),
+                       {nroOrden, sucursal});
+        if (!rst || rst->eof()) {
+            cnn->close();
+            return;
+        }
+        const QVariant afil = rst->value(QStringLiteral("nro_afil"));
+        const QVariant sol = rst->value(QStringLiteral("nro_sol"));
+        // A missing affiliate goes as one blank, a missing request number as 0.
+        const QString nroAfil = vb::isNull(afil) ? QStringLiteral(" ") : afil.toString();
+        const qint64 nroSol = vb::isNull(sol) ? 0 : static_cast<qint64>(std::llround(vb::Val(sol)));
+        refrescaClaveApi();
+        const QString cuerpo = web::formulario({{QStringLiteral("cuil_prestador"), e.gCuitPrestador},
+                                                {QStringLiteral("nro_afil"), nroAfil},
+                                                {QStringLiteral("nro_sol"), QString::number(nroSol)}});
+        const QString respuesta = fncLlamaWS(modo == kControlRespuesta ? 2 : 3, cuerpo, kObraSocialWeb);
+        if (respuesta.trimmed().isEmpty()) {
+            errorWS();
+            cnn->close();
+            return;
+        }
+        e.gConexion = e.gConexionOS;
+        if (modo == kControlRespuesta)
+            prdBuscaSPParam(QStringLiteral("norq.OL_JSCtrlSolOscera"), {respuesta, nroSol},
+                            QStringLiteral("Control Respuesta"));
+        else
+            prdBuscaSPParam(QStringLiteral("norq.OL_JSAnulaSolOscera"), {respuesta, nroSol},
+                            QStringLiteral("Anula Ordenes"));
+        if (!e.gEncontroSN) {
+            errorWS();
+            cnn->close();
+            return;
+        }
+        LectorCampos campos;
+        campos.prdArmaCampos();
+        desktop::msgBox(QStringLiteral("Nro Orden: %1\r\nNro Solicitud: %2\r\nEstado : %3")
+                            .arg(nroOrden)
+                            .arg(nroSol)
+                            .arg(campos.fncValorCampo(QStringLiteral("DESESTADO"))),
+                        desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("RESPUESTA"));
+        orden::limpiaError();
+        cnn->close();
+    } catch (const vb::Error& err) {
+        orden::fijaError(err);
+        if (cnn)
+            cnn->close();
+    }
+}
+
+} // namespace q::seguimiento

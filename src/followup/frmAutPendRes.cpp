@@ -1,0 +1,314 @@
+#include "followup/frmAutPendRes.h"
+
+#include "followup/Servicios.h"
+#include "orders/CambiosEstado.h"
+#include "orders/ImprimeOrden.h"
+#include "orders/Orden.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Conversion.h"
+#include "remote/ComandoOcupado.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+#include "ui/ListView.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidgetItem>
+#include <algorithm>
+
+namespace q {
+
+namespace {
+
+// Positions in the resolved list (1: the order number).
+constexpr int kPosObserva = 6;
+constexpr int kPosEstado = 10;
+constexpr int kPosAuditor = 14;
+constexpr int kPosClase = 16;
+constexpr int kPosCoseguro = 20;
+
+ConfigLista configuracion()
+{
+    ConfigLista c;
+    c.nombreLista = QStringLiteral("ltwAutPenRes");
+    c.caption = QStringLiteral("Listado de Autorizaciones Pendientes Resueltas");
+    c.anchoTwips = 11435;
+    c.altoTwips = 7005;
+    c.procCabecera = QStringLiteral("NORQ.pr_AutPenRes");
+    c.procFilas = QStringLiteral("NORQ.pr_AutPenResGrilla");
+    c.textoVacio = QStringLiteral("No existen Consumos Autorizados");
+    c.fechas = ConfigLista::Fechas::Periodo;
+    c.sigueDesdeInicio = true;
+    c.cajaNroInterno = 1;
+    c.politica = politica::frmAutPendRes();
+    return c;
+}
+
+int estadoDe(const QTreeWidgetItem* item)
+{
+    return static_cast<int>(vb::Val(frmLista::celda(item, kPosEstado)));
+}
+
+bool rechazada(int estado)
+{
+    return estado == estado_orden::kRechazadaImpresa || estado == estado_orden::kRechazadaSinImprimir;
+}
+
+// The order's state in its rows now; -1 when it cannot be read.
+int estadoEnBase(int nroOrden, int sucursal)
+{
+    const db::RecordsetPtr r = fncAbreRst(
+        QStringLiteral(
+            "SELECT MAX(estado) AS estado FROM NORQ.Consumo WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
+        {nroOrden, sucursal});
+    if (!r || r->eof() || r->value(0).isNull())
+        return -1;
+    return static_cast<int>(vb::Val(r->value(0)));
+}
+
+} // namespace
+
+frmAutPendRes::frmAutPendRes(QWidget* parent) : frmLista(configuracion(), parent)
+{
+    agregaBoton(2, QStringLiteral("Buscar"))->setEnabled(false);
+    agregaBoton(0, QStringLiteral("Imprimir"))->setEnabled(false);
+    agregaBoton(4, QStringLiteral("&Detalle"), QStringLiteral("Detalle de la Orden"), false);
+    agregaEspacio();
+    agregaBoton(1, QStringLiteral("Salir"), QStringLiteral("Sale del Formulario"));
+    ltwAutPenInf = agregaLista(QStringLiteral("ltwAutPenInf"),
+                               QStringLiteral("Auditadas Solicitud de Nuevos Informes"), &fraInformes);
+    fraInformes->hide();
+}
+
+std::vector<QVariant> frmAutPendRes::argumentosCabecera() const
+{
+    return {99};
+}
+
+std::vector<QVariant> frmAutPendRes::argumentosFilas() const
+{
+    return {ClaseConsumo, estado().OperadorSesion.gOperadoresID, argumentoObraSocial(), fechaDesde(),
+            fechaHasta()};
+}
+
+void frmAutPendRes::alAbrir()
+{
+    // The new-reports list takes the resolved list's columns, with their tags.
+    ltwAutPenInf->clearColumns();
+    for (int c = 0; c < lista->columnCount(); ++c) {
+        ltwAutPenInf->addColumn(lista->headerItem()->text(c), lista->columnTag(c), lista->columnWidth(c),
+                                lista->columnAlignment(c));
+    }
+    ltwAutPenInf->setView(ListView::lvwReport);
+}
+
+void frmAutPendRes::alElegirObraSocial(bool encontrada)
+{
+    Estado& e = estado();
+    if (encontrada) {
+        lista->clear();
+        // An insurer that takes attachments shows the new-reports list below the resolved one.
+        fraInformes->setVisible(e.gAdmiteAdj == 1);
+    }
+    cmdControl[4]->setVisible(encontrada && e.gAdmiteAdj == 1);
+    if (CboOS->currentIndex() >= 0)
+        cmdControl[2]->setEnabled(true);
+}
+
+void frmAutPendRes::despuesDeCargar(bool)
+{
+    llenaFilas(ltwAutPenInf, QStringLiteral("NORQ.pr_AutPenInfGrilla"),
+               {ClaseConsumo, estado().OperadorSesion.gOperadoresID,
+                static_cast<int>(vb::Val(txtCampos[1]->text())), fechaDesde(), fechaHasta()});
+}
+
+void frmAutPendRes::alMarcar(QTreeWidgetItem* item)
+{
+    if (item->treeWidget() == ltwAutPenInf) {
+        // Ticked or unticked: the order's attachments window, to add the reports audit asked for.
+        if (!ocupada_)
+            seguimiento::abreAdjuntos(nroOrden(item), true);
+        instala();
+        return;
+    }
+    // "Buscar" follows the last ticked row in list order; nothing changes when none is ticked.
+    for (QTreeWidgetItem* fila : filas(lista)) {
+        if (!lista->isChecked(fila))
+            continue;
+        cmdControl[0]->setEnabled(true);
+        cmdControl[2]->setEnabled(rechazada(estadoDe(fila)));
+    }
+}
+
+void frmAutPendRes::leeParametrosBonos()
+{
+    Estado& e = estado();
+    const auto lee = [](const char* clave) {
+        const QVariant v = fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
+                                         QStringLiteral(" (NombreCpo = '%1')").arg(QLatin1String(clave)));
+        return static_cast<int>(vb::Val(fncNulo(v, true)));
+    };
+    e.gWSBonosIAPOS = lee("WSBonosIAPOS");
+    e.gBonoxWS = lee("BonoxWS");
+}
+
+void frmAutPendRes::cmdControl_Click(int index)
+{
+    instala();
+    if (obraSocial().elegida)
+        leeParametrosBonos();
+    switch (index) {
+    case 0:
+        imprime();
+        break;
+    case 1:
+        close();
+        break;
+    case 2:
+        reabre();
+        break;
+    case 4:
+        detalle();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmAutPendRes::imprime()
+{
+    if (ocupada_)
+        return;
+    ocupada_ = true;
+    // While the run lasts (and waits on the voucher window) neither command can start it again.
+    const web::ComandoOcupado imprimir(cmdControl[0]);
+    const web::ComandoOcupado buscar(cmdControl[2]);
+    lista->setEnabled(false);
+    facturacion_ = {};
+    Estado& e = estado();
+    const int sucursal = e.OperadorSesion.gSucursal;
+    bool confirmada = false;
+    {
+        const desktop::WaitCursor espera;
+        confirmada = desktop::msgBox(QStringLiteral("IMPRIME ORDENES MARCADAS"), desktop::Buttons::YesNo,
+                                     desktop::Icon::Critical, {}, 2) == desktop::vbYes;
+        if (confirmada) {
+            std::vector<seguimiento::Fila> filasLista;
+            const auto items = filas(lista);
+            for (QTreeWidgetItem* item : items)
+                filasLista.push_back({nroOrden(item), lista->isChecked(item)});
+            std::vector<seguimiento::OrdenResuelta> ordenes;
+            for (const int i : seguimiento::primerasMarcadas(filasLista)) {
+                const QTreeWidgetItem* item = items[static_cast<std::size_t>(i)];
+                ordenes.push_back({nroOrden(item), estadoDe(item),
+                                   vb::parseNumber(celda(item, kPosCoseguro)).value_or(0),
+                                   static_cast<int>(vb::Val(celda(item, kPosClase))),
+                                   celda(item, kPosObserva) + celda(item, kPosAuditor)});
+            }
+            seguimiento::AccionesFacturacion a;
+            a.preguntaBonos = [] {
+                return desktop::msgBox(QStringLiteral("REALIZA VALIDACIÓN BONOS DIGITALES???"),
+                                       desktop::Buttons::YesNo, desktop::Icon::Information, {},
+                                       1) == desktop::vbYes;
+            };
+            a.validaBonos = [this](int nro) {
+                const QString r = seguimiento::fncValidaBonos(nro, ClaseConsumo);
+                instala();
+                return r;
+            };
+            a.estadoActual = [&](const seguimiento::OrdenResuelta& o) {
+                instala();
+                return estadoEnBase(o.nroOrden, sucursal);
+            };
+            a.imprime = [&](const seguimiento::OrdenResuelta& o) {
+                const ImpresionOrden r = fncImprimeOrden(
+                    o.nroOrden, static_cast<qint16>(sucursal), static_cast<quint8>(o.estado), o.observa,
+                    static_cast<qint16>(o.clase), 0, static_cast<qint16>(NroImagen()),
+                    QStringLiteral("ORDEN NRO.: "), QString());
+                instala();
+                return r.impresa;
+            };
+            a.factura = [&](const seguimiento::OrdenResuelta& o, int nuevo, QString& motivo) {
+                prdFacturaOrden(o.nroOrden, sucursal, nuevo);
+                if (orden::hayError()) {
+                    motivo = e.gErrTexto2;
+                    return false;
+                }
+                return true;
+            };
+            facturacion_ = seguimiento::imprimeYFactura(ordenes, e.gWSBonosIAPOS, e.gBonoxWS, a);
+        }
+    }
+    lista->setEnabled(true);
+    ocupada_ = false;
+    prdCargaLtw();
+    if (!facturacion_.fallas.isEmpty())
+        desktop::msgBox(facturacion_.fallas.join(u'\n'), desktop::Buttons::OK, desktop::Icon::Exclamation);
+}
+
+void frmAutPendRes::reabre()
+{
+    if (ocupada_)
+        return;
+    ocupada_ = true;
+    const web::ComandoOcupado buscar(cmdControl[2]);
+    const web::ComandoOcupado imprimir(cmdControl[0]);
+    lista->setEnabled(false);
+    const bool interna = ClaseConsumo != kClaseAmbulatoria;
+    const QString ventana = interna ? QStringLiteral("frmAutInt") : QStringLiteral("frmAutPrac");
+    std::vector<int> ordenes;
+    {
+        const desktop::WaitCursor espera;
+        int anterior = 0;
+        for (QTreeWidgetItem* item : filas(lista)) {
+            const int nro = nroOrden(item);
+            if (!lista->isChecked(item) || nro == anterior || !rechazada(estadoDe(item)))
+                continue;
+            if (std::find(ordenes.begin(), ordenes.end(), nro) == ordenes.end())
+                ordenes.push_back(nro);
+            anterior = nro;
+        }
+    }
+    lista->setEnabled(true);
+    // One order at a time: the window loads an order when it opens, so each waits for the previous
+    // one to be closed.
+    for (const int nro : ordenes) {
+        MiembrosVentana miembros = {{"ModificaSn", true}, {"NroOrden", nro}};
+        if (!interna)
+            miembros.emplace_back("ObraSoc", std::clamp(codigoObraSocial(), 0, 255));
+        QWidget* w = seguimiento::abreVentana(ventana, miembros);
+        if (!w) {
+            desktop::msgBox(
+                QStringLiteral("No se puede reabrir la orden %1: la ventana de %2 no está disponible.")
+                    .arg(nro)
+                    .arg(interna ? QStringLiteral("internaciones")
+                                 : QStringLiteral("autorizaciones ambulatorias")),
+                desktop::Buttons::OK, desktop::Icon::Exclamation);
+            break;
+        }
+        seguimiento::esperaCierre(w);
+        instala();
+    }
+    ocupada_ = false;
+    prdCargaLtw();
+}
+
+void frmAutPendRes::detalle()
+{
+    const auto items = filas(lista);
+    int anterior = 0;
+    for (QTreeWidgetItem* item : items) {
+        if (!lista->isChecked(item))
+            continue;
+        const int nro = nroOrden(item);
+        if (nro != anterior) {
+            seguimiento::abreAdjuntos(nro, false);
+            instala();
+            anterior = nro;
+        }
+        lista->setChecked(item, false);
+    }
+}
+
+} // namespace q

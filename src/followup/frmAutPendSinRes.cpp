@@ -1,0 +1,184 @@
+#include "followup/frmAutPendSinRes.h"
+
+#include "followup/Disenos.h"
+#include "followup/Seguimiento.h"
+#include "followup/Servicios.h"
+#include "followup/Solicitudes.h"
+#include "orders/CambiosEstado.h"
+#include "orders/Orden.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/report/VistaPrevia.h"
+#include "remote/ComandoOcupado.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+#include "startup/mmain00.h"
+#include "ui/ListView.h"
+
+#include <QPushButton>
+
+namespace q {
+
+namespace {
+
+ConfigLista configuracion()
+{
+    ConfigLista c;
+    c.nombreLista = QStringLiteral("ltwAutPenSinRes");
+    c.caption = QStringLiteral("Listado de Autorizaciones Pendientes Sin Resolver");
+    c.anchoTwips = 10020;
+    c.altoTwips = 7005;
+    c.procCabecera = QStringLiteral("NORQ.pr_AutPenSinResGrilla");
+    c.procFilas = QStringLiteral("NORQ.pr_AutPenSinResGrilla");
+    c.textoVacio = QStringLiteral("No existen Consumos Pendientes de Resolver");
+    c.politica = politica::frmAutPendSinRes();
+    return c;
+}
+
+} // namespace
+
+frmAutPendSinRes::frmAutPendSinRes(QWidget* parent) : frmLista(configuracion(), parent)
+{
+    agregaBoton(2, QStringLiteral("Anular"));
+    agregaBoton(3, QStringLiteral("Control de Respuesta"),
+                QStringLiteral("Controla si hay respuesta de los Auditores"), false);
+    agregaBoton(4, QStringLiteral("&Detalle"), QStringLiteral("Detalle de la Orden"), false);
+    agregaEspacio();
+    agregaBoton(0, QStringLiteral("Imprimir"));
+    agregaBoton(1, QStringLiteral("Salir"), QStringLiteral("Sale del Formulario"));
+}
+
+std::vector<QVariant> frmAutPendSinRes::argumentosCabecera() const
+{
+    return {0, ClaseConsumo, 0, 0};
+}
+
+std::vector<QVariant> frmAutPendSinRes::argumentosFilas() const
+{
+    return {1, ClaseConsumo, estado().OperadorSesion.gOperadoresID, argumentoObraSocial()};
+}
+
+void frmAutPendSinRes::alElegirObraSocial(bool encontrada)
+{
+    cmdControl[3]->setVisible(codigoObraSocial() == 23);
+    cmdControl[4]->setVisible(encontrada && estado().gAdmiteAdj == 1);
+    if (!encontrada) {
+        vaciaLista();
+        return;
+    }
+    if (cmdControl[0]->isVisible())
+        cmdControl[0]->setFocus();
+    prdCargaLtw();
+}
+
+void frmAutPendSinRes::cmdControl_Click(int index)
+{
+    instala();
+    switch (index) {
+    case 0:
+        imprimeLista();
+        break;
+    case 1:
+        close();
+        break;
+    case 2:
+        recorreMarcadas(QStringLiteral("ELIMINA ORDENES MARCADAS"), 0);
+        break;
+    case 3:
+        if (codigoObraSocial() == 23)
+            recorreMarcadas(QStringLiteral("Controla Respuesta de Auditores de Ordenes Marcadas"),
+                            seguimiento::kControlRespuesta);
+        break;
+    case 4:
+        detalle();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmAutPendSinRes::imprimeLista()
+{
+    Estado& e = estado();
+    e.gParamsSP = argumentosFilas();
+    e.gRstReporte = fncEjecutaSP(QStringLiteral("NORQ.pr_AutPenSinResGrilla"), e.gParamsSP);
+    if (!e.gRstReporte) {
+        desktop::msgBox(QString::number(e.gErrNro2) + QStringLiteral(" - ") + e.gErrTexto2,
+                        desktop::Buttons::OK, desktop::Icon::Critical);
+        return;
+    }
+    report::Grupo todo;
+    for (e.gRstReporte->moveFirst(); !e.gRstReporte->eof(); e.gRstReporte->moveNext()) {
+        report::Fila f;
+        for (int i = 0; i < e.gRstReporte->fieldCount(); ++i)
+            f.fija(e.gRstReporte->field(i).name, e.gRstReporte->value(i));
+        todo.detalle.push_back(std::move(f));
+    }
+    auto d = drAutPendRes();
+    d->control(QStringLiteral("Seccion4"), QStringLiteral("Image1")).imagen =
+        mmain00::IMG(NroImagen()).toImage();
+    d->control(QStringLiteral("Seccion4"), QStringLiteral("lblFecha")).texto =
+        e.gFechaServidor.toString(QStringLiteral("dd/MM/yyyy"));
+    vista_ = new report::VistaPrevia(report::maquetar(std::move(d), {todo}), mmain00::instancia());
+    vista_->setAttribute(Qt::WA_DeleteOnClose);
+    vista_->move(0, 0);
+    vista_->resize(11500 / 15, 7000 / 15);
+    vista_->show();
+}
+
+void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
+{
+    Estado& e = estado();
+    // While the maker's service answers, the list and this command wait: nothing goes twice.
+    const web::ComandoOcupado ocupado(cmdControl[modoWeb == 0 ? 2u : 3u]);
+    lista->setEnabled(false);
+    QStringList fallas;
+    {
+        const desktop::WaitCursor espera;
+        if (desktop::msgBox(pregunta, desktop::Buttons::YesNo, desktop::Icon::Critical, {}, 2) ==
+            desktop::vbYes) {
+            std::vector<seguimiento::Fila> filas;
+            for (QTreeWidgetItem* item : frmLista::filas(lista))
+                filas.push_back({nroOrden(item), lista->isChecked(item)});
+            const bool enLinea = codigoObraSocial() == 23;
+            for (const int i : seguimiento::primerasMarcadas(filas)) {
+                const int nro = filas[static_cast<std::size_t>(i)].nroOrden;
+                if (modoWeb == 0 && !enLinea) {
+                    prdAnulaOrden(nro, e.OperadorSesion.gSucursal, e.gFechaServidor);
+                    if (orden::hayError())
+                        fallas << QStringLiteral("Orden %1: %2").arg(nro).arg(e.gErrTexto2);
+                } else {
+                    seguimiento::prdWSSolicitud(nro, e.OperadorSesion.gSucursal,
+                                                modoWeb == 0 ? seguimiento::kAnulaSolicitud : modoWeb);
+                }
+                instala();
+            }
+        }
+    }
+    lista->setEnabled(true);
+    prdCargaLtw();
+    if (!fallas.isEmpty())
+        desktop::msgBox(QStringLiteral("No se pudieron anular:\n") + fallas.join(u'\n'), desktop::Buttons::OK,
+                        desktop::Icon::Critical);
+}
+
+void frmAutPendSinRes::detalle()
+{
+    std::vector<seguimiento::Fila> filas;
+    const auto items = frmLista::filas(lista);
+    for (QTreeWidgetItem* item : items)
+        filas.push_back({nroOrden(item), lista->isChecked(item)});
+    const auto primeras = seguimiento::primerasMarcadas(filas);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!filas[i].marcada)
+            continue;
+        if (k < primeras.size() && static_cast<std::size_t>(primeras[k]) == i) {
+            ++k;
+            seguimiento::abreAdjuntos(filas[i].nroOrden, true);
+            instala();
+        }
+        lista->setChecked(items[i], false);
+    }
+}
+
+} // namespace q

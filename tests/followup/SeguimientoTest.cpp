@@ -1,0 +1,175 @@
+#include "followup/Seguimiento.h"
+
+#include <gtest/gtest.h>
+
+using namespace q::seguimiento;
+
+TEST(SeguimientoLogica, SortKindGoesByPositionAlone)
+{
+    const std::pair<int, int> casos[] = {{1, 0},  {3, 0},  {6, 0},  {7, 2},  {8, 2},  {9, 1},
+                                         {10, 1}, {11, 1}, {12, 2}, {15, 2}, {16, 1}, {20, 1}};
+    for (const auto& [posicion, tipo] : casos)
+        EXPECT_EQ(tipoOrdenColumna(posicion), tipo) << posicion;
+}
+
+TEST(SeguimientoLogica, SearchTests)
+{
+    EXPECT_TRUE(coincideDocumento(QStringLiteral("0031000001"), 31000001)); // leading zeros match
+    EXPECT_TRUE(coincideDocumento(QString(), 0));                           // an empty cell reads 0
+    EXPECT_FALSE(coincideDocumento(QStringLiteral("31000002"), 31000001));
+    EXPECT_TRUE(contieneNombre(QStringLiteral(" QUIROGA ELENA "), QStringLiteral("elena")));
+    EXPECT_TRUE(contieneNombre(QStringLiteral("QUIROGA ELENA"), QStringLiteral(" ELE")));
+    EXPECT_FALSE(contieneNombre(QStringLiteral("QUIROGA ELENA"), QStringLiteral(" QUI"))); // blanks as typed
+    EXPECT_TRUE(comienzaNombre(QStringLiteral(" QUIROGA ELENA"), QStringLiteral("QUIR")));
+    EXPECT_FALSE(comienzaNombre(QStringLiteral("QUIROGA ELENA"), QStringLiteral("quir"))); // exact case
+    EXPECT_FALSE(comienzaNombre(QStringLiteral("QUIROGA ELENA"), QStringLiteral("ELENA")));
+    EXPECT_TRUE(esNumero(QStringLiteral(" 123 ")));
+    EXPECT_FALSE(esNumero(QStringLiteral("PEREZ")));
+    EXPECT_EQ(argumentoObraSocial(23, QStringLiteral("77")), 23);
+    EXPECT_EQ(argumentoObraSocial(20, QStringLiteral("20")), 20);
+}
+
+TEST(SeguimientoLogica, TickedRowsStandForTheirOrderOnce)
+{
+    // 5 | 5 (ticked, adjacent) | 6 not ticked | 7 | 5 again after a sort
+    const std::vector<Fila> filas = {{5, true}, {5, true}, {6, false}, {7, true}, {5, true}};
+    EXPECT_EQ(primerasMarcadas(filas), (std::vector<int>{0, 3, 4}));
+    EXPECT_EQ(ordenesMarcadas(filas), (std::vector<int>{5, 7}));
+    EXPECT_TRUE(primerasMarcadas({{1, false}, {2, false}}).empty());
+}
+
+namespace {
+
+// The run's steps as a log, with a failure planted where a case asks for one.
+struct Guion {
+    std::vector<QString> pasos;
+    bool respuestaPregunta = true;
+    QString respuestaBonos = QStringLiteral("S");
+    int fallaImpresion = 0;
+    int fallaFactura = 0;
+    std::map<int, int> estadoEnBase; // order -> state the database holds now
+
+    AccionesFacturacion acciones()
+    {
+        AccionesFacturacion a;
+        a.preguntaBonos = [this] {
+            pasos.push_back(QStringLiteral("pregunta"));
+            return respuestaPregunta;
+        };
+        a.validaBonos = [this](int n) {
+            pasos.push_back(QStringLiteral("bonos %1").arg(n));
+            return respuestaBonos;
+        };
+        a.estadoActual = [this](const OrdenResuelta& o) {
+            const auto it = estadoEnBase.find(o.nroOrden);
+            return it == estadoEnBase.end() ? o.estado : it->second;
+        };
+        a.imprime = [this](const OrdenResuelta& o) {
+            pasos.push_back(QStringLiteral("imprime %1").arg(o.nroOrden));
+            return o.nroOrden != fallaImpresion;
+        };
+        a.factura = [this](const OrdenResuelta& o, int nuevo, QString& motivo) {
+            pasos.push_back(QStringLiteral("factura %1 %2").arg(o.nroOrden).arg(nuevo));
+            if (o.nroOrden == fallaFactura) {
+                motivo = QStringLiteral("bloqueada");
+                return false;
+            }
+            return true;
+        };
+        return a;
+    }
+};
+
+} // namespace
+
+TEST(SeguimientoLogica, EachOrderPrintedAndBilledOnceAndAFailureLeavesOnlyItsOrderUnbilled)
+{
+    const std::vector<OrdenResuelta> tres = {{1, 17, 0, 0, {}}, {2, 18, 0, 0, {}}, {3, 17, 0, 0, {}}};
+    {
+        Guion g;
+        g.fallaImpresion = 2;
+        const auto r = imprimeYFactura(tres, 0, 0, g.acciones());
+        EXPECT_EQ(r.impresas, (std::vector<int>{1, 3}));
+        EXPECT_EQ(r.facturadas, (std::vector<int>{1, 3}));
+        EXPECT_EQ(g.pasos, (std::vector<QString>{"imprime 1", "factura 1 7", "imprime 2", "imprime 3",
+                                                 "factura 3 7"}));
+        ASSERT_EQ(r.fallas.size(), 1);
+        EXPECT_TRUE(r.fallas[0].startsWith(QStringLiteral("Orden 2:")));
+    }
+    {
+        Guion g;
+        g.fallaFactura = 2;
+        const auto r = imprimeYFactura(tres, 0, 0, g.acciones());
+        EXPECT_EQ(r.impresas, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(r.facturadas, (std::vector<int>{1, 3}));
+        EXPECT_TRUE(r.fallas.join(QString()).contains(QStringLiteral("bloqueada")));
+    }
+    {
+        // Lines of one order apart in the list (after a sort), and one printed elsewhere meanwhile.
+        Guion g;
+        g.estadoEnBase[3] = 7;
+        const auto r =
+            imprimeYFactura({{1, 17, 0, 0, {}}, {3, 17, 0, 0, {}}, {1, 17, 0, 0, {}}}, 0, 0, g.acciones());
+        EXPECT_EQ(g.pasos, (std::vector<QString>{"imprime 1", "factura 1 7"}));
+        EXPECT_EQ(r.fallas.size(), 1);
+    }
+}
+
+TEST(SeguimientoLogica, VoucherOfferAndStatesNotPrinted)
+{
+    struct Caso {
+        const char* nombre;
+        OrdenResuelta orden;
+        int ws, porWS;
+        bool responde;
+        const char* bonos;
+        std::vector<QString> pasos;
+    };
+    const Caso casos[] = {
+        {"approved with co-payment, asked, Yes, validated",
+         {5, 17, 10.5, 0, {}},
+         1,
+         0,
+         true,
+         "S",
+         {"pregunta", "bonos 5", "imprime 5", "factura 5 7"}},
+        {"asked, No: printed all the same",
+         {5, 17, 10.5, 0, {}},
+         1,
+         0,
+         false,
+         "S",
+         {"pregunta", "imprime 5", "factura 5 7"}},
+        {"vouchers refused: neither printed nor billed",
+         {5, 17, 10.5, 0, {}},
+         1,
+         0,
+         true,
+         "N",
+         {"pregunta", "bonos 5"}},
+        {"BonoxWS 1: no question",
+         {5, 17, 10.5, 0, {}},
+         1,
+         1,
+         true,
+         "S",
+         {"bonos 5", "imprime 5", "factura 5 7"}},
+        {"no co-payment: no offer", {5, 17, 0, 0, {}}, 1, 0, true, "S", {"imprime 5", "factura 5 7"}},
+        {"insurer without the service", {5, 17, 10.5, 0, {}}, 0, 1, true, "S", {"imprime 5", "factura 5 7"}},
+        {"rejected: printed and marked 8",
+         {6, 18, 10.5, 0, {}},
+         1,
+         0,
+         true,
+         "S",
+         {"imprime 6", "factura 6 8"}},
+        {"state 10: nothing", {7, 10, 0, 0, {}}, 1, 0, true, "S", {}},
+    };
+    for (const Caso& c : casos) {
+        Guion g;
+        g.respuestaPregunta = c.responde;
+        g.respuestaBonos = QString::fromLatin1(c.bonos);
+        imprimeYFactura({c.orden}, c.ws, c.porWS, g.acciones());
+        EXPECT_EQ(g.pasos, c.pasos) << c.nombre;
+    }
+}

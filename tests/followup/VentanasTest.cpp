@@ -1,0 +1,455 @@
+#include "followup/Ventanas.h"
+#include "followup/Servicios.h"
+#include "followup/frmAutPendRes.h"
+#include "followup/frmAutPendSinRes.h"
+#include "followup/frmAutRea.h"
+#include "platform/desktop/ScriptedDesktop.h"
+#include "platform/report/VistaPrevia.h"
+#include "refdb/Secretos.h"
+#include "startup/Estado.h"
+#include "startup/Login.h"
+#include "startup/ObraSocial.h"
+#include "startup/mmain00.h"
+#include "support/BaseDemo.h"
+#include "support/Pdf.h"
+#include "support/PeerFalso.h"
+#include "support/TempHome.h"
+#include "ui/ListView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDebug>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace q;
+
+namespace {
+
+const std::string kPdfAmbulatorio = "/modulos/orden/listarOrdenPractica.php";
+
+// The demo operator logged in, on a fresh reference database, with its settings folder, a fake
+// maker's peer and scripted dialogs; the seams of the windows the lists open record their calls.
+class Seguimiento : public ::testing::Test {
+protected:
+    Seguimiento()
+    {
+        refdb::escribirSecretos(home.path());
+        testsupport::apuntaServiciosA(peer);
+        estado().gDirTemp = home.path() + u'/';
+        estado().gFechaServidor = testsupport::BaseDemo::fechaServidor();
+        // Only the follow-up demo's orders: other parts' demo rows would make the lists depend on them.
+        for (const char* os : {"bdOS20", "bdOS23", "bdOS40"})
+            base.ejecutar(QString::fromLatin1(os),
+                          QStringLiteral("DELETE FROM Consumo WHERE Nro_Orden NOT BETWEEN 701 AND 715"));
+        EXPECT_EQ(fncLogin(1001, QStringLiteral("demo")), LoginAceptado);
+        prdCargaOperadorLogin();
+        prdCargaObrasSociales();
+        seguimiento::instalaAdjuntos([this](int nro, bool nuevo) { adjuntos.emplace_back(nro, nuevo); });
+        seguimiento::instalaAbreVentana(
+            [this](const QString& nombre, const MiembrosVentana& miembros) -> QWidget* {
+                abiertas.emplace_back(nombre, miembros);
+                if (!ventanaFalsa)
+                    return nullptr;
+                ventanaFalsa->show();
+                // The operator closes the reopened window a moment later.
+                QTimer::singleShot(100, ventanaFalsa.get(), [w = ventanaFalsa.get()] { w->close(); });
+                return ventanaFalsa.get();
+            });
+    }
+    ~Seguimiento() override
+    {
+        seguimiento::instalaAdjuntos({});
+        seguimiento::instalaAbreVentana({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<report::VistaPrevia*>(w))
+                w->close();
+        estado().reset();
+    }
+
+    template <class W> void elige(W& w, int codigo)
+    {
+        w.CboOS->setCurrentIndex(w.CboOS->findData(codigo));
+        w.CboOS_Click();
+    }
+    static QStringList ordenes(const ListView* l)
+    {
+        QStringList r;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            r << l->topLevelItem(i)->text(0);
+        return r;
+    }
+    static void marca(ListView* l, const QString& nro)
+    {
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0) == nro) {
+                l->setChecked(l->topLevelItem(i), true);
+                return;
+            }
+        ADD_FAILURE() << "no row of order " << nro.toStdString();
+    }
+    int estadoOrden(const QString& catalogo, int nro)
+    {
+        return base
+            .valor(catalogo, QStringLiteral("SELECT MAX(estado) FROM Consumo WHERE Nro_Orden = %1").arg(nro))
+            .toInt();
+    }
+    std::size_t pedidosDe(const std::string& camino, int nro)
+    {
+        std::size_t n = 0;
+        for (const auto& p : peer.peticiones())
+            if (p.camino == camino &&
+                p.cuerpo.find("nroorden=" + std::to_string(nro) + "&") != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    testsupport::TempHome home;
+    testsupport::BaseDemo base;
+    testsupport::PeerFalso peer;
+    desktop::ScriptedDesktop desk;
+    std::vector<std::pair<int, bool>> adjuntos;
+    std::vector<std::pair<QString, MiembrosVentana>> abiertas;
+    std::unique_ptr<QWidget> ventanaFalsa;
+};
+
+} // namespace
+
+TEST_F(Seguimiento, DayListFilledSortedSearchedAndReprinted)
+{
+    frmAutRea w;
+    w.ClaseConsumo = 0;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Ambulatorias"));
+    EXPECT_EQ(w.txtFecha->text(), QStringLiteral("15/05/2024"));
+    elige(w, 40);
+    EXPECT_FALSE(w.cmdControl[4]->isVisible()); // annulment: IAPOS only
+    EXPECT_FALSE(w.cmdControl[3]->isVisible()); // the insurer takes no attachments
+    EXPECT_EQ(w.lista->topLevelItemCount(), 0); // nothing until "&Buscar"
+
+    w.cmdControl_Click(2);
+    // Order 701 (two lines) and 711 (printed); the annulled 710 and the pending ones are not listed.
+    EXPECT_EQ(ordenes(w.lista), (QStringList{"701", "701", "711"}));
+    EXPECT_TRUE(w.cmdB->isEnabled());
+
+    // Column 1 twice: descending, then ascending, as numbers.
+    w.ColumnClick(w.lista, 1);
+    EXPECT_EQ(ordenes(w.lista), (QStringList{"711", "701", "701"}));
+    w.ColumnClick(w.lista, 1);
+    EXPECT_EQ(ordenes(w.lista), (QStringList{"701", "701", "711"}));
+
+    // The search by a name fragment in lower case, then the next match, then none.
+    desk.input(QStringLiteral("quiroga"));
+    w.cmdB_Click();
+    EXPECT_EQ(desk.inputRequests().back(),
+              std::make_pair(QStringLiteral("Nro de Documento o Apellido Beneficiario"),
+                             QStringLiteral("Ordenes")));
+    EXPECT_EQ(w.lista->currentItem(), w.lista->topLevelItem(0));
+    EXPECT_TRUE(w.cmdSigue->isVisible());
+    w.cmdSigue_Click();
+    EXPECT_EQ(w.lista->currentItem(), w.lista->topLevelItem(1));
+    w.cmdSigue_Click();
+    EXPECT_EQ(w.lista->currentItem(), w.lista->topLevelItem(2)); // QUIROGA TOMAS
+    w.cmdSigue_Click();
+    EXPECT_FALSE(w.cmdSigue->isVisible());
+    // By document: the first row of that number.
+    desk.input(QStringLiteral("31000004"));
+    w.cmdB_Click();
+    EXPECT_EQ(w.lista->currentItem(), w.lista->topLevelItem(2));
+
+    // Ticking enables the re-print; each ticked order is re-printed once.
+    EXPECT_FALSE(w.cmdControl[0]->isEnabled());
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    EXPECT_EQ(w.lista->isChecked(w.lista->topLevelItem(1)), false); // this list ticks lines alone
+    w.lista->setChecked(w.lista->topLevelItem(1), true);
+    EXPECT_TRUE(w.cmdControl[0]->isEnabled());
+    w.cmdControl_Click(0);
+    EXPECT_EQ(w.vistasAbiertas(), 1);
+
+    // Another day empties the list; a day without orders says so.
+    w.txtFecha->setText(QStringLiteral("14/05/2024"));
+    EXPECT_EQ(w.lista->topLevelItemCount(), 0);
+    w.cmdControl_Click(2);
+    EXPECT_EQ(desk.texts().back(), QStringLiteral("No existen Consumos registrados para esta FECHA "));
+    EXPECT_FALSE(w.cmdB->isEnabled());
+    w.close();
+}
+
+TEST_F(Seguimiento, DayListAnnulsForIaposOnly)
+{
+    frmAutRea w;
+    w.show();
+    elige(w, 20);
+    EXPECT_TRUE(w.cmdControl[4]->isVisible());
+    EXPECT_TRUE(w.cmdControl[3]->isVisible());
+    w.cmdControl_Click(2);
+    ASSERT_EQ(ordenes(w.lista), (QStringList{"701", "701", "711"}));
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    w.lista->setChecked(w.lista->topLevelItem(1), true);
+
+    desk.answer(desktop::vbNo);
+    w.cmdControl_Click(4);
+    EXPECT_EQ(desk.messages().back().text, QStringLiteral("ELIMINA ORDENES MARCADAS"));
+    EXPECT_EQ(desk.messages().back().defaultButton, 2);
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS20"), 701), 0);
+    EXPECT_TRUE(w.lista->isChecked(w.lista->topLevelItem(0)));
+
+    desk.answer(desktop::vbYes);
+    w.cmdControl_Click(4);
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS20"), 701), 3);
+    EXPECT_EQ(ordenes(w.lista), QStringList{"711"}); // read again
+
+    // Attachments: one window per ticked order, view only.
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    w.cmdControl_Click(3);
+    EXPECT_EQ(adjuntos, (std::vector<std::pair<int, bool>>{{711, false}}));
+
+    elige(w, 40);
+    EXPECT_FALSE(w.cmdControl[4]->isVisible());
+    w.close();
+}
+
+TEST_F(Seguimiento, PendingListTicksWholeOrdersAnnulsOncePrintsItsReport)
+{
+    frmAutPendSinRes w;
+    w.show();
+    elige(w, 40); // the list comes with the choice
+    EXPECT_EQ(ordenes(w.lista), (QStringList{"703", "703", "703", "713"}));
+    EXPECT_FALSE(w.cmdControl[3]->isVisible()); // on-line control: insurer 23 only
+
+    // One line ticks its whole order; unticking any line unticks it.
+    w.lista->setChecked(w.lista->topLevelItem(1), true);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w.lista->isChecked(w.lista->topLevelItem(i)));
+    EXPECT_FALSE(w.lista->isChecked(w.lista->topLevelItem(3)));
+    w.lista->setChecked(w.lista->topLevelItem(2), false);
+    EXPECT_FALSE(w.lista->isChecked(w.lista->topLevelItem(0)));
+
+    // The list report: the rows' values on a PDF.
+    w.cmdControl_Click(0);
+    ASSERT_NE(w.ultimaVista(), nullptr);
+    const QString carpeta = testsupport::carpetaSalida(QStringLiteral("pendientes"));
+    ASSERT_TRUE(w.ultimaVista()->exportaPdf(carpeta + QStringLiteral("/lista.pdf")));
+    const QString texto = testsupport::textoPdf(carpeta + QStringLiteral("/lista.pdf"));
+    for (const char* valor : {"Informe de Autorizaciones Pendientes", "15/05/2024", "VILLALBA NORMA",
+                              "QUIROGA ELENA", "34.03.05", "25.01.01", "PLAN GENERAL", "OSLOCAL", "713"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(valor))) << valor;
+
+    // "Anular" on an order of three lines annuls it once; No changes nothing; the list is read again.
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    desk.answer(desktop::vbNo);
+    w.cmdControl_Click(2);
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS40"), 703), 9);
+    EXPECT_TRUE(w.lista->isEnabled());
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    desk.answer(desktop::vbYes);
+    w.cmdControl_Click(2);
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS40"), 703), 3);
+    EXPECT_EQ(
+        base.valor(QStringLiteral("bdOS40"), QStringLiteral("SELECT COUNT(DISTINCT Fecha_Anul) FROM Consumo "
+                                                            "WHERE Nro_Orden = 703"))
+            .toInt(),
+        1);
+    EXPECT_EQ(ordenes(w.lista), QStringList{"713"});
+
+    // Attachments with new documents allowed, once per order; the rows are unticked.
+    elige(w, 20); // IAPOS takes attachments
+    EXPECT_TRUE(w.cmdControl[4]->isVisible());
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    w.cmdControl_Click(4);
+    EXPECT_EQ(adjuntos, (std::vector<std::pair<int, bool>>{{703, true}}));
+    EXPECT_TRUE(Seguimiento::ordenes(w.lista).size() == 4 && !w.lista->isChecked(w.lista->topLevelItem(0)));
+
+    // An insurer without pending orders says so.
+    base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("DELETE FROM Consumo WHERE estado = 9"));
+    elige(w, 40);
+    EXPECT_EQ(desk.texts().back(), QStringLiteral("No existen Consumos Pendientes de Resolver"));
+    EXPECT_FALSE(w.cmdB->isEnabled());
+    w.close();
+}
+
+TEST_F(Seguimiento, PendingListAsksInsurer23sAuditorsAndCancelsRequests)
+{
+    frmAutPendSinRes w;
+    w.show();
+    elige(w, 23);
+    ASSERT_EQ(ordenes(w.lista), (QStringList{"703", "703", "703", "713"}));
+    EXPECT_TRUE(w.cmdControl[3]->isVisible());
+    const std::string control = "/modulos/ws/consultasol_osceara.php";
+    const std::string anula = "/modulos/ws/anulasol_osceara.php";
+
+    // Both orders ticked: one call each, one "RESPUESTA" box each; 713 has no request number.
+    peer.responde(control, {200, R"({"estado":"A"})"});
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    w.lista->setChecked(w.lista->topLevelItem(3), true);
+    desk.answer(desktop::vbYes);
+    w.cmdControl_Click(3);
+    const auto pedidos = peer.peticiones();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[0].cuerpo, "cuil_prestador=30712345679&nro_afil=31000003%2F01&nro_sol=55003");
+    EXPECT_EQ(pedidos[0].encabezado("cod_obsoc"), "13");
+    EXPECT_EQ(pedidos[1].cuerpo, "cuil_prestador=30712345679&nro_afil=31000001%2F00&nro_sol=0");
+    std::vector<desktop::Message> respuestas;
+    for (const auto& m : desk.messages())
+        if (m.title == QLatin1String("RESPUESTA"))
+            respuestas.push_back(m);
+    ASSERT_EQ(respuestas.size(), 2u);
+    EXPECT_EQ(respuestas[0].text,
+              QStringLiteral("Nro Orden: 703\r\nNro Solicitud: 55003\r\nEstado : APROBADA POR AUDITORIA"));
+    EXPECT_EQ(respuestas[1].text,
+              QStringLiteral("Nro Orden: 713\r\nNro Solicitud: 0\r\nEstado : APROBADA POR AUDITORIA"));
+    // The procedure approved 703; the reload no longer lists it.
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS23"), 703), 17);
+    EXPECT_EQ(ordenes(w.lista), QStringList{"713"});
+
+    // "Anular" for insurer 23 cancels at the maker's service; a failed call says so and changes nothing.
+    peer.responde(anula, {500, "caido"});
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    desk.clear();
+    desk.answer(desktop::vbYes);
+    w.cmdControl_Click(2);
+    EXPECT_TRUE(desk.texts().contains(QStringLiteral("Error al conectar al Web Service")));
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS23"), 713), 9);
+    // An answer the evaluation cannot read is no answer either.
+    peer.responde(anula, {200, "no es json"});
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    desk.clear();
+    desk.answer(desktop::vbYes);
+    w.cmdControl_Click(2);
+    EXPECT_TRUE(desk.texts().contains(QStringLiteral("Error al conectar al Web Service")));
+    w.close();
+}
+
+TEST_F(Seguimiento, ResolvedListPrintsAndBillsEachOrderOnceAndAFailureLeavesOnlyItsOrder)
+{
+    peer.responde(kPdfAmbulatorio, {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    // The billing mark of order 706 fails half way through the run.
+    base.valor(QStringLiteral("bdOS20"),
+               QStringLiteral("CREATE TRIGGER falla806 BEFORE UPDATE ON Consumo WHEN "
+                              "NEW.Nro_Orden = 706 BEGIN SELECT RAISE(ABORT, 'bloqueada'); END"));
+    frmAutPendRes w;
+    w.show();
+    EXPECT_EQ(w.txtCampos[8]->text(), QStringLiteral("15/04/2024"));
+    elige(w, 20);
+    EXPECT_TRUE(w.cmdControl[2]->isEnabled());
+    EXPECT_FALSE(w.cmdControl[0]->isEnabled());
+    EXPECT_TRUE(w.fraInformes->isVisibleTo(&w)); // IAPOS takes attachments
+    w.cmdControl_Click(2);                       // "Buscar" with nothing ticked only reads the lists
+    ASSERT_EQ(ordenes(w.lista), (QStringList{"705", "705", "706", "707", "708"}));
+    EXPECT_EQ(ordenes(w.ltwAutPenInf), QStringList{"709"});
+
+    // "Buscar" follows the last ticked row: 706 (18) enables it, 707 (10) below disables it.
+    marca(w.lista, QStringLiteral("706"));
+    EXPECT_TRUE(w.cmdControl[2]->isEnabled());
+    EXPECT_TRUE(w.cmdControl[0]->isEnabled());
+    marca(w.lista, QStringLiteral("707"));
+    EXPECT_FALSE(w.cmdControl[2]->isEnabled());
+    marca(w.lista, QStringLiteral("705"));
+    marca(w.lista, QStringLiteral("708"));
+
+    desk.answer(desktop::vbYes); // IMPRIME ORDENES MARCADAS
+    desk.answer(desktop::vbNo);  // no voucher validation for 705: printed all the same
+    w.cmdControl_Click(0);
+    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("IMPRIME ORDENES MARCADAS"));
+    EXPECT_EQ(desk.messages()[1].text, QStringLiteral("REALIZA VALIDACIÓN BONOS DIGITALES???"));
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 705), 1u);
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 706), 1u);
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 707), 0u); // state 10 is never printed
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 708), 1u);
+    const QString os = QStringLiteral("bdOS20");
+    EXPECT_EQ(estadoOrden(os, 705), 7);
+    EXPECT_EQ(estadoOrden(os, 708), 7);
+    EXPECT_EQ(estadoOrden(os, 706), 18); // its mark failed: left as it was
+    EXPECT_EQ(
+        base.valor(os, QStringLiteral("SELECT SUM(FacturadoSN) FROM Consumo WHERE Nro_Orden = 706")).toInt(),
+        0);
+    EXPECT_EQ(w.ultimaFacturacion().facturadas, (std::vector<int>{705, 708}));
+    EXPECT_TRUE(desk.texts().back().contains(QStringLiteral("Orden 706")));
+    // The lists are read again: the billed orders are gone, the failed one is still there.
+    EXPECT_EQ(ordenes(w.lista), (QStringList{"706", "707"}));
+    EXPECT_FALSE(w.lista->isChecked(w.lista->topLevelItem(0)));
+
+    // A second run after the fault is mended prints and bills 706 once.
+    base.ejecutar(os, QStringLiteral("DROP TRIGGER falla806"));
+    marca(w.lista, QStringLiteral("706"));
+    desk.answer(desktop::vbYes);
+    w.cmdControl_Click(0);
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 706), 2u);
+    EXPECT_EQ(estadoOrden(os, 706), 8);
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 705), 1u);
+    w.close();
+}
+
+TEST_F(Seguimiento, ResolvedListNoPrintsNothingAndVouchersWithoutTheirWindowAreNotValidated)
+{
+    peer.responde(kPdfAmbulatorio, {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    frmAutPendRes w;
+    w.show();
+    elige(w, 20);
+    w.cmdControl_Click(2);
+    marca(w.lista, QStringLiteral("705"));
+    desk.answer(desktop::vbNo);
+    w.cmdControl_Click(0);
+    EXPECT_EQ(peer.cantidad(), 0u);
+    EXPECT_EQ(ordenes(w.lista).size(), 5);
+
+    // Yes to the vouchers: the validation window is not there, so 705 is neither printed nor billed.
+    marca(w.lista, QStringLiteral("705"));
+    desk.answer(desktop::vbYes);
+    desk.answer(desktop::vbYes);
+    w.cmdControl_Click(0);
+    EXPECT_EQ(abiertas.at(0).first, QStringLiteral("frmValidaTramos"));
+    EXPECT_EQ(peer.cantidad(), 0u);
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS20"), 705), 17);
+    w.close();
+}
+
+TEST_F(Seguimiento, ResolvedListReopensRejectedOrdersOneAfterAnotherAndAddsRequestedReports)
+{
+    frmAutPendRes w;
+    w.ClaseConsumo = 0;
+    w.show();
+    elige(w, 20);
+    w.cmdControl_Click(2);
+
+    // Without the ambulatory window: the operator is told, nothing else happens.
+    marca(w.lista, QStringLiteral("706"));
+    w.cmdControl_Click(2);
+    EXPECT_TRUE(desk.texts().back().startsWith(QStringLiteral("No se puede reabrir la orden 706")));
+
+    // With it: the window takes the order and the list waits until it is closed, then reads again.
+    ventanaFalsa = std::make_unique<QWidget>();
+    marca(w.lista, QStringLiteral("706"));
+    w.cmdControl_Click(2);
+    ASSERT_EQ(abiertas.size(), 2u);
+    EXPECT_EQ(abiertas[1].first, QStringLiteral("frmAutPrac"));
+    QStringList miembros;
+    for (const auto& [nombre, valor] : abiertas[1].second)
+        miembros << QStringLiteral("%1=%2").arg(QLatin1String(nombre), valor.toString());
+    EXPECT_EQ(miembros, (QStringList{"ModificaSn=true", "NroOrden=706", "ObraSoc=20"}));
+    EXPECT_FALSE(ventanaFalsa->isVisible());
+    EXPECT_FALSE(w.lista->isChecked(w.lista->topLevelItem(0))); // read again
+
+    // The new-reports list: ticking or unticking a row opens its order's attachments to add reports.
+    ASSERT_EQ(ordenes(w.ltwAutPenInf), QStringList{"709"});
+    w.ltwAutPenInf->setChecked(w.ltwAutPenInf->topLevelItem(0), true);
+    w.ltwAutPenInf->setChecked(w.ltwAutPenInf->topLevelItem(0), false);
+    EXPECT_EQ(adjuntos, (std::vector<std::pair<int, bool>>{{709, true}, {709, true}}));
+
+    // "&Detalle" of ticked orders: view only, once per order, rows unticked.
+    marca(w.lista, QStringLiteral("705"));
+    w.cmdControl_Click(4);
+    EXPECT_EQ(adjuntos.back(), std::make_pair(705, false));
+    EXPECT_EQ(adjuntos.size(), 3u);
+    EXPECT_TRUE(frmLista::marcadas(w.lista).empty());
+    w.close();
+}
+
+TEST(SeguimientoVentanas, EveryListIsRegisteredWithTheMainWindow)
+{
+    registraVentanasSeguimiento();
+    for (const char* nombre : {"frmAutRea", "frmAutPendSinRes", "frmAutPendRes"})
+        EXPECT_TRUE(mmain00::ventanaRegistrada(QString::fromLatin1(nombre))) << nombre;
+}
