@@ -1,5 +1,6 @@
 #include "ambulatory/Elegibilidad.h"
 
+#include "orders/Bonos.h"
 #include "search/Busqueda.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -115,7 +116,7 @@ private:
     {
         r_.MensajeCobertura = fncMensajesCobertura(campo("sdt_cob"));
         r_.MensajeCoberturaSN = !vb::Trim(r_.MensajeCobertura).isEmpty();
-        r_.motivo = QStringLiteral("0");
+        r_.motivo = QString::number(estado().gCodBajaOrden);
     }
 
     void completa()
@@ -402,8 +403,13 @@ bool prdAlertasBeneficiario(int tipoDocumento, double nroDocumento)
 
 QString fncMensajesCobertura(const QString& sdtCob)
 {
-    Q_UNUSED(sdtCob);
-    return {};
+    estado().gCodBajaOrden = 0;
+    if (vb::Trim(sdtCob).isEmpty())
+        return {};
+    const QString mensajes = fncRtaIapos(sdtCob);
+    if (!vb::Trim(mensajes).isEmpty())
+        desktop::msgBox(mensajes, Buttons::OK, Icon::Critical, QStringLiteral("Datos del Afiliado"));
+    return mensajes;
 }
 
 Etiqueta fncAvisoBeneficiario(const QString& credencial, const QString& mensajeCobertura, const QString& subroga)

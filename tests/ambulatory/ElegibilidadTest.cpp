@@ -253,3 +253,33 @@ TEST_F(Elegibilidad, LongestWaitingPeriodOfThePersonElseOfThePlan)
     EXPECT_EQ(wfncMaxDiasCar(1, 28100001, 1), 400); // the plan's
     EXPECT_EQ(wfncMaxDiasCar(2, 28100010, 7), 0);   // none
 }
+
+TEST_F(Elegibilidad, InsurerCoverageStatesAreShownAndTheirReasonGoesWithTheOrder)
+{
+    // Insurer 20's service answers the coverage states of the beneficiary.
+    eligeObraSocial(20);
+    const auto afiliado = [](const std::string& sdtCob) -> testsupport::RespuestaGuion {
+        return {200, R"([{"nroafil":"28100006","apenom":"SUBROGADO FELIX","nrodoc":"28100006","tipodoc":"1",)"
+                     R"("cod_plan":"1","desplan":"PLAN GENERAL","edad":"42","sdt_cob":")" + sdtCob + R"("}])"};
+    };
+    peer.responde("/modulos/ws/afil_iapos.php", afiliado("1:AL DIA[3:AFILIADO DADO DE BAJA"));
+    const ResultadoElegibilidad r = controla(QStringLiteral("28100006"));
+    EXPECT_EQ(r.rechazo, Rechazo::Ninguno);
+    EXPECT_TRUE(r.MensajeCoberturaSN);
+    EXPECT_EQ(r.MensajeCobertura, QStringLiteral("AFILIADO DADO DE BAJA  "));
+    EXPECT_EQ(r.motivo, QStringLiteral("31"));
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("AFILIADO DADO DE BAJA  "));
+    EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Datos del Afiliado"));
+    EXPECT_EQ(desk.messages()[0].icon, Icon::Critical);
+    EXPECT_TRUE(r.aviso.visible);
+    EXPECT_TRUE(r.aviso.texto.startsWith(QStringLiteral("AFILIADO DADO DE BAJA    ")));
+
+    // A state that does not block: no message, no reason; the next beneficiary starts without them.
+    peer.responde("/modulos/ws/afil_iapos.php", afiliado("1:AL DIA"));
+    desk.clear();
+    const ResultadoElegibilidad otro = controla(QStringLiteral("28100006"));
+    EXPECT_FALSE(otro.MensajeCoberturaSN);
+    EXPECT_EQ(otro.motivo, QStringLiteral("0"));
+    EXPECT_TRUE(desk.messages().empty());
+}
