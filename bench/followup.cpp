@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr int kLineas = 1'000'000;
+// QUORVALINDO_BENCH_LINEAS makes a smaller catalog for a quick look.
+const int kLineas = qEnvironmentVariableIsSet("QUORVALINDO_BENCH_LINEAS")
+                        ? qEnvironmentVariableIntValue("QUORVALINDO_BENCH_LINEAS")
+                        : 1'000'000;
 constexpr int kPendientes = 10'000;
 constexpr int kObraSocial = 40;
 constexpr int kOperador = 101; // the demo operator 1 in an insurer catalog
@@ -31,6 +34,7 @@ struct Datos {
     std::unique_ptr<QTemporaryDir> dir = refdb::carpetaTemporal();
     Datos()
     {
+        refdb::registrarProcedimientos();
         refdb::crearDemo(dir->path());
         refdb::generar(dir->path(), kCatalogo, kLineas);
         // 10,000 of the generated lines pending in audit become the demo operator's ambulatory ones.
@@ -89,7 +93,10 @@ struct Crudo {
     int llenar()
     {
         arbol.clear();
+        q::estado().gConexion = refdb::cadenaConexion(datos().dir->path(), kCatalogo);
         const db::RecordsetPtr rst = q::fncEjecutaSP(kProcedimiento, argumentos);
+        if (!rst)
+            return 0;
         const int campos = rst->fieldCount();
         arbol.setColumnCount(campos);
         QList<QTreeWidgetItem*> filas;
@@ -128,8 +135,11 @@ BENCHMARK(BM_QTreeWidgetCrudo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
+    // No box may wait for an answer nobody gives: an OK box is answered, anything else fails.
+    const desktop::ScriptedDesktop sinDialogos;
     bench::Arranque arranque(argc, argv);
-    const desktop::ScriptedDesktop sinDialogos; // an empty list would say so in a box
+    for (const QString& t : sinDialogos.texts())
+        std::printf("shown: %s\n", qPrintable(t));
 
     datos();
     Programa p;
@@ -142,6 +152,15 @@ int main(int argc, char** argv)
         tc.push_back(bench::ms([&] { filasCrudo = c.llenar(); }));
         razones.push_back(tp.back() / tc.back());
     }
+    std::vector<double> tq;
+    for (int i = 0; i < 5; ++i)
+        tq.push_back(bench::ms([&] {
+            q::estado().gConexion = refdb::cadenaConexion(datos().dir->path(), kCatalogo);
+            benchmark::DoNotOptimize(q::fncEjecutaSP(kProcedimiento, c.argumentos));
+        }));
+    std::printf("of which the procedure into a record set: %.1f ms\n", bench::mediana(tq));
+    std::printf("error pairs: %s / %s\n", qPrintable(q::estado().gErrTexto),
+                qPrintable(q::estado().gErrTexto2));
     std::printf("lines in the catalog %d, rows listed %d (raw %d)\n", kLineas, filasPrograma, filasCrudo);
     std::printf(
         "pending list fill: %.1f ms (aim < 300 ms); procedure rows into a bare QTreeWidget: %.1f ms\n",
