@@ -5,6 +5,7 @@
 #include "orders/Ventanas.h"
 #include "startup/Aplicacion.h"
 #include "startup/Datos.h"
+#include "platform/db/Memory.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
 #include "startup/InstanciaUnica.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    db::keepFreedMemory();
     q::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;
