@@ -149,6 +149,7 @@ void datosObraSocial(Archivo& base, int codigo)
     datosBusqueda(base, codigo);
     datosReglas(base, codigo);
     datosOrdenes(base, codigo);
+    datosBonos(base, codigo);
     datosBeneficiarios(base, codigo);
     datosSeguimiento(base, codigo);
 }

@@ -2,6 +2,7 @@
 #include "startup/Main.h"
 #include "ambulatory/Ventanas.h"
 #include "followup/Ventanas.h"
+#include "internment/Ventanas.h"
 #include "orders/Ventanas.h"
 #include "startup/Aplicacion.h"
 #include "startup/Datos.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     refdb::registrarProcedimientos();
     q::registraVentanasOrdenes();
     q::registraVentanasAmbulatorio();
+    q::registraVentanasInternacion();
     q::registraVentanasSeguimiento();
     // The connections kept open close before the application goes.
     const struct Cierre {

@@ -21,6 +21,14 @@ void fijaError(const QString& texto, int numero)
     estado().gErrNro2 = numero;
 }
 
+void fijaFalla(const vb::Error& e)
+{
+    if (e.number() == -1)
+        fijaError(e.description(), -1);
+    else
+        fijaError(e);
+}
+
 void limpiaError()
 {
     fijaError(QString(), 0);

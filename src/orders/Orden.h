@@ -43,6 +43,8 @@ inline const QString kSinConexion = QStringLiteral("No pudo Abrir conexion");
 void fijaError(const vb::Error& e);
 void fijaError(const QString& texto, int numero);
 void limpiaError();
+// A writer's failure: its own fixed texts (number -1) go alone, any other error as fijaError.
+void fijaFalla(const vb::Error& e);
 bool hayError();
 
 // A connection of the writer's own on the active connection string; nullptr with "No pudo Abrir

@@ -265,44 +265,36 @@ int Connection::Impl::runStatement(sqlite3_stmt* raw, const Params& params, std:
             types[static_cast<std::size_t>(c)] = f.type;
         }
     }
-    // With every type declared, values go straight into the set's columns; columns of
-    // expressions wait for their values to tell their type.
-    const bool streaming = collect && std::find(types.begin(), types.end(), 0) == types.end();
+    // Values go straight into the set's columns; a column without a declared type (an expression)
+    // keeps its values until they tell its type.
     std::vector<detail::Column> columnsOut;
-    if (streaming)
+    std::vector<std::vector<QVariant>> untyped;
+    if (collect) {
+        untyped.resize(types.size());
         for (const int type : types)
             columnsOut.emplace_back(type);
+    }
     std::size_t rowCount = 0;
-    std::vector<std::vector<QVariant>> rows;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(raw)) {
         if (!collect)
             continue;
-        if (streaming) {
-            for (int c = 0; c < columns; ++c)
-                appendSqlite(columnsOut[static_cast<std::size_t>(c)], raw, c, types[static_cast<std::size_t>(c)]);
-            ++rowCount;
-            continue;
+        for (int c = 0; c < columns; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            if (types[k] != 0)
+                appendSqlite(columnsOut[k], raw, c, types[k]);
+            else
+                untyped[k].push_back(readSqlite(raw, c, 0));
         }
-        std::vector<QVariant> row;
-        row.reserve(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c)
-            row.push_back(readSqlite(raw, c, types[static_cast<std::size_t>(c)]));
-        rows.push_back(std::move(row));
+        ++rowCount;
     }
     if (rc != SQLITE_DONE)
         throwSqliteOrTimeout();
     const int changes = sqlite3_stmt_readonly(raw) ? 0 : sqlite3_changes(lite);
-    if (streaming) {
+    if (collect) {
+        for (std::size_t k = 0; k < types.size(); ++k)
+            if (types[k] == 0)
+                columnsOut[k] = inferredColumn(fields[k], untyped[k]);
         *out = Recordset::fromColumns(std::move(fields), std::move(columnsOut), rowCount);
-    } else if (collect) {
-        inferTypes(fields, rows);
-        auto rs = std::make_shared<Recordset>();
-        for (const auto& f : fields)
-            rs->appendField(f.name, f.type, f.definedSize);
-        rs->reserveRows(rows.size());
-        for (auto& row : rows)
-            rs->appendRow(std::move(row));
-        *out = std::move(rs);
     }
     return changes;
 }
