@@ -4,7 +4,9 @@
 //       record set, the result lists) against the same bound query run raw through QSqlQuery,
 //       reading every value;
 //   (b) the first page of a 100,000-row result shown in the record browser against filling a bare
-//       QTableView model (QStandardItemModel) with the same 25 rows and showing it.
+//       QTableView model (QStandardItemModel) with the same 25 rows and showing it in a view of the
+//       browser grid's size (both paint the same cells). The 100,000-row query itself is timed
+//       apart: the record set is disconnected, so it holds every row before the browser opens.
 // Rounds interleave the two sides; each ratio is the median of the rounds' ratios.
 #include "support/Bench.h"
 
@@ -29,7 +31,7 @@ namespace {
 
 constexpr int kBeneficiarios = 1000000;
 const QString kCatalogo = QStringLiteral("bdOS40");
-const QString kPrefijo = QStringLiteral("GOMEZ RIOS");
+const QString kPrefijo = QStringLiteral("GOMEZ RUIZ"); // a first and a second surname of the generator
 
 // The beneficiary procedure's statement for a name prefix, as SQLite runs it directly.
 const char* const kCrudo =
@@ -137,19 +139,34 @@ int main(int argc, char** argv)
     q::instalaBuscador({});
     std::printf("\nsurname prefix \"%s\": %d rows through the look-up, %d raw\n", qPrintable(kPrefijo),
                 filasBusqueda, filasCrudo);
+    if (filasBusqueda == 0 || filasBusqueda != filasCrudo) {
+        std::printf("the two sides must find the same rows, and some\n");
+        return 1;
+    }
     figura("(a) prdBuscaBenef vs the bound query through QSqlQuery", busqueda, consulta, 1.5);
 
     // (b) the browser's first page of a 100,000-row result against a bare model.
-    const db::RecordsetPtr rst = q::fncAbreRst(
-        QStringLiteral("SELECT TOP 100000 MBeneficiarios_ID, NroAfil, Tipo_Documento, Nro_Documento, Cod_Plan, "
-                       "Fecha_Alta FROM NORQ.MBeneficiarios ORDER BY MBeneficiarios_ID"));
+    db::RecordsetPtr rst;
+    const double consulta100k = bench::ms([&] {
+        rst = q::fncAbreRst(QStringLiteral(
+            "SELECT TOP 100000 MBeneficiarios_ID, NroAfil, Tipo_Documento, Nro_Documento, Cod_Plan, "
+            "Fecha_Alta FROM NORQ.MBeneficiarios ORDER BY MBeneficiarios_ID"));
+    });
     if (!rst) {
         std::printf("the 100,000-row query failed: %s\n", qPrintable(e.gErrTexto));
         return 1;
     }
+    std::printf("the 100,000-row query into its record set: %.1f ms (no target)\n", consulta100k);
     q::frmBuscaRegistros navegador;
     navegador.NameTable = QStringLiteral("Beneficiarios");
+    // The bare view gets the size the browser's grid takes once shown, so both paint the same cells.
+    navegador.rst = rst;
+    navegador.abre();
+    navegador.show();
+    QCoreApplication::processEvents();
+    navegador.hide();
     QTableView vista;
+    vista.resize(navegador.grilla()->size());
     std::vector<double> pagina, modelo;
     for (int i = 0; i < 15; ++i) {
         pagina.push_back(bench::ms([&] {

@@ -1,7 +1,9 @@
 // Storing an ambulatory order of 7 lines through prdGrabaConsumo (its own connection, the branch
 // counter, the removal of earlier rows, the typed conversion of every tagged cell, the commit)
 // against the same counter update and inserts through a raw QSqlQuery in one transaction on an
-// open database. Both write to the same demo catalog file; the rounds alternate. Prints the ratio.
+// open database. Both write to the same demo catalog file; the rounds alternate. Measured twice:
+// in the temp folder, where the commit's flush to disk weighs on both sides, and on a memory file
+// system (when there is one), where what each side spends itself shows. Prints the ratios.
 #include "orders/GrabaConsumo.h"
 #include "refdb/RefDb.h"
 #include "startup/Estado.h"
@@ -9,12 +11,14 @@
 #include "ui/ListView.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,14 +72,15 @@ const char* const kColumnas[][2] = {
     {"consumo;.motivo", "0"},
 };
 
+// The demo in a folder under `base` whose path the connection strings can name (no capital I).
 struct Datos {
-    QTemporaryDir dir;
-    Datos()
+    std::unique_ptr<QTemporaryDir> dir;
+    explicit Datos(const QString& base) : dir(refdb::carpetaTemporal(base))
     {
-        refdb::crearDemo(dir.path());
-        q::estado().gConexion = refdb::cadenaConexion(dir.path(), kCatalogo);
+        refdb::crearDemo(dir->path());
+        q::estado().gConexion = refdb::cadenaConexion(dir->path(), kCatalogo);
     }
-    QString archivo() const { return refdb::archivoCatalogo(dir.path(), kCatalogo); }
+    QString archivo() const { return refdb::archivoCatalogo(dir->path(), kCatalogo); }
 };
 
 struct Programa {
@@ -111,6 +116,12 @@ struct Crudo {
         db.setDatabaseName(archivo);
         db.open();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    }
+    ~Crudo()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("crudo"));
     }
     int grabar()
     {
@@ -171,12 +182,11 @@ struct Crudo {
     }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+// Interleaved rounds of the two sides on a demo under `base`; prints the ratio of each round's
+// times, the median of the rounds.
+void mide(const char* donde, const QString& base)
 {
-    bench::Arranque arranque(argc, argv);
-    Datos d;
+    Datos d(base);
     Programa p;
     Crudo c(d.archivo());
     p.grabar(); // first use: the schema read, the library's first statements
@@ -187,8 +197,19 @@ int main(int argc, char** argv)
         tc.push_back(bench::ms([&] { benchmark::DoNotOptimize(c.grabar()); }));
         razones.push_back(tp.back() / tc.back());
     }
-    std::printf(
-        "order of %d lines: prdGrabaConsumo %.3f ms, raw QSqlQuery %.3f ms, ratio %.2f (target <= 1.5)\n",
-        kLineas, bench::mediana(tp), bench::mediana(tc), bench::mediana(razones));
+    std::printf("order of %d lines, %s: prdGrabaConsumo %.3f ms, raw QSqlQuery %.3f ms, ratio %.2f "
+                "(target <= 1.5)\n",
+                kLineas, donde, bench::mediana(tp), bench::mediana(tc), bench::mediana(razones));
+    q::estado().conexiones.closeAll(); // before the folder goes
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::Arranque arranque(argc, argv);
+    mide("temp folder", QString());
+    if (QDir(QStringLiteral("/dev/shm")).exists())
+        mide("memory file system", QStringLiteral("/dev/shm"));
     return 0;
 }

@@ -149,17 +149,19 @@ void datosObraSocial(Archivo& base, int codigo)
     datosBusqueda(base, codigo);
     datosReglas(base, codigo);
     datosOrdenes(base, codigo);
+    datosBonos(base, codigo);
     datosBeneficiarios(base, codigo);
     datosSeguimiento(base, codigo);
 }
 
 } // namespace
 
-std::unique_ptr<QTemporaryDir> carpetaTemporal()
+std::unique_ptr<QTemporaryDir> carpetaTemporal(const QString& base)
 {
+    const QString plantilla = (base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/quorvalindo-XXXXXX");
     // A random name holds a capital I now and then: draw again.
     for (int intento = 0; intento < 50; ++intento) {
-        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvalindo-XXXXXX"));
+        auto dir = std::make_unique<QTemporaryDir>(plantilla);
         if (dir->isValid() && !dir->path().contains(u'I'))
             return dir;
     }

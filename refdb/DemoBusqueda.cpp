@@ -127,7 +127,7 @@ const char* const kColumnasBenef =
     "CAST(B.Cod_Plan AS smallint) AS Cod_Plan, CAST(T.Descripcion AS varchar(40)) AS DesPlan, "
     "X.Medico, X.Matricula, X.Credencial, X.Discapacidad, X.TipoAfil, X.FechaParto, X.Tipo_DocTit, "
     "X.Nro_DocTit, X.sdt_cob, X.SubRoga, X.AutorizaPlanSN, X.MsjAutorizaPlanSN, "
-    "X.Fecha_Cobertura, CAST(B.Fecha_Baja AS datetime) AS FechaBaja, "
+    "X.Fecha_Cobertura, B.Fecha_Baja AS FechaBaja, "
     "X.MensajeAuto, X.CoseguroSN, X.Cod_PlanCos, X.FechaHasta_PlanCos, X.CtrlMedFlia, X.CarenciaSN, "
     "X.Fecha_Carencia, X.DesPlanColFar, X.PlanColFarm "
     "FROM NORQ.MBeneficiarios B "

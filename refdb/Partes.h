@@ -13,6 +13,7 @@ void datosRemoto(Archivo& base, int codigoObraSocial);
 void datosBusqueda(Archivo& base, int codigoObraSocial);
 void datosReglas(Archivo& base, int codigoObraSocial);
 void datosOrdenes(Archivo& base, int codigoObraSocial);
+void datosBonos(Archivo& base, int codigoObraSocial);
 void datosBeneficiarios(Archivo& base, int codigoObraSocial);
 void datosSeguimiento(Archivo& base, int codigoObraSocial);
 
@@ -20,6 +21,7 @@ void registrarProcedimientosRemoto();
 void registrarProcedimientosBusqueda();
 void registrarProcedimientosReglas();
 void registrarProcedimientosOrdenes();
+void registrarProcedimientosBonos();
 void registrarProcedimientosBeneficiarios();
 void registrarProcedimientosSeguimiento();
 

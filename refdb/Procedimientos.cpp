@@ -32,6 +32,7 @@ void registrarProcedimientos()
     registrarProcedimientosBusqueda();
     registrarProcedimientosReglas();
     registrarProcedimientosOrdenes();
+    registrarProcedimientosBonos();
     registrarProcedimientosBeneficiarios();
     registrarProcedimientosSeguimiento();
 }

@@ -112,7 +112,7 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo)
                                                           : QStringLiteral("obrasocial.sql"));
     if (tipo == TipoCatalogo::ObraSocial)
         for (const char* parte : {"enlace.sql", "remoto.sql", "busqueda.sql", "reglas.sql", "ordenes.sql",
-                                  "impresion.sql", "beneficiarios.sql", "seguimiento.sql"})
+                                  "impresion.sql", "beneficiarios.sql", "bonos.sql", "seguimiento.sql"})
             script += leerRecurso(QString::fromLatin1(parte));
     for (const QString& s : sentencias(script))
         base.exec(s);

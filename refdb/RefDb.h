@@ -39,9 +39,10 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo);
 // strings name `servidor` (by default the absolute path of `carpeta`); it must hold no capital I,
 // which the cipher cannot produce. Throws std::runtime_error.
 void crearDemo(const QString& carpeta, const QString& servidor = {});
-// A fresh temp folder (removed with the object) whose path holds no capital I, so crearDemo can
-// name it in the insurer connection strings. Throws std::runtime_error when none can be made.
-std::unique_ptr<QTemporaryDir> carpetaTemporal();
+// A fresh temp folder (removed with the object) under `base` (by default the system's temp folder)
+// whose path holds no capital I, so crearDemo can name it in the insurer connection strings. Throws
+// std::runtime_error when none can be made.
+std::unique_ptr<QTemporaryDir> carpetaTemporal(const QString& base = {});
 // Whether `carpeta` holds every catalog file crearDemo makes (what it does not check: their content).
 bool demoCompleta(const QString& carpeta);
 // What keeps the demo in `carpeta` from starting: a catalog file missing or damaged, the rows

@@ -1,9 +1,9 @@
-// quorvalindo-setup --home DIR [--recreate-demo] [--generate N [--catalog NAME]]: creates the
-// settings folder, its secrets file (the keys missing from it) and, when DIR/datos holds none of
-// its files, the demo databases there. A demo already there is never overwritten on its own (an
-// embedded catalog may hold real work): a damaged one is reported with the command that makes it
+// quorvalindo-setup --home DIR [--recreate-demo] [--generate N] [--beneficiaries N] [--catalog NAME]:
+// creates the settings folder, its secrets file (the keys missing from it) and, when DIR/datos holds
+// none of its files, the demo databases there. A demo already there is never overwritten on its own
+// (an embedded catalog may hold real work): a damaged one is reported with the command that makes it
 // again, --recreate-demo. --generate adds N order lines and their beneficiaries to one insurer
-// catalog (for benchmarks).
+// catalog, --beneficiaries N beneficiaries alone (for benchmarks).
 // quorvalindo-setup --encipher: reads one line from the standard input and prints the form the
 // secrets file stores it in (a password or a server list of an installation).
 #include "refdb/Cifrado.h"
@@ -16,6 +16,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 int main(int argc, char* argv[])
 {
@@ -32,6 +33,8 @@ int main(int argc, char* argv[])
     parser.addOption(siFalta);
     parser.addOption({QStringLiteral("generate"), QStringLiteral("Add N order lines and beneficiaries."),
                       QStringLiteral("n")});
+    parser.addOption({QStringLiteral("beneficiaries"),
+                      QStringLiteral("Add N beneficiaries (for the look-up benchmarks)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("catalog"),
                       QStringLiteral("Insurer catalog the generated rows go to (default bdOS20)."),
                       QStringLiteral("name"), QStringLiteral("bdOS20")});
@@ -81,17 +84,28 @@ int main(int argc, char* argv[])
                          qPrintable(datos), qPrintable(problema), qPrintable(home));
             return 1;
         }
-        if (parser.isSet(QStringLiteral("generate"))) {
+        // A count of rows to generate: -1 when the option is absent, -2 when its value is not one.
+        const auto cuantas = [&parser](const char* opcion) {
+            if (!parser.isSet(QString::fromLatin1(opcion)))
+                return -1;
             bool ok = false;
-            const int n = parser.value(QStringLiteral("generate")).toInt(&ok);
-            if (!ok || n < 0) {
-                std::fprintf(stderr, "--generate needs a number of rows\n");
+            const int n = parser.value(QString::fromLatin1(opcion)).toInt(&ok);
+            return ok && n >= 0 ? n : -2;
+        };
+        const int lineas = cuantas("generate");
+        const int beneficiarios = cuantas("beneficiaries");
+        for (const auto& [n, opcion] : {std::pair{lineas, "--generate"}, {beneficiarios, "--beneficiaries"}})
+            if (n == -2) {
+                std::fprintf(stderr, "%s needs a number of rows\n", opcion);
                 return 2;
             }
-            const QString catalogo = parser.value(QStringLiteral("catalog"));
-            const int hechas = refdb::generar(datos, catalogo, n);
-            std::printf("%d order lines added to %s\n", hechas, qPrintable(catalogo));
-        }
+        const QString catalogo = parser.value(QStringLiteral("catalog"));
+        if (lineas >= 0)
+            std::printf("%d order lines added to %s\n", refdb::generar(datos, catalogo, lineas),
+                        qPrintable(catalogo));
+        if (beneficiarios >= 0)
+            std::printf("%d beneficiaries added to %s\n",
+                        refdb::generarBeneficiarios(datos, catalogo, beneficiarios), qPrintable(catalogo));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvalindo-setup: %s\n", e.what());
         return 1;

@@ -32,11 +32,11 @@ bool ejecuta(const QString& sql, const db::Params& valores)
         t.confirmar();
     } catch (const vb::Error& e) {
         orden::fijaError(e);
-        cnn->close();
+        orden::devuelveConexion(cnn, true);
         return false;
     }
     orden::limpiaError();
-    cnn->close();
+    orden::devuelveConexion(cnn);
     return true;
 }
 

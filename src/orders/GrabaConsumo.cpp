@@ -2,6 +2,7 @@
 
 #include "binding/Conversion.h"
 #include "orders/Adjuntos.h"
+#include "orders/InsercionGrilla.h"
 #include "orders/Numeracion.h"
 #include "orders/Orden.h"
 #include "orders/Transaccion.h"
@@ -12,30 +13,11 @@
 #include "startup/Estado.h"
 #include "ui/ListView.h"
 
-#include <QStringList>
 #include <QTreeWidgetItem>
-#include <algorithm>
-#include <vector>
 
 namespace q {
 
 namespace {
-
-struct Destino {
-    int columna; // grid column
-    int campo;   // index into the insert's fields
-};
-
-QString nombreCampo(const QString& tag)
-{
-    return tag.mid(tag.indexOf(u'.') + 1).trimmed();
-}
-
-QString entreCorchetes(const QString& nombre)
-{
-    QString n = nombre;
-    return u'[' + n.replace(u']', QStringLiteral("]]")) + u']';
-}
 
 // The reopened order must be there, in this branch, resolved by audit: a number typed or carried over
 // from another branch never replaces an unrelated order.
@@ -120,7 +102,6 @@ void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador,
                      {numero, sucursal});
 
         const int lineas = grilla ? grilla->topLevelItemCount() : 0;
-        const int columnas = grilla ? grilla->columnCount() : 0;
         for (int i = 0; i < lineas; ++i) {
             QTreeWidgetItem* item = grilla->topLevelItem(i);
             item->setText(kColNroOrden, QString::number(numero));
@@ -130,68 +111,19 @@ void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador,
             item->setText(kColAgencia, QString::number(agencia));
         }
 
-        // The fields come from the table as the database reports them; a field that one column
-        // names twice takes the later column, as assigning it twice would.
-        db::RecordsetPtr vacio;
-        try {
-            vacio = cnn->query(QStringLiteral("SELECT *  FROM NORQ.consumo WHERE Consumo_ID = 0"));
-        } catch (const vb::Error&) {
-            throw vb::Error(-1, QStringLiteral("Error en Consumo"));
-        }
-        std::vector<int> campos{vacio->fieldIndex(QStringLiteral("NroHoja"))};
-        std::vector<Destino> destinos;
-        for (int c = 0; c < columnas; ++c) {
-            const QString tag = grilla->columnTag(c);
-            if (!columnaDeConsumo(tag))
-                continue;
-            const int campo = vacio->fieldIndex(nombreCampo(tag));
-            if (campo < 0)
-                throw vb::Error(vb::errItemNotFound, vb::Error(vb::errItemNotFound).description() +
-                                                         QStringLiteral(" Cpo: ") + nombreCampo(tag));
-            std::size_t k = 0;
-            while (k < campos.size() && campos[k] != campo)
-                ++k;
-            if (k == campos.size())
-                campos.push_back(campo);
-            destinos.push_back({c, static_cast<int>(k)});
-        }
-        if (campos[0] < 0)
-            throw vb::Error(vb::errItemNotFound);
-        QStringList nombres, marcas;
-        for (int campo : campos) {
-            nombres << entreCorchetes(vacio->field(campo).name);
-            marcas << QStringLiteral("?");
-        }
-        const QString insercion = QStringLiteral("INSERT INTO NORQ.Consumo (") + nombres.join(u',') +
-                                  QStringLiteral(") VALUES (") + marcas.join(u',') + u')';
-
-        db::Params valores(campos.size());
-        for (int i = 0; i < lineas; ++i) {
-            const QTreeWidgetItem* item = grilla->topLevelItem(i);
-            std::fill(valores.begin(), valores.end(), QVariant());
-            valores[0] = hojaDeLinea(i + 1);
-            for (const Destino& d : destinos) {
-                const int tipo = vacio->field(campos[static_cast<std::size_t>(d.campo)]).type;
-                try {
-                    valores[static_cast<std::size_t>(d.campo)] = valorDeCelda(item->text(d.columna), tipo);
-                } catch (const vb::Error& err) {
-                    throw vb::Error(err.number(), err.description() + QStringLiteral(" Cpo: ") +
-                                                      nombreCampo(grilla->columnTag(d.columna)));
-                }
-            }
-            cnn->execute(insercion, valores);
+        if (grilla) {
+            InsercionGrilla insercion(*cnn, *grilla, QStringLiteral("Consumo"), {QStringLiteral("NroHoja")});
+            for (int i = 0; i < lineas; ++i)
+                insercion.inserta(grilla->topLevelItem(i), {hojaDeLinea(i + 1)});
         }
         t.confirmar();
     } catch (const vb::Error& err) {
-        if (err.number() == -1)
-            orden::fijaError(err.description(), -1);
-        else
-            orden::fijaError(err);
+        orden::fijaFalla(err);
         nroOrden = pedido; // a number taken by the failed attempt went back to the counter
-        cnn->close();
+        orden::devuelveConexion(cnn, true);
         return;
     }
-    cnn->close();
+    orden::devuelveConexion(cnn);
     subeAdjuntos(numero);
 }
 

@@ -21,7 +21,7 @@ void prdGrabaInternacion(int& nroOrden, int sucursal, int estadoOrden, int opera
     if (nroOrden == 0) {
         const int numero = fncProximaOrden(sucursal);
         if (orden::hayError() || numero == 0) {
-            cnn->close();
+            orden::devuelveConexion(cnn);
             return;
         }
         nroOrden = numero;
@@ -42,16 +42,16 @@ void prdGrabaInternacion(int& nroOrden, int sucursal, int estadoOrden, int opera
             // window bound to no row, stored nothing.
             if (!orden::hayError() || r == 2 || r == 0)
                 orden::fijaError(QStringLiteral("Error en Consumo"), -1);
-            cnn->close();
+            orden::devuelveConexion(cnn, true);
             return;
         }
         t.confirmar();
     } catch (const vb::Error& err) {
         orden::fijaError(err);
-        cnn->close();
+        orden::devuelveConexion(cnn, true);
         return;
     }
-    cnn->close();
+    orden::devuelveConexion(cnn);
     subeAdjuntos(nroOrden);
 }
 

@@ -53,9 +53,10 @@ int fncProximaOrden(int sucursal)
         t.confirmar();
     } catch (const vb::Error& e) {
         orden::fijaError(e);
-        numero = 0;
+        orden::devuelveConexion(cnn, true);
+        return 0;
     }
-    cnn->close();
+    orden::devuelveConexion(cnn);
     return numero;
 }
 

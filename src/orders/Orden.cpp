@@ -21,6 +21,14 @@ void fijaError(const QString& texto, int numero)
     estado().gErrNro2 = numero;
 }
 
+void fijaFalla(const vb::Error& e)
+{
+    if (e.number() == -1)
+        fijaError(e.description(), -1);
+    else
+        fijaError(e);
+}
+
 void limpiaError()
 {
     fijaError(QString(), 0);
@@ -34,11 +42,16 @@ bool hayError()
 db::ConnectionPtr abreConexion()
 {
     try {
-        return db::Connection::open(estado().gConexion);
+        return estado().conexiones.take(estado().gConexion);
     } catch (const vb::Error&) {
         fijaError(kSinConexion, -1);
         return nullptr;
     }
+}
+
+void devuelveConexion(const db::ConnectionPtr& cnn, bool fallo)
+{
+    estado().conexiones.giveBack(cnn, fallo);
 }
 
 void fijaCaja(const QString& nombre, int indice, const QString& texto)

@@ -43,11 +43,16 @@ inline const QString kSinConexion = QStringLiteral("No pudo Abrir conexion");
 void fijaError(const vb::Error& e);
 void fijaError(const QString& texto, int numero);
 void limpiaError();
+// A writer's failure: its own fixed texts (number -1) go alone, any other error as fijaError.
+void fijaFalla(const vb::Error& e);
 bool hayError();
 
 // A connection of the writer's own on the active connection string; nullptr with "No pudo Abrir
-// conexion" and -1 in ErrorProceso when none opens.
+// conexion" and -1 in ErrorProceso when none opens. Writers' connections are kept open between
+// stores, as the data provider pools them (opening one reads the whole catalog's definition):
+// devuelveConexion gives it back, closed when the writer failed.
 db::ConnectionPtr abreConexion();
+void devuelveConexion(const db::ConnectionPtr& cnn, bool fallo = false);
 
 // The box `nombre` (object name) with array index `indice` (-1: not an array member) among the
 // registered controls of the current window gFormActual receives `texto`. A window without it is

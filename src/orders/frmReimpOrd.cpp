@@ -1,8 +1,8 @@
 #include "orders/frmReimpOrd.h"
 
 #include "binding/Campos.h"
+#include "orders/Aspecto.h"
 #include "orders/ImprimeOrden.h"
-#include "platform/desktop/Colour.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
@@ -21,12 +21,6 @@
 
 namespace q {
 
-namespace {
-
-QRect twips(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
-
-} // namespace
-
 QString frmReimpOrd::patronBusqueda(const QString& texto)
 {
     return texto.trimmed().isEmpty() ? QString() : fncPreparaBusqueda(texto, true);
@@ -36,13 +30,8 @@ frmReimpOrd::frmReimpOrd(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Reimpresión de Ordenes"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setAutoFillBackground(true);
-    QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, desktop::vbColor(0x00D5E6EA));
-    fondo.setColor(QPalette::WindowText, desktop::vbColor(0x00800000));
-    setPalette(fondo);
-    QPalette entrada = palette();
-    entrada.setColor(QPalette::Base, desktop::vbColor(0x00CAF2ED));
+    pintaVentanaOrden(this);
+    const QPalette entrada = paletaEntrada(this);
 
     QFont negrita = font();
     negrita.setBold(true);

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -88,7 +89,7 @@ frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmBuscaRegistros"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setStyleSheet(QStringLiteral("QDialog#frmBuscaRegistros { background: #004040; }"));
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -165,6 +166,13 @@ frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
         estado().gFiltroReporte.clear();
         cierra();
     });
+}
+
+// The dark green background, painted here: a style sheet would route every cell the grid paints
+// through the style-sheet style (several times slower), and a palette would reach the toolbar.
+void frmBuscaRegistros::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), QColor(0x00, 0x40, 0x40));
 }
 
 QAction* frmBuscaRegistros::boton(const QString& clave) const
@@ -473,24 +481,19 @@ void frmBuscaRegistros::prdBuscaRegistro()
 void frmBuscaRegistros::prdZoom()
 {
     QFont f = dbgACuotas->font();
-    const int n = modelo->columnCount();
-    if (!zoom_) {
-        f.setBold(true);
-        f.setPointSize(10);
-        for (int i = 0; i < n; ++i) {
-            const int w = dbgACuotas->columnWidth(i);
-            dbgACuotas->setColumnWidth(i, w + (w > px(1200) ? px(2500) : px(800)));
-        }
-    } else {
-        f.setBold(false);
-        f.setPointSize(8);
-        for (int i = 0; i < n; ++i) {
-            const int w = dbgACuotas->columnWidth(i);
-            // Never below nothing, should the set-up have run while zoomed.
-            dbgACuotas->setColumnWidth(i, std::max(px(200), w - (w > px(2000) ? px(2500) : px(800))));
-        }
-    }
+    f.setBold(!zoom_);
+    f.setPointSize(zoom_ ? 8 : 10);
+    // The font first: the header's least column width follows it, and the widths below must not be
+    // held to the other font's.
     dbgACuotas->setFont(f);
+    const int n = modelo->columnCount();
+    for (int i = 0; i < n; ++i) {
+        const int w = dbgACuotas->columnWidth(i);
+        if (!zoom_)
+            dbgACuotas->setColumnWidth(i, w + (w > px(1200) ? px(2500) : px(800)));
+        else // never below nothing, should the set-up have run while zoomed
+            dbgACuotas->setColumnWidth(i, std::max(px(200), w - (w > px(2000) ? px(2500) : px(800))));
+    }
     zoom_ = !zoom_;
 }
 

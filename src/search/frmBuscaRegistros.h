@@ -55,6 +55,7 @@ protected:
     void reject() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool teclaFuncion(int tecla);

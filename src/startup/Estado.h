@@ -145,7 +145,6 @@ struct Estado {
     int gWSBonosIAPOS = 0;
     int gBonoxWS = 0;
     db::RecordsetPtr gRstReporte; // the rows of the last list report
-    QString gRespValidaBonos; // "S"/"N": the answer the voucher validation window left when it closed
     QString gArchivosAdj; // ListaAdjuntos: full paths joined by ";"
     // The answers of the ambulatory urgency dialog.
     QString gObsUrg;
@@ -162,6 +161,15 @@ struct Estado {
     // The internment order just stored, and the query of its attachment upload ("nroorden=N").
     int gNroOrden = 0;
     QString gQueryAdj;
+    // Insurer 20's vouchers: the answer of the validation window for the order it was opened for
+    // ("S" validated, "N" otherwise), the parts of the last coverage-state text, the reason code of
+    // its last blocking state, and the voucher count (ten-thousandths: money with four decimals) and
+    // norm of the last practice queried.
+    QString gRespValidaBonos = QStringLiteral("N");
+    QStringList gRtaIapos;
+    qint16 gCodBajaOrden = 0;
+    qint64 gImpBonos = 0;
+    QString gNorma;
 
     // Current objects of the binding, list and combo routines.
     // Guarded: a control unloaded after being made current reads as unset, not as a dangling pointer.

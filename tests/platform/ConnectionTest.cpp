@@ -1,6 +1,7 @@
 // Connections: editable rows inside the writer's transaction, bound values against injection,
 // the procedure stand-ins, and the SQL Server path through FreeTDS on the loopback.
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionPool.h"
 #include "CatalogFixture.h"
 #include "platform/vb/Error.h"
 
@@ -128,6 +129,96 @@ TEST_P(ConnectionTest, BoundValuesOfEveryTypeComeBackAsTheirFieldsDeclare)
     EXPECT_EQ(count(cnn, "SELECT count(*) FROM NORQ.Tipos WHERE Tipos_ID = ? AND l = ?",
                     {qlonglong(2147483647), QStringLiteral("€ ñ 中文")}),
               1);
+}
+
+// The catalog does not hold texts to their declared size: a text longer than its field, a long text
+// read in pieces, and a long column ahead of short ones all come back whole and in their rows.
+TEST_P(ConnectionTest, TextsLongerThanTheirFieldsComeBackWholeInTheirRows)
+{
+    const QString enorme = QString(QStringLiteral("Ñandú € 中文 ")).repeated(7000);
+    const QString medio = QString(QStringLiteral("áé")).repeated(2100);
+    const QDateTime fecha(QDate(2024, 2, 29), QTime(23, 59, 58));
+    const std::vector<db::Params> filas = {
+        {1, enorme, QStringLiteral("corto"), QVariant(), fecha},
+        {2, QVariant(), medio, QStringLiteral("ñ"), QVariant()},
+        {3, QStringLiteral("abc"), QVariant(), enorme, fecha},
+    };
+    const auto cnn = open();
+    for (const auto& f : filas)
+        cnn->execute(QStringLiteral("INSERT INTO NORQ.Tipos (Tipos_ID, i, j, m, h) VALUES (?,?,?,?,?)"), f);
+    const auto rs = cnn->query(QStringLiteral("SELECT m, i, Tipos_ID, j, h FROM NORQ.Tipos ORDER BY Tipos_ID"));
+    ASSERT_EQ(rs->recordCount(), 3);
+    for (const auto& f : filas) {
+        SCOPED_TRACE(f[0].toInt());
+        EXPECT_EQ(rs->value(QStringLiteral("Tipos_ID")), f[0]);
+        EXPECT_EQ(rs->value(QStringLiteral("i")), f[1]);
+        EXPECT_EQ(rs->value(QStringLiteral("j")), f[2]);
+        EXPECT_EQ(rs->value(QStringLiteral("m")), f[3]);
+        EXPECT_EQ(rs->value(QStringLiteral("h")), f[4]);
+        rs->moveNext();
+    }
+}
+
+// A text run again (the embedded engine keeps its prepared statement) takes its new values, sees the
+// table as it is now, runs after a failed run of it, and reads each LIKE pattern by its own rule.
+TEST_P(ConnectionTest, TheSameTextRunAgainTakesItsValuesAndTheTableAsItIsNow)
+{
+    const auto cnn = open();
+    const QString nombre = QStringLiteral("SELECT Nombre FROM NORQ.Personas WHERE Personas_ID = ?");
+    EXPECT_EQ(cnn->query(nombre, {1})->value(0), QVariant(QStringLiteral("Ana")));
+    EXPECT_EQ(cnn->query(nombre, {2})->value(0), QVariant(QStringLiteral("Beto")));
+
+    const QString todo = QStringLiteral("SELECT * FROM NORQ.Contador");
+    EXPECT_EQ(cnn->query(todo)->fieldCount(), 2);
+    cnn->execute(QStringLiteral("ALTER TABLE NORQ.Contador ADD COLUMN Nota varchar(10)"));
+    EXPECT_EQ(cnn->query(todo)->fieldCount(), 3);
+
+    const QString alta = QStringLiteral("INSERT INTO NORQ.Personas (Personas_ID, Nombre) VALUES (?, ?)");
+    EXPECT_THROW(cnn->execute(alta, {1, QStringLiteral("otra")}), vb::Error);
+    EXPECT_EQ(cnn->execute(alta, {7, QStringLiteral("otra")}), 1);
+
+    const QString como = QStringLiteral("SELECT count(*) FROM NORQ.Personas WHERE Nombre LIKE ?");
+    EXPECT_EQ(count(cnn, como, {QStringLiteral("b%")}), 1);
+    EXPECT_EQ(count(cnn, como, {QStringLiteral("[A-B]%")}), 2);
+    EXPECT_EQ(count(cnn, como, {QStringLiteral("ñ%")}), 1);
+    cnn->close();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM NORQ.Personas")), QVariant(6));
+}
+
+// A connection taken for a transaction is out of the pool while in use, and kept for the next taker
+// only when given back open, clean, and held by nobody else.
+TEST_P(ConnectionTest, ATakenConnectionIsKeptOnlyWhenGivenBackClean)
+{
+    db::ConnectionPool pool;
+    const QString cs = oleDb();
+    // Gives back the caller's only reference; answers the connection, to look at afterwards.
+    const auto suelta = [&](db::ConnectionPtr&& cnn, bool fallo) {
+        db::ConnectionPtr sola = std::move(cnn);
+        pool.giveBack(sola, fallo);
+        return sola;
+    };
+    db::ConnectionPtr a = pool.take(cs);
+    db::ConnectionPtr b = pool.take(cs);
+    ASSERT_NE(a, b);
+    const db::ConnectionPtr limpia = suelta(std::move(a), false);
+    EXPECT_TRUE(limpia->isOpen());
+    a = pool.take(cs);
+    EXPECT_EQ(a, limpia);
+    EXPECT_FALSE(suelta(std::move(b), true)->isOpen());
+
+    a->beginTrans();
+    a->execute(QStringLiteral("UPDATE NORQ.Contador SET Valor = 1"));
+    EXPECT_FALSE(suelta(std::move(a), false)->isOpen());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Valor FROM NORQ.Contador")), QVariant(100));
+
+    a = pool.take(cs);
+    const auto editable = a->openEditable(QStringLiteral("SELECT * FROM NORQ.Contador"));
+    EXPECT_FALSE(suelta(std::move(a), false)->isOpen());
+
+    a = pool.take(cs);
+    const db::ConnectionPtr guardada = suelta(std::move(a), false);
+    pool.closeAll();
+    EXPECT_FALSE(guardada->isOpen());
 }
 
 // A statement that fails inside a transaction leaves it open: the writer commits what went before or

@@ -249,21 +249,28 @@ TEST_P(EmbeddedEngine, EachStoredValueReadsBackAsItsFieldDeclares)
 }
 
 // A column without a declared type takes the type of its first value; later values of another kind
-// keep what they hold.
+// keep what they hold. Declared columns beside them keep their declared types.
 TEST_P(EmbeddedEngine, ExpressionColumnsKeepValuesOfAnotherKind)
 {
     const auto rs = open()->query(
         QStringLiteral("SELECT CASE WHEN Personas_ID = 1 THEN Alta ELSE 'sin alta' END AS Alta, "
-                       "CASE WHEN Personas_ID = 1 THEN 3000000000 ELSE 'sin saldo' END AS Saldo "
+                       "CASE WHEN Personas_ID = 1 THEN 3000000000 ELSE 'sin saldo' END AS Saldo, "
+                       "Nombre, Alta AS Desde "
                        "FROM NORQ.Personas WHERE Personas_ID IN (1, 2) ORDER BY Personas_ID"));
     ASSERT_EQ(rs->recordCount(), 2);
     EXPECT_EQ(rs->field(0).type, db::adDBTimeStamp);
     EXPECT_EQ(rs->field(1).type, db::adBigInt);
-    EXPECT_EQ(rs->value(0), QVariant(QDateTime(QDate(2024, 1, 15), QTime(0, 0))));
+    EXPECT_EQ(rs->field(2).type, db::adVarChar);
+    EXPECT_EQ(rs->field(3).type, db::adDBTimeStamp);
+    const QDateTime alta(QDate(2024, 1, 15), QTime(0, 0));
+    EXPECT_EQ(rs->value(0), QVariant(alta));
     EXPECT_EQ(rs->value(1), QVariant(qlonglong(3000000000)));
+    EXPECT_EQ(rs->value(3), QVariant(alta));
+    const QVariant primero = rs->value(2);
     rs->moveNext();
     EXPECT_EQ(rs->value(0), QVariant(QStringLiteral("sin alta")));
     EXPECT_EQ(rs->value(1), QVariant(QStringLiteral("sin saldo")));
+    EXPECT_NE(rs->value(2), primero);
 }
 
 TEST_P(EmbeddedEngine, MissingCatalogCannotBeReachedAndIsNotCreated)

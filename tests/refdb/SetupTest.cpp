@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +151,41 @@ TEST_F(SetupDemo, ADamagedDemoIsNamedWithTheCommandThatMakesItAgain)
             << errores.toStdString();
         EXPECT_NE(refdb::problemaDemo(datos()), QString()); // left as it was
     }
+}
+
+TEST_F(SetupDemo, AddsBeneficiariesToOneCatalog)
+{
+    const auto cuenta = [this] {
+        int n = -1;
+        {
+            QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cuenta"));
+            base.setDatabaseName(refdb::archivoCatalogo(datos(), QStringLiteral("bdOS6")));
+            if (base.open()) {
+                QSqlQuery q(QStringLiteral("SELECT (SELECT COUNT(*) FROM MBeneficiarios) + "
+                                           "(SELECT COUNT(*) FROM MPersonas)"),
+                            base);
+                if (q.next())
+                    n = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("cuenta"));
+        return n;
+    };
+    const Salida demo = setup({QStringLiteral("--home"), home.path()});
+    ASSERT_EQ(demo.codigo, 0) << demo.errores.toStdString();
+    const int antes = cuenta();
+
+    const Salida s = setup({QStringLiteral("--home"), home.path(), QStringLiteral("--beneficiaries"),
+                            QStringLiteral("300"), QStringLiteral("--catalog"), QStringLiteral("bdOS6")});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.salida.contains("300 beneficiaries added to bdOS6")) << s.salida.toStdString();
+    EXPECT_EQ(cuenta(), antes + 2 * 300); // a person and a beneficiary each
+
+    const Salida mal = setup({QStringLiteral("--home"), home.path(), QStringLiteral("--beneficiaries"),
+                              QStringLiteral("muchos")});
+    EXPECT_EQ(mal.codigo, 2);
+    EXPECT_TRUE(mal.errores.contains("--beneficiaries needs a number of rows")) << mal.errores.toStdString();
+    EXPECT_EQ(cuenta(), antes + 2 * 300);
 }
 
 } // namespace

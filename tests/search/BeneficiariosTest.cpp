@@ -54,12 +54,16 @@ TEST_F(Beneficiarios, NoneOneAndSeveralByNameDocumentAndAffiliateNumber)
     EXPECT_FALSE(estado().gEncontroSN);
     EXPECT_EQ(estado().gCampos, QStringLiteral("Antes"));
 
+    base.ejecutar(QStringLiteral("bdOS40"),
+                  QStringLiteral("UPDATE MBeneficiarios SET Fecha_Baja = '2025-03-31 00:00:00' "
+                                 "WHERE Nro_Documento = 15222333"));
     t = QStringLiteral("%ZAPATA%");
     prdBuscaBenef(kBenef, t, kCaption, 1, 40);
     ASSERT_TRUE(estado().gEncontroSN);
     EXPECT_EQ(valor(QStringLiteral("NroDoc")), QStringLiteral("15222333"));
     EXPECT_EQ(valor(QStringLiteral("DesPlan")), QStringLiteral("PLAN JOVEN"));
     EXPECT_EQ(valor(QStringLiteral("Apenom")), QStringLiteral("ZAPATA ROQUE"));
+    EXPECT_EQ(valor(QStringLiteral("FechaBaja")), QStringLiteral("31/03/2025")); // a date, not its year
     EXPECT_EQ(estado().gBusquedaSTR, kBenef);
 
     elegir = 2;

@@ -8,7 +8,12 @@
 #include "refdb/RefDb.h"
 #include "startup/Estado.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QFile>
 #include <memory>
 #include <stdexcept>
@@ -58,15 +63,48 @@ void registrarProcedimientosDePrueba()
         });
 }
 
-// The demo is built once per test program and copied for each test.
-const QTemporaryDir& modelo()
+// CTest runs every test in a process of its own, and building the demo takes seconds under the
+// sanitizers: the model is built once per build of a test program (and per day), under a lock, and
+// kept in the temp folder for the processes that follow. Building it removes the models of the
+// program's earlier builds.
+QString huella(const QByteArray& datos)
 {
-    static const std::unique_ptr<QTemporaryDir> dir = [] {
-        auto d = carpetaSinI();
-        refdb::crearDemo(d->path());
-        return d;
-    }();
-    return *dir;
+    return QString::fromLatin1(QCryptographicHash::hash(datos, QCryptographicHash::Sha1).toHex().left(12));
+}
+
+QString crearModelo()
+{
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    const QString prefijo = QStringLiteral("quorvalindo-demo-") + huella(programa.absoluteFilePath().toUtf8()) + u'-';
+    const QString nombre =
+        prefijo + huella(QByteArray::number(programa.size()) + '|' +
+                         programa.lastModified().toString(Qt::ISODateWithMs).toUtf8() + '|' +
+                         QDate::currentDate().toString(Qt::ISODate).toUtf8());
+    const QDir temp(QDir::tempPath());
+    const QString carpeta = temp.filePath(nombre);
+    const QString listo = carpeta + QStringLiteral("/listo");
+
+    QLockFile candado(carpeta + QStringLiteral(".lock"));
+    candado.setStaleLockTime(0); // a crashed builder's lock is still freed: its process is gone
+    if (!candado.lock())
+        throw std::runtime_error("cannot lock the demo model");
+    if (!QFileInfo::exists(listo)) {
+        for (const QString& viejo : temp.entryList({prefijo + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
+            if (viejo != nombre)
+                QDir(temp.filePath(viejo)).removeRecursively();
+        QDir(carpeta).removeRecursively();
+        refdb::crearDemo(carpeta);
+        QFile marca(listo);
+        if (!marca.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot mark the demo model ready");
+    }
+    return carpeta;
+}
+
+const QString& modelo()
+{
+    static const QString carpeta = crearModelo();
+    return carpeta;
 }
 
 } // namespace
@@ -83,7 +121,7 @@ QDateTime BaseDemo::fechaServidor()
 
 BaseDemo::BaseDemo() : dir_(carpetaSinI())
 {
-    const QDir origen(modelo().path());
+    const QDir origen(modelo());
     for (const QString& nombre : origen.entryList({QStringLiteral("*.db")}, QDir::Files))
         if (!QFile::copy(origen.filePath(nombre), QDir(carpeta()).filePath(nombre)))
             throw std::runtime_error("cannot copy " + nombre.toStdString());

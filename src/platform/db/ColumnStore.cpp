@@ -478,6 +478,26 @@ bool Column::appendUtf8(const char* text, std::size_t bytes)
     return true;
 }
 
+bool Column::appendText(QStringView text)
+{
+    if (kind_ != Kind::Text)
+        return false;
+    newRow();
+    text_.push_back(text);
+    ++size_;
+    return true;
+}
+
+bool Column::appendStamp(qint64 stamp)
+{
+    if (dateKind_ != Kind::DateTime || (kind_ != Kind::Empty && kind_ != Kind::DateTime))
+        return false;
+    newRow();
+    putStamp(stamp, size_, true);
+    ++size_;
+    return true;
+}
+
 bool Column::appendDateText(QStringView text)
 {
     qint64 stamp;

@@ -115,6 +115,8 @@ public:
     bool appendDouble(double v);
     bool appendUtf8(const char* text, std::size_t bytes);
     bool appendDateText(QStringView text); // date fields only
+    bool appendText(QStringView text);     // a column holding texts
+    bool appendStamp(qint64 stamp);        // date-time fields only
     void set(std::size_t row, const QVariant& v);
     void popBack();
 

@@ -129,6 +129,71 @@ struct Connection::Impl {
 
     // Runs every statement of the text; the rows of the first one that has columns go to `out`.
     int runSqlite(const QString& sql, const Params& params, RecordsetPtr* out);
+    // Runs one prepared statement with its values from params[nextParam]; the rows go to `out` when
+    // it has columns and `out` is still empty.
+    int runStatement(sqlite3_stmt* raw, const Params& params, std::size_t& nextParam, RecordsetPtr* out);
+
+    // Prepared statements of one-statement texts, kept for the next run of the same text: a writer
+    // runs one insert per line, and preparing costs more than running it. Keyed by the text as the
+    // caller wrote it, which the rewrite turns into the same statement whatever the values are,
+    // unless it holds LIKE. A statement in use is out of the list, so a nested run of its text
+    // prepares its own.
+    struct Kept {
+        QString sql;
+        sqlite3_stmt* statement;
+    };
+    static constexpr std::size_t kKeptStatements = 64;
+    std::vector<Kept> kept; // the most recently used last
+    static bool keepable(const QString& sql) { return !sql.contains(QLatin1String("like"), Qt::CaseInsensitive); }
+    sqlite3_stmt* takeKept(const QString& sql)
+    {
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            if (it->sql == sql) {
+                sqlite3_stmt* st = it->statement;
+                kept.erase(std::next(it).base());
+                return st;
+            }
+        }
+        return nullptr;
+    }
+    void keep(const QString& sql, sqlite3_stmt* st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (kept.size() == kKeptStatements) {
+            sqlite3_finalize(kept.front().statement);
+            kept.erase(kept.begin());
+        }
+        kept.push_back({sql, st});
+    }
+    void dropKept()
+    {
+        for (const Kept& k : kept)
+            sqlite3_finalize(k.statement);
+        kept.clear();
+    }
+    // A statement being run: kept for reuse when the run succeeded and its text may be kept, else
+    // finalised (also when the run throws).
+    class Held {
+    public:
+        Held(Impl& d, sqlite3_stmt* st, const QString* key) : d_(d), st_(st), key_(key) {}
+        ~Held()
+        {
+            if (done_ && key_)
+                d_.keep(*key_, st_);
+            else
+                sqlite3_finalize(st_);
+        }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        void succeeded() { done_ = true; }
+
+    private:
+        Impl& d_;
+        sqlite3_stmt* st_;
+        const QString* key_;
+        bool done_ = false;
+    };
     RecordsetPtr queryOdbc(const QString& sql, const Params& params);
     int executeOdbc(const QString& sql, const Params& params);
     ProcedureResult callProcedure(Connection& self, const QString& name, const Params& params,
@@ -137,86 +202,100 @@ struct Connection::Impl {
 
 int Connection::Impl::runSqlite(const QString& sql, const Params& params, RecordsetPtr* out)
 {
+    std::size_t nextParam = 0;
+    if (sqlite3_stmt* st = takeKept(sql)) { // only texts that may be kept are there
+        Held held(*this, st, &sql);
+        const int changes = runStatement(st, params, nextParam, out);
+        held.succeeded();
+        if (out && !*out)
+            *out = std::make_shared<Recordset>();
+        return changes;
+    }
+    const bool keepText = keepable(sql);
     const QByteArray text = rewriteForEmbedded(sql, params).toUtf8();
     const char* tail = text.constData();
     const char* end = tail + text.size();
-    std::size_t nextParam = 0;
     int changes = 0;
+    bool first = true;
     while (tail < end) {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(lite, tail, static_cast<int>(end - tail), &raw, &tail) != SQLITE_OK)
             throwSqliteOrTimeout();
         if (!raw)
             break; // only blanks or comments left
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
-        const int markers = sqlite3_bind_parameter_count(raw);
-        if (nextParam + static_cast<std::size_t>(markers) > params.size())
-            throw vb::Error(vb::errSubscript);
-        for (int i = 1; i <= markers; ++i)
-            bindSqlite(raw, i, params[nextParam++]);
-
-        const int columns = sqlite3_column_count(raw);
-        const bool collect = out && !*out && columns > 0;
-        std::vector<FieldInfo> fields;
-        std::vector<int> types;
-        if (collect) {
-            fields.resize(static_cast<std::size_t>(columns));
-            types.resize(static_cast<std::size_t>(columns));
-            for (int c = 0; c < columns; ++c) {
-                auto& f = fields[static_cast<std::size_t>(c)];
-                f.name = QString::fromUtf8(sqlite3_column_name(raw, c));
-                const char* declared = sqlite3_column_decltype(raw, c);
-                f.type = declared ? adoTypeFromDeclared(QString::fromUtf8(declared), &f.definedSize) : 0;
-                types[static_cast<std::size_t>(c)] = f.type;
-            }
-        }
-        // With every type declared, values go straight into the set's columns; columns of
-        // expressions wait for their values to tell their type.
-        const bool streaming = collect && std::find(types.begin(), types.end(), 0) == types.end();
-        std::vector<detail::Column> columnsOut;
-        if (streaming)
-            for (const int type : types)
-                columnsOut.emplace_back(type);
-        std::size_t rowCount = 0;
-        std::vector<std::vector<QVariant>> rows;
-        int rc;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            if (!collect)
-                continue;
-            if (streaming) {
-                for (int c = 0; c < columns; ++c)
-                    appendSqlite(columnsOut[static_cast<std::size_t>(c)], raw, c,
-                                 types[static_cast<std::size_t>(c)]);
-                ++rowCount;
-                continue;
-            }
-            std::vector<QVariant> row;
-            row.reserve(static_cast<std::size_t>(columns));
-            for (int c = 0; c < columns; ++c)
-                row.push_back(readSqlite(raw, c, types[static_cast<std::size_t>(c)]));
-            rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE)
-            throwSqliteOrTimeout();
-        if (!sqlite3_stmt_readonly(raw))
-            changes += sqlite3_changes(lite);
-        RecordsetPtr rs;
-        if (streaming) {
-            rs = Recordset::fromColumns(std::move(fields), std::move(columnsOut), rowCount);
-        } else if (collect) {
-            inferTypes(fields, rows);
-            rs = std::make_shared<Recordset>();
-            for (const auto& f : fields)
-                rs->appendField(f.name, f.type, f.definedSize);
-            rs->reserveRows(rows.size());
-            for (auto& row : rows)
-                rs->appendRow(std::move(row));
-        }
-        if (collect)
-            *out = std::move(rs);
+        // Kept only when it is the whole text.
+        const bool whole = first && keepText &&
+                           std::all_of(tail, end, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+        first = false;
+        Held held(*this, raw, whole ? &sql : nullptr);
+        changes += runStatement(raw, params, nextParam, out);
+        held.succeeded();
     }
     if (out && !*out)
         *out = std::make_shared<Recordset>(); // a statement without rows: a set without fields
+    return changes;
+}
+
+int Connection::Impl::runStatement(sqlite3_stmt* raw, const Params& params, std::size_t& nextParam,
+                                   RecordsetPtr* out)
+{
+    const int markers = sqlite3_bind_parameter_count(raw);
+    if (nextParam + static_cast<std::size_t>(markers) > params.size())
+        throw vb::Error(vb::errSubscript);
+    for (int i = 1; i <= markers; ++i)
+        bindSqlite(raw, i, params[nextParam++]);
+
+    // The columns are read after the first step: a statement the engine prepared again for a table
+    // changed since (by this connection or another) has the columns of now only then.
+    int rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throwSqliteOrTimeout();
+    const int columns = sqlite3_column_count(raw);
+    const bool collect = out && !*out && columns > 0;
+    std::vector<FieldInfo> fields;
+    std::vector<int> types;
+    if (collect) {
+        fields.resize(static_cast<std::size_t>(columns));
+        types.resize(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            auto& f = fields[static_cast<std::size_t>(c)];
+            f.name = QString::fromUtf8(sqlite3_column_name(raw, c));
+            const char* declared = sqlite3_column_decltype(raw, c);
+            f.type = declared ? adoTypeFromDeclared(QString::fromUtf8(declared), &f.definedSize) : 0;
+            types[static_cast<std::size_t>(c)] = f.type;
+        }
+    }
+    // Values go straight into the set's columns; a column without a declared type (an expression)
+    // keeps its values until they tell its type.
+    std::vector<detail::Column> columnsOut;
+    std::vector<std::vector<QVariant>> untyped;
+    if (collect) {
+        untyped.resize(types.size());
+        for (const int type : types)
+            columnsOut.emplace_back(type);
+    }
+    std::size_t rowCount = 0;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(raw)) {
+        if (!collect)
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            if (types[k] != 0)
+                appendSqlite(columnsOut[k], raw, c, types[k]);
+            else
+                untyped[k].push_back(readSqlite(raw, c, 0));
+        }
+        ++rowCount;
+    }
+    if (rc != SQLITE_DONE)
+        throwSqliteOrTimeout();
+    const int changes = sqlite3_stmt_readonly(raw) ? 0 : sqlite3_changes(lite);
+    if (collect) {
+        for (std::size_t k = 0; k < types.size(); ++k)
+            if (types[k] == 0)
+                columnsOut[k] = inferredColumn(fields[k], untyped[k]);
+        *out = Recordset::fromColumns(std::move(fields), std::move(columnsOut), rowCount);
+    }
     return changes;
 }
 
@@ -697,6 +776,7 @@ void Connection::close()
             d->db.rollback();
         d->inTrans = false;
     }
+    d->dropKept(); // before the engine closes, which refuses while statements remain
     d->lite = nullptr;
     if (d->db.isValid())
         d->db.close();

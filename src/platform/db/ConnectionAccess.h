@@ -43,7 +43,7 @@ bool isRealType(int t);
 bool isTextType(int t);
 QVariant readSqlite(sqlite3_stmt* st, int col, int type);
 void appendSqlite(detail::Column& column, sqlite3_stmt* st, int col, int type);
-void inferTypes(std::vector<FieldInfo>& fields, std::vector<std::vector<QVariant>>& rows);
+detail::Column inferredColumn(FieldInfo& field, const std::vector<QVariant>& values);
 
 // ODBC
 int odbcErrorNumber(const QSqlError& e);

@@ -32,6 +32,14 @@ public:
         }
     }
 
+    // A connection for a caller's own transaction: out of the pool while the caller has it (another
+    // taker gets another one), opened when none is kept. Throws what Connection::open throws.
+    ConnectionPtr take(const QString& connectionString);
+    // Keeps `cnn` for the next taker when it is open, outside a transaction, did not fail and
+    // nobody else holds it (a set opened for editing on it would otherwise write through it later);
+    // else closes it.
+    void giveBack(const ConnectionPtr& cnn, bool failed);
+
     // Closes every connection kept (the insurer switch, the program's end).
     void closeAll();
     std::size_t openCount() const;
@@ -40,7 +48,10 @@ private:
     ConnectionPtr acquire(const QString& connectionString);
     void release(const QString& connectionString, const ConnectionPtr& cnn, bool failed);
 
+    static constexpr std::size_t kIdlePerString = 2; // a writer and the numbering it calls
     std::map<QString, ConnectionPtr> open_;
+    std::multimap<QString, ConnectionPtr> idle_; // given back, waiting for a taker
+    std::map<const Connection*, QString> taken_;  // the string each taken connection was opened on
 };
 
 } // namespace db

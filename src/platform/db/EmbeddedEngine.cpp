@@ -219,7 +219,9 @@ bool likeMatches(const QString& pattern, const QString& value, QChar escape)
 void registerEmbeddedFunctions(sqlite3* h)
 {
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr, nullptr);
+    // GETDATE() is one value for the whole statement, as the server evaluates it once per query:
+    // declared deterministic, the engine reads the clock once instead of once per row.
+    sqlite3_create_function_v2(h, "getdate", 0, det, nullptr, fnGetDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "q_datetime", 1, det, nullptr, fnDateTime, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "q_datetime", 2, det, nullptr, fnDateTime, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "q_left", 2, det, nullptr, fnSide<true>, nullptr, nullptr, nullptr);
@@ -340,7 +342,10 @@ QString dateText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QDateTime parseDateText(QStringView s)
+namespace {
+
+// The date and time of a stored date text; false when it is not one.
+bool splitDateText(QStringView s, QDate& date, QTime& time)
 {
     auto digits = [&](qsizetype at, int count, int& out) {
         if (at + count > s.size())
@@ -356,23 +361,23 @@ QDateTime parseDateText(QStringView s)
     };
     int y, mo, d, h = 0, mi = 0, se = 0, ms = 0;
     if (!digits(0, 4, y) || s.size() < 10 || !digits(5, 2, mo) || !digits(8, 2, d))
-        return {};
+        return false;
     const QChar sep = s[4];
     if ((sep != u'-' && sep != u'.' && sep != u'/') || s[7] != sep)
-        return {};
+        return false;
     qsizetype i = 10;
     if (i < s.size()) {
         if ((s[i] != u' ' && s[i] != u'T') || !digits(i + 1, 2, h) || i + 3 >= s.size() || s[i + 3] != u':' ||
             !digits(i + 4, 2, mi))
-            return {};
+            return false;
         i += 6;
         if (i < s.size()) {
             if (s[i] != u':' || !digits(i + 1, 2, se))
-                return {};
+                return false;
             i += 3;
             if (i < s.size()) {
                 if (s[i] != u'.')
-                    return {};
+                    return false;
                 int frac = 0, scale = 1;
                 qsizetype k = i + 1;
                 for (; k < s.size() && s[k] >= u'0' && s[k] <= u'9'; ++k) {
@@ -382,16 +387,32 @@ QDateTime parseDateText(QStringView s)
                     }
                 }
                 if (k != s.size() || k == i + 1)
-                    return {};
+                    return false;
                 ms = frac * (1000 / scale);
             }
         }
     }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, se, ms);
-    if (!date.isValid() || !time.isValid())
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, se, ms);
+    return date.isValid() && time.isValid();
+}
+
+} // namespace
+
+QDateTime parseDateText(QStringView s)
+{
+    QDate date;
+    QTime time;
+    if (!splitDateText(s, date, time))
         return {};
     return QDateTime(date, time);
+}
+
+bool isDateText(QStringView s)
+{
+    QDate date;
+    QTime time;
+    return splitDateText(s, date, time);
 }
 
 } // namespace db

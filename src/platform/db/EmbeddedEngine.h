@@ -35,5 +35,7 @@ QString dateText(const QDateTime& value);
 // Reads "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss[.fff]]", the "T" form and "yyyy.MM.dd" / "yyyy/MM/dd";
 // an invalid QDateTime when the text is none of them.
 QDateTime parseDateText(QStringView text);
+// Whether parseDateText reads the text, without building the date (a local time costs a time-zone look-up).
+bool isDateText(QStringView text);
 
 } // namespace db

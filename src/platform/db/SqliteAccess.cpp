@@ -200,58 +200,62 @@ void appendSqlite(detail::Column& column, sqlite3_stmt* st, int col, int type)
     column.append(readSqlite(st, col, type));
 }
 
-// Columns without a declared type (expressions, views over expressions) take the type of their
-// first value: integer 3, real 5, a stored date 135, other text 200, bytes 205.
-void inferTypes(std::vector<FieldInfo>& fields, std::vector<std::vector<QVariant>>& rows)
+// A column without a declared type (an expression, a view over expressions) takes the type of its
+// first value: integer 3, real 5, a stored date 135, other text 200, bytes 205. The values read
+// for it go into its column: a date text as a date, without a QDateTime for each.
+detail::Column inferredColumn(FieldInfo& field, const std::vector<QVariant>& values)
 {
-    for (std::size_t c = 0; c < fields.size(); ++c) {
-        if (fields[c].type != 0)
+    int type = adVarChar;
+    int longest = 0;
+    bool typed = false;
+    for (const QVariant& v : values) {
+        if (v.isNull())
             continue;
-        int type = adVarChar;
-        int longest = 0;
-        bool typed = false;
-        for (const auto& row : rows) {
-            const QVariant& v = row[c];
-            if (v.isNull())
-                continue;
-            if (!typed) {
-                typed = true;
-                switch (v.typeId()) {
-                case QMetaType::Int:
-                    type = adInteger;
-                    break;
-                case QMetaType::LongLong:
-                    type = adBigInt;
-                    break;
-                case QMetaType::Double:
-                    type = adDouble;
-                    break;
-                case QMetaType::QByteArray:
-                    type = adLongVarBinary;
-                    break;
-                default: {
-                    const QString s = v.toString();
-                    type = s.size() >= 10 && parseDateText(s).isValid() ? adDBTimeStamp : adVarChar;
-                }
-                }
+        if (!typed) {
+            typed = true;
+            switch (v.typeId()) {
+            case QMetaType::Int:
+                type = adInteger;
+                break;
+            case QMetaType::LongLong:
+                type = adBigInt;
+                break;
+            case QMetaType::Double:
+                type = adDouble;
+                break;
+            case QMetaType::QByteArray:
+                type = adLongVarBinary;
+                break;
+            default: {
+                const QString s = v.toString();
+                type = s.size() >= 10 && isDateText(s) ? adDBTimeStamp : adVarChar;
             }
-            if (type == adVarChar)
-                longest = std::max(longest, static_cast<int>(v.toString().size()));
-        }
-        fields[c].type = type;
-        fields[c].definedSize = type == adVarChar ? std::max(longest, 1) : adoDefaultSize(type);
-        // Values of another kind keep what they hold.
-        for (auto& row : rows) {
-            QVariant& v = row[c];
-            if (type == adDBTimeStamp && v.typeId() == QMetaType::QString) {
-                const QDateTime d = parseDateText(v.toString());
-                if (d.isValid())
-                    v = d;
-            } else if (type == adBigInt && v.typeId() == QMetaType::Int) {
-                v = v.toLongLong();
             }
         }
+        if (type != adVarChar)
+            break;
+        longest = std::max(longest, static_cast<int>(v.toString().size()));
     }
+    field.type = type;
+    field.definedSize = type == adVarChar ? std::max(longest, 1) : adoDefaultSize(type);
+    detail::Column column(type);
+    column.reserve(values.size());
+    // Values of another kind keep what they hold.
+    for (const QVariant& v : values) {
+        if (type == adDBTimeStamp && v.typeId() == QMetaType::QString) {
+            const QString s = v.toString();
+            if (isDateText(s)) {
+                if (!column.appendDateText(s))
+                    column.append(QVariant(parseDateText(s)));
+                continue;
+            }
+        } else if (type == adBigInt && v.typeId() == QMetaType::Int) {
+            column.append(QVariant(v.toLongLong()));
+            continue;
+        }
+        column.append(v);
+    }
+    return column;
 }
 
 } // namespace db::access

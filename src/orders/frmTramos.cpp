@@ -1,0 +1,210 @@
+#include "orders/frmTramos.h"
+
+#include "orders/Aspecto.h"
+#include "orders/Bonos.h"
+#include "rules/Dinero.h"
+#include "search/Busquedas.h"
+#include "search/Texto.h"
+#include "startup/Estado.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTextEdit>
+
+namespace q {
+
+namespace {
+
+// The whole practice catalogue of the insurer's database, of every type.
+constexpr int kListaPropia = 0;
+constexpr int kSinCatalogoPropio = 1;
+const QString kTodosLosTipos = QStringLiteral("T");
+
+} // namespace
+
+frmTramos::frmTramos(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Iapos: Consulta Bonos y Normas"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    pintaVentanaOrden(this);
+    const QPalette entrada = paletaEntrada(this);
+    QFont negrita = font();
+    negrita.setBold(true);
+
+    auto* lOS = new QLabel(QStringLiteral("Ob. Social"), this);
+    lOS->setGeometry(twips(120, 180, 1000, 255));
+    lOS->setFont(negrita);
+    CboOS = new QComboBox(this);
+    CboOS->setObjectName(QStringLiteral("CboOS"));
+    CboOS->setGeometry(twips(1200, 135, 3660, 315));
+    CboOS->setToolTip(QStringLiteral("Obra Social del Beneficiario"));
+    CboOS->setPalette(entrada);
+
+    auto* lPrac = new QLabel(QStringLiteral("Práctica"), this);
+    lPrac->setGeometry(twips(120, 720, 1000, 255));
+    lPrac->setFont(negrita);
+    auto* practica = new QLineEdit(this);
+    practica->setObjectName(QStringLiteral("txtCampos"));
+    practica->setGeometry(twips(1200, 675, 1500, 315));
+    practica->setMaxLength(15);
+    practica->setToolTip(QStringLiteral("Ingrese Código Práctica o Parte de la Descripción"));
+    practica->setPalette(entrada);
+    practica->installEventFilter(this);
+    txtCampos[4] = practica;
+    cmdBusPractica = new QPushButton(this);
+    cmdBusPractica->setGeometry(twips(2730, 690, 330, 285));
+    cmdBusPractica->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    auto* descripcion = new QLabel(this);
+    descripcion->setGeometry(twips(3120, 675, 5200, 315));
+    descripcion->setFont(negrita);
+    lblDatos[4] = descripcion;
+
+    auto* marco = new QGroupBox(QStringLiteral("Bonos y Norma"), this);
+    marco->setGeometry(twips(120, 1200, 8250, 3900));
+    marco->setEnabled(false); // shown, not editable
+    auto* lBonos = new QLabel(QStringLiteral("Bonos"), marco);
+    lBonos->setGeometry(twips(120, 330, 900, 255));
+    lBonos->setFont(negrita);
+    txtBono = new QLineEdit(marco);
+    txtBono->setObjectName(QStringLiteral("txtBono"));
+    txtBono->setGeometry(twips(1080, 300, 900, 315));
+    txtNorma = new QTextEdit(marco);
+    txtNorma->setObjectName(QStringLiteral("txtNorma"));
+    txtNorma->setGeometry(twips(120, 750, 8000, 3000));
+    txtNorma->setToolTip(QStringLiteral("Texto de la Norma"));
+    txtNorma->setAcceptRichText(true);
+
+    setTabOrder(CboOS, practica);
+    setTabOrder(practica, cmdBusPractica);
+
+    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    connect(cmdBusPractica, &QPushButton::clicked, this, [this] { cmdBusPractica_Click(); });
+    connect(practica, &QLineEdit::textChanged, this, [this] { txtCampos_Change(4); });
+    resize(8610 / 15, 5670 / 15);
+}
+
+frmTramos::~frmTramos() = default;
+
+void frmTramos::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!cargada_) {
+        cargada_ = true;
+        Form_Load();
+    }
+}
+
+void frmTramos::closeEvent(QCloseEvent* event)
+{
+    prdCierraObraSocial(obraSocial_);
+    cargada_ = false;
+    QWidget::closeEvent(event);
+}
+
+bool frmTramos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    QLineEdit* practica = txtCampos[4];
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (objeto == practica)
+                cmdBusPractica_Click();
+            return true;
+        }
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+            focusNextPrevChild(tecla == Qt::Key_Down);
+            return true;
+        }
+    } else if (evento->type() == QEvent::FocusOut && objeto == practica) {
+        // Leaving the box for another control with a text not searched yet searches it (the search
+        // button does so itself); another window taking the focus, such as the search's own wait
+        // window, is not leaving it.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (!buscando_ && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
+            !practica->text().trimmed().isEmpty() && lblDatos[4]->text().isEmpty() &&
+            QApplication::focusWidget() != cmdBusPractica)
+            cmdBusPractica_Click();
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmTramos::Form_Load()
+{
+    Estado& e = estado();
+    e.gFormActual = this;
+    obraSocial_ = ObraSocialActual{};
+    CboOS->clear();
+    for (const auto& [codigo, texto] : fncItemsObraSocial(politica::frmTramos()))
+        CboOS->addItem(texto, codigo);
+    CboOS->setCurrentIndex(-1);
+    txtCampos[4]->clear();
+    resize(8610 / 15, 5670 / 15);
+    if (CboOS->count() == 1) {
+        CboOS->setCurrentIndex(0);
+        CboOS_Click();
+        txtCampos[4]->setFocus();
+    }
+}
+
+void frmTramos::CboOS_Click()
+{
+    if (CboOS->currentIndex() < 0) {
+        CboOS->setFocus();
+        return;
+    }
+    const ResultadoEleccion r =
+        prdSeleccionaObraSocial(CboOS->currentData().toInt(), politica::frmTramos(), obraSocial_);
+    if (r != ResultadoEleccion::Elegida && r != ResultadoEleccion::SinSeleccion) {
+        CboOS->setCurrentIndex(-1);
+        CboOS->setFocus();
+    }
+}
+
+void frmTramos::cmdBusPractica_Click()
+{
+    Estado& e = estado();
+    if (buscando_)
+        return;
+    const QScopedValueRollback<bool> enCurso(buscando_, true);
+    prdInstalaObraSocial(obraSocial_);
+    QLineEdit* practica = txtCampos[4];
+    if (practica->text().trimmed().isEmpty())
+        return;
+    QString patron = fncPreparaBusqueda(practica->text(), true);
+    prdBuscaPractica(patron, kListaPropia, kSinCatalogoPropio, e.OperadorSesion.gIdInstitucion, kTodosLosTipos);
+    prdInstalaObraSocial(obraSocial_);
+    if (!e.gEncontroSN) {
+        lblDatos[4]->clear();
+        practica->setSelection(0, practica->text().size());
+        practica->setFocus();
+        return;
+    }
+    campos_.prdArmaCampos();
+    practica->setText(campos_.fncValorCampo(QStringLiteral("Cod_Practi")));
+    lblDatos[4]->setText(campos_.fncValorCampo(QStringLiteral("Descripcion")));
+    if (fncBuscaBonos(practica->text())) {
+        txtBono->setText(reglas::Dinero::desdeDiezmilesimos(e.gImpBonos).texto());
+        txtNorma->setPlainText(e.gNorma);
+    } else {
+        txtBono->clear();
+        txtNorma->clear();
+    }
+}
+
+void frmTramos::txtCampos_Change(int index)
+{
+    if (index != 4)
+        return;
+    lblDatos[4]->clear();
+    txtNorma->clear();
+    txtBono->clear();
+}
+
+} // namespace q
