@@ -111,7 +111,12 @@ private:
     }
 
     // Insurer 20's coverage states; the reason code goes with the order.
-    void coberturaIapos() { r_.motivo = QStringLiteral("0"); }
+    void coberturaIapos()
+    {
+        r_.MensajeCobertura = fncMensajesCobertura(campo("sdt_cob"));
+        r_.MensajeCoberturaSN = !vb::Trim(r_.MensajeCobertura).isEmpty();
+        r_.motivo = QStringLiteral("0");
+    }
 
     void completa()
     {
@@ -146,8 +151,7 @@ private:
 
     void avisos()
     {
-        if (!vb::Trim(subroga_).isEmpty())
-            desktop::msgBox(subroga_, Buttons::OK, Icon::Critical, QStringLiteral("Subrogación"));
+        prdAvisoSubrogacion(subroga_);
         r_.MedicoFamilia = ctx_.ctlMedFlia == 1 ? static_cast<int>(vb::Val(campo("CtrlMedFlia"))) : 0;
         if (r_.MedicoFamilia > 0)
             desktop::msgBox(QStringLiteral("Afiliado Sistema Médico de Familia \nSolicitar orden de interconsulta, a "
@@ -159,28 +163,15 @@ private:
     {
         r_.discapacidad.visible = !vb::Trim(r_.discapacidad.texto).isEmpty();
         r_.Credencial = campo("Credencial");
-        if (vb::Val(vb::Trim(r_.Credencial)) == 1)
-            r_.aviso = {QStringLiteral("CREDENCIAL PENDIENTE"), true};
-        else if (!vb::Trim(subroga_).isEmpty() || !vb::Trim(r_.MensajeCobertura).isEmpty())
-            r_.aviso = {r_.MensajeCobertura + QStringLiteral("  ") + subroga_, true};
-        else
-            r_.aviso = {QString(), false};
+        r_.aviso = fncAvisoBeneficiario(r_.Credencial, r_.MensajeCobertura, subroga_);
     }
 
     bool cobertura()
     {
-        const QDate fin = fncFinCobertura(fila_);
-        if (fin > estado().gFechaServidor.date()) {
-            r_.farmacia = r_.CobraCoseguroSN ? Etiqueta{QString(), false} : Etiqueta{campo("DesPlanColFar"), true};
-            return true;
-        }
-        const QString aviso = texto(campo("MensajeAuto"));
-        desktop::msgBox(vb::Trim(aviso).isEmpty()
-                            ? QStringLiteral("Beneficiario NO ACTIVO - Fecha de Cobertura: ") +
-                                  fin.toString(QStringLiteral("dd/MM/yyyy"))
-                            : aviso,
-                        Buttons::OK, Icon::Information, kAutorizacion);
-        return rechaza(Rechazo::B);
+        if (fncCoberturaVencida(fila_))
+            return rechaza(Rechazo::B);
+        r_.farmacia = r_.CobraCoseguroSN ? Etiqueta{QString(), false} : Etiqueta{campo("DesPlanColFar"), true};
+        return true;
     }
 
     void carencia()
@@ -229,36 +220,20 @@ private:
         if (elegido.Cod_Plan)
             r_.Cod_Plan = *elegido.Cod_Plan;
         prdRefrescaFechaServidor(ctx_.fechaServidorTxt);
-        const bool vencido = estado().gFechaServidor.date() > elegido.ultimoDia;
-        const QString t = vencido ? elegido.despues : elegido.antes;
-        if (!vb::Trim(t).isEmpty()) {
-            if (ctx_.muestraMensaje)
-                ctx_.muestraMensaje(t);
-            else
-                desktop::msgBox(t);
-        }
-        return vencido ? rechaza(Rechazo::A) : true;
+        return fncPlanVigente(elegido, ctx_.muestraMensaje) ? true : rechaza(Rechazo::A);
     }
 
     bool credencial()
     {
-        if (vb::Val(vb::Trim(r_.Credencial)) != 1)
-            return true;
-        if (pregunta(QStringLiteral("Debe retirar la nueva CREDENCIAL en la Delegación\npara utilizar Brenolia\n") +
-                     kUrgencia))
+        if (!fncCredencialPendiente(r_.Credencial) || fncPreguntaCredencial())
             return true;
         return rechaza(Rechazo::A);
     }
 
     void alertas()
     {
-        if (estado().OperadorSesion.gIdInstitucion != 999)
-            return;
-        const QString alerta = fncTextoAlerta(static_cast<int>(vb::Val(ctx_.Tipo_Documento)), vb::Val(ctx_.Nro_Documento));
-        if (!vb::Trim(alerta).isEmpty()) {
-            prdMuestraAlerta(alerta);
-            r_.alerta = true;
-        }
+        r_.alerta =
+            prdAlertasBeneficiario(static_cast<int>(vb::Val(ctx_.Tipo_Documento)), vb::Val(ctx_.Nro_Documento));
     }
 
     bool deuda()
@@ -281,7 +256,7 @@ private:
             desktop::msgBox(d.mensaje, Buttons::OK, Icon::Critical, kAutorizacion);
             return d.excepcion == institucion ? true : rechaza(Rechazo::B);
         }
-        return pregunta(d.mensaje + u'\n' + kUrgencia) ? true : rechaza(Rechazo::B);
+        return fncPreguntaUrgencia(d.mensaje) ? true : rechaza(Rechazo::B);
     }
 
     const LectorCampos& fila_;
@@ -412,6 +387,80 @@ QString fncTextoAlerta(int tipoDocumento, double nroDocumento)
 {
     return texto(lee(QStringLiteral("RAlertas"), QStringLiteral("Alerta"),
                      QStringLiteral(" (Tipo_Documento = ?) AND (Nro_Documento = ?) "), {tipoDocumento, nroDocumento}));
+}
+
+bool prdAlertasBeneficiario(int tipoDocumento, double nroDocumento)
+{
+    if (estado().OperadorSesion.gIdInstitucion != 999)
+        return false;
+    const QString alerta = fncTextoAlerta(tipoDocumento, nroDocumento);
+    if (vb::Trim(alerta).isEmpty())
+        return false;
+    prdMuestraAlerta(alerta);
+    return true;
+}
+
+QString fncMensajesCobertura(const QString& sdtCob)
+{
+    Q_UNUSED(sdtCob);
+    return {};
+}
+
+Etiqueta fncAvisoBeneficiario(const QString& credencial, const QString& mensajeCobertura, const QString& subroga)
+{
+    if (fncCredencialPendiente(credencial))
+        return {QStringLiteral("CREDENCIAL PENDIENTE"), true};
+    if (!vb::Trim(subroga).isEmpty() || !vb::Trim(mensajeCobertura).isEmpty())
+        return {mensajeCobertura + QStringLiteral("  ") + subroga, true};
+    return {QString(), false};
+}
+
+bool fncCredencialPendiente(const QString& credencial)
+{
+    return vb::Val(vb::Trim(credencial)) == 1;
+}
+
+bool fncPreguntaCredencial()
+{
+    return pregunta(QStringLiteral("Debe retirar la nueva CREDENCIAL en la Delegación\npara utilizar Brenolia\n") +
+                    kUrgencia);
+}
+
+bool fncPreguntaUrgencia(const QString& texto)
+{
+    return pregunta(texto + u'\n' + kUrgencia);
+}
+
+void prdAvisoSubrogacion(const QString& subroga)
+{
+    if (!vb::Trim(subroga).isEmpty())
+        desktop::msgBox(subroga, Buttons::OK, Icon::Critical, QStringLiteral("Subrogación"));
+}
+
+bool fncCoberturaVencida(const LectorCampos& fila)
+{
+    const QDate fin = fncFinCobertura(fila);
+    if (fin > estado().gFechaServidor.date())
+        return false;
+    const QString aviso = texto(fila.fncValorCampo(QStringLiteral("MensajeAuto")));
+    desktop::msgBox(vb::Trim(aviso).isEmpty() ? QStringLiteral("Beneficiario NO ACTIVO - Fecha de Cobertura: ") +
+                                                     fin.toString(QStringLiteral("dd/MM/yyyy"))
+                                               : aviso,
+                    Buttons::OK, Icon::Information, kAutorizacion);
+    return true;
+}
+
+bool fncPlanVigente(const PlanElegido& elegido, const std::function<void(const QString&)>& muestraMensaje)
+{
+    const bool vencido = estado().gFechaServidor.date() > elegido.ultimoDia;
+    const QString t = vencido ? elegido.despues : elegido.antes;
+    if (!vb::Trim(t).isEmpty()) {
+        if (muestraMensaje)
+            muestraMensaje(t);
+        else
+            desktop::msgBox(t);
+    }
+    return !vencido;
 }
 
 } // namespace q

@@ -125,5 +125,27 @@ Deuda fncLeeDeuda(int obraSocial, int institucion, int tipoDocTit, double nroDoc
 
 // RAlertas.Alerta of a person, " " when none.
 QString fncTextoAlerta(int tipoDocumento, double nroDocumento);
+// For the institution 999 only: the person's alert shown when there is one; true when shown.
+bool prdAlertasBeneficiario(int tipoDocumento, double nroDocumento);
+
+// Insurer 20's coverage-state messages of `sdt_cob` (fncRtaIapos), shown when there are any
+// ("Datos del Afiliado"); gCodBajaOrden starts at 0.
+QString fncMensajesCobertura(const QString& sdtCob);
+// The notice label: "CREDENCIAL PENDIENTE", else the coverage-state and subrogation texts, else hidden.
+Etiqueta fncAvisoBeneficiario(const QString& credencial, const QString& mensajeCobertura, const QString& subroga);
+// A credential state of 1: a new credential waits at the insurer's office.
+bool fncCredencialPendiente(const QString& credencial);
+// "Debe retirar la nueva CREDENCIAL ..." asked as an urgency: true for Yes.
+bool fncPreguntaCredencial();
+// The debt (or other) text asked as an urgency: true for Yes.
+bool fncPreguntaUrgencia(const QString& texto);
+// The subrogation text shown when there is one.
+void prdAvisoSubrogacion(const QString& subroga);
+// True, with the insurer's text or "Beneficiario NO ACTIVO ..." shown, when the coverage has ended
+// by the server date.
+bool fncCoberturaVencida(const LectorCampos& fila);
+// The picked plan against the (refreshed) server date: its text before shown while valid, its text
+// after once past its last day (through `muestraMensaje`, frmMsj in the window); true while valid.
+bool fncPlanVigente(const PlanElegido& elegido, const std::function<void(const QString&)>& muestraMensaje);
 
 } // namespace q

@@ -5,6 +5,7 @@
 // picks the row the test asks for (or none).
 #include "ambulatory/Beneficiario.h"
 #include "ambulatory/Elegibilidad.h"
+#include "ambulatory/ElegibilidadInternacion.h"
 
 #include "platform/desktop/ScriptedDesktop.h"
 #include "search/Protocolo.h"
@@ -76,6 +77,26 @@ protected:
         ctx.enfoca = [this] { ++enfoques; };
         ctx.muestraMensaje = [this](const QString& t) { mensajesLargos << t; };
         return q::fncControlaElegibilidad(r.fila, ctx);
+    }
+
+    // The same through the internment window's search and checks.
+    q::ResultadoElegibilidadInternacion controlaInternacion(const QString& texto, int controlaDeuda = 0,
+                                                            bool modifica = false)
+    {
+        const q::ResultadoBenef r = busca(texto, q::VentanaBenef::Internacion);
+        EXPECT_EQ(r.desenlace, q::Desenlace::Encontrado) << texto.toStdString();
+        q::ContextoElegibilidadInternacion ctx;
+        ctx.codigoObraSocial = os.codigo;
+        ctx.nroInterno = os.nroInterno;
+        ctx.controlaDeuda = QString::number(controlaDeuda);
+        ctx.fechaServidorTxt = os.fechaServidorTxt;
+        ctx.Nro_Documento = r.datos.Nro_Documento;
+        ctx.Tipo_Documento = r.datos.Tipo_Documento;
+        ctx.Cod_Plan = r.datos.Cod_Plan;
+        ctx.DesPlan = r.datos.DesPlan;
+        ctx.ModificaSn = modifica;
+        ctx.muestraMensaje = [this](const QString& t) { mensajesLargos << t; };
+        return q::fncControlaElegibilidadInternacion(r.fila, ctx);
     }
 
     q::ObraSocialBenef os;
