@@ -168,6 +168,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("Generated %d order lines in %.1f s (demo catalogs included)\n", hechas, generacion / 1000);
+    std::fflush(stdout);
 
     q::estado().gConexion = refdb::cadenaConexion(dir->path(), kCatalogo);
     const Crudo crudo(refdb::archivoCatalogo(dir->path(), kCatalogo));
@@ -236,6 +237,7 @@ int main(int argc, char** argv)
         }
         std::printf("%-40s %7lld rows  %9.3f ms  raw %9.3f ms  %.2f (target <= 1.5)\n", c.nombre, filas,
                     bench::mediana(programa), bench::mediana(raw), bench::mediana(ratios));
+        std::fflush(stdout); // a run cut short keeps the figures it measured
     }
     q::prdCierraConexiones();
     return 0;

@@ -13,6 +13,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Memory.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "support/Bench.h"
@@ -556,6 +557,7 @@ void ratio(const char* what, double ours, double base, double target)
 
 int main(int argc, char** argv)
 {
+    db::keepFreedMemory(); // as the program does at start
     QCoreApplication app(argc, argv);
     data(); // create the file before anything is timed
 

@@ -48,6 +48,7 @@ void frmAutPrac::prdSeleccionaObraSocial()
         return;
     case ResultadoEleccion::SinConexion:
     case ResultadoEleccion::NoPermitida:
+    case ResultadoEleccion::SinInternacion:
         CboOS->setCurrentIndex(-1);
         limpiaObraSocial();
         return;

@@ -2,9 +2,11 @@
 #include "startup/Main.h"
 #include "ambulatory/Ventanas.h"
 #include "followup/Ventanas.h"
+#include "internment/Ventanas.h"
 #include "orders/Ventanas.h"
 #include "startup/Aplicacion.h"
 #include "startup/Datos.h"
+#include "platform/db/Memory.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
 #include "startup/InstanciaUnica.h"
@@ -13,6 +15,7 @@
 
 int main(int argc, char* argv[])
 {
+    db::keepFreedMemory();
     q::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;
@@ -20,6 +23,7 @@ int main(int argc, char* argv[])
     refdb::registrarProcedimientos();
     q::registraVentanasOrdenes();
     q::registraVentanasAmbulatorio();
+    q::registraVentanasInternacion();
     q::registraVentanasSeguimiento();
     // The connections kept open close before the application goes.
     const struct Cierre {

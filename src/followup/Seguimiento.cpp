@@ -82,10 +82,14 @@ ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, 
 {
     ResultadoFacturacion r;
     std::set<int> hechas;
+    int k = 0;
     for (const OrdenResuelta& o : ordenes) {
+        ++k;
         // One order, one print and one mark in a run, wherever its lines stand in the list.
         if (!hechas.insert(o.nroOrden).second)
             continue;
+        if (a.progreso)
+            a.progreso(o, k, static_cast<int>(ordenes.size()));
         QString respuesta = QStringLiteral("S");
         if (o.nroOrden > 0 && wsBonos == 1 && o.coseguro > 0 && o.estado == 17) {
             if (bonoxWS == 1 || a.preguntaBonos())

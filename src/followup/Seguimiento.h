@@ -58,6 +58,8 @@ struct AccionesFacturacion {
     std::function<bool(const OrdenResuelta&, int estadoNuevo, QString& motivo)> factura;
     // The order's state in the database now (-1 when it cannot be read).
     std::function<int(const OrdenResuelta&)> estadoActual;
+    // Before each order: its place in the run (from 1) and how many there are (optional).
+    std::function<void(const OrdenResuelta&, int k, int n)> progreso;
 };
 
 struct ResultadoFacturacion {

@@ -5,6 +5,7 @@
 #include "startup/Estado.h"
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -83,6 +84,13 @@ void esperaCierre(QWidget* ventana)
     });
     sondeo.start(50);
     bucle.exec();
+}
+
+void avisaProgreso(const QString& texto)
+{
+    if (mmain00* principal = mmain00::instancia())
+        principal->panel(1)->setText(texto);
+    desktop::yieldToEvents();
 }
 
 QString fncValidaBonos(int nroOrden, int claseConsumo)

@@ -25,6 +25,10 @@ QWidget* abreVentana(const QString& nombre, const MiembrosVentana& miembros);
 // Yields to events, bringing the window to the front now and then, until it is closed or gone.
 void esperaCierre(QWidget* ventana);
 
+// What a long run is doing, in the first panel of the main window's status bar (an empty text
+// clears it); the pending events run so the windows repaint and stay responsive.
+void avisaProgreso(const QString& texto);
+
 // fncValidaBonos: the voucher validation window for the order, waited for; its answer, "S" or "N".
 // Where the window is not available the operator is told and the answer is "N": nothing is
 // printed on a validation that did not run.

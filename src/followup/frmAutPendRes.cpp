@@ -237,7 +237,14 @@ void frmAutPendRes::imprime()
                 }
                 return true;
             };
+            a.progreso = [](const seguimiento::OrdenResuelta& o, int k, int n) {
+                seguimiento::avisaProgreso(QStringLiteral("***Imprimiendo orden %1 (%2 de %3), Aguarde...")
+                                               .arg(o.nroOrden)
+                                               .arg(k)
+                                               .arg(n));
+            };
             facturacion_ = seguimiento::imprimeYFactura(ordenes, e.gWSBonosIAPOS, e.gBonoxWS, a);
+            seguimiento::avisaProgreso({});
         }
     }
     lista->setEnabled(true);

@@ -37,7 +37,6 @@ private:
     void leeParametrosBonos();
 
     seguimiento::ResultadoFacturacion facturacion_;
-    bool ocupada_ = false;
 };
 
 } // namespace q

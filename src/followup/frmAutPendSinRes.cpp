@@ -127,6 +127,9 @@ void frmAutPendSinRes::imprimeLista()
 
 void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
 {
+    if (ocupada_)
+        return;
+    ocupada_ = true;
     Estado& e = estado();
     // While the maker's service answers, the list and this command wait: nothing goes twice.
     const web::ComandoOcupado ocupado(cmdControl[modoWeb == 0 ? 2u : 3u]);
@@ -140,8 +143,14 @@ void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
             for (QTreeWidgetItem* item : frmLista::filas(lista))
                 filas.push_back({nroOrden(item), lista->isChecked(item)});
             const bool enLinea = codigoObraSocial() == 23;
-            for (const int i : seguimiento::primerasMarcadas(filas)) {
+            const auto primeras = seguimiento::primerasMarcadas(filas);
+            int k = 0;
+            for (const int i : primeras) {
                 const int nro = filas[static_cast<std::size_t>(i)].nroOrden;
+                seguimiento::avisaProgreso(QStringLiteral("***Procesando orden %1 (%2 de %3), Aguarde...")
+                                               .arg(nro)
+                                               .arg(++k)
+                                               .arg(primeras.size()));
                 if (modoWeb == 0 && !enLinea) {
                     prdAnulaOrden(nro, e.OperadorSesion.gSucursal, e.gFechaServidor);
                     if (orden::hayError())
@@ -154,7 +163,9 @@ void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
             }
         }
     }
+    seguimiento::avisaProgreso({});
     lista->setEnabled(true);
+    ocupada_ = false;
     prdCargaLtw();
     if (!fallas.isEmpty())
         desktop::msgBox(QStringLiteral("No se pudieron anular:\n") + fallas.join(u'\n'), desktop::Buttons::OK,

@@ -11,6 +11,7 @@
 #include "ui/clsTextBox.h"
 #include "ui/prdOrdenaLtw.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -204,6 +205,10 @@ void frmLista::showEvent(QShowEvent* event)
 
 void frmLista::closeEvent(QCloseEvent* event)
 {
+    if (ocupada_) {
+        event->ignore();
+        return;
+    }
     prdCierraObraSocial(obraSocial_);
     QWidget::closeEvent(event);
 }

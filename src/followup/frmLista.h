@@ -125,6 +125,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // A run that yields to events is under way: the window does not close and the run is not
+    // started again.
+    bool ocupada_ = false;
+
 private:
     void ItemCheck(ListView* lista, QTreeWidgetItem* item);
     void muestraFila(ListView* l, QTreeWidgetItem* item, bool desplaza);

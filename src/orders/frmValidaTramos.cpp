@@ -570,6 +570,57 @@ void frmValidaTramos::CboTipo_Click()
     txtCampos[4]->setFocus();
 }
 
+namespace {
+
+// The insurer the calling window had installed: the validation window chooses insurer 20 for itself
+// while the caller waits, and the caller goes on with its own afterwards.
+class ObraSocialDelLlamador {
+public:
+    ObraSocialDelLlamador()
+    {
+        const Estado& e = estado();
+        conexionOS_ = e.gConexionOS;
+        conexion_ = e.gConexion;
+        cnnOS_ = e.gCnnOS;
+        cnnTrans_ = e.gCnnTrans;
+        operador_ = e.OperadorSesion;
+        admiteAdj_ = e.gAdmiteAdj;
+        tramos_ = e.gTramos;
+        wsBonos_ = e.gWSBonosIAPOS;
+        bonoxWS_ = e.gBonoxWS;
+        claveApi_ = e.gClaveApi;
+        nroObSocWeb_ = e.gNroObSocWeb;
+        cuit_ = e.gCuitPrestador;
+    }
+    ~ObraSocialDelLlamador()
+    {
+        Estado& e = estado();
+        e.gConexionOS = conexionOS_;
+        e.gConexion = conexion_;
+        e.gCnnOS = cnnOS_;
+        e.gCnnTrans = cnnTrans_;
+        e.OperadorSesion = operador_;
+        e.gAdmiteAdj = admiteAdj_;
+        e.gTramos = tramos_;
+        e.gWSBonosIAPOS = wsBonos_;
+        e.gBonoxWS = bonoxWS_;
+        e.gClaveApi = claveApi_;
+        e.gNroObSocWeb = nroObSocWeb_;
+        e.gCuitPrestador = cuit_;
+    }
+    ObraSocialDelLlamador(const ObraSocialDelLlamador&) = delete;
+    ObraSocialDelLlamador& operator=(const ObraSocialDelLlamador&) = delete;
+
+private:
+    QString conexionOS_, conexion_;
+    db::ConnectionPtr cnnOS_, cnnTrans_;
+    Operador operador_;
+    int admiteAdj_ = 0, tramos_ = 0, wsBonos_ = 0, bonoxWS_ = 0;
+    QString claveApi_, nroObSocWeb_, cuit_;
+};
+
+} // namespace
+
 QString fncValidaBonos(int nroOrden, int claseConsumo, QObject* comando)
 {
     Estado& e = estado();
@@ -577,6 +628,7 @@ QString fncValidaBonos(int nroOrden, int claseConsumo, QObject* comando)
     mmain00* principal = mmain00::instancia();
     if (nroOrden <= 0 || !principal)
         return e.gRespValidaBonos;
+    const ObraSocialDelLlamador llamador;
     std::optional<web::ComandoOcupado> ocupado;
     if (auto* w = qobject_cast<QWidget*>(comando))
         ocupado.emplace(w);

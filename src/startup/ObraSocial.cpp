@@ -40,6 +40,7 @@ PoliticaObraSocial frmAutInt()
     PoliticaObraSocial p;
     p.abreConexion = true;
     p.rechazaBloqueado = true;
+    p.rechazaSinInternacion = true;
     p.leeDatosWeb = true;
     p.leeCuitPrestador = true;
     p.parametros = kClavesAutorizacion;
@@ -98,6 +99,7 @@ namespace {
 
 const QString kNoConecta = QStringLiteral("NO PUDO ESTABLECER CONECCION CON LA INSTITUCION");
 const QString kNoPermitida = QStringLiteral("Obra Social No PERMITIDA");
+const QString kSinInternacion = QStringLiteral("No Permite la carga de Internaciones");
 
 QString texto(const QVariant& v)
 {
@@ -289,8 +291,26 @@ ResultadoEleccion prdSeleccionaObraSocial(std::optional<int> codigo, const Polit
         actual.cnnOS = cnn;
     }
 
+    // Closed to internments: refused before the operator is re-read, whatever his bar.
+    const auto sinInternacion = [&] {
+        desktop::msgBox(actual.Descripcion + QStringLiteral(" \r\n") + kSinInternacion, desktop::Buttons::OK,
+                        desktop::Icon::Critical);
+        cierra(actual.cnnOS);
+        actual = ObraSocialActual{};
+        e.gConexionOS = e.gConexionBase;
+        e.gConexion = e.gConexionBase;
+        return ResultadoEleccion::SinInternacion;
+    };
+    if (politica.rechazaSinInternacion && actual.NoPermiteInterna == 1)
+        return sinInternacion();
+
     if (politica.releeOperador)
         prdLeeOperador(e.OperadorSesion.gNroIngreso);
+
+    if (politica.rechazaSinInternacion && e.OperadorSesion.gOperadoresID == -9999) {
+        quitaFiltro();
+        return sinInternacion();
+    }
 
     if (politica.rechazaBloqueado && operadorBloqueado(actual.Codigo)) {
         quitaFiltro();

@@ -25,6 +25,7 @@ struct PoliticaObraSocial {
     bool rechazaBloqueado = false; // refuses an operator barred from the insurer
     bool leeDatosWeb = false;      // server date, gClaveApi and gNroObSocWeb
     bool leeCuitPrestador = false; // gCuitPrestador
+    bool rechazaSinInternacion = false; // refuses NoPermiteInterna and an operator marked -9999
     QStringList parametros;        // TParamEspecial keys the window reads
 };
 
@@ -76,6 +77,7 @@ enum class ResultadoEleccion {
     NoEncontrada, // not in the operator's insurer list: the strings stay on the central database
     SinConexion,  // the insurer's database could not be opened ("NO PUDO ESTABLECER CONECCION ...")
     NoPermitida,  // the operator is barred from the insurer ("Obra Social No PERMITIDA")
+    SinInternacion, // the insurer takes no internment requests from this operator
 };
 
 // gRstObrasSociales: the insurers of TOSConec the logged-in operator has no bar row for

@@ -447,9 +447,35 @@ TEST_F(Seguimiento, ResolvedListReopensRejectedOrdersOneAfterAnotherAndAddsReque
     w.close();
 }
 
-TEST(SeguimientoVentanas, EveryListIsRegisteredWithTheMainWindow)
+TEST_F(Seguimiento, MainWindowMenusOpenEachListWithItsClassOnce)
 {
     registraVentanasSeguimiento();
-    for (const char* nombre : {"frmAutRea", "frmAutPendSinRes", "frmAutPendRes"})
-        EXPECT_TRUE(mmain00::ventanaRegistrada(QString::fromLatin1(nombre))) << nombre;
+    mmain00 m;
+    m.show();
+    struct Caso {
+        const char* entrada;
+        const char* ventana;
+        const char* caption;
+    };
+    for (const Caso& c :
+         {Caso{"mnuConsultas(0)", "frmAutRea", "Informe de Autorizaciones Realizadas-Ambulatorias"},
+          Caso{"mnuInterna(1)", "frmAutPendRes",
+               "Listado de Autorizaciones Pendientes Resueltas-Internaciones"},
+          Caso{"mnuConsultas(2)", "frmAutPendSinRes",
+               "Listado de Autorizaciones Pendientes Sin Resolver-Ambulatorias"}}) {
+        QAction* a = m.accion(QString::fromLatin1(c.entrada));
+        ASSERT_NE(a, nullptr) << c.entrada;
+        EXPECT_TRUE(a->isEnabled()) << c.entrada;
+        a->trigger();
+        QWidget* w = m.findChild<QWidget*>(QString::fromLatin1(c.ventana));
+        ASSERT_NE(w, nullptr) << c.ventana;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+    }
+    // Chosen again from the other menu: the class changes, the window is not opened a second time.
+    m.accion(QStringLiteral("mnuInterna(0)"))->trigger();
+    const auto listas = m.findChildren<frmAutRea*>();
+    ASSERT_EQ(listas.size(), 1);
+    EXPECT_EQ(listas[0]->ClaseConsumo, 1);
+    EXPECT_EQ(listas[0]->windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Ambulatorias"));
+    m.prdCierraForms();
 }

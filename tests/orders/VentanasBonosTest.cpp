@@ -148,6 +148,8 @@ protected:
 TEST_F(VentanasBonos, TheVouchersEnteredPerClassEnableValidationAndAnAcceptedOneClosesWithS)
 {
     peer.responde(kTramos, {200, kOK});
+    estado().gConexionOS = QStringLiteral("el del llamador");
+    estado().gWSBonosIAPOS = 7;
     QPushButton comando;
     bool comandoDuranteLaEspera = true;
     const QString r = valida(8001, 0, [&](frmValidaTramos& v) {
@@ -194,6 +196,9 @@ TEST_F(VentanasBonos, TheVouchersEnteredPerClassEnableValidationAndAnAcceptedOne
         v.cmdAutoriza->click();
     }, &comando);
     EXPECT_EQ(r, QStringLiteral("S"));
+    // The caller goes on with the insurer it had installed.
+    EXPECT_EQ(estado().gConexionOS, QStringLiteral("el del llamador"));
+    EXPECT_EQ(estado().gWSBonosIAPOS, 7);
     EXPECT_FALSE(comandoDuranteLaEspera);
     EXPECT_TRUE(comando.isEnabled());
     EXPECT_EQ(bonos(8001), (QStringList{"101/A1/2", "201/B1/1"}));

@@ -1,0 +1,170 @@
+// The list of orders pending in audit (frmAutPendSinRes) for one insurer, filled from a generated
+// catalog of 1,000,000 order lines of which 10,000 are the operator's lines pending in audit,
+// against the same procedure's rows put in a bare QTreeWidget. Prints the ratio and the times.
+#include "followup/frmAutPendSinRes.h"
+#include "platform/desktop/ScriptedDesktop.h"
+#include "refdb/Archivo.h"
+#include "refdb/RefDb.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+#include "startup/Login.h"
+#include "startup/ObraSocial.h"
+#include "support/Bench.h"
+#include "ui/ListView.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// QUORVALINDO_BENCH_LINEAS makes a smaller catalog for a quick look.
+const int kLineas = qEnvironmentVariableIsSet("QUORVALINDO_BENCH_LINEAS")
+                        ? qEnvironmentVariableIntValue("QUORVALINDO_BENCH_LINEAS")
+                        : 1'000'000;
+constexpr int kPendientes = 10'000;
+constexpr int kObraSocial = 40;
+constexpr int kOperador = 101; // the demo operator 1 in an insurer catalog
+const QString kCatalogo = QStringLiteral("bdOS40");
+const QString kProcedimiento = QStringLiteral("NORQ.pr_AutPenSinResGrilla");
+
+struct Datos {
+    std::unique_ptr<QTemporaryDir> dir = refdb::carpetaTemporal();
+    Datos()
+    {
+        refdb::registrarProcedimientos();
+        refdb::crearDemo(dir->path());
+        refdb::generar(dir->path(), kCatalogo, kLineas);
+        // 10,000 of the generated lines pending in audit become the demo operator's ambulatory ones.
+        refdb::Archivo base(refdb::archivoCatalogo(dir->path(), kCatalogo), refdb::Archivo::Modo::Existente);
+        base.exec(
+            QStringLiteral("DELETE FROM Consumo WHERE nro_operador = %1 AND estado = 9").arg(kOperador));
+        base.exec(
+            QStringLiteral("UPDATE Consumo SET nro_operador = %1, Clase = 0 WHERE Consumo_ID IN (SELECT "
+                           "Consumo_ID FROM Consumo WHERE estado = 9 ORDER BY Consumo_ID LIMIT %2)")
+                .arg(kOperador)
+                .arg(kPendientes));
+        base.exec(QStringLiteral("ANALYZE"));
+
+        q::Estado& e = q::estado();
+        e.gConexionBase = e.gConexionOS = e.gConexion =
+            refdb::cadenaConexion(dir->path(), refdb::kCatalogoPrincipal);
+        e.gFechaServidor = QDateTime(QDate(2024, 5, 15), QTime(10, 30));
+        q::fncLogin(1001, QStringLiteral("demo"));
+        q::prdCargaOperadorLogin();
+        q::prdCargaObrasSociales();
+    }
+};
+
+Datos& datos()
+{
+    static Datos d;
+    return d;
+}
+
+// The window as the operator opens it, with the insurer chosen; each round loads the list again.
+struct Programa {
+    q::frmAutPendSinRes w;
+    Programa()
+    {
+        w.show();
+        w.CboOS->setCurrentIndex(w.CboOS->findData(kObraSocial));
+        w.CboOS_Click();
+    }
+    int llenar()
+    {
+        w.prdCargaLtw();
+        return w.lista->topLevelItemCount();
+    }
+};
+
+// The same procedure's rows, as texts, into a bare tree.
+struct Crudo {
+    QTreeWidget arbol;
+    std::vector<QVariant> argumentos;
+    Crudo()
+    {
+        const q::Estado& e = q::estado();
+        argumentos = {1, 0, e.OperadorSesion.gOperadoresID, kObraSocial};
+        arbol.setUniformRowHeights(true);
+    }
+    int llenar()
+    {
+        arbol.clear();
+        q::estado().gConexion = refdb::cadenaConexion(datos().dir->path(), kCatalogo);
+        const db::RecordsetPtr rst = q::fncEjecutaSP(kProcedimiento, argumentos);
+        if (!rst)
+            return 0;
+        const int campos = rst->fieldCount();
+        arbol.setColumnCount(campos);
+        QList<QTreeWidgetItem*> filas;
+        filas.reserve(rst->recordCount());
+        for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
+            QStringList textos;
+            textos.reserve(campos);
+            for (int c = 0; c < campos; ++c)
+                textos << rst->value(c).toString();
+            filas << new QTreeWidgetItem(textos);
+        }
+        arbol.addTopLevelItems(filas);
+        return arbol.topLevelItemCount();
+    }
+};
+
+void BM_ListaPendientes(benchmark::State& state)
+{
+    datos();
+    Programa p;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.llenar());
+}
+BENCHMARK(BM_ListaPendientes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QTreeWidgetCrudo(benchmark::State& state)
+{
+    datos();
+    Crudo c;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.llenar());
+}
+BENCHMARK(BM_QTreeWidgetCrudo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // No box may wait for an answer nobody gives: an OK box is answered, anything else fails.
+    const desktop::ScriptedDesktop sinDialogos;
+    bench::Arranque arranque(argc, argv);
+    for (const QString& t : sinDialogos.texts())
+        std::printf("shown: %s\n", qPrintable(t));
+
+    datos();
+    Programa p;
+    Crudo c;
+    // Interleaved rounds, so that a busy machine weighs on both alike; the median of the ratios.
+    std::vector<double> tp, tc, razones;
+    int filasPrograma = 0, filasCrudo = 0;
+    for (int i = 0; i < 9; ++i) {
+        tp.push_back(bench::ms([&] { filasPrograma = p.llenar(); }));
+        tc.push_back(bench::ms([&] { filasCrudo = c.llenar(); }));
+        razones.push_back(tp.back() / tc.back());
+    }
+    std::vector<double> tq;
+    for (int i = 0; i < 5; ++i)
+        tq.push_back(bench::ms([&] {
+            q::estado().gConexion = refdb::cadenaConexion(datos().dir->path(), kCatalogo);
+            benchmark::DoNotOptimize(q::fncEjecutaSP(kProcedimiento, c.argumentos));
+        }));
+    std::printf("of which the procedure into a record set: %.1f ms\n", bench::mediana(tq));
+    std::printf("error pairs: %s / %s\n", qPrintable(q::estado().gErrTexto),
+                qPrintable(q::estado().gErrTexto2));
+    std::printf("lines in the catalog %d, rows listed %d (raw %d)\n", kLineas, filasPrograma, filasCrudo);
+    std::printf(
+        "pending list fill: %.1f ms (aim < 300 ms); procedure rows into a bare QTreeWidget: %.1f ms\n",
+        bench::mediana(tp), bench::mediana(tc));
+    std::printf("pending list vs bare QTreeWidget: ratio %.2f (target <= 1.5)\n", bench::mediana(razones));
+    return 0;
+}

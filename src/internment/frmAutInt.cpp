@@ -1,0 +1,414 @@
+// frmAutInt: opening, the urgency options, the entry boxes' events, keys, the alert, the reopening
+// of an order, clearing and closing.
+#include "internment/frmAutInt.h"
+
+#include "binding/Campos.h"
+#include "binding/Combos.h"
+#include "binding/Controles.h"
+#include "binding/Registro.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
+#include "remote/MarcoAdjuntos.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+#include "startup/Login.h"
+#include "ui/clsTextBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace q {
+
+namespace {
+
+// Runs one step of a handler that skips a failing statement and goes on.
+template <class F> void paso(F&& f)
+{
+    try {
+        f();
+    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
+    }
+}
+
+QString textoFecha(const QDateTime& d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace
+
+frmAutInt::frmAutInt(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Internación"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setAutoFillBackground(true);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, QColor(0xEA, 0xE6, 0xD5));
+    setPalette(fondo);
+    fijaTag(this, QStringLiteral("Consumo;0"));
+    creaControles();
+    conectaCampos();
+    fijaAlto(kAltoCorto);
+}
+
+frmAutInt::~frmAutInt() { prdCierraObraSocial(obraSocial_); }
+
+void frmAutInt::instalaObraSocial()
+{
+    prdInstalaObraSocial(obraSocial_);
+    estado().gFormActual = this;
+}
+
+void frmAutInt::fijaAlto(int alto)
+{
+    altoTwips_ = alto;
+    const QSize nuevo(10185 / 15, alto / 15);
+    if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+        sub->resize(sub->size() - size() + nuevo);
+    resize(nuevo);
+    marcoAdjuntos->setVisible(alto == kAltoAdjuntos);
+}
+
+void frmAutInt::conectaCampos()
+{
+    for (std::size_t i = 0; i < txtCampos.size(); ++i) {
+        if (!txtCampos[i])
+            continue;
+        const int k = static_cast<int>(i);
+        connect(txtCampos[i], &QLineEdit::textChanged, this, [this, k] { txtCampos_Change(k); });
+        txtCampos[i]->installEventFilter(this);
+    }
+    installEventFilter(this);
+    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    connect(OptUrg[1], &QRadioButton::clicked, this, [this] { OptUrg_Click(1); });
+    connect(OptUrg[2], &QRadioButton::clicked, this, [this] { OptUrg_Click(2); });
+    connect(cmdBusBenef, &QPushButton::clicked, this, &frmAutInt::cmdBusBenef_Click);
+    connect(cmdBusPlan, &QPushButton::clicked, this, &frmAutInt::cmdBusPlan_Click);
+    connect(cmdBusMatEf, &QPushButton::clicked, this, &frmAutInt::cmdBusMatEf_Click);
+    connect(cmdBusMatPre, &QPushButton::clicked, this, &frmAutInt::cmdBusMatPre_Click);
+    connect(cmdBusPractica, &QPushButton::clicked, this, &frmAutInt::cmdBusPractica_Click);
+    connect(cmdBusTipoInt, &QPushButton::clicked, this, &frmAutInt::cmdBusTipoInt_Click);
+    connect(cmdBusDiag, &QPushButton::clicked, this, &frmAutInt::cmdBusDiag_Click);
+    connect(cmdBusPiso, &QPushButton::clicked, this, &frmAutInt::cmdBusPiso_Click);
+    connect(cmdAlerta, &QPushButton::clicked, this, &frmAutInt::cmdAlerta_Click);
+    connect(cmdAutoriza, &QPushButton::clicked, this, &frmAutInt::cmdAutoriza_Click);
+    connect(cmdSalir[0], &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
+}
+
+void frmAutInt::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!cargada_) {
+        cargada_ = true;
+        Form_Load();
+    }
+}
+
+void frmAutInt::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    cargada_ = false;
+    QWidget::closeEvent(event);
+}
+
+void frmAutInt::Form_Load()
+{
+    Estado& e = estado();
+    paso([&] {
+        e.gFormActual = this;
+        e.gConexion = e.gConexionOS;
+        if (!entrada_)
+            entrada_ = new clsTextBox(this);
+        entrada_->setFechaMin(e.gFechaServidor.addDays(-30));
+        fechaMax_ = e.gFechaServidor;
+        entrada_->setFechaMax(fechaMax_);
+        entrada_->setPAllowColorChange(true);
+        entrada_->setPBackColor_GotFocus(0x80000000u + 14); // highlight text
+        entrada_->setPForeColor_GotFocus(0x00800000u);
+        entrada_->setPBackColor_Normal(0x00CAF2EDu);
+        entrada_->setPForeColor_Normal(0);
+        for (QLineEdit* t : txtCampos)
+            if (t && t->isVisibleTo(this) && t->isEnabled())
+                entrada_->adjuntar(t, t == txtCampos[8] ? clsTextBox::Foco | clsTextBox::Fecha : clsTextBox::Foco);
+    });
+    paso([&] {
+        // The pending attachments belong to no request yet.
+        e.gArchivosAdj.clear();
+        marcoAdjuntos->carga();
+    });
+    paso([&] {
+        e.gComboActual = CboOS;
+        CboOS->clear();
+        for (const auto& [codigo, texto] : fncItemsObraSocial(politica::frmAutInt()))
+            CboOS->addItem(texto, codigo);
+        CboOS->model()->sort(0);
+        CboOS->setCurrentIndex(-1);
+    });
+    paso([&] {
+        e.gFormActual = this;
+        prdLimpiaControles();
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+            sub->move(0, 0);
+        fijaAlto(kAltoCorto);
+    });
+    if (ModificaSn) {
+        paso([&] { prdCargaOrden(); });
+        lblMensaje->setVisible(true);
+        lbltitMensaje->setVisible(true);
+        return;
+    }
+    lblMensaje->setVisible(false);
+    lbltitMensaje->setVisible(false);
+    paso([&] { valoresNuevos(); });
+    paso([&] {
+        txtCampos[4]->setText(QStringLiteral("430101"));
+        e.gTramos = fncValEntero(fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
+                                               QStringLiteral(" (NombreCpo = 'Tramos')")));
+    });
+}
+
+void frmAutInt::valoresNuevos()
+{
+    const Estado& e = estado();
+    const Operador& op = e.OperadorSesion;
+    txtCpoFecha->setText(textoFecha(e.gFechaServidor));
+    txtCampos[14]->setText(textoFecha(e.gFechaServidor));
+    txtCampos[19]->setText(QString::number(op.gSucursal));
+    txtCampos[20]->setText(QStringLiteral("1"));
+    txtCampos[17]->setText(QStringLiteral("1"));
+    txtCampos[15]->setText(QStringLiteral("0"));
+    txtoperador->setText(QString::number(op.gOperadoresID));
+    txtNroIngreso->setText(QString::number(op.gIdInstitucion));
+}
+
+void frmAutInt::Form_Unload()
+{
+    marcoAdjuntos->vacia();
+    Estado& e = estado();
+    if (obraSocial_.cnnOS && e.gCnnOS == obraSocial_.cnnOS) {
+        e.gCnnTrans.reset();
+        e.gCnnOS.reset();
+    }
+    prdCierraObraSocial(obraSocial_);
+}
+
+void frmAutInt::OptUrg_Click(int index)
+{
+    const Estado& e = estado();
+    if (!OptUrg[static_cast<std::size_t>(index)]->isChecked())
+        OptUrg[static_cast<std::size_t>(index)]->setChecked(true);
+    if (index == 2) {
+        txtCampos[8]->setText(textoFecha(e.gFechaServidor));
+        fechaMax_ = e.gFechaServidor;
+    } else {
+        const int codigo = CboOS->currentIndex() < 0 ? 0 : CboOS->currentData().toInt();
+        fechaMax_ = e.gFechaServidor.addDays(codigo == 20 ? 30 : 15);
+    }
+    if (entrada_) {
+        entrada_->setFechaMin(e.gFechaServidor.addDays(-30));
+        entrada_->setFechaMax(fechaMax_);
+    }
+}
+
+void frmAutInt::txtCampos_Change(int index)
+{
+    Estado& e = estado();
+    e.gFormActual = this;
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        lblDatos[static_cast<std::size_t>(index)]->clear();
+        break;
+    case 10:
+        lblDatos[5]->clear();
+        break;
+    case 8:
+        if (entrada_)
+            entrada_->MaskedText(txtCampos[8], clsTextBox::kMascaraFecha);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmAutInt::txtCampos_KeyPress(int index)
+{
+    switch (index) {
+    case 0:
+        cmdBusMatEf_Click();
+        break;
+    case 1:
+        cmdBusMatPre_Click();
+        break;
+    case 3:
+        cmdBusBenef_Click();
+        break;
+    case 4:
+        cmdBusPractica_Click();
+        break;
+    case 7:
+        cmdBusPlan_Click();
+        break;
+    case 10:
+        cmdBusTipoInt_Click();
+        break;
+    case 11:
+        cmdBusDiag_Click();
+        break;
+    case 12:
+        cmdBusPiso_Click();
+        break;
+    case 5:
+    case 8:
+    case 13:
+        focusNextChild();
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmAutInt::txtCampos_Validate(int index)
+{
+    try {
+        QLineEdit* caja = txtCampos[static_cast<std::size_t>(index)];
+        auto sinDescripcion = [&] {
+            return !caja->text().trimmed().isEmpty() &&
+                   lblDatos[static_cast<std::size_t>(index)]->text().trimmed().isEmpty();
+        };
+        if (index == 4 && sinDescripcion())
+            cmdBusPractica_Click();
+        if ((index == 0 || index == 1 || index == 4) && sinDescripcion()) {
+            desktop::msgBox(caja->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
+                            QStringLiteral("Error en Validación"));
+            return false;
+        }
+    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+bool frmAutInt::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const auto tipo = evento->type();
+    if (tipo == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
+        if (it != txtCampos.end() && *it && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            txtCampos_KeyPress(static_cast<int>(it - txtCampos.begin()));
+            return true;
+        }
+        // Up and Down move through the controls; the control still receives the key.
+        if (objeto != this && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) &&
+            isAncestorOf(qobject_cast<QWidget*>(objeto)))
+            focusNextPrevChild(tecla == Qt::Key_Down);
+    } else if (tipo == QEvent::FocusOut && !validando_) {
+        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
+        const int index = it == txtCampos.end() ? -1 : static_cast<int>(it - txtCampos.begin());
+        // Box 8 is checked by the input helper; the exit button does not validate.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if ((index == 0 || index == 1 || index == 4) && QApplication::focusWidget() != cmdSalir[0] &&
+            razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+            validando_ = true;
+            const bool valido = txtCampos_Validate(index);
+            validando_ = false;
+            if (!valido)
+                QTimer::singleShot(0, *it, [caja = *it] { caja->setFocus(); });
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmAutInt::cmdSalir_Click(int index)
+{
+    if (index != 0)
+        return;
+    if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+        sub->close();
+    else
+        close();
+}
+
+void frmAutInt::prdMuestraAlerta()
+{
+    paso([&] {
+        desktop::msgBox(TextoAlerta + QStringLiteral("\r\n"), desktop::Buttons::OK, desktop::Icon::Critical,
+                        QStringLiteral("Alerta de Beneficiarios"));
+    });
+    cmdAlerta->setVisible(true);
+}
+
+void frmAutInt::cmdAlerta_Click()
+{
+    instalaObraSocial();
+    bool fallo = false;
+    const QVariant alerta = fncBuscaValor(
+        QStringLiteral("RAlertas"), QStringLiteral("Alerta"),
+        QStringLiteral(" (Tipo_Documento = ? ) AND (Nro_Documento = ?) "), {},
+        {static_cast<qlonglong>(vb::Val(txtCampos[9]->text())), static_cast<qlonglong>(vb::Val(txtCampos[3]->text()))},
+        fallo);
+    if (fallo) {
+        desktop::msgBox(estado().gErrTexto, desktop::Buttons::OK, desktop::Icon::Critical);
+        return;
+    }
+    TextoAlerta = fncNulo(alerta, false).toString();
+    if (!TextoAlerta.trimmed().isEmpty())
+        prdMuestraAlerta();
+}
+
+void frmAutInt::prdCargaOrden()
+{
+    Estado& e = estado();
+    const int id = fncValEntero(fncNulo(
+        fncBuscaValor(QStringLiteral("Consumo"), QStringLiteral("Consumo_ID"), QStringLiteral(" (Nro_Orden = ?)"), {},
+                      {NroOrden}),
+        true));
+    e.gConexion = e.gConexionOS;
+    if (id == 0)
+        return;
+    // The insurer first: its choice empties the boxes, the row is loaded afterwards and keeps its values.
+    if (e.gEncontroSN) {
+        LectorCampos lector;
+        lector.prdArmaCampos();
+        const QString codigo = lector.fncValorCampo(QStringLiteral("Codigo")).trimmed();
+        prdPosCombo(CboOS, codigo);
+        if (CboOS->currentIndex() >= 0)
+            CboOS_Click();
+    }
+    prdCargaRegistro(QStringLiteral("Consumo"), QStringLiteral("Consumo_ID"), id, {});
+    fijaTag(this, QStringLiteral("Consumo;%1").arg(id));
+    const QString fechaIngreso = txtCampos[8]->text();
+    const QString practica = txtCampos[4]->text();
+    const QString tipo = txtCampos[10]->text();
+    if (!txtCampos[2]->text().trimmed().isEmpty()) {
+        cmdBusBenef_Click();
+        const std::pair<int, void (frmAutInt::*)()> busquedas[] = {{0, &frmAutInt::cmdBusMatEf_Click},
+                                                                   {1, &frmAutInt::cmdBusMatPre_Click},
+                                                                   {11, &frmAutInt::cmdBusDiag_Click},
+                                                                   {10, &frmAutInt::cmdBusTipoInt_Click},
+                                                                   {12, &frmAutInt::cmdBusPiso_Click}};
+        for (const auto& [caja, busca] : busquedas)
+            if (vb::Val(txtCampos[static_cast<std::size_t>(caja)]->text().trimmed()) > 0)
+                (this->*busca)();
+    }
+    // The look-ups may not change what the order stored.
+    txtCampos[8]->setText(fechaIngreso);
+    txtCampos[4]->setText(practica);
+    txtCampos[10]->setText(tipo);
+    lblMensaje->setText(
+        fncNulo(fncBuscaValor(QStringLiteral("TMensajes"), QStringLiteral("Mensaje_Auditor2"),
+                              QStringLiteral(" (Nro_Orden = ?)"), {}, {NroOrden}),
+                false)
+            .toString());
+}
+
+} // namespace q

@@ -1,0 +1,124 @@
+// The internment window as the operator meets it: its opening, the insurer choice with its
+// refusals, the urgency options and the admission-date window they set.
+#include "Ventana.h"
+
+#include "remote/MarcoAdjuntos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using testsupport::VentanaInternacion;
+
+TEST(frmAutIntVentana, OpensAsANewRequestWithoutInsurer)
+{
+    VentanaInternacion v;
+    q::frmAutInt* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->ModificaSn);
+    EXPECT_EQ(w->lblTitulo->text(), QStringLiteral("Solicitud de  Autorización - Internación"));
+    EXPECT_GT(w->CboOS->count(), 1);
+    EXPECT_EQ(w->CboOS->currentIndex(), -1);
+    EXPECT_EQ(w->altoTwips(), q::frmAutInt::kAltoCorto);
+    EXPECT_FALSE(w->marcoAdjuntos->isVisible());
+    EXPECT_TRUE(w->OptUrg[2]->isChecked());
+    const q::Operador& op = q::estado().OperadorSesion;
+    EXPECT_EQ(w->txtCampos[4]->text(), QStringLiteral("430101"));
+    EXPECT_EQ(w->txtCampos[14]->text(), VentanaInternacion::hoy());
+    EXPECT_EQ(w->txtCpoFecha->text(), VentanaInternacion::hoy());
+    EXPECT_EQ(w->txtCampos[15]->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->txtCampos[17]->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->txtCampos[19]->text(), QString::number(op.gSucursal));
+    EXPECT_EQ(w->txtoperador->text(), QString::number(op.gOperadoresID));
+    EXPECT_EQ(w->txtNroIngreso->text(), QString::number(op.gIdInstitucion));
+    EXPECT_FALSE(w->lblMensaje->isVisible());
+    EXPECT_FALSE(w->cmdAlerta->isVisible());
+}
+
+TEST(frmAutIntVentana, InsurerChoiceSetsUpTheRequest)
+{
+    VentanaInternacion v;
+    q::frmAutInt* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    // Whatever was typed belongs to no insurer: the choice empties it and sets "Urgencia".
+    w->txtCampos[5]->setText(QStringLiteral("previo"));
+    w->OptUrg_Click(1);
+    VentanaInternacion::elige(w, 3);
+    EXPECT_EQ(v.desk.texts(), QStringList());
+    EXPECT_TRUE(w->obraSocial().elegida);
+    EXPECT_EQ(w->txtCampos[2]->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->lblDatos[2]->text(), QStringLiteral("OSPAL"));
+    EXPECT_EQ(w->txtCampos[25]->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->txtCampos[5]->text(), QString());
+    EXPECT_EQ(w->txtCampos[4]->text(), QString());
+    EXPECT_TRUE(w->OptUrg[2]->isChecked());
+    EXPECT_EQ(w->txtCampos[8]->text(), VentanaInternacion::hoy());
+    EXPECT_EQ(w->fechaMaxima(), testsupport::BaseDemo::fechaServidor());
+    // The operator's own registration in both physicians, without a name until looked up.
+    EXPECT_EQ(w->txtCampos[0]->text(), QStringLiteral("12345"));
+    EXPECT_EQ(w->txtCampos[1]->text(), QStringLiteral("12345"));
+    EXPECT_EQ(w->lblDatos[0]->text(), QString());
+    EXPECT_EQ(w->altoTwips(), q::frmAutInt::kAltoCorto);
+    EXPECT_EQ(q::estado().gConexionOS, w->obraSocial().conexionOS);
+
+    // An insurer that admits attachments shows the frame.
+    VentanaInternacion::elige(w, 20);
+    EXPECT_EQ(w->altoTwips(), q::frmAutInt::kAltoAdjuntos);
+    EXPECT_TRUE(w->marcoAdjuntos->isVisibleTo(w));
+    VentanaInternacion::elige(w, 3);
+    EXPECT_FALSE(w->marcoAdjuntos->isVisibleTo(w));
+}
+
+TEST(frmAutIntVentana, UrgencyOptionsSetTheLatestAdmissionDate)
+{
+    const QDateTime hoy = testsupport::BaseDemo::fechaServidor();
+    VentanaInternacion v;
+    q::frmAutInt* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int obraSocial;
+        int dias;
+    } casos[] = {{20, 30}, {3, 15}, {13, 15}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.obraSocial);
+        VentanaInternacion::elige(w, c.obraSocial);
+        w->txtCampos[8]->setText(VentanaInternacion::hoy(-3));
+        w->OptUrg_Click(1);
+        EXPECT_EQ(w->fechaMaxima(), hoy.addDays(c.dias));
+        EXPECT_EQ(w->txtCampos[8]->text(), VentanaInternacion::hoy(-3)); // kept
+        w->OptUrg_Click(2);
+        EXPECT_EQ(w->fechaMaxima(), hoy);
+        EXPECT_EQ(w->txtCampos[8]->text(), VentanaInternacion::hoy());
+    }
+}
+
+TEST(frmAutIntVentana, InsurersThatTakeNoInternmentsAreRefused)
+{
+    const struct {
+        int nroIngreso;
+        int obraSocial;
+        const char* nombre;
+    } casos[] = {
+        {1001, 0, "SIN CONVENIO"}, // NoPermiteInterna
+        {1004, 3, "OSPAL"},        // the insurer's database marks the operator -9999
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.obraSocial);
+        VentanaInternacion v(c.nroIngreso);
+        q::frmAutInt* w = v.abre();
+        ASSERT_NE(w, nullptr);
+        VentanaInternacion::elige(w, c.obraSocial);
+        ASSERT_EQ(v.desk.messages().size(), 1u);
+        EXPECT_EQ(v.desk.messages()[0].text,
+                  QString::fromUtf8(c.nombre) + QStringLiteral(" \r\nNo Permite la carga de Internaciones"));
+        EXPECT_EQ(v.desk.messages()[0].icon, desktop::Icon::Critical);
+        // The item stays shown, but the window holds no insurer.
+        EXPECT_EQ(w->CboOS->currentData().toInt(), c.obraSocial);
+        EXPECT_FALSE(w->obraSocial().elegida);
+        EXPECT_EQ(w->txtCampos[2]->text(), QString());
+        EXPECT_EQ(w->lblDatos[2]->text(), QString());
+        EXPECT_EQ(w->txtCampos[25]->text(), QString());
+        EXPECT_EQ(q::estado().gConexion, q::estado().gConexionBase);
+    }
+}
