@@ -1,11 +1,16 @@
 // Demo rows of the insurer catalogs for subsystem "remoto": two orders for the order detail
 // window, one with published documents and a subrogation, one without (numbered below branch 1's
-// counter, as stored orders are); and the stand-in of NORQ.OLOrden that reads them.
+// counter, as stored orders are); the stand-in of NORQ.OLOrden that reads them; and the stand-in
+// that evaluates the answer of insurer 23's request service for an internment.
 #include "refdb/Archivo.h"
 #include "refdb/Partes.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "platform/vb/Error.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace refdb {
 
@@ -30,6 +35,27 @@ const char* const kOLOrden =
     "LEFT JOIN NORQ.TPlanes pl ON pl.Cod_Plan = c.Cod_Plan "
     "LEFT JOIN NORQ.AuditoriaOrden a ON a.Nro_Orden = c.Nro_Orden AND a.Cod_Sucursal = c.Cod_Sucursal "
     "WHERE c.Nro_Orden = ? ORDER BY c.Consumo_ID";
+
+// The request service answers one object: "codestado" ("B000" accepted), "desestado", "nroorden"
+// (the order it created) and "nroop" (the request left to the auditors). An answer that is not JSON
+// fails the call; an object without "codestado" evaluates to no row.
+void jsSolIntOscera(db::ProcedureCall& c)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(c.value(QStringLiteral("@Respuesta")).toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw vb::Error(-2147217900, QStringLiteral("Respuesta del servicio no valida: ") + error.errorString());
+    const QJsonObject o = doc.object();
+    auto fila = std::make_shared<db::Recordset>();
+    fila->appendField(QStringLiteral("nroorden"), db::adInteger, 0);
+    fila->appendField(QStringLiteral("CODESTADO"), db::adVarChar, 4);
+    fila->appendField(QStringLiteral("nroop"), db::adInteger, 0);
+    fila->appendField(QStringLiteral("DESESTADO"), db::adVarChar, 255);
+    if (o.contains(QStringLiteral("codestado")))
+        fila->appendRow({o.value(QStringLiteral("nroorden")).toVariant(), o.value(QStringLiteral("codestado")).toString(),
+                         o.value(QStringLiteral("nroop")).toVariant(), o.value(QStringLiteral("desestado")).toString()});
+    c.rows = fila;
+}
 
 } // namespace
 
@@ -65,6 +91,11 @@ void registrarProcedimientosRemoto()
                               c.rows = c.connection.query(QString::fromLatin1(kOLOrden),
                                                           {c.value(QStringLiteral("@Nro_Orden"))});
                           });
+    db::registerProcedure(QStringLiteral("NORQ.OL_JSSolIntOscera"),
+                          {{QStringLiteral("@Respuesta"), db::adParamInput, db::adVarChar, 8000},
+                           {QStringLiteral("@FormJson"), db::adParamInput, db::adLongVarChar, 0},
+                           {QStringLiteral("@CodPracOb"), db::adParamInput, db::adVarChar, 20}},
+                          jsSolIntOscera);
 }
 
 } // namespace refdb
