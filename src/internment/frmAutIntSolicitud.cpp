@@ -3,12 +3,14 @@
 
 #include "ambulatory/Beneficiario.h"
 #include "ambulatory/ElegibilidadInternacion.h"
-#include "ambulatory/SolicitudEnLinea.h"
+#include "ambulatory/Solicitud.h"
 #include "binding/Campos.h"
 #include "binding/Controles.h"
 #include "binding/Registro.h"
 #include "orders/CambiosEstado.h"
+#include "orders/Adjuntos.h"
 #include "orders/GrabaInternacion.h"
+#include "orders/Orden.h"
 #include "remote/ComandoOcupado.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Datos.h"
@@ -39,14 +41,6 @@ using desktop::Buttons;
 using desktop::Icon;
 
 QString textoFecha(const QDateTime& d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); }
-
-void panelEstado(const QString& texto)
-{
-    if (mmain00* m = mmain00::instancia()) {
-        m->panel(1)->setText(texto);
-        m->panel(1)->repaint();
-    }
-}
 
 void enfoca(QLineEdit* caja)
 {
@@ -239,7 +233,7 @@ void frmAutInt::autoriza()
     }
 
     web::ComandoOcupado ocupado(cmdAutoriza);
-    panelEstado(QStringLiteral("***Autorizando Internación, Aguarde..."));
+    mmain00::panelEstado(QStringLiteral("***Autorizando Internación, Aguarde..."));
     frmEsperando::mostrar(this);
     const QDateTime ahora = fncFechaServidor();
     e.gFechaServidor = ahora.isValid() ? ahora : QDateTime(QDate::currentDate(), QTime());
@@ -279,18 +273,34 @@ bool frmAutInt::enviaEnLinea(const QDateTime& fechaInicio)
     txtCampos[19]->setText(QString::number(op.gSucursal));
     txtCampos[27]->setText(QString::number(op.gAgencia));
     e.gFormActual = this;
+    refrescaClaveApi();
     const QString json = fncFormJson(QString(), 0);
-    const QString practica = fncGrupoPractica(txtCampos[39]->text(), lblDatos[4]->text().trimmed(),
-                                              QStringLiteral("1"), fechaInicio.toString(QStringLiteral("yyyyMMdd")));
-    CuerpoSolicitud = fncCuerpoSolicitud(e.gFechaServidor.toString(QStringLiteral("yyyyMMdd")), e.gCuitPrestador,
-                                         fncTipoProfesional(txtCampos[0]->text()), lblDatos[0]->text(),
-                                         txtCampos[3]->text().trimmed(), practica);
-    const RespuestaSolicitud r = fncEnviaSolicitud(CuerpoSolicitud, QStringLiteral("norq.OL_JSSolIntOscera"),
-                                                   {json, txtCampos[39]->text()}, QStringLiteral("Valida Prácticas"));
-    if (r.estado == EstadoSolicitud::SinRespuesta)
+    const SolicitudOnLine s{fechaInicio.date(), e.gCuitPrestador, txtCampos[0]->text(), lblDatos[0]->text(),
+                            txtCampos[3]->text(), {{txtCampos[39]->text(), lblDatos[4]->text(), QStringLiteral("1")}}};
+    CuerpoSolicitud = cuerpoSolicitudOnLine(s);
+    const RespuestaOnLine r =
+        fncEnviaSolicitudOnLine(s, QStringLiteral("norq.OL_JSSolIntOscera"), {json, txtCampos[39]->text()});
+    frmEsperando::cerrar();
+    const QString sinWS = QStringLiteral("Error al conectar al Web Service");
+    switch (r.desenlace) {
+    case DesenlaceOnLine::SinRespuesta:
+    case DesenlaceOnLine::SinEvaluacion:
+        // The reason, when the client or the procedure gave one, goes under the message.
+        desktop::msgBox(e.gErrNro2 != 0 ? sinWS + QStringLiteral("\r\n") + e.gErrTexto2 : sinWS, Buttons::OK,
+                        Icon::Critical);
         return false;
+    case DesenlaceOnLine::Aceptada:
+        break;
+    case DesenlaceOnLine::Pendiente:
+        desktop::msgBox(r.motivo + QStringLiteral("\r\nNro de Orden : ") + QString::number(r.nroOrden) +
+                            QStringLiteral("\r\nNro de Solicitud : ") + QString::number(r.nroSolicitud),
+                        Buttons::OK, Icon::Critical, QStringLiteral("PENDIENTE"));
+        break;
+    case DesenlaceOnLine::Rechazada:
+        desktop::msgBox(r.motivo, Buttons::OK, Icon::Critical, QStringLiteral("SOLICITUD RECHAZADA"));
+        break;
+    }
     e.gNroOrden = r.nroOrden;
-    prdInformaSolicitud(r);
     return true;
 }
 
@@ -306,8 +316,7 @@ bool frmAutInt::grabaInternacion()
     if (e.gErrNro2 == 0)
         return true;
     frmEsperando::cerrar();
-    desktop::msgBox(QStringLiteral("se ha producido el siguiente  error: \r\n") + e.gErrTexto2, Buttons::OK,
-                    Icon::Critical, QStringLiteral("Error en grabación"));
+    muestraErrorGrabacion();
     return false;
 }
 
@@ -315,7 +324,7 @@ void frmAutInt::prdLimpiaSolicitud()
 {
     Estado& e = estado();
     const Operador& op = e.OperadorSesion;
-    panelEstado(QStringLiteral("Sistema Brenolia"));
+    mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
     e.gFormActual = this;
     try {
         prdLimpiaControles();
