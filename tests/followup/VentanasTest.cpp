@@ -212,7 +212,7 @@ TEST_F(Seguimiento, DayListFilledSortedSearchedAndReprinted)
     w.lista->setChecked(w.lista->topLevelItem(1), true);
     EXPECT_TRUE(w.cmdControl[0]->isEnabled());
     w.cmdControl_Click(0);
-    EXPECT_EQ(w.vistasAbiertas(), 1);
+    EXPECT_EQ(w.vistasAbiertas().size(), 1u);
 
     // Another day empties the list; a day without orders says so.
     w.txtFecha->setText(QStringLiteral("14/05/2024"));
@@ -220,6 +220,32 @@ TEST_F(Seguimiento, DayListFilledSortedSearchedAndReprinted)
     w.cmdControl_Click(2);
     EXPECT_EQ(desk.texts().back(), QStringLiteral("No existen Consumos registrados para esta FECHA "));
     EXPECT_FALSE(w.cmdB->isEnabled());
+    w.close();
+}
+
+TEST_F(Seguimiento, DayListReprintsInternmentsAsOrdersOrBillingVouchers)
+{
+    frmAutRea w;
+    w.ClaseConsumo = 1;
+    w.show();
+    elige(w, 40);
+    w.cmdControl_Click(2);
+    ASSERT_EQ(ordenes(w.lista), (QStringList{"702", "715"})); // 715 is closed: its billing voucher
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    w.lista->setChecked(w.lista->topLevelItem(1), true);
+    w.cmdControl_Click(0);
+    ASSERT_EQ(w.vistasAbiertas().size(), 2u);
+    const QString carpeta = testsupport::carpetaSalida(QStringLiteral("reimpresion"));
+    const char* const titulos[] = {"ORDEN NRO.:", "VALE PARA FACTURACIÓN NRO.:"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString pdf = carpeta + QStringLiteral("/%1.pdf").arg(i);
+        ASSERT_FALSE(w.vistasAbiertas()[i].isNull());
+        ASSERT_TRUE(w.vistasAbiertas()[i]->exportaPdf(pdf));
+        const QString texto = testsupport::textoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(titulos[i]))) << titulos[i];
+        EXPECT_TRUE(texto.contains(QStringLiteral("Reimpresion"))) << i;
+    }
+    EXPECT_FALSE(testsupport::textoPdf(carpeta + QStringLiteral("/0.pdf")).contains(QStringLiteral("VALE")));
     w.close();
 }
 
