@@ -25,5 +25,6 @@ void registrarProcedimientosBonos();
 void registrarProcedimientosBeneficiarios();
 void registrarProcedimientosSeguimiento();
 void registrarProcedimientosReapertura();
+void registrarProcedimientosInternacion();
 
 } // namespace refdb

@@ -36,6 +36,7 @@ void registrarProcedimientos()
     registrarProcedimientosBeneficiarios();
     registrarProcedimientosSeguimiento();
     registrarProcedimientosReapertura();
+    registrarProcedimientosInternacion();
 }
 
 } // namespace refdb

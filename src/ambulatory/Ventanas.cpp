@@ -2,6 +2,7 @@
 
 #include "ambulatory/BeneficiarioVentana.h"
 #include "ambulatory/ReaperturaVentana.h"
+#include "ambulatory/SolicitudVentana.h"
 #include "ambulatory/frmAutPrac.h"
 #include "startup/mmain00.h"
 
@@ -12,6 +13,7 @@ void registraVentanasAmbulatorio()
     mmain00::registraVentana(QStringLiteral("frmAutPrac"), [] { return new frmAutPrac; });
     instalaPasosBeneficiario();
     instalaPasoReapertura();
+    instalaPasoAutoriza();
 }
 
 } // namespace q

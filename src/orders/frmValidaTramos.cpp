@@ -53,14 +53,6 @@ qint16 entero16(double x)
     return vb::CInt(x);
 }
 
-void panelEstado(const QString& texto)
-{
-    if (mmain00* m = mmain00::instancia()) {
-        m->panel(1)->setText(texto);
-        m->panel(1)->repaint();
-    }
-}
-
 } // namespace
 
 frmValidaTramos::frmValidaTramos(QWidget* parent) : QWidget(parent)
@@ -491,7 +483,7 @@ void frmValidaTramos::ltwAutorizacion_ItemClick(QTreeWidgetItem* item)
 bool frmValidaTramos::grabaBonos()
 {
     Estado& e = estado();
-    panelEstado(QStringLiteral("*** VALIDANDO BONOS, Aguarde..."));
+    mmain00::panelEstado(QStringLiteral("*** VALIDANDO BONOS, Aguarde..."));
     frmEsperando::mostrar(this);
     e.gLtwActual = ltwAutorizacion;
     e.gErrNro2 = 0;
@@ -539,7 +531,7 @@ void frmValidaTramos::cmdSale_Click()
             return;
     }
     e.gRespValidaBonos = QStringLiteral("N");
-    panelEstado(QStringLiteral("Sistema Brenolia"));
+    mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
     cierra();
 }
 
@@ -634,22 +626,8 @@ QString fncValidaBonos(int nroOrden, int claseConsumo, QObject* comando)
         ocupado.emplace(w);
     else if (auto* a = qobject_cast<QAction*>(comando))
         ocupado.emplace(a);
-    QWidget* ventana =
-        principal->muestraVentana(kNombre, {{"NroOrden", nroOrden}, {"ClaseConsumo", claseConsumo}});
-    desktop::yieldToEvents();
-    auto abierta = [principal]() -> QWidget* {
-        for (QWidget* w : principal->ventanasAbiertas())
-            if (w->objectName() == kNombre)
-                return w;
-        return nullptr;
-    };
-    while (QWidget* w = ventana ? abierta() : nullptr) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-            sub->raise();
-        // Sleeps until the next event instead of spinning; the window's closing is one.
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    desktop::yieldToEvents();
+    if (principal->muestraVentana(kNombre, {{"NroOrden", nroOrden}, {"ClaseConsumo", claseConsumo}}))
+        principal->esperaVentana(kNombre);
     return e.gRespValidaBonos;
 }
 

@@ -44,12 +44,17 @@ public:
     QAction* boton(const QString& clave) const;
     // Status bar panel 1 to 5.
     QLabel* panel(int i) const { return paneles.at(static_cast<std::size_t>(i - 1)); }
+    // The first panel shows `texto` and repaints at once (long work tells what it does there).
+    static void panelEstado(const QString& texto);
 
     // Opens (or brings back) the work window `nombre` after setting its members; null when the
     // window is not registered.
     QWidget* muestraVentana(const QString& nombre, const MiembrosVentana& miembros = {});
     // The work windows shown now.
     QList<QWidget*> ventanasAbiertas() const;
+    // Yields to events while the work window `nombre` is shown, bringing it to the front on each
+    // pass: the wait of a caller that handed it an order (its closing is the event that ends it).
+    void esperaVentana(const QString& nombre);
 
     QMdiArea* mdiArea;
     QToolBar* Toolbar1;

@@ -5,13 +5,12 @@
 
 #include "binding/Combos.h"
 #include "binding/Controles.h"
-#include "orders/GrabaConsumo.h"
-#include "platform/vb/Conversion.h"
 #include "ui/ListView.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
@@ -53,15 +52,6 @@ protected:
         if (w)
             VentanaAmbulatoria::espera(w);
         return w;
-    }
-
-    // What the submission hands the writer for a reopened order: its number and the pending state.
-    static void guarda(q::frmAutPrac* w)
-    {
-        w->instalaObraSocial();
-        const q::Operador& op = q::estado().OperadorSesion;
-        int nro = static_cast<int>(vb::Val(w->txtCampos[6]->text()));
-        q::prdGrabaConsumo(nro, op.gSucursal, 9, op.gOperadoresID, op.gAgencia);
     }
 
     QVariant valor(const QString& sql) { return v.base.valor(kCatalogo, sql); }
@@ -122,11 +112,14 @@ TEST_P(ReaperturaEnLocale, ShowsTheOrderOfItsBranchAndStoresItAgainInPlaceOfItsR
     EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
 
     const QVariant contador = valor(QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1"));
-    guarda(w);
-    EXPECT_EQ(q::estado().gErrNro2, 0) << q::estado().gErrTexto2.toStdString();
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+    ASSERT_EQ(v.desk.messages().size(), 1u) << v.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(v.desk.messages()[0].text, QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
+    EXPECT_EQ(w->ltwAutorizacion->topLevelItemCount(), 0); // stored: the window is cleared
 
-    // The same three lines, once each, pending audit under the same number; the values the lines had
-    // went back as they were; branch 2's order and the counter untouched.
+    // The same three lines, once each, pending audit at level 3 under the same number; the values the
+    // lines had went back as they were; branch 2's order and the counter untouched.
     EXPECT_EQ(
         valor(QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = 730 AND Cod_Sucursal = 1")), 3);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = 730 AND Cod_Sucursal = 1 "
@@ -140,9 +133,9 @@ TEST_P(ReaperturaEnLocale, ShowsTheOrderOfItsBranchAndStoresItAgainInPlaceOfItsR
                   "Cod_MedEfec || ':' || Cod_MedPres || ':' || Fecha_Autoriza, '|') FROM "
                   "(SELECT * FROM Consumo WHERE Nro_Orden = 730 AND Cod_Sucursal = 1 ORDER BY Consumo_ID)"))
             .toString(),
-        QStringLiteral("34.03.05:1:890.5:8905:2:1:31000002:1001:1002:2024-05-09 16:45:00|"
-                       "66.02.11:2:55:550:1:1:31000002:1001:1002:2024-05-09 16:45:00|"
-                       "17.01.01:1:0:5400:1:2:31000002:1001:1002:2024-05-09 16:45:00"));
+        QStringLiteral("34.03.05:1:890.5:8905:3:1:31000002:1001:1002:2024-05-09 16:45:00|"
+                       "66.02.11:2:55:550:3:1:31000002:1001:1002:2024-05-09 16:45:00|"
+                       "17.01.01:1:0:5400:3:2:31000002:1001:1002:2024-05-09 16:45:00"));
     EXPECT_EQ(valor(QStringLiteral(
                   "SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = 730 AND Cod_Sucursal = 2 AND estado = 0")),
               1);
