@@ -3,6 +3,8 @@
 // give, and insurer 23's on-line request (the professional
 // type, the practice fragment, the form body) with the evaluation of its answer by the insurer's
 // database. The internment request sends the same keys, rule and fragment with its own values.
+#include "platform/db/Connection.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -77,5 +79,9 @@ struct RespuestaOnLine {
 // The caller keeps the command that started it disabled meanwhile; shows nothing itself but the
 // look-up's wait window.
 RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& json);
+// The same with the evaluating procedure and the values it takes after the answer given by the
+// caller (the internment request: norq.OL_JSSolIntOscera with the window's JSON and practice code).
+RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& procedimiento,
+                                        const db::Params& valores);
 
 } // namespace q
