@@ -137,6 +137,12 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
         if (config_.vaciaAlCambiarFecha)
             vaciaLista();
     });
+    for (QLineEdit* fecha : {txtFecha, txtCampos[8], txtCampos[9]})
+        if (fecha)
+            connect(fecha, &QLineEdit::textChanged, this, [this] {
+                if (config_.vaciaAlCambiarFecha)
+                    vaciaLista();
+            });
     resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
 }
 
@@ -179,6 +185,22 @@ void frmLista::agregaEspacio()
     botones_->addWidget(cmdSigue);
 }
 
+void frmLista::agregaTitulo(QWidget* titulo)
+{
+    cuerpo_->insertWidget(0, titulo);
+}
+
+void frmLista::agregaAlLado(QWidget* widget)
+{
+    botones_->addWidget(widget);
+}
+
+void frmLista::reemplazaLista(QWidget* widget)
+{
+    lista->hide();
+    cuerpo_->insertWidget(cuerpo_->indexOf(lista), widget, 1);
+}
+
 ListView* frmLista::agregaLista(const QString& nombre, const QString& marco, QWidget** contenedor)
 {
     auto* caja = new QGroupBox(marco, this);
@@ -210,6 +232,10 @@ void frmLista::closeEvent(QCloseEvent* event)
         return;
     }
     prdCierraObraSocial(obraSocial_);
+    // Closed is unloaded: the next opening starts afresh.
+    cargada_ = false;
+    for (ListView* l : findChildren<ListView*>())
+        l->clear();
     QWidget::closeEvent(event);
 }
 
@@ -229,6 +255,26 @@ int frmLista::argumentoObraSocial() const
 {
     return seguimiento::argumentoObraSocial(
         codigoObraSocial(), txtCampos[static_cast<std::size_t>(config_.cajaNroInterno)]->text());
+}
+
+bool frmLista::exigeObraSocial()
+{
+    if (obraSocial_.elegida)
+        return true;
+    desktop::msgBox(QStringLiteral("Elija la Obra Social del informe."), desktop::Buttons::OK,
+                    desktop::Icon::Exclamation);
+    CboOS->setFocus();
+    return false;
+}
+
+std::vector<QVariant> frmLista::argumentosPeriodo(int modo) const
+{
+    if (modo == 0) {
+        const QDateTime hoy = estado().gFechaServidor;
+        return {0, 0, 0, 0, hoy, hoy};
+    }
+    return {1, ClaseConsumo, estado().OperadorSesion.gOperadoresID, argumentoObraSocial(), fechaDesde(),
+            fechaHasta()};
 }
 
 QDateTime frmLista::fechaDia() const
@@ -289,6 +335,7 @@ void frmLista::Form_Load()
     setWindowTitle(config_.caption +
                    (ClaseConsumo == 0 ? QStringLiteral("-Ambulatorias") : QStringLiteral("-Internaciones")));
 
+    delete entrada_; // from an earlier opening
     entrada_ = new clsTextBox(this);
     entrada_->setFechaMin(e.gFechaServidor.addYears(-30));
     entrada_->setFechaMax(e.gFechaServidor.addYears(1));
@@ -301,33 +348,26 @@ void frmLista::Form_Load()
     if (txtFecha) {
         txtFecha->setText(fechaTexto(e.gFechaServidor));
         entrada_->adjuntar(txtFecha, usosFecha);
-        connect(txtFecha, &QLineEdit::textChanged, this, [this] {
-            if (config_.vaciaAlCambiarFecha)
-                vaciaLista();
-        });
     }
     if (txtCampos[8]) {
         txtCampos[8]->setText(fechaTexto(e.gFechaServidor.addMonths(-1)));
         txtCampos[9]->setText(fechaTexto(e.gFechaServidor));
-        for (std::size_t i : {8u, 9u}) {
+        for (std::size_t i : {8u, 9u})
             entrada_->adjuntar(txtCampos[i], usosFecha);
-            connect(txtCampos[i], &QLineEdit::textChanged, this, [this] {
-                if (config_.vaciaAlCambiarFecha)
-                    vaciaLista();
-            });
-        }
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
 
     // The columns, without rows.
-    e.gLtwActual = lista;
-    e.gParamsSP = argumentosCabecera();
-    e.gConexion = e.gConexionOS;
-    prdLlenaLTW(config_.procCabecera, 4, QStringLiteral("consumo"), QStringLiteral("con"), {}, {}, {}, false,
-                false);
-    for (int c = 0; c < lista->columnCount(); ++c)
-        lista->resizeColumnToContents(c);
+    if (!config_.procCabecera.isEmpty()) {
+        e.gLtwActual = lista;
+        e.gParamsSP = argumentosCabecera();
+        e.gConexion = e.gConexionOS;
+        prdLlenaLTW(config_.procCabecera, 4, QStringLiteral("consumo"), QStringLiteral("con"), {}, {}, {}, false,
+                    false);
+        for (int c = 0; c < lista->columnCount(); ++c)
+            lista->resizeColumnToContents(c);
+    }
     alAbrir();
 
     if (config_.eligeUnica && CboOS->count() == 1) {
@@ -383,6 +423,7 @@ bool frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
     e.gConexion = e.gConexionOS;
     e.gLtwActual = destino;
     e.gParamsSP = argumentos;
+    const desktop::WaitCursor espera;
     destino->clear();
     // The list shows the rows as they come; no tick signal runs while it fills.
     const QSignalBlocker sinSenales(destino);
