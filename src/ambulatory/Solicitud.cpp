@@ -39,17 +39,6 @@ int fncEstadoOrden(const std::vector<int>& estadosLineas, bool modifica, const s
     return estadoOrden;
 }
 
-bool excedeCantMaxPrac(const QStringList& codigos, int cantMax, const QString& descartable)
-{
-    if (codigos.size() < cantMax)
-        return false;
-    qsizetype contadas = 0;
-    for (const QString& c : codigos)
-        if (c != descartable)
-            ++contadas;
-    return contadas > cantMax;
-}
-
 MatriculaProfesional fncTipoProfesional(const QString& registro)
 {
     const QString r = vb::Trim(registro);
