@@ -210,6 +210,8 @@ void frmLista::closeEvent(QCloseEvent* event)
         return;
     }
     prdCierraObraSocial(obraSocial_);
+    // Closed is unloaded: the next opening loads again, for the class it is opened with.
+    cargada_ = false;
     QWidget::closeEvent(event);
 }
 
@@ -289,38 +291,42 @@ void frmLista::Form_Load()
     setWindowTitle(config_.caption +
                    (ClaseConsumo == 0 ? QStringLiteral("-Ambulatorias") : QStringLiteral("-Internaciones")));
 
-    entrada_ = new clsTextBox(this);
+    // The date boxes get their checks once; each load sets their dates.
+    const int usosFecha = clsTextBox::Foco | clsTextBox::Teclas | clsTextBox::Fecha;
+    const bool primera = entrada_ == nullptr;
+    if (primera) {
+        entrada_ = new clsTextBox(this);
+        entrada_->setPAllowColorChange(true);
+        entrada_->setPBackColor_GotFocus(0x8000000E);
+        entrada_->setPForeColor_GotFocus(0x800000);
+        entrada_->setPBackColor_Normal(0xCAF2ED);
+        entrada_->setPForeColor_Normal(0);
+    }
     entrada_->setFechaMin(e.gFechaServidor.addYears(-30));
     entrada_->setFechaMax(e.gFechaServidor.addYears(1));
-    entrada_->setPAllowColorChange(true);
-    entrada_->setPBackColor_GotFocus(0x8000000E);
-    entrada_->setPForeColor_GotFocus(0x800000);
-    entrada_->setPBackColor_Normal(0xCAF2ED);
-    entrada_->setPForeColor_Normal(0);
-    const int usosFecha = clsTextBox::Foco | clsTextBox::Teclas | clsTextBox::Fecha;
+    std::vector<QLineEdit*> fechas;
     if (txtFecha) {
         txtFecha->setText(fechaTexto(e.gFechaServidor));
-        entrada_->adjuntar(txtFecha, usosFecha);
-        connect(txtFecha, &QLineEdit::textChanged, this, [this] {
-            if (config_.vaciaAlCambiarFecha)
-                vaciaLista();
-        });
+        fechas.push_back(txtFecha);
     }
     if (txtCampos[8]) {
         txtCampos[8]->setText(fechaTexto(e.gFechaServidor.addMonths(-1)));
         txtCampos[9]->setText(fechaTexto(e.gFechaServidor));
-        for (std::size_t i : {8u, 9u}) {
-            entrada_->adjuntar(txtCampos[i], usosFecha);
-            connect(txtCampos[i], &QLineEdit::textChanged, this, [this] {
-                if (config_.vaciaAlCambiarFecha)
-                    vaciaLista();
-            });
-        }
+        fechas.push_back(txtCampos[8]);
+        fechas.push_back(txtCampos[9]);
+    }
+    for (QLineEdit* caja : primera ? fechas : std::vector<QLineEdit*>{}) {
+        entrada_->adjuntar(caja, usosFecha);
+        connect(caja, &QLineEdit::textChanged, this, [this] {
+            if (config_.vaciaAlCambiarFecha)
+                vaciaLista();
+        });
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
 
     // The columns, without rows.
+    lista->clear();
     e.gLtwActual = lista;
     e.gParamsSP = argumentosCabecera();
     e.gConexion = e.gConexionOS;
