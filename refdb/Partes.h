@@ -24,5 +24,6 @@ void registrarProcedimientosOrdenes();
 void registrarProcedimientosBonos();
 void registrarProcedimientosBeneficiarios();
 void registrarProcedimientosSeguimiento();
+void registrarProcedimientosInternacion();
 
 } // namespace refdb

@@ -77,8 +77,7 @@ int estadoFacturado(int estado)
     return estado == 17 ? 7 : 8;
 }
 
-ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, int wsBonos, int bonoxWS,
-                                     const AccionesFacturacion& a)
+ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, const AccionesFacturacion& a)
 {
     ResultadoFacturacion r;
     std::set<int> hechas;
@@ -90,12 +89,7 @@ ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, 
             continue;
         if (a.progreso)
             a.progreso(o, k, static_cast<int>(ordenes.size()));
-        QString respuesta = QStringLiteral("S");
-        if (o.nroOrden > 0 && wsBonos == 1 && o.coseguro > 0 && o.estado == 17) {
-            if (bonoxWS == 1 || a.preguntaBonos())
-                respuesta = a.validaBonos(o.nroOrden);
-        }
-        if (respuesta != QLatin1String("S") || o.estado == 10)
+        if (a.bonos(o, o.coseguro > 0 && o.estado == 17) != QLatin1String("S") || o.estado == 10)
             continue;
         // Another window or workstation may have printed it since the list was read.
         if (a.estadoActual && a.estadoActual(o) != o.estado) {

@@ -51,8 +51,9 @@ struct OrdenResuelta {
 
 // What the run asks of the window and the data layer, so that it can be followed step by step.
 struct AccionesFacturacion {
-    std::function<bool()> preguntaBonos;               // "REALIZA VALIDACIÓN BONOS DIGITALES???": true = Yes
-    std::function<QString(int nroOrden)> validaBonos;  // the voucher window's answer, "S" or "N"
+    // The voucher step: "S" when the order may be printed. `conImporte` (an approved order that
+    // carries a co-payment) is when the insurer's voucher validation is offered.
+    std::function<QString(const OrdenResuelta&, bool conImporte)> bonos;
     std::function<bool(const OrdenResuelta&)> imprime; // false: not shown
     // Marks the order billed in its new state; false (with why) when the mark was not written.
     std::function<bool(const OrdenResuelta&, int estadoNuevo, QString& motivo)> factura;
@@ -71,11 +72,9 @@ struct ResultadoFacturacion {
 // The state a printed order takes: 7 from 17, 8 from any other.
 int estadoFacturado(int estado);
 
-// Prints and bills each order once, in order. The voucher validation is offered to an approved order
-// (17) that carries a co-payment where the insurer validates vouchers (wsBonos 1), without asking when
-// bonoxWS is 1. An order whose vouchers are not validated, in state 10, or whose print failed is not
-// billed; an order already billed since the list was read is not printed again.
-ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, int wsBonos, int bonoxWS,
-                                     const AccionesFacturacion& acciones);
+// Prints and bills each order once, in order, after its voucher step. An order whose vouchers are not
+// validated, in state 10, or whose print failed is not billed; an order already billed since the
+// list was read is not printed again.
+ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, const AccionesFacturacion& acciones);
 
 } // namespace q::seguimiento

@@ -4,11 +4,13 @@
 #include "orders/CambiosEstado.h"
 #include "orders/ImprimeOrden.h"
 #include "orders/Orden.h"
+#include "orders/ValidaBonos.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Conversion.h"
 #include "remote/ComandoOcupado.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
+#include "startup/mmain00.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>
@@ -207,13 +209,8 @@ void frmAutPendRes::imprime()
                                    celda(item, kPosObserva) + celda(item, kPosAuditor)});
             }
             seguimiento::AccionesFacturacion a;
-            a.preguntaBonos = [] {
-                return desktop::msgBox(QStringLiteral("REALIZA VALIDACIÓN BONOS DIGITALES???"),
-                                       desktop::Buttons::YesNo, desktop::Icon::Information, {},
-                                       1) == desktop::vbYes;
-            };
-            a.validaBonos = [this](int nro) {
-                const QString r = seguimiento::fncValidaBonos(nro, ClaseConsumo);
+            a.bonos = [this](const seguimiento::OrdenResuelta& o, bool conImporte) {
+                const QString r = ofreceValidacionBonos(o.nroOrden, ClaseConsumo, conImporte, false, cmdControl[0]);
                 instala();
                 return r;
             };
@@ -243,7 +240,7 @@ void frmAutPendRes::imprime()
                                                .arg(k)
                                                .arg(n));
             };
-            facturacion_ = seguimiento::imprimeYFactura(ordenes, e.gWSBonosIAPOS, e.gBonoxWS, a);
+            facturacion_ = seguimiento::imprimeYFactura(ordenes, a);
             seguimiento::avisaProgreso({});
         }
     }
@@ -284,8 +281,8 @@ void frmAutPendRes::reabre()
         MiembrosVentana miembros = {{"ModificaSn", true}, {"NroOrden", nro}};
         if (!interna)
             miembros.emplace_back("ObraSoc", std::clamp(codigoObraSocial(), 0, 255));
-        QWidget* w = seguimiento::abreVentana(ventana, miembros);
-        if (!w) {
+        mmain00* principal = mmain00::instancia();
+        if (!principal || !principal->muestraVentana(ventana, miembros)) {
             desktop::msgBox(
                 QStringLiteral("No se puede reabrir la orden %1: la ventana de %2 no está disponible.")
                     .arg(nro)
@@ -294,7 +291,7 @@ void frmAutPendRes::reabre()
                 desktop::Buttons::OK, desktop::Icon::Exclamation);
             break;
         }
-        seguimiento::esperaCierre(w);
+        principal->esperaVentana(ventana);
         instala();
     }
     ocupada_ = false;

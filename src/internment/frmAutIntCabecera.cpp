@@ -3,6 +3,7 @@
 
 #include "ambulatory/Medicos.h"
 #include "binding/Campos.h"
+#include "internment/Busca.h"
 #include "platform/vb/Conversion.h"
 #include "remote/MarcoAdjuntos.h"
 #include "search/Busqueda.h"
@@ -102,30 +103,8 @@ void frmAutInt::prdSeleccionaObraSocial()
 
 namespace {
 
-// The generic look-up of one table; the found row's fields through `lector`.
-bool busca(BusquedaTabla b, const QString& escrito, LectorCampos& lector)
-{
-    QString texto = fncPreparaBusqueda(escrito);
-    estado().gEncontroSN = false;
-    prdBuscar(b, texto);
-    if (!estado().gEncontroSN)
-        return false;
-    lector.prdArmaCampos();
-    return true;
-}
-
-BusquedaTabla tabla(const char* nombre, const char* codigo, const char* descripcion, const char* alternativo,
-                    const char* titulo, int limite)
-{
-    BusquedaTabla b;
-    b.tabla = QString::fromLatin1(nombre);
-    b.campoCodigo = QString::fromLatin1(codigo);
-    b.campoTexto = QString::fromLatin1(descripcion);
-    b.campoAlt = QString::fromLatin1(alternativo);
-    b.caption = QString::fromUtf8(titulo);
-    b.limite = limite;
-    return b;
-}
+using internacion::busca;
+using internacion::tabla;
 
 void enfoca(QLineEdit* caja)
 {

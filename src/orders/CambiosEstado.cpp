@@ -21,23 +21,25 @@ constexpr int kServicioAnulaBonos = 6;
 const QString kObraSocialBonos = QStringLiteral("14");
 
 // The common frame: a connection of its own, the statement in a transaction, the error pair.
-bool ejecuta(const QString& sql, const db::Params& valores)
+// The rows the statement changed, -1 when it failed.
+int ejecuta(const QString& sql, const db::Params& valores)
 {
     const db::ConnectionPtr cnn = orden::abreConexion();
     if (!cnn)
-        return false;
+        return -1;
+    int filas = 0;
     try {
         Transaccion t(cnn);
-        t.conexion().execute(sql, valores);
+        filas = t.conexion().execute(sql, valores);
         t.confirmar();
     } catch (const vb::Error& e) {
         orden::fijaError(e);
         orden::devuelveConexion(cnn, true);
-        return false;
+        return -1;
     }
     orden::limpiaError();
     orden::devuelveConexion(cnn);
-    return true;
+    return filas;
 }
 
 QDateTime medianoche(const QDateTime& fecha)
@@ -86,12 +88,14 @@ QString fncAnulaBonoIapos(int nroOrden)
     return respuesta.contains(QLatin1String("Mensaje: Ok")) ? QStringLiteral("S") : QStringLiteral("N");
 }
 
-void prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,
-                          const QDateTime& fechaDesde, const QString& diagnostico)
+int prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,
+                         const QDateTime& fechaDesde, const QString& diagnostico)
 {
-    ejecuta(
+    // Only an open internment is closed: a second close of the same one changes nothing.
+    return ejecuta(
         QStringLiteral("UPDATE NORQ.Consumo SET Fecha_Hasta = ?, Fecha_Desde = ?, Diagno = ?, "
-                       "Fecha_proceso = ? WHERE Nro_Orden = ? AND Cod_Sucursal = ? AND Cod_ObraSocial = ?"),
+                       "Fecha_proceso = ? WHERE Nro_Orden = ? AND Cod_Sucursal = ? AND Cod_ObraSocial = ? "
+                       "AND Fecha_Hasta IS NULL"),
         {medianoche(fechaHasta), medianoche(fechaDesde), diagnostico, medianoche(estado().gFechaServidor),
          nroOrden, sucursal, obraSocial});
 }
@@ -100,7 +104,7 @@ bool fncGrabaVersion(int operador, const QString& puesto, const QString& version
 {
     return ejecuta(QStringLiteral("INSERT INTO NORQ.AutVersion (operadores_ID, NamePuesto, VersionOnLine, "
                                   "Nro_Orden) VALUES (?, ?, ?, ?)"),
-                   {operador, puesto, version, nroOrden});
+                   {operador, puesto, version, nroOrden}) >= 0;
 }
 
 } // namespace q

@@ -21,9 +21,10 @@ void prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion);
 QString fncAnulaBonoIapos(int nroOrden);
 
 // Closes an internment: discharge and admission dates, diagnosis and the server date as processing
-// date on the order's row of that insurer; the state is left as it is.
-void prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,
-                          const QDateTime& fechaDesde, const QString& diagnostico);
+// date on the order's row of that insurer, when it is still open (no discharge date); the state is
+// left as it is. The rows closed: 0 when none was open, -1 when the statement failed.
+int prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,
+                         const QDateTime& fechaDesde, const QString& diagnostico);
 
 // One AutVersion row for the order just stored; true when it was added.
 bool fncGrabaVersion(int operador, const QString& puesto, const QString& version, int nroOrden);

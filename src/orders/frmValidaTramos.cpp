@@ -634,22 +634,8 @@ QString fncValidaBonos(int nroOrden, int claseConsumo, QObject* comando)
         ocupado.emplace(w);
     else if (auto* a = qobject_cast<QAction*>(comando))
         ocupado.emplace(a);
-    QWidget* ventana =
-        principal->muestraVentana(kNombre, {{"NroOrden", nroOrden}, {"ClaseConsumo", claseConsumo}});
-    desktop::yieldToEvents();
-    auto abierta = [principal]() -> QWidget* {
-        for (QWidget* w : principal->ventanasAbiertas())
-            if (w->objectName() == kNombre)
-                return w;
-        return nullptr;
-    };
-    while (QWidget* w = ventana ? abierta() : nullptr) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-            sub->raise();
-        // Sleeps until the next event instead of spinning; the window's closing is one.
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    desktop::yieldToEvents();
+    if (principal->muestraVentana(kNombre, {{"NroOrden", nroOrden}, {"ClaseConsumo", claseConsumo}}))
+        principal->esperaVentana(kNombre);
     return e.gRespValidaBonos;
 }
 

@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -384,6 +386,26 @@ QList<QWidget*> mmain00::ventanasAbiertas() const
         if (sub->isVisible() && sub->widget())
             res << sub->widget();
     return res;
+}
+
+void mmain00::esperaVentana(const QString& nombre)
+{
+    const QPointer<mmain00> principal = this;
+    desktop::yieldToEvents();
+    auto abierta = [&]() -> QWidget* {
+        if (principal)
+            for (QWidget* w : principal->ventanasAbiertas())
+                if (w->objectName() == nombre)
+                    return w;
+        return nullptr;
+    };
+    while (QWidget* w = abierta()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            sub->raise();
+        // Sleeps until the next event instead of spinning.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    desktop::yieldToEvents();
 }
 
 void mmain00::prdCierraForms()

@@ -50,6 +50,9 @@ public:
     QWidget* muestraVentana(const QString& nombre, const MiembrosVentana& miembros = {});
     // The work windows shown now.
     QList<QWidget*> ventanasAbiertas() const;
+    // Yields to events while the work window `nombre` is shown, bringing it to the front on each
+    // pass: the wait of a caller that handed it an order (its closing is the event that ends it).
+    void esperaVentana(const QString& nombre);
 
     QMdiArea* mdiArea;
     QToolBar* Toolbar1;

@@ -43,7 +43,6 @@ namespace {
 // The run's steps as a log, with a failure planted where a case asks for one.
 struct Guion {
     std::vector<QString> pasos;
-    bool respuestaPregunta = true;
     QString respuestaBonos = QStringLiteral("S");
     int fallaImpresion = 0;
     int fallaFactura = 0;
@@ -52,12 +51,11 @@ struct Guion {
     AccionesFacturacion acciones()
     {
         AccionesFacturacion a;
-        a.preguntaBonos = [this] {
-            pasos.push_back(QStringLiteral("pregunta"));
-            return respuestaPregunta;
-        };
-        a.validaBonos = [this](int n) {
-            pasos.push_back(QStringLiteral("bonos %1").arg(n));
+        // The voucher step answers only where the validation is offered.
+        a.bonos = [this](const OrdenResuelta& o, bool conImporte) {
+            if (!conImporte)
+                return QStringLiteral("S");
+            pasos.push_back(QStringLiteral("bonos %1").arg(o.nroOrden));
             return respuestaBonos;
         };
         a.estadoActual = [this](const OrdenResuelta& o) {
@@ -88,7 +86,7 @@ TEST(SeguimientoLogica, EachOrderPrintedAndBilledOnceAndAFailureLeavesOnlyItsOrd
     {
         Guion g;
         g.fallaImpresion = 2;
-        const auto r = imprimeYFactura(tres, 0, 0, g.acciones());
+        const auto r = imprimeYFactura(tres, g.acciones());
         EXPECT_EQ(r.impresas, (std::vector<int>{1, 3}));
         EXPECT_EQ(r.facturadas, (std::vector<int>{1, 3}));
         EXPECT_EQ(g.pasos, (std::vector<QString>{"imprime 1", "factura 1 7", "imprime 2", "imprime 3",
@@ -99,7 +97,7 @@ TEST(SeguimientoLogica, EachOrderPrintedAndBilledOnceAndAFailureLeavesOnlyItsOrd
     {
         Guion g;
         g.fallaFactura = 2;
-        const auto r = imprimeYFactura(tres, 0, 0, g.acciones());
+        const auto r = imprimeYFactura(tres, g.acciones());
         EXPECT_EQ(r.impresas, (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(r.facturadas, (std::vector<int>{1, 3}));
         EXPECT_TRUE(r.fallas.join(QString()).contains(QStringLiteral("bloqueada")));
@@ -109,7 +107,7 @@ TEST(SeguimientoLogica, EachOrderPrintedAndBilledOnceAndAFailureLeavesOnlyItsOrd
         Guion g;
         g.estadoEnBase[3] = 7;
         const auto r =
-            imprimeYFactura({{1, 17, 0, 0, {}}, {3, 17, 0, 0, {}}, {1, 17, 0, 0, {}}}, 0, 0, g.acciones());
+            imprimeYFactura({{1, 17, 0, 0, {}}, {3, 17, 0, 0, {}}, {1, 17, 0, 0, {}}}, g.acciones());
         EXPECT_EQ(g.pasos, (std::vector<QString>{"imprime 1", "factura 1 7"}));
         EXPECT_EQ(r.fallas.size(), 1);
     }
@@ -120,56 +118,20 @@ TEST(SeguimientoLogica, VoucherOfferAndStatesNotPrinted)
     struct Caso {
         const char* nombre;
         OrdenResuelta orden;
-        int ws, porWS;
-        bool responde;
         const char* bonos;
         std::vector<QString> pasos;
     };
     const Caso casos[] = {
-        {"approved with co-payment, asked, Yes, validated",
-         {5, 17, 10.5, 0, {}},
-         1,
-         0,
-         true,
-         "S",
-         {"pregunta", "bonos 5", "imprime 5", "factura 5 7"}},
-        {"asked, No: printed all the same",
-         {5, 17, 10.5, 0, {}},
-         1,
-         0,
-         false,
-         "S",
-         {"pregunta", "imprime 5", "factura 5 7"}},
-        {"vouchers refused: neither printed nor billed",
-         {5, 17, 10.5, 0, {}},
-         1,
-         0,
-         true,
-         "N",
-         {"pregunta", "bonos 5"}},
-        {"BonoxWS 1: no question",
-         {5, 17, 10.5, 0, {}},
-         1,
-         1,
-         true,
-         "S",
-         {"bonos 5", "imprime 5", "factura 5 7"}},
-        {"no co-payment: no offer", {5, 17, 0, 0, {}}, 1, 0, true, "S", {"imprime 5", "factura 5 7"}},
-        {"insurer without the service", {5, 17, 10.5, 0, {}}, 0, 1, true, "S", {"imprime 5", "factura 5 7"}},
-        {"rejected: printed and marked 8",
-         {6, 18, 10.5, 0, {}},
-         1,
-         0,
-         true,
-         "S",
-         {"imprime 6", "factura 6 8"}},
-        {"state 10: nothing", {7, 10, 0, 0, {}}, 1, 0, true, "S", {}},
+        {"approved with co-payment, validated", {5, 17, 10.5, 0, {}}, "S", {"bonos 5", "imprime 5", "factura 5 7"}},
+        {"vouchers refused: neither printed nor billed", {5, 17, 10.5, 0, {}}, "N", {"bonos 5"}},
+        {"no co-payment: no offer", {5, 17, 0, 0, {}}, "N", {"imprime 5", "factura 5 7"}},
+        {"rejected: no offer, printed and marked 8", {6, 18, 10.5, 0, {}}, "N", {"imprime 6", "factura 6 8"}},
+        {"state 10: nothing", {7, 10, 0, 0, {}}, "S", {}},
     };
     for (const Caso& c : casos) {
         Guion g;
-        g.respuestaPregunta = c.responde;
         g.respuestaBonos = QString::fromLatin1(c.bonos);
-        imprimeYFactura({c.orden}, c.ws, c.porWS, g.acciones());
+        imprimeYFactura({c.orden}, g.acciones());
         EXPECT_EQ(g.pasos, c.pasos) << c.nombre;
     }
 }

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -29,6 +30,26 @@ using namespace q;
 namespace {
 
 const std::string kPdfAmbulatorio = "/modulos/orden/listarOrdenPractica.php";
+
+// A work window of the main window that the operator closes a moment after it shows; as the voucher
+// window it leaves its answer.
+class VentanaFalsa : public QWidget {
+public:
+    QString respuesta; // left in gRespValidaBonos when it closes (null: nothing)
+    int mostrada = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        ++mostrada;
+        QTimer::singleShot(100, this, [this] {
+            if (!respuesta.isNull())
+                estado().gRespValidaBonos = respuesta;
+            parentWidget()->close();
+        });
+    }
+};
 
 // The demo operator logged in, on a fresh reference database, with its settings folder, a fake
 // maker's peer and scripted dialogs; the seams of the windows the lists open record their calls.
@@ -48,25 +69,33 @@ protected:
         prdCargaOperadorLogin();
         prdCargaObrasSociales();
         seguimiento::instalaAdjuntos([this](int nro, bool nuevo) { adjuntos.emplace_back(nro, nuevo); });
-        seguimiento::instalaAbreVentana(
-            [this](const QString& nombre, const MiembrosVentana& miembros) -> QWidget* {
-                abiertas.emplace_back(nombre, miembros);
-                if (!ventanaFalsa)
-                    return nullptr;
-                ventanaFalsa->show();
-                // The operator closes the reopened window a moment later.
-                QTimer::singleShot(100, ventanaFalsa.get(), [w = ventanaFalsa.get()] { w->close(); });
-                return ventanaFalsa.get();
-            });
     }
     ~Seguimiento() override
     {
         seguimiento::instalaAdjuntos({});
-        seguimiento::instalaAbreVentana({});
+        for (const auto& [nombre, w] : falsas)
+            mmain00::registraVentana(nombre, {});
+        principal.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<report::VistaPrevia*>(w))
                 w->close();
         estado().reset();
+    }
+
+    // The main window, with a window that closes itself registered under `nombre`.
+    void registraFalsa(const QString& nombre, const QString& respuesta = {})
+    {
+        if (!principal) {
+            principal = std::make_unique<mmain00>();
+            principal->show();
+        }
+        mmain00::registraVentana(nombre, [this, nombre, respuesta] {
+            auto* w = new VentanaFalsa;
+            w->respuesta = respuesta;
+            falsas[nombre] = w;
+            return w;
+        });
+        falsas[nombre] = nullptr;
     }
 
     template <class W> void elige(W& w, int codigo)
@@ -111,8 +140,8 @@ protected:
     testsupport::PeerFalso peer;
     desktop::ScriptedDesktop desk;
     std::vector<std::pair<int, bool>> adjuntos;
-    std::vector<std::pair<QString, MiembrosVentana>> abiertas;
-    std::unique_ptr<QWidget> ventanaFalsa;
+    std::unique_ptr<mmain00> principal;
+    std::map<QString, QPointer<VentanaFalsa>> falsas;
 };
 
 } // namespace
@@ -382,9 +411,10 @@ TEST_F(Seguimiento, ResolvedListPrintsAndBillsEachOrderOnceAndAFailureLeavesOnly
     w.close();
 }
 
-TEST_F(Seguimiento, ResolvedListNoPrintsNothingAndVouchersWithoutTheirWindowAreNotValidated)
+TEST_F(Seguimiento, ResolvedListNoPrintsNothingAndRefusedVouchersAreNotPrinted)
 {
     peer.responde(kPdfAmbulatorio, {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    registraFalsa(QStringLiteral("frmValidaTramos"), QStringLiteral("N"));
     frmAutPendRes w;
     w.show();
     elige(w, 20);
@@ -394,15 +424,32 @@ TEST_F(Seguimiento, ResolvedListNoPrintsNothingAndVouchersWithoutTheirWindowAreN
     w.cmdControl_Click(0);
     EXPECT_EQ(peer.cantidad(), 0u);
     EXPECT_EQ(ordenes(w.lista).size(), 5);
+    EXPECT_TRUE(falsas.at(QStringLiteral("frmValidaTramos")).isNull()); // never opened
 
-    // Yes to the vouchers: the validation window is not there, so 705 is neither printed nor billed.
+    // Yes to the vouchers: the validation window opens for the order and answers "N", so 705 is
+    // neither printed nor billed; "Imprimir" stays disabled while the window is open.
+    marca(w.lista, QStringLiteral("705"));
+    desk.answer(desktop::vbYes);
+    desk.answer(desktop::vbYes);
+    bool habilitadoEnEspera = true;
+    QTimer::singleShot(50, &w, [&] { habilitadoEnEspera = w.cmdControl[0]->isEnabled(); });
+    w.cmdControl_Click(0);
+    const QPointer<VentanaFalsa> bonos = falsas.at(QStringLiteral("frmValidaTramos"));
+    ASSERT_FALSE(bonos.isNull());
+    EXPECT_EQ(bonos->property("NroOrden").toInt(), 705);
+    EXPECT_EQ(bonos->property("ClaseConsumo").toInt(), 0);
+    EXPECT_FALSE(habilitadoEnEspera);
+    EXPECT_EQ(peer.cantidad(), 0u);
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS20"), 705), 17);
+
+    // Validated: printed and billed.
+    bonos->respuesta = QStringLiteral("S");
     marca(w.lista, QStringLiteral("705"));
     desk.answer(desktop::vbYes);
     desk.answer(desktop::vbYes);
     w.cmdControl_Click(0);
-    EXPECT_EQ(abiertas.at(0).first, QStringLiteral("frmValidaTramos"));
-    EXPECT_EQ(peer.cantidad(), 0u);
-    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS20"), 705), 17);
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 705), 1u);
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS20"), 705), 7);
     w.close();
 }
 
@@ -415,21 +462,24 @@ TEST_F(Seguimiento, ResolvedListReopensRejectedOrdersOneAfterAnotherAndAddsReque
     w.cmdControl_Click(2);
 
     // Without the ambulatory window: the operator is told, nothing else happens.
+    registraFalsa(QStringLiteral("frmAutInt"));
+    mmain00::registraVentana(QStringLiteral("frmAutPrac"), {});
     marca(w.lista, QStringLiteral("706"));
     w.cmdControl_Click(2);
     EXPECT_TRUE(desk.texts().back().startsWith(QStringLiteral("No se puede reabrir la orden 706")));
 
     // With it: the window takes the order and the list waits until it is closed, then reads again.
-    ventanaFalsa = std::make_unique<QWidget>();
+    registraFalsa(QStringLiteral("frmAutPrac"));
     marca(w.lista, QStringLiteral("706"));
     w.cmdControl_Click(2);
-    ASSERT_EQ(abiertas.size(), 2u);
-    EXPECT_EQ(abiertas[1].first, QStringLiteral("frmAutPrac"));
-    QStringList miembros;
-    for (const auto& [nombre, valor] : abiertas[1].second)
-        miembros << QStringLiteral("%1=%2").arg(QLatin1String(nombre), valor.toString());
-    EXPECT_EQ(miembros, (QStringList{"ModificaSn=true", "NroOrden=706", "ObraSoc=20"}));
-    EXPECT_FALSE(ventanaFalsa->isVisible());
+    const QPointer<VentanaFalsa> aut = falsas.at(QStringLiteral("frmAutPrac"));
+    ASSERT_FALSE(aut.isNull());
+    EXPECT_EQ(aut->mostrada, 1);
+    EXPECT_EQ(aut->property("ModificaSn"), QVariant(true));
+    EXPECT_EQ(aut->property("NroOrden"), QVariant(706));
+    EXPECT_EQ(aut->property("ObraSoc"), QVariant(20));
+    EXPECT_FALSE(aut->isVisible());
+    EXPECT_TRUE(falsas.at(QStringLiteral("frmAutInt")).isNull());
     EXPECT_FALSE(w.lista->isChecked(w.lista->topLevelItem(0))); // read again
 
     // The new-reports list: ticking or unticking a row opens its order's attachments to add reports.

@@ -88,17 +88,25 @@ TEST_F(CambiosEstado, ClosingAnInternmentWritesItsDatesAtMidnightAndKeepsItsStat
     estado().gFechaServidor = QDateTime(QDate(2024, 5, 15), QTime(10, 30));
     const QString fila = QStringLiteral("SELECT Fecha_Desde || '|' || Fecha_Hasta || '|' || Diagno || '|' || "
                                         "Fecha_proceso || '|' || estado FROM Consumo WHERE Nro_Orden = 600");
-    prdCierraInternacion(41, 600, 1, QDateTime(QDate(2024, 5, 11), QTime(9, 0)),
-                         QDateTime(QDate(2024, 5, 1), QTime()), QStringLiteral("ALTA"));
+    EXPECT_EQ(prdCierraInternacion(41, 600, 1, QDateTime(QDate(2024, 5, 11), QTime(9, 0)),
+                                   QDateTime(QDate(2024, 5, 1), QTime()), QStringLiteral("ALTA")),
+              0);
     EXPECT_EQ(estado().gErrNro2, 0); // another insurer's number matches nothing
     EXPECT_TRUE(valor(QStringLiteral("SELECT Fecha_Hasta FROM Consumo WHERE Nro_Orden = 600")).isNull());
 
-    prdCierraInternacion(40, 600, 1, QDateTime(QDate(2024, 5, 11), QTime(9, 0)),
-                         QDateTime(QDate(2024, 5, 1), QTime()), QStringLiteral("NEUMONIA D'ORIGEN"));
+    EXPECT_EQ(prdCierraInternacion(40, 600, 1, QDateTime(QDate(2024, 5, 11), QTime(9, 0)),
+                                   QDateTime(QDate(2024, 5, 1), QTime()), QStringLiteral("NEUMONIA D'ORIGEN")),
+              1);
     EXPECT_EQ(estado().gErrNro2, 0);
-    EXPECT_EQ(valor(fila).toString(),
-              QStringLiteral("2024-05-01 00:00:00|2024-05-11 00:00:00|NEUMONIA D'ORIGEN|"
-                             "2024-05-15 00:00:00|9"));
+    const QString cerrada = QStringLiteral("2024-05-01 00:00:00|2024-05-11 00:00:00|NEUMONIA D'ORIGEN|"
+                                           "2024-05-15 00:00:00|9");
+    EXPECT_EQ(valor(fila).toString(), cerrada);
+
+    // A closed internment is not closed again.
+    EXPECT_EQ(prdCierraInternacion(40, 600, 1, QDateTime(QDate(2024, 5, 12), QTime()),
+                                   QDateTime(QDate(2024, 5, 2), QTime()), QStringLiteral("OTRO")),
+              0);
+    EXPECT_EQ(valor(fila).toString(), cerrada);
 }
 
 TEST_F(CambiosEstado, TheVersionStampAddsOneRowAndFailsWithoutADatabase)
