@@ -58,6 +58,8 @@ public:
     int parametro(const QString& clave) const;
     bool ListaPropiaSN() const { return listaPropia_; }
     QString FechaServidorTxt() const { return fechaServidorTxt_; }
+    // The submission reads the server date again and keeps it here.
+    void setFechaServidorTxt(const QString& texto) { fechaServidorTxt_ = texto; }
     int NroImagen() const { return obraSocial_.NroImagen; }
     // The beneficiary's waiting-period state the eligibility checks leave for the practice rules.
     bool EnCarenciaSN = false;

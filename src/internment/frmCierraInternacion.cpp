@@ -264,6 +264,16 @@ void frmCierraInternacion::Form_Load()
     entrada_->setFechaMin(e.gFechaServidor.addYears(-30));
     entrada_->setFechaMax(e.gFechaServidor.addYears(1));
 
+    // The window is kept after it closes: opened again, nothing of the last session stays.
+    ltwAutPenRes->clear();
+    for (QLineEdit* t : txtCampos)
+        if (t)
+            t->clear();
+    lblDatos[2]->clear();
+    vaciaInternacion();
+    PicObSoc->clear();
+    nroImagen_ = 0;
+
     e.gComboActual = CboOS;
     CboOS->clear();
     for (const auto& [codigo, texto] : fncItemsObraSocial(politica::lista()))

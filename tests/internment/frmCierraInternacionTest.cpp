@@ -6,6 +6,7 @@
 #include "internment/frmCierraInternacion.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pdf.h"
+#include "support/PeerFalso.h"
 #include "ui/ListView.h"
 
 #include <QCoreApplication>
@@ -189,6 +190,18 @@ TEST_F(CierreInternacion, CancelEmptiesThePickAndAnEmptyDischargeClosesToday)
     EXPECT_EQ(fila(702), QStringLiteral("2024-05-15 00:00:00|2024-05-15 00:00:00|NEUMONIA|2024-05-15 00:00:00|0"));
     ASSERT_NE(w->ultimaVista(), nullptr);
     w->ultimaVista()->close();
+
+    // Left with a pick and opened again, it starts with no insurer and nothing to close.
+    elige(QStringLiteral("714"));
+    w->cmdControl_Click(1);
+    v.principal->mnuAutoriza_Click(4);
+    ASSERT_EQ(v.principal->ventanasAbiertas().value(0), w);
+    EXPECT_EQ(w->CboOS->currentIndex(), -1);
+    EXPECT_EQ(ordenes(), QStringList());
+    EXPECT_EQ(textosInter(), QStringList(4));
+    EXPECT_EQ(w->txtCampos[0]->text(), QString());
+    EXPECT_EQ(w->txtCampos[25]->text(), QString());
+    EXPECT_FALSE(w->cmdControl[0]->isEnabled());
 }
 
 TEST_F(CierreInternacion, AnInternmentClosedMeanwhileIsNotClosedAgainNorItsVoucherPrinted)
@@ -223,4 +236,20 @@ TEST_F(CierreInternacion, ClosingTheLastInternmentPrintsItsVoucherThenSaysNoneIs
     EXPECT_EQ(v.desk.texts(), QStringList{QStringLiteral("No existen Internaciones Abiertas")});
     EXPECT_EQ(ordenes(), QStringList());
     EXPECT_FALSE(w->cmdControl[0]->isEnabled());
+}
+
+TEST_F(CierreInternacion, WhereTheMakerPrintsInternmentsTheVoucherIsItsPdf)
+{
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer);
+    q::estado().gDirTemp = v.home.path() + u'/';
+    peer.responde("/modulos/orden/listar.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    elige(20); // NroObSocWeb 14
+    elige(QStringLiteral("714"));
+    w->cmdControl_Click(0);
+    ASSERT_EQ(peer.peticiones().size(), 1u);
+    EXPECT_EQ(peer.peticiones()[0].cuerpo, "nroorden=714&sucursal=1&copia=&tipoorden=1&observa=&diagno=");
+    ASSERT_EQ(v.desk.openedDocuments().size(), 1);
+    EXPECT_EQ(w->ultimaVista(), nullptr);
+    EXPECT_EQ(ordenes(), (QStringList{QStringLiteral("702"), QStringLiteral("704")}));
 }
