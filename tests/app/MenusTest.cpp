@@ -1,9 +1,6 @@
 // The program as an operator meets it: every entry of the main window's menus and toolbar, with
 // the windows the program registers, on the demo database.
-#include "ambulatory/Ventanas.h"
-#include "followup/Ventanas.h"
-#include "internment/Ventanas.h"
-#include "orders/Ventanas.h"
+#include "app/Programa.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "refdb/Secretos.h"
 #include "startup/Estado.h"
@@ -26,18 +23,16 @@ using namespace q;
 
 namespace {
 
-// The captions that do not depend on the build: a list window's ends with its class.
+// The captions fixed for the windows; a list window's caption ends with the class it is opened for.
 const std::map<QString, QString> kCaptions = {
     {QStringLiteral("frmAutPrac"), QStringLiteral("Ambulatorias")},
     {QStringLiteral("frmTramos"), QStringLiteral("Iapos: Consulta Bonos y Normas")},
     {QStringLiteral("frmReimpOrd"), QStringLiteral("Reimpresión de Ordenes")},
-    {QStringLiteral("frmAutRea"), QStringLiteral("Informe de Autorizaciones Realizadas%1")},
-    {QStringLiteral("frmAutPendSinRes"),
-     QStringLiteral("Listado de Autorizaciones Pendientes Sin Resolver%1")},
-    {QStringLiteral("frmAutPendRes"), QStringLiteral("Listado de Autorizaciones Pendientes Resueltas%1")},
-    {QStringLiteral("frmAutAnulada"), QStringLiteral("Listado de Autorizaciones Anuladas%1")},
-    {QStringLiteral("rfrmCargado"), QStringLiteral("Informe de Autorizaciones Ingresadas%1")},
-    {QStringLiteral("frmPerAutRea"), QString()}, // no caption: its title label carries the class
+    {QStringLiteral("frmAutRea"), QStringLiteral("Informe de Autorizaciones Realizadas")},
+    {QStringLiteral("frmAutPendSinRes"), QStringLiteral("Listado de Autorizaciones Pendientes Sin Resolver")},
+    {QStringLiteral("frmAutPendRes"), QStringLiteral("Listado de Autorizaciones Pendientes Resueltas")},
+    {QStringLiteral("frmAutAnulada"), QStringLiteral("Listado de Autorizaciones Anuladas")},
+    {QStringLiteral("rfrmCargado"), QStringLiteral("Informe de Autorizaciones Ingresadas")},
 };
 
 struct Entrada {
@@ -87,10 +82,7 @@ protected:
         EXPECT_EQ(fncLogin(1001, QStringLiteral("demo")), LoginAceptado);
         prdCargaOperadorLogin();
         prdCargaObrasSociales();
-        registraVentanasOrdenes();
-        registraVentanasAmbulatorio();
-        registraVentanasInternacion();
-        registraVentanasSeguimiento();
+        preparaPrograma(); // the windows the program registers
         principal = std::make_unique<mmain00>();
         principal->show();
     }
@@ -151,18 +143,18 @@ TEST_F(Programa, EveryEntryOpensItsWindowOrSaysWhy)
         }
         ASSERT_EQ(abiertas.size(), 1);
         QWidget* w = abiertas.front();
-        const auto it = kCaptions.find(w->objectName());
-        if (it == kCaptions.end()) {
-            EXPECT_FALSE(w->windowTitle().isEmpty()) << w->objectName().toStdString();
-        } else if (w->property("ClaseConsumo").isValid() && it->second.contains(QLatin1String("%1"))) {
+        QString caption = w->windowTitle();
+        EXPECT_FALSE(caption.isEmpty()) << w->objectName().toStdString();
+        if (w->property("ClaseConsumo").isValid()) {
             const bool internacion = e.camino.contains(QLatin1String("Intern"));
             EXPECT_EQ(w->property("ClaseConsumo").toInt(), internacion ? 1 : 0);
-            EXPECT_EQ(w->windowTitle().toStdString(), it->second
-                                                          .arg(internacion ? QStringLiteral("-Internaciones")
-                                                                           : QStringLiteral("-Ambulatorias"))
-                                                          .toStdString());
-        } else {
-            EXPECT_EQ(w->windowTitle().toStdString(), it->second.toStdString());
+            const QString clase =
+                internacion ? QStringLiteral("-Internaciones") : QStringLiteral("-Ambulatorias");
+            EXPECT_TRUE(caption.endsWith(clase)) << caption.toStdString();
+            caption.chop(clase.size());
+        }
+        if (const auto it = kCaptions.find(w->objectName()); it != kCaptions.end()) {
+            EXPECT_EQ(caption.toStdString(), it->second.toStdString());
         }
 
         desk.clear();
