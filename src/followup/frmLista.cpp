@@ -137,6 +137,12 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
         if (config_.vaciaAlCambiarFecha)
             vaciaLista();
     });
+    for (QLineEdit* fecha : {txtFecha, txtCampos[8], txtCampos[9]})
+        if (fecha)
+            connect(fecha, &QLineEdit::textChanged, this, [this] {
+                if (config_.vaciaAlCambiarFecha)
+                    vaciaLista();
+            });
     resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
 }
 
@@ -226,8 +232,10 @@ void frmLista::closeEvent(QCloseEvent* event)
         return;
     }
     prdCierraObraSocial(obraSocial_);
-    // Closed is unloaded: the next opening loads again, for the class it is opened with.
+    // Closed is unloaded: the next opening starts afresh.
     cargada_ = false;
+    for (ListView* l : findChildren<ListView*>())
+        l->clear();
     QWidget::closeEvent(event);
 }
 
@@ -327,42 +335,30 @@ void frmLista::Form_Load()
     setWindowTitle(config_.caption +
                    (ClaseConsumo == 0 ? QStringLiteral("-Ambulatorias") : QStringLiteral("-Internaciones")));
 
-    // The date boxes get their checks once; each load sets their dates.
-    const int usosFecha = clsTextBox::Foco | clsTextBox::Teclas | clsTextBox::Fecha;
-    const bool primera = entrada_ == nullptr;
-    if (primera) {
-        entrada_ = new clsTextBox(this);
-        entrada_->setPAllowColorChange(true);
-        entrada_->setPBackColor_GotFocus(0x8000000E);
-        entrada_->setPForeColor_GotFocus(0x800000);
-        entrada_->setPBackColor_Normal(0xCAF2ED);
-        entrada_->setPForeColor_Normal(0);
-    }
+    delete entrada_; // from an earlier opening
+    entrada_ = new clsTextBox(this);
     entrada_->setFechaMin(e.gFechaServidor.addYears(-30));
     entrada_->setFechaMax(e.gFechaServidor.addYears(1));
-    std::vector<QLineEdit*> fechas;
+    entrada_->setPAllowColorChange(true);
+    entrada_->setPBackColor_GotFocus(0x8000000E);
+    entrada_->setPForeColor_GotFocus(0x800000);
+    entrada_->setPBackColor_Normal(0xCAF2ED);
+    entrada_->setPForeColor_Normal(0);
+    const int usosFecha = clsTextBox::Foco | clsTextBox::Teclas | clsTextBox::Fecha;
     if (txtFecha) {
         txtFecha->setText(fechaTexto(e.gFechaServidor));
-        fechas.push_back(txtFecha);
+        entrada_->adjuntar(txtFecha, usosFecha);
     }
     if (txtCampos[8]) {
         txtCampos[8]->setText(fechaTexto(e.gFechaServidor.addMonths(-1)));
         txtCampos[9]->setText(fechaTexto(e.gFechaServidor));
-        fechas.push_back(txtCampos[8]);
-        fechas.push_back(txtCampos[9]);
-    }
-    for (QLineEdit* caja : primera ? fechas : std::vector<QLineEdit*>{}) {
-        entrada_->adjuntar(caja, usosFecha);
-        connect(caja, &QLineEdit::textChanged, this, [this] {
-            if (config_.vaciaAlCambiarFecha)
-                vaciaLista();
-        });
+        for (std::size_t i : {8u, 9u})
+            entrada_->adjuntar(txtCampos[i], usosFecha);
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
 
     // The columns, without rows.
-    lista->clear();
     if (!config_.procCabecera.isEmpty()) {
         e.gLtwActual = lista;
         e.gParamsSP = argumentosCabecera();
@@ -427,6 +423,7 @@ bool frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
     e.gConexion = e.gConexionOS;
     e.gLtwActual = destino;
     e.gParamsSP = argumentos;
+    const desktop::WaitCursor espera;
     destino->clear();
     // The list shows the rows as they come; no tick signal runs while it fills.
     const QSignalBlocker sinSenales(destino);

@@ -146,6 +146,88 @@ TEST_F(Autoriza, APlainInsurerStoresTheOrderStampsItAndPrintsWhatWasAuthorisedAt
     }
 }
 
+TEST_F(Autoriza, AboveTheInsurersMaximumTheOrderGoesToAuditAfterTheOperatorAcknowledgesIt)
+{
+    cabecera(13, QStringLiteral("28100001")); // at most 5 practices per order
+    for (int i = 0; i < 6; ++i)
+        linea({"42.01.01", "CONSULTA MEDICA", 0});
+    const int nro = contador(13);
+    v.desk.answer(desktop::vbYes);
+    v.desk.answer(desktop::vbNo); // the acknowledgement is asked until it is given
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+
+    ASSERT_EQ(v.desk.messages().size(), 3u) << v.desk.texts().join(u'|').toStdString();
+    const desktop::Message& aviso = v.desk.messages()[1];
+    EXPECT_EQ(aviso.text, QStringLiteral("REQUIERE AUTORIZACIÓN DE AUDITORIA MEDICA.\n"));
+    EXPECT_EQ(aviso.title, QStringLiteral("Rutina de Análisis- Excede cantidad"));
+    EXPECT_EQ(aviso.defaultButton, 2);
+    EXPECT_EQ(v.desk.messages()[2], aviso);
+    EXPECT_EQ(entero(13, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = %1 AND estado = 9 AND "
+                                        "NivelAudi = 3")
+                             .arg(nro)),
+              6);
+    EXPECT_EQ(vista(), nullptr);
+}
+
+TEST_F(Autoriza, AReopenedOrderIsStoredAgainUnderItsNumberPendingAudit)
+{
+    const int sucursal = q::estado().OperadorSesion.gSucursal;
+    v.base.ejecutar(catalogo(40), QStringLiteral("INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, NroHoja, Clase, "
+                                                 "Cod_Practica, Cod_ObraSocial) VALUES (77001, %1, 18, 1, 0, "
+                                                 "'34.02.01', 40), (77001, %1, 18, 1, 0, '66.02.11', 40), "
+                                                 "(77001, %1, 18, 1, 0, '17.01.01', 40)")
+                                      .arg(sucursal));
+    cabecera(40, QStringLiteral("28100001"));
+    w->ModificaSn = true;
+    w->NroOrden = 77001;
+    w->txtCampos[6]->setText(QStringLiteral("77001")); // the reloaded lines carry their order
+    linea({"34.02.01", "RADIOGRAFIA DE TORAX", 0});
+    linea({"66.02.11", "GLUCEMIA", 0});
+    const int nro = contador(40);
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+
+    EXPECT_EQ(contador(40), nro); // no new number
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = 77001")), 2);
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = 77001 AND estado = 9 AND "
+                                        "NivelAudi = 3")),
+              2);
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT Nro_Orden FROM AutVersion ORDER BY AutVersion_ID DESC")), 77001);
+    EXPECT_EQ(vista(), nullptr);
+    EXPECT_EQ(lineas(), 0);
+}
+
+TEST_F(Autoriza, VouchersAreOfferedForAnOrderWithCoPaymentWhereTheInsurerValidatesThem)
+{
+    peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    struct Caso {
+        desktop::Answer respuesta;
+        int estado;   // of the stored order afterwards
+        bool impresa; // the maker's document of the order fetched and opened
+    };
+    // Yes moves the order to "vouchers to validate"; the validation window does not answer "S" here
+    // (it is not available), so the order is not printed.
+    for (const Caso c : {Caso{desktop::vbNo, 0, true}, Caso{desktop::vbYes, 17, false}}) {
+        cabecera(20, QStringLiteral("28100001"));
+        linea({"42.01.01", "CONSULTA MEDICA", 0}, QStringLiteral("350.5"));
+        const int nro = contador(20);
+        const std::size_t documentos = static_cast<std::size_t>(v.desk.openedDocuments().size());
+        v.desk.answer(desktop::vbYes);
+        v.desk.answer(c.respuesta);
+        w->cmdAutoriza->click();
+
+        ASSERT_GE(v.desk.messages().size(), 2u) << v.desk.texts().join(u'|').toStdString();
+        EXPECT_EQ(v.desk.messages()[1].text, QStringLiteral("REALIZA VALIDACIÓN BONOS DIGITALES???"));
+        EXPECT_EQ(entero(20, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = %1 AND estado = %2")
+                                 .arg(nro)
+                                 .arg(c.estado)),
+                  1);
+        EXPECT_EQ(static_cast<std::size_t>(v.desk.openedDocuments().size()), documentos + (c.impresa ? 1 : 0));
+        EXPECT_EQ(lineas(), 0);
+    }
+}
+
 TEST_F(Autoriza, NoAtTheConfirmationDiscardsTheRequest)
 {
     cabecera(40, QStringLiteral("28100001"));
