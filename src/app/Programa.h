@@ -3,8 +3,8 @@
 
 namespace q {
 
-// The embedded engine's procedure stand-ins and every work window, registered with the main window
-// (which must not be built yet).
+// The windows' face, the embedded engine's procedure stand-ins and every work window, registered
+// with the main window (which must not be built yet). Call it once the application stands.
 void preparaPrograma();
 
 // Closes the connections kept open while the application still stands: the program state outlives
