@@ -1,16 +1,18 @@
 // Quorvalindo: start-up runs, then the program lives in the main window's events.
-#include "startup/Main.h"
 #include "app/Programa.h"
+#include "platform/db/LocalZone.h"
 #include "platform/db/Memory.h"
 #include "platform/desktop/Desktop.h"
 #include "startup/Aplicacion.h"
 #include "startup/InstanciaUnica.h"
+#include "startup/Main.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     db::keepFreedMemory();
+    db::keepLocalZone();
     q::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;
