@@ -370,7 +370,7 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
     }
 }
 
-TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowStays)
+TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowKeepsItsInsurer)
 {
     peer.responde(kSolicitud,
                   {200, R"({"codestado":"B002","desestado":"PRACTICA NO CUBIERTA","nroorden":0,"nroop":0})",
@@ -378,6 +378,7 @@ TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowSta
     cabecera(23, QStringLiteral("AF23001"));
     linea({"42.01.01", "CONSULTA MEDICA", 9});
     const int stamps = versiones(23);
+    const int otros = versiones(40);
     bool habilitado = true;
     bool otroGuardado = false;
     QTimer::singleShot(200, w, [&] {
@@ -387,6 +388,9 @@ TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowSta
         w->cmdSalir[0]->click();
         if (auto* sub = w->parentWidget())
             sub->close();
+        // Another window chooses its insurer meanwhile: the answer is still judged and stamped on 23's.
+        auto& e = q::estado();
+        e.gConexionOS = e.gConexion = v.base.conexion(QStringLiteral("bdOS40"));
         otroGuardado = v.desk.messages().size() > 1;
     });
     v.desk.answer(desktop::vbYes);
@@ -396,6 +400,7 @@ TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowSta
     EXPECT_FALSE(otroGuardado);
     EXPECT_EQ(peer.cantidad(), 1u);
     EXPECT_EQ(versiones(23), stamps + 1);
+    EXPECT_EQ(versiones(40), otros);
     EXPECT_EQ(v.desk.messages().size(), 2u); // the confirmation and the refusal, once each
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->cmdAutoriza->isEnabled());
