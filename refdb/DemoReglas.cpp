@@ -6,6 +6,9 @@
 #include "refdb/Archivo.h"
 #include "refdb/Partes.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+
 #include <QStringList>
 
 namespace refdb {
@@ -236,6 +239,35 @@ void consumos(Archivo& base, int os)
           });
 }
 
+// The urgency motives, and the demo institution's monthly maxima: one practice with room left, one
+// with the month used up, one the server does not warn about.
+void urgenciasYMaximos(Archivo& base)
+{
+    filas(base, QStringLiteral("TMotivoAuto"), QStringLiteral("Codigo, Descripcion"),
+          {QStringLiteral("1, 'DOLOR AGUDO'"), QStringLiteral("2, 'TRAUMATISMO'"),
+           QStringLiteral("3, 'CONTROL POSTQUIRURGICO'")});
+    const QString i = QString::number(kInstitucionDemo);
+    filas(base, QStringLiteral("TCtrlMaxPrac"),
+          QStringLiteral("MInstituciones_ID, Cod_Practica, ControlaSN, Titulo, CantMax, CantMes"),
+          {i + QStringLiteral(", '66.01.01', 'S', 'HEMOGRAMA', 10, 4"),
+           i + QStringLiteral(", '42.01.02', 'S', 'CONSULTA MEDICA DOMICILIARIA', 10, 10"),
+           i + QStringLiteral(", '66.02.11', 's', 'GLUCEMIA', 10, 9")});
+}
+
+// OL_CtrlMax: one row for a practice with a monthly maximum (green while more than a quarter is
+// left, yellow while some is left, red when used up), none otherwise.
+void ctrlMax(db::ProcedureCall& c)
+{
+    c.rows = c.connection.query(
+        QStringLiteral(
+            "SELECT ControlaSN, Titulo, CASE WHEN CantMes >= CantMax THEN 'Supera la cantidad maxima del mes' "
+            "ELSE 'Cantidad Restante' END AS Mensaje, CantMax, CantMes, CantMax - CantMes AS Resta, "
+            "CASE WHEN CantMes >= CantMax THEN 3 WHEN (CantMax - CantMes) * 4 <= CantMax THEN 2 ELSE 1 END AS Color, "
+            "CASE WHEN CantMes >= CantMax THEN 1 ELSE 0 END AS SuperaCtlMax FROM TCtrlMaxPrac "
+            "WHERE MInstituciones_ID = ? AND Cod_Practica = ?"),
+        {c.value(QStringLiteral("@Institucion")), c.value(QStringLiteral("@Practica"))});
+}
+
 } // namespace
 
 void datosReglas(Archivo& base, int codigoObraSocial)
@@ -248,8 +280,15 @@ void datosReglas(Archivo& base, int codigoObraSocial)
     aranceles(base, codigoObraSocial);
     coseguros(base, codigoObraSocial);
     consumos(base, codigoObraSocial);
+    urgenciasYMaximos(base);
 }
 
-void registrarProcedimientosReglas() {}
+void registrarProcedimientosReglas()
+{
+    db::registerProcedure(QStringLiteral("NORQ.OL_CtrlMax"),
+                          {{QStringLiteral("@Institucion"), db::adParamInput, db::adInteger, 0},
+                           {QStringLiteral("@Practica"), db::adParamInput, db::adVarChar, 10}},
+                          ctrlMax);
+}
 
 } // namespace refdb

@@ -1,11 +1,17 @@
 // Demo rows of the insurer catalogs for subsystem "remoto": two orders for the order detail
 // window, one with published documents and a subrogation, one without (numbered below branch 1's
-// counter, as stored orders are); and the stand-in of NORQ.OLOrden that reads them.
+// counter, as stored orders are); the stand-in of NORQ.OLOrden that reads them; and the stand-in of
+// NORQ.OL_JSSolOscera, which evaluates the answer of insurer 23's request service.
 #include "refdb/Archivo.h"
 #include "refdb/Partes.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/Recordset.h"
+#include "platform/vb/Error.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace refdb {
 
@@ -30,6 +36,33 @@ const char* const kOLOrden =
     "LEFT JOIN NORQ.TPlanes pl ON pl.Cod_Plan = c.Cod_Plan "
     "LEFT JOIN NORQ.AuditoriaOrden a ON a.Nro_Orden = c.Nro_Orden AND a.Cod_Sucursal = c.Cod_Sucursal "
     "WHERE c.Nro_Orden = ? ORDER BY c.Consumo_ID";
+
+QJsonObject objetoJson(const QString& texto, const char* que)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw vb::Error(-2147217900, QString::fromLatin1(que) + QStringLiteral(" no valida: ") + error.errorString());
+    return doc.object();
+}
+
+// The request service answers with its verdict: an object with "codestado" ("B000" accepted),
+// "desestado", "nroorden" (the order it opened, 0 when none) and "nroop" (the request number while
+// the auditors decide). The request's own JSON must be readable too; either one that is not gives
+// an error, as the server's parser does.
+void jsSolOscera(db::ProcedureCall& c)
+{
+    const QJsonObject r = objetoJson(c.value(QStringLiteral("@Respuesta")).toString(), "Respuesta del servicio");
+    objetoJson(c.value(QStringLiteral("@Json")).toString(), "Solicitud");
+    auto fila = std::make_shared<db::Recordset>();
+    fila->appendField(QStringLiteral("nroorden"), db::adInteger);
+    fila->appendField(QStringLiteral("CODESTADO"), db::adVarChar, 4);
+    fila->appendField(QStringLiteral("nroop"), db::adInteger);
+    fila->appendField(QStringLiteral("DESESTADO"), db::adVarChar, 255);
+    fila->appendRow({r.value(QStringLiteral("nroorden")).toInt(), r.value(QStringLiteral("codestado")).toString(),
+                     r.value(QStringLiteral("nroop")).toInt(), r.value(QStringLiteral("desestado")).toString()});
+    c.rows = fila;
+}
 
 } // namespace
 
@@ -65,6 +98,10 @@ void registrarProcedimientosRemoto()
                               c.rows = c.connection.query(QString::fromLatin1(kOLOrden),
                                                           {c.value(QStringLiteral("@Nro_Orden"))});
                           });
+    db::registerProcedure(QStringLiteral("NORQ.OL_JSSolOscera"),
+                          {{QStringLiteral("@Respuesta"), db::adParamInput, db::adVarChar, 8000},
+                           {QStringLiteral("@Json"), db::adParamInput, db::adLongVarChar, 0}},
+                          jsSolOscera);
 }
 
 } // namespace refdb

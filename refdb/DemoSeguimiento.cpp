@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <array>
 
 namespace refdb {
@@ -47,7 +48,7 @@ struct Linea {
 
 // Ambulatory orders (class 0) and internments (class 1) of the demo operator. 19 marks an order for
 // which audit asked new reports; the states of the others are the program's own.
-constexpr std::array<Linea, 19> kLineas = {{
+constexpr std::array<Linea, 23> kLineas = {{
     {701, 0, 0, 0, "42.01.01", 1, 450.0, "2024-05-15 09:10:00", "CONTROL ANUAL"},
     {701, 0, 0, 0, "66.01.01", 1, 120.0, "2024-05-15 09:10:00", "CONTROL ANUAL"},
     {702, 0, 1, 1, "43.01.01", 1, 0.0, "2024-05-15 08:00:00", "INGRESA POR GUARDIA"},
@@ -67,6 +68,10 @@ constexpr std::array<Linea, 19> kLineas = {{
     {713, 9, 0, 0, "25.01.01", 1, 98.0, "2024-05-12 14:00:00", "SIN NUMERO DE SOLICITUD"},
     {714, 17, 1, 0, "43.01.01", 1, 0.0, "2024-05-04 18:00:00", "INTERNACION CLINICA"},
     {715, 0, 1, 2, "43.01.01", 1, 0.0, "2024-05-15 07:15:00", "ALTA OTORGADA"},
+    {716, 8, 0, 1, "34.02.01", 1, 310.0, "2024-04-20 10:30:00", "SIN COBERTURA"},
+    {717, 7, 0, 2, "42.01.01", 1, 450.0, "2024-05-03 11:20:00", " "},
+    {717, 7, 0, 2, "66.01.01", 2, 120.0, "2024-05-03 11:20:00", " "},
+    {718, 3, 1, 3, "43.01.01", 1, 0.0, "2024-05-11 09:00:00", "INTERNACION ANULADA"},
 }};
 
 QVariant nulo()
@@ -182,6 +187,65 @@ const char* const kColumnasResueltas[] = {
     "Fecha_Autoriza", "Fecha_Aud",    "Beneficiario",  "Estado",   "Practica", "Fecha_proceso",
     "Fecha_Desde",    "Auditor",      "Fecha_Hasta",   "Clase",    "Convenio", "Efector",
     "Planes",         "Coseguro",     nullptr};
+
+// The lists of a period read the operator's orders of a class and insurer in some states between
+// two days (both whole), beside the texts every list shows.
+const char* const kEstado =
+    "CASE C.estado WHEN 0 THEN 'AUTORIZADA' WHEN 3 THEN 'ANULADA' WHEN 7 THEN 'APROBADA IMPRESA' "
+    "WHEN 8 THEN 'RECHAZADA IMPRESA' WHEN 9 THEN 'PENDIENTE DE AUDITORIA' WHEN 10 THEN 'RESUELTA' "
+    "WHEN 17 THEN 'APROBADA' WHEN 18 THEN 'RECHAZADA' WHEN 19 THEN 'NUEVOS INFORMES' ELSE 'OTRO ESTADO' END";
+
+// Rejected (8, 18) and annulled (3) orders.
+const char* const kColumnasAnuladas[] = {"Nro_Orden", "Cod_Sucursal", "Nro_Documento", "Cantidad",
+                                         "Cod_Plan",  "Estado",       "Fecha_Autoriza", "Fecha_Anul",
+                                         "Beneficiario", "Practica",  "Efector",        "Planes",
+                                         "Desestado", "Observa",      nullptr};
+// Orders authorised (0) or approved and printed (7): the order number second.
+const char* const kColumnasRealizadas[] = {"Cod_Sucursal",   "Nro_Orden",     "Nro_Documento", "Cantidad",
+                                           "Coseguro",       "Cod_Plan",      "Fecha_Autoriza", "Fecha_proceso",
+                                           "Beneficiario",   "Practica",      "Efector",        "Planes",
+                                           "Observa",        nullptr};
+// Every order entered, whatever its state.
+const char* const kColumnasCargadas[] = {"Nro_Orden", "Fecha_Autoriza", "Nro_Documento", "Beneficiario",
+                                         "Practica",  "Cantidad",       "Planes",        "Efector",
+                                         "Desestado", "Observa",        nullptr};
+
+QString sqlPeriodo(const char* const* columnas, const QString& estados)
+{
+    static const QMap<QString, QString> kExpresion = {
+        {QStringLiteral("Coseguro"), QStringLiteral("C.CoseguroACobrar")},
+        {QStringLiteral("Estado"), QStringLiteral("C.estado")},
+        {QStringLiteral("Beneficiario"), QLatin1String(kNombres)},
+        {QStringLiteral("Practica"), QStringLiteral("C.Cod_Practica")},
+        {QStringLiteral("Efector"), QLatin1String(kEfector)},
+        {QStringLiteral("Planes"), QLatin1String(kPlan)},
+        {QStringLiteral("Desestado"), QLatin1String(kEstado)},
+    };
+    QStringList campos;
+    for (; *columnas; ++columnas) {
+        const QString nombre = QLatin1String(*columnas);
+        campos << kExpresion.value(nombre, QStringLiteral("C.") + nombre) + QStringLiteral(" AS ") + nombre;
+    }
+    return QStringLiteral("SELECT %1 FROM NORQ.Consumo C WHERE C.nro_operador = ? AND C.Clase = ? AND "
+                          "C.Cod_ObraSocial = ? AND C.Fecha_Autoriza >= ? AND C.Fecha_Autoriza < ?%2 "
+                          "ORDER BY C.Nro_Orden, C.Consumo_ID")
+        .arg(campos.join(QStringLiteral(", ")),
+             estados.isEmpty() ? QString() : QStringLiteral(" AND C.estado IN (%1)").arg(estados));
+}
+
+// Mode 0 answers the columns only; mode 1 the rows of the period.
+void listaPeriodo(db::ProcedureCall& c, const char* const* columnas, const QString& estados)
+{
+    if (c.value(QStringLiteral("@Modo")).toInt() == 0) {
+        c.rows = c.connection.query(soloColumnas(columnas));
+        return;
+    }
+    const QDate desde = diaDe(c.value(QStringLiteral("@Desde")));
+    const QDate hasta = diaDe(c.value(QStringLiteral("@Hasta")));
+    c.rows = c.connection.query(sqlPeriodo(columnas, estados),
+                                {c.value(QStringLiteral("@Operador")), c.value(QStringLiteral("@Clase")),
+                                 c.value(QStringLiteral("@ObraSocial")), inicio(desde), inicio(hasta.addDays(1))});
+}
 
 void resueltas(db::ProcedureCall& c, const QString& estados)
 {
@@ -347,6 +411,16 @@ void registrarProcedimientosSeguimiento()
                           [](db::ProcedureCall& c) { evaluaRespuesta(c, false); });
     db::registerProcedure(QStringLiteral("norq.OL_JSAnulaSolOscera"), respuesta,
                           [](db::ProcedureCall& c) { evaluaRespuesta(c, true); });
+    const std::vector<db::ProcedureParameter> modoPeriodo = {
+        entrada("@Modo", db::adInteger),         entrada("@Clase", db::adSmallInt),
+        entrada("@Operador", db::adInteger),     entrada("@ObraSocial", db::adInteger),
+        entrada("@Desde", db::adDBTimeStamp),    entrada("@Hasta", db::adDBTimeStamp)};
+    db::registerProcedure(QStringLiteral("NORQ.pr_AutAnuladasN"), modoPeriodo,
+                          [](db::ProcedureCall& c) { listaPeriodo(c, kColumnasAnuladas, QStringLiteral("3, 8, 18")); });
+    db::registerProcedure(QStringLiteral("NORQ.pr_PerAutRea"), modoPeriodo,
+                          [](db::ProcedureCall& c) { listaPeriodo(c, kColumnasRealizadas, QStringLiteral("0, 7")); });
+    db::registerProcedure(QStringLiteral("NORQ.pr_Cargado"), modoPeriodo,
+                          [](db::ProcedureCall& c) { listaPeriodo(c, kColumnasCargadas, {}); });
 }
 
 } // namespace refdb

@@ -148,3 +148,21 @@ CREATE INDEX TArancel_Tipo ON TArancel (ID_TTipAra, Fecha_Vigenc);
 
 -- The usage count of a beneficiary's practice in a period.
 CREATE INDEX Consumo_Uso ON Consumo (Tipo_Documento, Nro_Documento, Cod_Practica, Fecha_Autoriza);
+
+-- Motives of an authorisation asked as an urgency (the urgency dialog's list).
+CREATE TABLE TMotivoAuto (
+    Codigo int NOT NULL PRIMARY KEY,
+    Descripcion varchar(100) COLLATE NOCASE
+);
+
+-- The institution's monthly maxima of a practice and what the month has used, as the server keeps
+-- them; OL_CtrlMax answers from here.
+CREATE TABLE TCtrlMaxPrac (
+    TCtrlMaxPrac_ID integer PRIMARY KEY,
+    MInstituciones_ID int NOT NULL,
+    Cod_Practica varchar(10) NOT NULL COLLATE NOCASE,
+    ControlaSN char(1) NOT NULL DEFAULT 'S' COLLATE NOCASE,
+    Titulo varchar(60) COLLATE NOCASE,
+    CantMax smallint NOT NULL,
+    CantMes smallint NOT NULL DEFAULT 0
+);

@@ -1,6 +1,7 @@
 #include "ambulatory/Ventanas.h"
 
 #include "ambulatory/BeneficiarioVentana.h"
+#include "ambulatory/SolicitudVentana.h"
 #include "ambulatory/frmAutPrac.h"
 #include "startup/mmain00.h"
 
@@ -10,6 +11,7 @@ void registraVentanasAmbulatorio()
 {
     mmain00::registraVentana(QStringLiteral("frmAutPrac"), [] { return new frmAutPrac; });
     instalaPasosBeneficiario();
+    instalaPasoAutoriza();
 }
 
 } // namespace q

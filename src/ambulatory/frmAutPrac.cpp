@@ -48,16 +48,6 @@ const QString kPlantillaGrilla = QStringLiteral(
     "LEFT OUTER JOIN NORQ.MMedicos ON NORQ.Consumo.Cod_MedPres = NORQ.MMedicos.Matricula "
     "WHERE     (0 = 1)");
 
-// Runs one step of a handler that skips a failing statement and goes on.
-template <class F> void paso(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error&) {
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 frmAutPrac::Paso& frmAutPrac::buscaBeneficiario()

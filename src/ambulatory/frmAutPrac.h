@@ -4,12 +4,16 @@
 // (header, practice entry and grid, totals, attachments) and each handler reads the boxes, calls the
 // widget-free logic (insurer choice, look-ups, the practice rules) and writes the result back.
 // The member functions are defined by concern in frmAutPrac*.cpp.
+#include "ambulatory/BusquedaPractica.h"
+#include "ambulatory/CargaPractica.h"
+#include "rules/Contexto.h"
 #include "startup/ObraSocial.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -58,6 +62,8 @@ public:
     int parametro(const QString& clave) const;
     bool ListaPropiaSN() const { return listaPropia_; }
     QString FechaServidorTxt() const { return fechaServidorTxt_; }
+    // The submission reads the server date again and keeps it here.
+    void setFechaServidorTxt(const QString& texto) { fechaServidorTxt_ = texto; }
     int NroImagen() const { return obraSocial_.NroImagen; }
     // The beneficiary's waiting-period state the eligibility checks leave for the practice rules.
     bool EnCarenciaSN = false;
@@ -117,6 +123,14 @@ public slots:
     bool txtCampos_Validate(int index);
 
 public:
+    // The per-order maximum, asked by the submission: 0, or 9 when the order exceeds the insurer's
+    // CantMaxPrac (every row then goes to audit level 3, after the forced confirmation).
+    quint8 fncCantMaxPrac();
+    // The monthly maximum found by the last practice look-up, and its age limit.
+    const CtrlMaxRespuesta& ctrlMaxRespuesta() const { return CtrlMaxRespuesta_; }
+    // The rule state the last decision left (restriction rule, prices, co-payment rule).
+    const reglas::ContextoPractica& reglas() const { return reglas_; }
+
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
     // Puts the window's insurer back into the program-wide variables (first step of each handler).
@@ -128,6 +142,16 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Runs one statement of a handler that skips a failing statement and goes on (vb::Error is a
+    // std::exception; desktop::Terminated is not, and ends the program as it should).
+    template <class F> static void paso(F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception&) {
+        }
+    }
+
     // Construction, by concern.
     void creaCabecera();
     void creaEntradaPractica();
@@ -139,6 +163,20 @@ private:
     bool buscaMedico(int campo);
     void armaGrilla();
 
+    // The practice entry.
+    bool fncPracticaCargada(const QString& codigo) const;
+    void muestraAviso(const AvisoCarga& aviso);
+    int obraSocialCombo() const;
+    void leeLinea(reglas::ContextoPractica& ctx) const;
+    void escribeLinea(const reglas::LineaPractica& linea);
+    quint8 decideLinea(QString& mensaje);
+    RespuestaUrgencia preguntaUrgencia();
+    void descartaPractica();
+    reglas::Dinero totalCoseguro();
+    void finCarga();
+    void prdControlMaximos();
+    void prdMuestraCtrlMax();
+
     ObraSocialActual obraSocial_;
     PoliticaObraSocial politica_;
     bool listaPropia_ = false;
@@ -146,6 +184,9 @@ private:
     bool cargada_ = false;
     bool validando_ = false;
     clsTextBox* entrada_ = nullptr;
+    reglas::ContextoPractica reglas_;
+    int limiteEdad_ = 0;
+    CtrlMaxRespuesta CtrlMaxRespuesta_;
 };
 
 } // namespace q

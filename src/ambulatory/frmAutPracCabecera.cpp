@@ -1,6 +1,7 @@
 // frmAutPrac: the header — the insurer choice and the physician look-ups.
 #include "ambulatory/frmAutPrac.h"
 
+#include "ambulatory/BusquedaPractica.h"
 #include "ambulatory/Medicos.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -76,11 +77,7 @@ void frmAutPrac::prdSeleccionaObraSocial()
         armaGrilla();
     if (txtCampos[3]->isVisible())
         txtCampos[3]->setFocus();
-    bool fallo = false;
-    const QVariant propia = fncBuscaValor(QStringLiteral("TInsPracAut"), QStringLiteral("Cod_ObSoc"),
-                                          QStringLiteral("  (Cod_ObSoc = ?) AND (ID_MInstituciones = ?)"), {},
-                                          {os.Codigo, op.gIdInstitucion}, fallo);
-    listaPropia_ = !fallo && !propia.toString().trimmed().isEmpty();
+    listaPropia_ = fncListaPropia(os.Codigo, op.gIdInstitucion);
     LblCoseguro->setVisible(parametro(QStringLiteral("OnlineNOAuto")) != 1);
     fechaServidorTxt_ = e.gFechaServidor.toString(QStringLiteral("dd/MM/yyyy"));
 }

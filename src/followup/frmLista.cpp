@@ -179,6 +179,22 @@ void frmLista::agregaEspacio()
     botones_->addWidget(cmdSigue);
 }
 
+void frmLista::agregaTitulo(QWidget* titulo)
+{
+    cuerpo_->insertWidget(0, titulo);
+}
+
+void frmLista::agregaAlLado(QWidget* widget)
+{
+    botones_->addWidget(widget);
+}
+
+void frmLista::reemplazaLista(QWidget* widget)
+{
+    lista->hide();
+    cuerpo_->insertWidget(cuerpo_->indexOf(lista), widget, 1);
+}
+
 ListView* frmLista::agregaLista(const QString& nombre, const QString& marco, QWidget** contenedor)
 {
     auto* caja = new QGroupBox(marco, this);
@@ -229,6 +245,26 @@ int frmLista::argumentoObraSocial() const
 {
     return seguimiento::argumentoObraSocial(
         codigoObraSocial(), txtCampos[static_cast<std::size_t>(config_.cajaNroInterno)]->text());
+}
+
+bool frmLista::exigeObraSocial()
+{
+    if (obraSocial_.elegida)
+        return true;
+    desktop::msgBox(QStringLiteral("Elija la Obra Social del informe."), desktop::Buttons::OK,
+                    desktop::Icon::Exclamation);
+    CboOS->setFocus();
+    return false;
+}
+
+std::vector<QVariant> frmLista::argumentosPeriodo(int modo) const
+{
+    if (modo == 0) {
+        const QDateTime hoy = estado().gFechaServidor;
+        return {0, 0, 0, 0, hoy, hoy};
+    }
+    return {1, ClaseConsumo, estado().OperadorSesion.gOperadoresID, argumentoObraSocial(), fechaDesde(),
+            fechaHasta()};
 }
 
 QDateTime frmLista::fechaDia() const
@@ -321,13 +357,15 @@ void frmLista::Form_Load()
         sub->resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
 
     // The columns, without rows.
-    e.gLtwActual = lista;
-    e.gParamsSP = argumentosCabecera();
-    e.gConexion = e.gConexionOS;
-    prdLlenaLTW(config_.procCabecera, 4, QStringLiteral("consumo"), QStringLiteral("con"), {}, {}, {}, false,
-                false);
-    for (int c = 0; c < lista->columnCount(); ++c)
-        lista->resizeColumnToContents(c);
+    if (!config_.procCabecera.isEmpty()) {
+        e.gLtwActual = lista;
+        e.gParamsSP = argumentosCabecera();
+        e.gConexion = e.gConexionOS;
+        prdLlenaLTW(config_.procCabecera, 4, QStringLiteral("consumo"), QStringLiteral("con"), {}, {}, {}, false,
+                    false);
+        for (int c = 0; c < lista->columnCount(); ++c)
+            lista->resizeColumnToContents(c);
+    }
     alAbrir();
 
     if (config_.eligeUnica && CboOS->count() == 1) {

@@ -91,8 +91,8 @@ public slots:
     void CboOS_Click();
     void prdCargaLtw();
     void ColumnClick(ListView* lista, int posicion);
-    void cmdB_Click();
-    void cmdSigue_Click();
+    virtual void cmdB_Click();
+    virtual void cmdSigue_Click();
     virtual void cmdControl_Click(int index);
 
 protected:
@@ -107,12 +107,22 @@ protected:
     // The tick of one row changed (after the propagation of the frame, when it applies).
     virtual void alMarcar(QTreeWidgetItem* item);
 
+    // The arguments of the lists of a period: mode 0 (columns: zeros and the server date twice) or
+    // mode 1 (class, operator, insurer and the two dates of the boxes).
+    std::vector<QVariant> argumentosPeriodo(int modo) const;
+    // True when the window has its insurer; else the operator is asked to choose one.
+    bool exigeObraSocial();
     // Every handler starts here: this window current, its own insurer installed again.
     void instala();
     // A button of the column on the right; `visible` as in the layout.
     QPushButton* agregaBoton(int index, const QString& caption, const QString& tooltip = {},
                              bool visible = true);
     void agregaEspacio();
+    // A widget of the window's own: above the insurer's row, or at the foot of the button column.
+    void agregaTitulo(QWidget* titulo);
+    void agregaAlLado(QWidget* widget);
+    // A widget shown in the list's place; the list stays, hidden and empty.
+    void reemplazaLista(QWidget* widget);
     // A second list below the first (a frame with its caption), with check boxes.
     ListView* agregaLista(const QString& nombre, const QString& marco, QWidget** contenedor);
     void vaciaLista();

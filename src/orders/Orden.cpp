@@ -59,8 +59,11 @@ void fijaCaja(const QString& nombre, int indice, const QString& texto)
     QWidget* form = estado().gFormActual;
     if (!form)
         return;
+    // The windows name an array's members "<name>_<index>"; a window may also give them all the name.
+    const QString miembro = nombre + u'_' + QString::number(indice);
     for (const Control& c : Controles::de(form).lista()) {
-        if (c.index == indice && c.widget->objectName() == nombre) {
+        const QString n = c.widget->objectName();
+        if (c.index == indice && (n == nombre || (indice >= 0 && n == miembro))) {
             acceso::fijaTexto(c, texto);
             return;
         }

@@ -53,14 +53,6 @@ qint16 entero16(double x)
     return vb::CInt(x);
 }
 
-void panelEstado(const QString& texto)
-{
-    if (mmain00* m = mmain00::instancia()) {
-        m->panel(1)->setText(texto);
-        m->panel(1)->repaint();
-    }
-}
-
 } // namespace
 
 frmValidaTramos::frmValidaTramos(QWidget* parent) : QWidget(parent)
@@ -491,7 +483,7 @@ void frmValidaTramos::ltwAutorizacion_ItemClick(QTreeWidgetItem* item)
 bool frmValidaTramos::grabaBonos()
 {
     Estado& e = estado();
-    panelEstado(QStringLiteral("*** VALIDANDO BONOS, Aguarde..."));
+    mmain00::panelEstado(QStringLiteral("*** VALIDANDO BONOS, Aguarde..."));
     frmEsperando::mostrar(this);
     e.gLtwActual = ltwAutorizacion;
     e.gErrNro2 = 0;
@@ -539,7 +531,7 @@ void frmValidaTramos::cmdSale_Click()
             return;
     }
     e.gRespValidaBonos = QStringLiteral("N");
-    panelEstado(QStringLiteral("Sistema Brenolia"));
+    mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
     cierra();
 }
 

@@ -91,6 +91,14 @@ mmain00* mmain00::instancia()
     return gPrincipal.data();
 }
 
+void mmain00::panelEstado(const QString& texto)
+{
+    if (mmain00* m = instancia()) {
+        m->panel(1)->setText(texto);
+        m->panel(1)->repaint();
+    }
+}
+
 mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
 {
     gPrincipal = this;

@@ -44,6 +44,8 @@ public:
     QAction* boton(const QString& clave) const;
     // Status bar panel 1 to 5.
     QLabel* panel(int i) const { return paneles.at(static_cast<std::size_t>(i - 1)); }
+    // The first panel shows `texto` and repaints at once (long work tells what it does there).
+    static void panelEstado(const QString& texto);
 
     // Opens (or brings back) the work window `nombre` after setting its members; null when the
     // window is not registered.

@@ -63,7 +63,8 @@ std::shared_ptr<Diseno> disenoPrueba()
         {QStringLiteral("Pie"), Banda::PieGrupo, 300, {dato("Total", 100, 0, 2000, 240, "Total")}},
         {QStringLiteral("PiePagina"), Banda::PiePagina, 1000,
          {raya,
-          etiqueta("Firma", 100, 100, 3000, 240, QStringLiteral("Firma del responsable"))}},
+          etiqueta("Firma", 100, 100, 3000, 240, QStringLiteral("Firma del responsable")),
+          etiqueta("Hoja", 5000, 100, 3000, 240, QStringLiteral("Pag. Nro. %p"))}},
     };
     return d;
 }
@@ -138,12 +139,14 @@ TEST(ReportMaquetado, SectionsThatDoNotFitStartAPageAndEveryPageHasItsFooter)
     for (const Pagina& p : doc.paginas) {
         EXPECT_EQ(pieza(p, "Firma").rect.top(), pie + 100);
         for (const Pieza& x : p.piezas) {
-            if (x.control->nombre != QLatin1String("Firma") && x.control->nombre != QLatin1String("Raya")) {
+            if (x.control->nombre != QLatin1String("Firma") && x.control->nombre != QLatin1String("Raya") &&
+                x.control->nombre != QLatin1String("Hoja")) {
                 EXPECT_LE(x.rect.top() + x.control->alto, pie);
             }
         }
     }
     EXPECT_EQ(pieza(doc.paginas[1], "Nombre").rect.top(), 550); // the first detail of page 2 at the margin
+    EXPECT_EQ(pieza(doc.paginas[1], "Hoja").texto, QStringLiteral("Pag. Nro. 2"));
     EXPECT_EQ(pieza(doc.paginas.back(), "Total").texto, QStringLiteral("66"));
 }
 
@@ -206,4 +209,32 @@ TEST(ReportVistaPrevia, PrintsOnThePickedPrinterSavesPdfAndEndsOnce)
     vista->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(fin.count(), 1);
+}
+
+TEST(ReportMaquetado, NestedGroupsPrintEachLevelsHeaderAroundItsRows)
+{
+    // Towns, their streets, their people: an empty town prints its header and footer only.
+    auto d = std::make_shared<Diseno>();
+    d->margen = 500;
+    const Seccion calle{QStringLiteral("Calle"), Banda::EncabezadoGrupo, 300, {dato("Calle", 0, 0, 3000, 240, "Calle")}, 1};
+    const Seccion finCalle{QStringLiteral("FinCalle"), Banda::PieGrupo, 300,
+                           {etiqueta("Fin", 0, 0, 3000, 240, QStringLiteral("fin"))}, 1};
+    d->secciones = {{QStringLiteral("Ciudad"), Banda::EncabezadoGrupo, 300, {dato("Ciudad", 0, 0, 3000, 240, "Ciudad")}},
+                    calle,
+                    {QStringLiteral("Persona"), Banda::Detalle, 300, {dato("Nombre", 0, 0, 3000, 240, "Nombre", "Gente")}},
+                    finCalle,
+                    {QStringLiteral("FinCiudad"), Banda::PieGrupo, 300, {dato("Total", 0, 0, 3000, 240, "Ciudad")}}};
+    Grupo rosario{fila({{"Ciudad", QStringLiteral("Rosario")}}), {}, {}};
+    for (const char* c : {"Oroño", "Pellegrini"}) {
+        Grupo g{fila({{"Calle", QString::fromUtf8(c)}}), {}, {}};
+        g.detalle = {fila({{"Nombre", QStringLiteral("Ana")}}), fila({{"Nombre", QStringLiteral("Luis")}})};
+        rosario.subgrupos.push_back(std::move(g));
+    }
+    const Documento doc = maquetar(d, {Grupo{fila({{"Ciudad", QStringLiteral("Funes")}}), {}, {}}, rosario});
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    QStringList textos;
+    for (const Pieza& p : doc.paginas[0].piezas)
+        textos << p.texto;
+    EXPECT_EQ(textos, (QStringList{"Funes", "Funes", "Rosario", QString::fromUtf8("Oroño"), "Ana", "Luis", "fin",
+                                   "Pellegrini", "Ana", "Luis", "fin", "Rosario"}));
 }

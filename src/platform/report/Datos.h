@@ -1,6 +1,6 @@
 #pragma once
 // The rows a layout is bound to: an outer level (one row per group, with its sums) and, for each,
-// the inner rows of its chapter. Built from a plain query by agrupar(): the grouping a data-shaping
+// the inner rows of its chapter, or groups of a level further in (subgrupos) that hold them. Built from a plain query by agrupar(): the grouping a data-shaping
 // provider would do, in C++.
 #include <QHash>
 #include <QString>
@@ -24,6 +24,7 @@ private:
 struct Grupo {
     Fila fila;
     std::vector<Fila> detalle;
+    std::vector<Grupo> subgrupos; // printed before the group's own detail rows
 };
 
 // A sum over the inner rows of a group, stored in the outer row under `nombre`. Money-safe: the

@@ -37,7 +37,7 @@ struct Control {
     int arriba = 0;
     int ancho = 0;
     int alto = 0;
-    QString texto;   // caption of a label
+    QString texto;   // caption of a label; "%p" prints the page number, "%d" the date
     QString campo;   // field of a data box
     QString miembro; // empty: the outer level; a chapter's name: the inner level
     QString formato; // vb::Format pattern of a data box; empty prints the value as it comes
@@ -54,6 +54,7 @@ struct Seccion {
     Banda banda = Banda::Detalle;
     int alto = 0; // 0: the section prints nothing
     std::vector<Control> controles;
+    int nivel = 0; // group header and footer: 0 the outer groups, 1 the groups inside them
 
     // By name, without regard to case; nullptr when absent.
     Control* control(const QString& nombre);

@@ -57,26 +57,32 @@ public:
     {
         nuevaPagina(nullptr);
         colocar(seccionDe(Banda::EncabezadoInforme), nullptr, nullptr);
-        const Seccion* encabezado = seccionDe(Banda::EncabezadoGrupo);
-        const Seccion* detalle = seccionDe(Banda::Detalle);
-        const Seccion* pieGrupo = seccionDe(Banda::PieGrupo);
-        for (const Grupo& g : grupos) {
-            grupo_ = &g.fila;
-            colocar(encabezado, &g.fila, nullptr);
-            for (const Fila& f : g.detalle)
-                colocar(detalle, &g.fila, &f);
-            colocar(pieGrupo, &g.fila, nullptr);
-        }
+        for (const Grupo& g : grupos)
+            ponerGrupo(g, 0);
         colocar(seccionDe(Banda::PieInforme), grupo_, nullptr);
         cerrarPagina();
         return std::move(paginas_);
     }
 
 private:
-    const Seccion* seccionDe(Banda b) const
+    // The sections of a level's group print with that group's row as the outer one.
+    void ponerGrupo(const Grupo& g, int nivel)
+    {
+        grupo_ = &g.fila;
+        colocar(seccionDe(Banda::EncabezadoGrupo, nivel), &g.fila, nullptr);
+        for (const Grupo& sub : g.subgrupos)
+            ponerGrupo(sub, nivel + 1);
+        const Seccion* detalle = seccionDe(Banda::Detalle);
+        for (const Fila& f : g.detalle)
+            colocar(detalle, &g.fila, &f);
+        grupo_ = &g.fila;
+        colocar(seccionDe(Banda::PieGrupo, nivel), &g.fila, nullptr);
+    }
+
+    const Seccion* seccionDe(Banda b, int nivel = 0) const
     {
         for (const Seccion& s : d_.secciones)
-            if (s.banda == b)
+            if (s.banda == b && s.nivel == nivel)
                 return &s;
         return nullptr;
     }
@@ -84,7 +90,13 @@ private:
     QString texto(const Control& c, const Fila* exterior, const Fila* interior) const
     {
         switch (c.clase) {
-        case Clase::Etiqueta: return c.texto;
+        case Clase::Etiqueta:
+            // The designer's tokens: "%p" the page number, "%d" the date of the print.
+            if (!c.texto.contains(u'%'))
+                return c.texto;
+            return QString(c.texto)
+                .replace(QStringLiteral("%p"), QString::number(paginas_.size()))
+                .replace(QStringLiteral("%d"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         case Clase::Dato:
         case Clase::Barras: {
             const Fila* fila = c.miembro.isEmpty() ? exterior : interior;

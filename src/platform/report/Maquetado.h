@@ -36,8 +36,8 @@ struct Documento {
 // The page every report takes when the caller gives none: A4 portrait, margins left to the layout.
 QPageLayout paginaPorOmision();
 
-// Report header, then for each group its header, one detail per inner row and its footer, then the
-// report footer; the page header at the top and the page footer at the foot of every page. A
+// Report header, then for each group its header, its subgroups (each with the header and footer
+// of the next level), one detail per inner row and its footer, then the report footer; the page header at the top and the page footer at the foot of every page. A
 // section that does not fit in what is left of a page starts the next one.
 Documento maquetar(std::shared_ptr<const Diseno> diseno, const std::vector<Grupo>& grupos,
                    const QPageLayout& pagina = paginaPorOmision());

@@ -1,0 +1,47 @@
+#include "followup/Informes.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/report/VistaPrevia.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+#include "startup/mmain00.h"
+
+namespace q::seguimiento {
+
+db::RecordsetPtr ejecutaInforme(const QString& procedimiento, const std::vector<QVariant>& argumentos)
+{
+    Estado& e = estado();
+    e.gParamsSP = argumentos;
+    e.gRstReporte = fncEjecutaSP(procedimiento, e.gParamsSP);
+    if (!e.gRstReporte)
+        desktop::msgBox(QString::number(e.gErrNro2) + QStringLiteral(" - ") + e.gErrTexto2, desktop::Buttons::OK,
+                        desktop::Icon::Critical);
+    return e.gRstReporte;
+}
+
+std::vector<report::Fila> filasDe(db::Recordset& rst)
+{
+    std::vector<report::Fila> filas;
+    filas.reserve(static_cast<std::size_t>(std::max(0, rst.recordCount())));
+    for (rst.moveFirst(); !rst.eof(); rst.moveNext()) {
+        report::Fila f;
+        for (int i = 0; i < rst.fieldCount(); ++i)
+            f.fija(rst.field(i).name, rst.value(i));
+        filas.push_back(std::move(f));
+    }
+    if (rst.recordCount() > 0)
+        rst.moveFirst();
+    return filas;
+}
+
+report::VistaPrevia* muestraInforme(report::Documento documento)
+{
+    auto* vista = new report::VistaPrevia(std::move(documento), mmain00::instancia());
+    vista->setAttribute(Qt::WA_DeleteOnClose);
+    vista->move(0, 0);
+    vista->resize(11500 / 15, 7000 / 15);
+    vista->show();
+    return vista;
+}
+
+} // namespace q::seguimiento

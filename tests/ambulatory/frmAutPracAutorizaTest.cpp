@@ -1,0 +1,384 @@
+// The submission of a request driven through the real window, offscreen, on the demo database:
+// stored and printed for a plain insurer, sent on line for insurer 23 against a fake maker's
+// service, and what a failure or a second click while waiting leaves behind.
+#include "Ventana.h"
+
+#include "binding/Lista.h"
+#include "platform/report/VistaPrevia.h"
+#include "support/Pdf.h"
+#include "support/PeerFalso.h"
+#include "ui/ListView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrlQuery>
+
+namespace {
+
+using desktop::Buttons;
+using desktop::Icon;
+using testsupport::VentanaAmbulatoria;
+
+const QString kConfirma = QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???");
+const char* const kSolicitud = "/modulos/ws/cargasol_osceara.php";
+
+struct Practica {
+    const char* codigo;
+    const char* descripcion;
+    int estado;
+};
+
+class Autoriza : public ::testing::Test {
+protected:
+    Autoriza()
+    {
+        testsupport::apuntaServiciosA(peer, 5);
+        q::estado().gDirTemp = v.home.path() + u'/';
+        q::estado().gNamePuesto = QStringLiteral("PUESTO-7");
+        q::estado().gVersion = QStringLiteral("3.2.1");
+        w = v.abre();
+    }
+
+    // The insurer, a beneficiary and a physician of the demo database, as the operator enters them
+    // (insurer 23's beneficiary as its service would have accepted it).
+    void cabecera(int obraSocial, const QString& beneficiario)
+    {
+        VentanaAmbulatoria::elige(w, obraSocial);
+        w->txtCampos[3]->setText(beneficiario);
+        if (obraSocial != 23)
+            w->cmdBusBenef_Click();
+        w->txtCampos[0]->setText(QStringLiteral("6012345"));
+        w->lblDatos[0]->setText(QStringLiteral("GARCIA ALBERTO"));
+        w->txtCampos[1]->setText(QStringLiteral("1001"));
+        v.desk.clear();
+    }
+
+    // A line as the practice entry adds it: the entry's boxes copied into a new grid row.
+    void linea(const Practica& p, const QString& coseguro = QStringLiteral("0"))
+    {
+        w->txtCampos[4]->setText(QString::fromLatin1(p.codigo));
+        w->lblDatos[4]->setText(QString::fromLatin1(p.descripcion));
+        w->txtCampos[5]->setText(QStringLiteral("1"));
+        w->txtCampos[14]->setText(QString::number(p.estado));
+        w->txtCampos[39]->setText(QStringLiteral("OB") + QString::fromLatin1(p.codigo).remove(u'.'));
+        w->txtCampos[41]->setText(coseguro);
+        w->instalaObraSocial();
+        q::prdGrabaLTW(0);
+        w->txtCoseguro->setText(coseguro);
+    }
+
+    int lineas() const { return w->ltwAutorizacion->topLevelItemCount(); }
+    QString catalogo(int os) const { return QStringLiteral("bdOS%1").arg(os); }
+    int entero(int os, const QString& sql) { return v.base.valor(catalogo(os), sql).toInt(); }
+    int contador(int os)
+    {
+        return entero(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = %1")
+                              .arg(q::estado().OperadorSesion.gSucursal));
+    }
+    int versiones(int os) { return entero(os, QStringLiteral("SELECT count(*) FROM AutVersion")); }
+
+    q::report::VistaPrevia* vista() const
+    {
+        for (QWidget* t : QApplication::allWidgets())
+            if (auto* p = qobject_cast<q::report::VistaPrevia*>(t))
+                return p;
+        return nullptr;
+    }
+
+    VentanaAmbulatoria v;
+    testsupport::PeerFalso peer;
+    q::frmAutPrac* w = nullptr;
+};
+
+TEST_F(Autoriza, APlainInsurerStoresTheOrderStampsItAndPrintsWhatWasAuthorisedAtOnce)
+{
+    struct Caso {
+        std::vector<Practica> practicas;
+        int estado;
+        bool impresa;
+    };
+    const Caso casos[] = {
+        {{{"42.01.01", "CONSULTA MEDICA", 0}, {"66.01.01", "HEMOGRAMA", 0}, {"66.02.11", "GLUCEMIA", 0}}, 0, true},
+        {{{"42.01.01", "CONSULTA MEDICA", 0}, {"34.02.01", "RADIOGRAFIA DE TORAX", 9}, {"66.02.11", "GLUCEMIA", 0}},
+         9,
+         false},
+    };
+    for (const Caso& c : casos) {
+        cabecera(40, QStringLiteral("28100001"));
+        for (const Practica& p : c.practicas)
+            linea(p);
+        const int nro = contador(40);
+        const int stamps = versiones(40);
+        v.desk.answer(desktop::vbYes);
+        w->cmdAutoriza->click();
+
+        ASSERT_EQ(v.desk.messages().size(), 1u) << v.desk.texts().join(u'|').toStdString();
+        EXPECT_EQ(v.desk.messages()[0], (desktop::Message{kConfirma, Buttons::YesNo, Icon::Information, desktop::appTitle()}));
+        EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = %1 AND estado = %2")
+                                 .arg(nro)
+                                 .arg(c.estado)),
+                  3);
+        EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = %1 AND "
+                                            "NamePuesto = 'PUESTO-7' AND VersionOnLine = '3.2.1'")
+                                 .arg(nro)),
+                  1);
+        EXPECT_EQ(versiones(40), stamps + 1);
+        // Cleared for the next request of the same insurer, with nothing left enabled that should not be.
+        EXPECT_EQ(lineas(), 0);
+        EXPECT_TRUE(w->txtCampos[3]->text().isEmpty());
+        EXPECT_EQ(w->txtCampos[2]->text(), QStringLiteral("40"));
+        EXPECT_TRUE(w->cmdAutoriza->isEnabled());
+        EXPECT_TRUE(w->CboOS->isEnabled());
+
+        q::report::VistaPrevia* p = vista();
+        ASSERT_EQ(p != nullptr, c.impresa);
+        if (p) {
+            const QString pdf = testsupport::carpetaSalida(QStringLiteral("autoriza-local")) + QStringLiteral("/orden.pdf");
+            ASSERT_TRUE(p->exportaPdf(pdf));
+            const QString texto = testsupport::textoPdf(pdf);
+            for (const char* t : {"ORDEN NRO.:", "ACTIVO ALBA", "CONSULTA MEDICA", "HEMOGRAMA", "GLUCEMIA"})
+                EXPECT_TRUE(texto.contains(QString::fromLatin1(t))) << t << "\n" << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QString::number(nro)));
+            delete p;
+        }
+    }
+}
+
+TEST_F(Autoriza, AboveTheInsurersMaximumTheOrderGoesToAuditAfterTheOperatorAcknowledgesIt)
+{
+    cabecera(13, QStringLiteral("28100001")); // at most 5 practices per order
+    for (int i = 0; i < 6; ++i)
+        linea({"42.01.01", "CONSULTA MEDICA", 0});
+    const int nro = contador(13);
+    v.desk.answer(desktop::vbYes);
+    v.desk.answer(desktop::vbNo); // the acknowledgement is asked until it is given
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+
+    ASSERT_EQ(v.desk.messages().size(), 3u) << v.desk.texts().join(u'|').toStdString();
+    const desktop::Message& aviso = v.desk.messages()[1];
+    EXPECT_EQ(aviso.text, QStringLiteral("REQUIERE AUTORIZACIÓN DE AUDITORIA MEDICA.\n"));
+    EXPECT_EQ(aviso.title, QStringLiteral("Rutina de Análisis- Excede cantidad"));
+    EXPECT_EQ(aviso.defaultButton, 2);
+    EXPECT_EQ(v.desk.messages()[2], aviso);
+    EXPECT_EQ(entero(13, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = %1 AND estado = 9 AND "
+                                        "NivelAudi = 3")
+                             .arg(nro)),
+              6);
+    EXPECT_EQ(vista(), nullptr);
+}
+
+TEST_F(Autoriza, AReopenedOrderIsStoredAgainUnderItsNumberPendingAudit)
+{
+    const int sucursal = q::estado().OperadorSesion.gSucursal;
+    v.base.ejecutar(catalogo(40), QStringLiteral("INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, NroHoja, Clase, "
+                                                 "Cod_Practica, Cod_ObraSocial) VALUES (77001, %1, 18, 1, 0, "
+                                                 "'34.02.01', 40), (77001, %1, 18, 1, 0, '66.02.11', 40), "
+                                                 "(77001, %1, 18, 1, 0, '17.01.01', 40)")
+                                      .arg(sucursal));
+    cabecera(40, QStringLiteral("28100001"));
+    w->ModificaSn = true;
+    w->NroOrden = 77001;
+    w->txtCampos[6]->setText(QStringLiteral("77001")); // the reloaded lines carry their order
+    linea({"34.02.01", "RADIOGRAFIA DE TORAX", 0});
+    linea({"66.02.11", "GLUCEMIA", 0});
+    const int nro = contador(40);
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+
+    EXPECT_EQ(contador(40), nro); // no new number
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = 77001")), 2);
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = 77001 AND estado = 9 AND "
+                                        "NivelAudi = 3")),
+              2);
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT Nro_Orden FROM AutVersion ORDER BY AutVersion_ID DESC")), 77001);
+    EXPECT_EQ(vista(), nullptr);
+    EXPECT_EQ(lineas(), 0);
+}
+
+TEST_F(Autoriza, VouchersAreOfferedForAnOrderWithCoPaymentWhereTheInsurerValidatesThem)
+{
+    peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    struct Caso {
+        desktop::Answer respuesta;
+        int estado;   // of the stored order afterwards
+        bool impresa; // the maker's document of the order fetched and opened
+    };
+    // Yes moves the order to "vouchers to validate"; the validation window does not answer "S" here
+    // (it is not available), so the order is not printed.
+    for (const Caso c : {Caso{desktop::vbNo, 0, true}, Caso{desktop::vbYes, 17, false}}) {
+        cabecera(20, QStringLiteral("28100001"));
+        linea({"42.01.01", "CONSULTA MEDICA", 0}, QStringLiteral("350.5"));
+        const int nro = contador(20);
+        const std::size_t documentos = static_cast<std::size_t>(v.desk.openedDocuments().size());
+        v.desk.answer(desktop::vbYes);
+        v.desk.answer(c.respuesta);
+        w->cmdAutoriza->click();
+
+        ASSERT_GE(v.desk.messages().size(), 2u) << v.desk.texts().join(u'|').toStdString();
+        EXPECT_EQ(v.desk.messages()[1].text, QStringLiteral("REALIZA VALIDACIÓN BONOS DIGITALES???"));
+        EXPECT_EQ(entero(20, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = %1 AND estado = %2")
+                                 .arg(nro)
+                                 .arg(c.estado)),
+                  1);
+        EXPECT_EQ(static_cast<std::size_t>(v.desk.openedDocuments().size()), documentos + (c.impresa ? 1 : 0));
+        EXPECT_EQ(lineas(), 0);
+    }
+}
+
+TEST_F(Autoriza, NoAtTheConfirmationDiscardsTheRequest)
+{
+    cabecera(40, QStringLiteral("28100001"));
+    linea({"42.01.01", "CONSULTA MEDICA", 0});
+    const int nro = contador(40);
+    const int stamps = versiones(40);
+    v.desk.answer(desktop::vbNo);
+    w->cmdAutoriza->click();
+    EXPECT_EQ(lineas(), 0);
+    EXPECT_EQ(contador(40), nro);
+    EXPECT_EQ(versiones(40), stamps);
+    EXPECT_EQ(v.desk.messages().size(), 1u);
+}
+
+TEST_F(Autoriza, AFailureWhileStoringLeavesNoOrderAndKeepsTheRequestForAnotherTry)
+{
+    cabecera(40, QStringLiteral("28100001"));
+    linea({"42.01.01", "CONSULTA MEDICA", 0});
+    linea({"66.01.01", "HEMOGRAMA", 0});
+    const int nro = contador(40);
+    const int filas = entero(40, QStringLiteral("SELECT count(*) FROM Consumo"));
+    const int stamps = versiones(40);
+    // The second line of the new order is refused after the first went in.
+    v.base.ejecutar(catalogo(40),
+                    QStringLiteral("CREATE UNIQUE INDEX falla ON Consumo (Nro_Orden) WHERE Nro_Orden = %1").arg(nro));
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+
+    ASSERT_EQ(v.desk.messages().size(), 2u);
+    const desktop::Message& error = v.desk.messages()[1];
+    EXPECT_EQ(error.title, QStringLiteral("Error en grabación"));
+    EXPECT_EQ(error.icon, Icon::Critical);
+    EXPECT_TRUE(error.text.startsWith(QStringLiteral("se ha producido el siguiente  error: \n"))) << error.text.toStdString();
+    EXPECT_TRUE(error.text.contains(QStringLiteral("UNIQUE"))) << error.text.toStdString();
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM Consumo")), filas);
+    EXPECT_EQ(contador(40), nro);
+    EXPECT_EQ(versiones(40), stamps);
+    EXPECT_EQ(lineas(), 2);
+    EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("28100001"));
+    EXPECT_TRUE(w->cmdAutoriza->isEnabled());
+    EXPECT_EQ(vista(), nullptr);
+
+    // The same request goes through once the cause is gone, as one order.
+    v.base.ejecutar(catalogo(40), QStringLiteral("DROP INDEX falla"));
+    v.desk.clear();
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM Consumo")), filas + 2);
+    EXPECT_EQ(entero(40, QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden = %1").arg(nro)), 2);
+    EXPECT_EQ(lineas(), 0);
+}
+
+TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
+{
+    struct Caso {
+        const char* nombre;
+        testsupport::RespuestaGuion respuesta;
+        const char* titulo;  // of the box after the confirmation; nullptr: none
+        const char* mensaje; // its text
+        bool limpia;         // the window cleared (else the request kept)
+        int version;         // the order number stamped; -1: no stamp
+        bool impresa;
+    };
+    const Caso casos[] = {
+        {"aceptada", {200, R"({"codestado":"b000","desestado":"APROBADA","nroorden":4711,"nroop":0})"}, nullptr, "",
+         true, 4711, true},
+        {"pendiente", {200, R"({"codestado":"B001","desestado":"EN AUDITORIA","nroorden":0,"nroop":5521})"},
+         "PENDIENTE", "EN AUDITORIA\nNro de Orden:0\nNro de Solicitud : 5521", true, 0, false},
+        {"rechazada", {200, R"({"codestado":"B002","desestado":"PRACTICA NO CUBIERTA","nroorden":0,"nroop":0})"},
+         "SOLICITUD RECHAZADA", "PRACTICA NO CUBIERTA", true, 0, false},
+        {"basura", {200, "<html>mantenimiento</html>"}, "", "Error al conectar al Web Service", false, -1, false},
+        {"sin respuesta", {503, ""}, "", "Error al conectar al Web Service", false, -1, false},
+    };
+    peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        peer.responde(kSolicitud, c.respuesta);
+        peer.olvida();
+        cabecera(23, QStringLiteral("AF23001"));
+        linea({"42.01.01", "CONSULTA MEDICA", 9});
+        linea({"66.01.01", "HEMOGRAMA", 9});
+        const int antes = versiones(23);
+        v.desk.answer(desktop::vbYes);
+        w->cmdAutoriza->click();
+
+        const auto pedidos = peer.peticiones();
+        ASSERT_GE(pedidos.size(), 1u);
+        EXPECT_EQ(pedidos[0].camino, kSolicitud);
+        EXPECT_EQ(pedidos[0].encabezado("cod_obsoc"), "13");
+        const QUrlQuery cuerpo(QString::fromStdString(pedidos[0].cuerpo));
+        EXPECT_EQ(cuerpo.queryItemValue(QStringLiteral("matri_prof")), QStringLiteral("12345"));
+        EXPECT_EQ(cuerpo.queryItemValue(QStringLiteral("tipo_prof")), QStringLiteral("2"));
+        EXPECT_EQ(cuerpo.queryItemValue(QStringLiteral("nro_afil")), QStringLiteral("AF23001"));
+        const QString detalle = cuerpo.queryItemValue(QStringLiteral("det_practicas"), QUrl::FullyDecoded);
+        EXPECT_EQ(detalle.count(QStringLiteral("<PR1>")), 2);
+        EXPECT_LT(detalle.indexOf(QStringLiteral("OB420101")), detalle.indexOf(QStringLiteral("OB660101")));
+
+        const auto& m = v.desk.messages();
+        ASSERT_EQ(m.size(), c.titulo ? 2u : 1u) << v.desk.texts().join(u'|').toStdString();
+        EXPECT_EQ(m[0].text, kConfirma);
+        if (c.titulo) {
+            EXPECT_EQ(m[1].title, *c.titulo ? QString::fromLatin1(c.titulo) : desktop::appTitle());
+            EXPECT_EQ(m[1].icon, Icon::Critical);
+            EXPECT_TRUE(m[1].text.startsWith(QString::fromLatin1(c.mensaje))) << m[1].text.toStdString();
+        }
+        EXPECT_EQ(lineas(), c.limpia ? 0 : 2);
+        EXPECT_EQ(versiones(23), antes + (c.version >= 0 ? 1 : 0));
+        if (c.version >= 0) {
+            EXPECT_EQ(entero(23, QStringLiteral("SELECT Nro_Orden FROM AutVersion ORDER BY AutVersion_ID DESC")),
+                      c.version);
+        }
+        // Accepted: the maker's document of the order is fetched and opened.
+        EXPECT_EQ(pedidos.size(), c.impresa ? 2u : 1u);
+        if (c.impresa) {
+            EXPECT_EQ(pedidos[1].cuerpo.rfind("nroorden=4711&", 0), 0u) << pedidos[1].cuerpo;
+            EXPECT_EQ(v.desk.openedDocuments().size(), 1);
+        }
+        EXPECT_TRUE(w->cmdAutoriza->isEnabled());
+        w->cmdSalir_Click(1);
+    }
+}
+
+TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowStays)
+{
+    peer.responde(kSolicitud,
+                  {200, R"({"codestado":"B002","desestado":"PRACTICA NO CUBIERTA","nroorden":0,"nroop":0})",
+                   "text/plain; charset=utf-8", 600});
+    cabecera(23, QStringLiteral("AF23001"));
+    linea({"42.01.01", "CONSULTA MEDICA", 9});
+    const int stamps = versiones(23);
+    bool habilitado = true;
+    bool otroGuardado = false;
+    QTimer::singleShot(200, w, [&] {
+        habilitado = w->cmdAutoriza->isEnabled() || w->cmdControl[0]->isEnabled() || w->cmdSalir[1]->isEnabled();
+        w->cmdAutoriza->click();
+        w->cmdAutoriza_Click(); // as a shortcut or a queued click would
+        w->cmdSalir[0]->click();
+        if (auto* sub = w->parentWidget())
+            sub->close();
+        otroGuardado = v.desk.messages().size() > 1;
+    });
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+
+    EXPECT_FALSE(habilitado);
+    EXPECT_FALSE(otroGuardado);
+    EXPECT_EQ(peer.cantidad(), 1u);
+    EXPECT_EQ(versiones(23), stamps + 1);
+    EXPECT_EQ(v.desk.messages().size(), 2u); // the confirmation and the refusal, once each
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->cmdAutoriza->isEnabled());
+}
+
+} // namespace

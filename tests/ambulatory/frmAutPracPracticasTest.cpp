@@ -1,0 +1,260 @@
+// The practice lines through the real window, offscreen on the reference database: lines decided by
+// the rules (authorised, to audit with the urgency question, refused), priced with their co-payment
+// and the order's total under a "." and a "," locale, changed and removed; a rule that cannot read
+// its tables; the insurer changed with lines entered; the look-ups and the maxima.
+#include "Ventana.h"
+
+#include "ambulatory/frmUrgencia.h"
+#include "ui/ListView.h"
+#include "ui/frmCtrlMax.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+namespace {
+
+// Acts on the modal dialog D once it is shown (the window waits in its exec meanwhile).
+template <class D> class AlMostrarse {
+public:
+    explicit AlMostrarse(std::function<void(D&)> accion) : accion_(std::move(accion))
+    {
+        QObject::connect(&sondeo_, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                ++veces_;
+                accion_(*d);
+            }
+        });
+        sondeo_.start(5);
+    }
+    int veces() const { return veces_; }
+
+private:
+    std::function<void(D&)> accion_;
+    QTimer sondeo_;
+    int veces_ = 0;
+};
+
+class Lineas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w = v.abre();
+        ASSERT_NE(w, nullptr);
+    }
+
+    // The insurer, the rules' demo patient and both physicians, as the operator sets them.
+    void encabezado(int obraSocial)
+    {
+        v.elige(w, obraSocial);
+        caja(3)->setText(QStringLiteral("20999888"));
+        w->cmdBusBenef_Click();
+        caja(0)->setText(QStringLiteral("1001"));
+        caja(1)->setText(QStringLiteral("1002"));
+        w->cmdBusMatEf_Click();
+        ASSERT_EQ(w->lblDatos[3]->text(), QStringLiteral("QUIROGA ELENA")) << v.desk.texts().join(u'|').toStdString();
+        ASSERT_EQ(w->lblDatos[0]->text(), QStringLiteral("GARCIA ALBERTO"));
+        v.desk.clear();
+    }
+
+    void busca(const char* codigo)
+    {
+        caja(4)->setText(QString::fromLatin1(codigo));
+        w->cmdBusPractica_Click();
+    }
+
+    void linea(const char* codigo, const char* cantidad)
+    {
+        busca(codigo);
+        caja(5)->setText(QString::fromLatin1(cantidad));
+        w->cmdControl[0]->click();
+    }
+
+    QLineEdit* caja(int i) { return w->txtCampos[static_cast<std::size_t>(i)]; }
+    int filas() const { return w->ltwAutorizacion->topLevelItemCount(); }
+    QString celda(int fila, int columna) const { return w->ltwAutorizacion->topLevelItem(fila)->text(columna); }
+    void clic(int fila) { w->ltwAutorizacion_ItemClick(fila); }
+
+    testsupport::VentanaAmbulatoria v;
+    q::frmAutPrac* w = nullptr;
+};
+
+// The same under a "." and a "," decimal locale.
+class Practicas : public Lineas, public ::testing::WithParamInterface<char> {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(GetParam() == ',' ? QLocale(QLocale::Spanish, QLocale::Argentina) : QLocale::c());
+        Lineas::SetUp();
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, Practicas, ::testing::Values('.', ','));
+
+} // namespace
+
+TEST_P(Practicas, LinesArePricedWithTheirCoPaymentAndTheOrdersTotal)
+{
+    encabezado(40);
+    linea("42.01.01", "");
+    EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+    ASSERT_EQ(filas(), 1);
+    EXPECT_EQ(celda(0, 0), QStringLiteral("QUIROGA ELENA"));
+    EXPECT_EQ(celda(0, 2), QStringLiteral("42.01.01"));
+    EXPECT_EQ(celda(0, 4), QStringLiteral("1"));
+    EXPECT_EQ(celda(0, 20), QStringLiteral("180"));
+    EXPECT_EQ(celda(0, 23), QStringLiteral("0"));
+    EXPECT_EQ(w->txtCoseguro->text(), QStringLiteral("180.00"));
+    EXPECT_EQ(w->LblCoseguro->text(), QStringLiteral("Corresponde Coseguro:  $180"));
+    for (int i : {4, 5, 6, 16})
+        EXPECT_TRUE(caja(i)->text().isEmpty()) << i;
+    EXPECT_EQ(w->cmdControl[0]->text(), QStringLiteral("&Ingresa"));
+
+    // Price with cents and expenses, two units charged; a co-payment with cents.
+    linea("42.01.02", "2");
+    linea("66.02.11", "1");
+    ASSERT_EQ(filas(), 3) << v.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(celda(1, 37), QStringLiteral("342"));
+    EXPECT_EQ(celda(1, 20), QStringLiteral("240"));
+    EXPECT_EQ(celda(2, 20), QStringLiteral("35.56"));
+    EXPECT_EQ(w->txtCoseguro->text(), QStringLiteral("455.56"));
+    EXPECT_EQ(w->LblCoseguro->text(), QStringLiteral("Corresponde Coseguro:  $35.56"));
+
+    // A clicked line is changed in place; the header is locked from then on.
+    clic(1);
+    EXPECT_EQ(caja(4)->text(), QStringLiteral("42.01.02"));
+    EXPECT_EQ(w->cmdControl[0]->text(), QStringLiteral("&Modifica"));
+    EXPECT_TRUE(w->cmdControl[1]->isEnabled());
+    caja(5)->setText(QStringLiteral("1"));
+    w->cmdControl[0]->click();
+    ASSERT_EQ(filas(), 3);
+    EXPECT_EQ(celda(1, 4), QStringLiteral("1"));
+    EXPECT_EQ(celda(1, 20), QStringLiteral("120"));
+    EXPECT_EQ(w->txtCoseguro->text(), QStringLiteral("335.56"));
+    EXPECT_FALSE(w->FraCabe->isEnabled());
+    EXPECT_FALSE(w->cmdControl[1]->isEnabled());
+    EXPECT_EQ(w->cmdControl[0]->text(), QStringLiteral("&Ingresa"));
+
+    // Removed lines leave the total of the others; none left, 0.
+    for (int quedan : {2, 1, 0}) {
+        clic(0);
+        w->cmdControl[1]->click();
+        EXPECT_EQ(filas(), quedan);
+        EXPECT_TRUE(w->LblCoseguro->text().isEmpty());
+    }
+    EXPECT_EQ(w->txtCoseguro->text(), QStringLiteral("0.00"));
+    EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+}
+
+TEST_F(Lineas, AuditUrgencyAndRefusalFollowTheRulesAnswer)
+{
+    encabezado(40);
+    // Three more consultations pass the month's two: audit at level 1, asked as programmed or urgency.
+    // The operator closes the dialog untouched: programmed, pending audit.
+    {
+        AlMostrarse<q::frmUrgencia> dialogo([](q::frmUrgencia& d) { d.close(); });
+        linea("42.01.01", "3");
+        EXPECT_EQ(dialogo.veces(), 1);
+    }
+    ASSERT_EQ(filas(), 1);
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Requiere de Auditoría"));
+    EXPECT_EQ(v.desk.messages()[0].text,
+              QStringLiteral("SUPERA LAS CONSULTAS DEL MES\r\n Esta Práctica necesita ser Auditada en Nivel 1"));
+    EXPECT_EQ(celda(0, 23), QStringLiteral("9"));
+    EXPECT_EQ(celda(0, 35), QStringLiteral("1"));
+    EXPECT_EQ(celda(0, 9), QStringLiteral("SUPERA LAS CONSULTAS DEL MES - "));
+
+    // Answered as an urgency with a motive and an observation: authorised at once.
+    v.desk.clear();
+    {
+        AlMostrarse<q::frmUrgencia> dialogo([](q::frmUrgencia& d) {
+            d.OptUrg[2]->setChecked(true);
+            d.CboMje->setCurrentIndex(d.CboMje->findText(QStringLiteral("1 - DOLOR AGUDO")));
+            d.txtCampos[1]->setText(QStringLiteral("GUARDIA"));
+            d.cmdSale->click();
+        });
+        linea("17.01.01", "2");
+        EXPECT_EQ(dialogo.veces(), 1);
+    }
+    ASSERT_EQ(filas(), 2);
+    EXPECT_EQ(celda(1, 23), QStringLiteral("0"));
+    EXPECT_EQ(celda(1, 35), QStringLiteral("2"));
+    EXPECT_EQ(celda(1, 9), QStringLiteral("SUPERA LAS CONSULTAS DEL MES - GUARDIA"));
+    EXPECT_EQ(caja(31)->text(), QStringLiteral("DOLOR AGUDO"));
+
+    // Refused with the rule's message: nothing written, the practice boxes ready for the next code.
+    v.desk.clear();
+    linea("34.02.01", "1");
+    EXPECT_EQ(filas(), 2);
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Autorización Denegada"));
+    EXPECT_EQ(v.desk.messages()[0].text, QStringLiteral("PRACTICA NO CUBIERTA POR EL PLAN"));
+    EXPECT_EQ(v.desk.messages()[0].icon, desktop::Icon::Critical);
+    EXPECT_EQ(caja(14)->text(), QStringLiteral("0"));
+    EXPECT_EQ(caja(5)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(caja(4)->text().isEmpty());
+    EXPECT_TRUE(w->lblDatos[4]->text().isEmpty());
+
+    // The same code again, and a line without its prescriber: the check's message and nothing else.
+    v.desk.clear();
+    linea("42.01.01", "1");
+    caja(1)->clear();
+    linea("66.01.01", "1");
+    EXPECT_EQ(v.desk.texts(), (QStringList{QStringLiteral("Práctica ya cargada"), QStringLiteral("Seleccione Prescriptor")}));
+    EXPECT_EQ(filas(), 2);
+}
+
+TEST_F(Lineas, WithoutTheUrgencyQuestionALineToAuditStaysPending)
+{
+    v.base.ejecutar(QStringLiteral("bdOS40"),
+                    QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('OnlineNoUrgen', '1')"));
+    encabezado(40);
+    AlMostrarse<q::frmUrgencia> dialogo([](q::frmUrgencia& d) { d.close(); });
+    linea("42.01.01", "3");
+    EXPECT_EQ(dialogo.veces(), 0);
+    ASSERT_EQ(filas(), 1);
+    EXPECT_EQ(celda(0, 23), QStringLiteral("9"));
+    EXPECT_EQ(celda(0, 35), QStringLiteral("1"));
+}
+
+TEST_F(Lineas, ARuleThatCannotReadItsTablesAuthorisesNothing)
+{
+    encabezado(40);
+    v.base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("DROP TABLE MRestAfiPrac"));
+    linea("42.01.01", "1");
+    EXPECT_EQ(filas(), 0);
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Autorización Denegada"));
+    EXPECT_TRUE(v.desk.messages()[0].text.startsWith(QStringLiteral("No se pudo leer la regla ")))
+        << v.desk.messages()[0].text.toStdString();
+    EXPECT_EQ(caja(14)->text(), QStringLiteral("0"));
+}
+
+TEST_F(Lineas, ChangingTheInsurerDropsTheLinesAndDecidesOnTheNewOne)
+{
+    encabezado(40);
+    linea("42.01.01", "1");
+    linea("42.01.02", "1");
+    ASSERT_EQ(filas(), 2);
+    // Insurer 0 covers the chest X-ray that 40 refuses: the line is decided on 0's database.
+    v.base.ejecutar(QStringLiteral("bdOS0"), QStringLiteral("DELETE FROM MRestAfiPrac WHERE Cod_Practi = '34.02.01'"));
+    encabezado(0);
+    EXPECT_EQ(filas(), 0);
+    EXPECT_TRUE(w->txtCoseguro->text().isEmpty());
+    EXPECT_TRUE(w->LblCoseguro->text().isEmpty());
+    EXPECT_EQ(w->cmdControl[0]->text(), QStringLiteral("&Ingresa"));
+    linea("34.02.01", "1");
+    EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+    ASSERT_EQ(filas(), 1);
+    EXPECT_EQ(celda(0, 23), QStringLiteral("0"));
+    EXPECT_EQ(celda(0, 12), caja(32)->text());
+    EXPECT_EQ(celda(0, 6), w->lblDatos[2]->text());
+}
