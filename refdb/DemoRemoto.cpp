@@ -1,7 +1,8 @@
 // Demo rows of the insurer catalogs for subsystem "remoto": two orders for the order detail
 // window, one with published documents and a subrogation, one without (numbered below branch 1's
-// counter, as stored orders are); the stand-in of NORQ.OLOrden that reads them; and the stand-in of
-// NORQ.OL_JSSolOscera, which evaluates the answer of insurer 23's request service.
+// counter, as stored orders are); the stand-in of NORQ.OLOrden that reads them; and the stand-ins
+// of NORQ.OL_JSSolOscera and NORQ.OL_JSSolIntOscera, which evaluate the answer of insurer 23's
+// request service for an ambulatory and an internment request.
 #include "refdb/Archivo.h"
 #include "refdb/Partes.h"
 
@@ -50,10 +51,10 @@ QJsonObject objetoJson(const QString& texto, const char* que)
 // "desestado", "nroorden" (the order it opened, 0 when none) and "nroop" (the request number while
 // the auditors decide). The request's own JSON must be readable too; either one that is not gives
 // an error, as the server's parser does.
-void jsSolOscera(db::ProcedureCall& c)
+void veredicto(db::ProcedureCall& c, const QString& parametroJson)
 {
     const QJsonObject r = objetoJson(c.value(QStringLiteral("@Respuesta")).toString(), "Respuesta del servicio");
-    objetoJson(c.value(QStringLiteral("@Json")).toString(), "Solicitud");
+    objetoJson(c.value(parametroJson).toString(), "Solicitud");
     auto fila = std::make_shared<db::Recordset>();
     fila->appendField(QStringLiteral("nroorden"), db::adInteger);
     fila->appendField(QStringLiteral("CODESTADO"), db::adVarChar, 4);
@@ -101,7 +102,12 @@ void registrarProcedimientosRemoto()
     db::registerProcedure(QStringLiteral("NORQ.OL_JSSolOscera"),
                           {{QStringLiteral("@Respuesta"), db::adParamInput, db::adVarChar, 8000},
                            {QStringLiteral("@Json"), db::adParamInput, db::adLongVarChar, 0}},
-                          jsSolOscera);
+                          [](db::ProcedureCall& c) { veredicto(c, QStringLiteral("@Json")); });
+    db::registerProcedure(QStringLiteral("NORQ.OL_JSSolIntOscera"),
+                          {{QStringLiteral("@Respuesta"), db::adParamInput, db::adVarChar, 8000},
+                           {QStringLiteral("@FormJson"), db::adParamInput, db::adLongVarChar, 0},
+                           {QStringLiteral("@CodPracOb"), db::adParamInput, db::adVarChar, 20}},
+                          [](db::ProcedureCall& c) { veredicto(c, QStringLiteral("@FormJson")); });
 }
 
 } // namespace refdb

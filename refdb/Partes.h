@@ -24,6 +24,7 @@ void registrarProcedimientosOrdenes();
 void registrarProcedimientosBonos();
 void registrarProcedimientosBeneficiarios();
 void registrarProcedimientosSeguimiento();
+void registrarProcedimientosReapertura();
 void registrarProcedimientosInternacion();
 
 } // namespace refdb

@@ -35,6 +35,7 @@ void registrarProcedimientos()
     registrarProcedimientosBonos();
     registrarProcedimientosBeneficiarios();
     registrarProcedimientosSeguimiento();
+    registrarProcedimientosReapertura();
     registrarProcedimientosInternacion();
 }
 

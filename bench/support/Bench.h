@@ -2,6 +2,8 @@
 // What every benchmark program shares: the Qt and Google Benchmark start-up, and the timing of the
 // interleaved rounds each program prints its ratios from. Header only: bench/CMakeLists.txt makes a
 // program of every .cpp in bench/.
+#include "platform/db/LocalZone.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -27,6 +29,7 @@ private:
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        db::keepLocalZone(); // as the program does at start
         return argc;
     }
 

@@ -102,7 +102,9 @@ CREATE TABLE Consumo (
     NroHab varchar(10) COLLATE NOCASE,
     FacturadoSN bit,
     Fecha_Anul datetime,
-    Nro_envio int
+    Nro_envio int,
+    -- The monthly-maximum flag the ambulatory window binds (its grid has no column for it).
+    SuperaCtlMax tinyint
 );
 CREATE INDEX Consumo_Orden ON Consumo (Nro_Orden, Cod_Sucursal);
 CREATE INDEX Consumo_Documento ON Consumo (Tipo_Documento, Nro_Documento);

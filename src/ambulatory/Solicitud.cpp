@@ -39,17 +39,6 @@ int fncEstadoOrden(const std::vector<int>& estadosLineas, bool modifica, const s
     return estadoOrden;
 }
 
-bool excedeCantMaxPrac(const QStringList& codigos, int cantMax, const QString& descartable)
-{
-    if (codigos.size() < cantMax)
-        return false;
-    qsizetype contadas = 0;
-    for (const QString& c : codigos)
-        if (c != descartable)
-            ++contadas;
-    return contadas > cantMax;
-}
-
 MatriculaProfesional fncTipoProfesional(const QString& registro)
 {
     const QString r = vb::Trim(registro);
@@ -94,6 +83,12 @@ QString cuerpoSolicitudOnLine(const SolicitudOnLine& s)
 
 RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& json)
 {
+    return fncEnviaSolicitudOnLine(s, QStringLiteral("norq.OL_JSSolOscera"), {json});
+}
+
+RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& procedimiento,
+                                        const db::Params& valores)
+{
     RespuestaOnLine r;
     const QString respuesta = fncLlamaWS(kServicioSolicitud, cuerpoSolicitudOnLine(s), kCodObSocWS);
     if (vb::Trim(respuesta).isEmpty())
@@ -103,7 +98,9 @@ RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString&
     e.gEncontroSN = false;
     e.gErrNro2 = 0;
     e.gErrTexto2.clear();
-    prdBuscaSPParam(QStringLiteral("norq.OL_JSSolOscera"), {respuesta, json}, QStringLiteral("Valida Prácticas"));
+    db::Params parametros{respuesta};
+    parametros.insert(parametros.end(), valores.begin(), valores.end());
+    prdBuscaSPParam(procedimiento, parametros, QStringLiteral("Valida Prácticas"));
     if (!e.gEncontroSN) {
         r.desenlace = DesenlaceOnLine::SinEvaluacion;
         return r;

@@ -1,8 +1,10 @@
 #pragma once
 // The submission of an ambulatory request without its window: the order state the grid's lines
-// give, the per-order maximum of practices, and insurer 23's on-line request (the professional
+// give, and insurer 23's on-line request (the professional
 // type, the practice fragment, the form body) with the evaluation of its answer by the insurer's
 // database. The internment request sends the same keys, rule and fragment with its own values.
+#include "platform/db/Connection.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,6 @@ namespace q {
 
 // Grid columns of the request's lines that the submission reads or stamps (the order writer's own
 // are in orders/GrabaConsumo.h).
-inline constexpr int kColCodPractica = 2;
 inline constexpr int kColPractica = 3;
 inline constexpr int kColCantidad = 4;
 inline constexpr int kColNivelAudi = 30;
@@ -24,10 +25,6 @@ inline constexpr int kColCodPracOb = 39;
 // (empty: no limit); else 0. Only the lines decide: a refused attempt that never reached the grid
 // leaves no trace.
 int fncEstadoOrden(const std::vector<int>& estadosLineas, bool modifica, const std::function<int()>& cantMaxPrac);
-
-// The per-order maximum: true when the grid holds at least `cantMax` lines and those whose practice
-// is not the `descartable` code are more than `cantMax`.
-bool excedeCantMaxPrac(const QStringList& codigos, int cantMax, const QString& descartable);
 
 // The performing physician's registration as insurer 23's request service takes it.
 struct MatriculaProfesional {
@@ -82,5 +79,9 @@ struct RespuestaOnLine {
 // The caller keeps the command that started it disabled meanwhile; shows nothing itself but the
 // look-up's wait window.
 RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& json);
+// The same with the evaluating procedure and the values it takes after the answer given by the
+// caller (the internment request: norq.OL_JSSolIntOscera with the window's JSON and practice code).
+RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& procedimiento,
+                                        const db::Params& valores);
 
 } // namespace q

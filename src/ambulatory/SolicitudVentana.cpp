@@ -14,7 +14,6 @@
 #include "orders/Orden.h"
 #include "orders/ValidaBonos.h"
 #include "remote/ComandoOcupado.h"
-#include "rules/Decision.h"
 #include "rules/Dinero.h"
 #include "search/Protocolo.h"
 #include "startup/Estado.h"
@@ -102,23 +101,6 @@ private:
     QPointer<frmAutPrac> w_;
     std::vector<std::unique_ptr<web::ComandoOcupado>> ocupados_;
 };
-
-// The per-order maximum on the grid: above it every line goes to audit (level 3) after the operator
-// has acknowledged it.
-int fncCantMaxPrac(frmAutPrac& w, int cantMax)
-{
-    ListView* grilla = w.ltwAutorizacion;
-    QStringList codigos;
-    for (int i = 0; i < grilla->topLevelItemCount(); ++i)
-        codigos << grilla->topLevelItem(i)->text(kColCodPractica);
-    if (!excedeCantMaxPrac(codigos, cantMax, w.obraSocial().parametro(QStringLiteral("Descartable"))))
-        return estado_orden::kAutorizada;
-    for (int i = 0; i < grilla->topLevelItemCount(); ++i)
-        grilla->topLevelItem(i)->setText(kColNivelAudi, QStringLiteral("3"));
-    reglas::prdMensajeConfirma(QStringLiteral("REQUIERE AUTORIZACIÓN DE AUDITORIA MEDICA.\n"),
-                               QStringLiteral("Rutina de Análisis- Excede cantidad"));
-    return estado_orden::kPendienteAuditoria;
-}
 
 // The stamp of the lines before the order state is fixed: each line above 1 (every line in
 // modification mode and for insurer 23) leaves its order number in txtCampos(6); insurer 23's lines
@@ -275,7 +257,7 @@ bool envia(frmAutPrac& w)
     const int cantMax = w.parametro(QStringLiteral("CantMaxPrac"));
     std::function<int()> regla;
     if (cantMax != 0)
-        regla = [&w, cantMax] { return fncCantMaxPrac(w, cantMax); };
+        regla = [&w] { return w.fncCantMaxPrac(); };
     const int estadoOrden = fncEstadoOrden(lineas.estados, w.ModificaSn, regla);
     caja(w, 14)->setText(QString::number(estadoOrden));
 

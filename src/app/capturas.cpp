@@ -7,6 +7,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "refdb/RefDb.h"
+#include "startup/Datos.h"
 #include "startup/Main.h"
 #include "startup/frmLogin.h"
 #include "startup/mmain00.h"
@@ -42,7 +43,7 @@ bool capturaAmbulatorio(q::mmain00* principal, const QString& archivo)
     w->txtCampos[0]->setText(QStringLiteral("1001"));
     w->txtCampos[1]->setText(QStringLiteral("1002"));
     w->cmdBusMatEf_Click();
-    for (const auto& [codigo, cantidad] : {std::pair{"42.01.01", "1"}, {"42.01.02", "2"}, {"66.01.01", "1"}}) {
+    for (const auto& [codigo, cantidad] : {std::pair{"66.01.01", "1"}, {"42.01.02", "2"}, {"42.01.01", "1"}}) {
         w->txtCampos[4]->setText(QString::fromLatin1(codigo));
         w->cmdBusPractica_Click();
         w->txtCampos[5]->setText(QString::fromLatin1(cantidad));
@@ -61,6 +62,10 @@ int main(int argc, char* argv[])
     const desktop::SpanishQtTexts textosQt;
     refdb::registrarProcedimientos();
     q::registraVentanasAmbulatorio();
+    // The connections kept open close before the application goes.
+    const struct Cierre {
+        ~Cierre() { q::prdCierraConexiones(); }
+    } cierre;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: quorvalindo-capturas DIR\n");

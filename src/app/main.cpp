@@ -6,6 +6,7 @@
 #include "orders/Ventanas.h"
 #include "startup/Aplicacion.h"
 #include "startup/Datos.h"
+#include "platform/db/LocalZone.h"
 #include "platform/db/Memory.h"
 #include "platform/desktop/Desktop.h"
 #include "refdb/RefDb.h"
@@ -16,6 +17,7 @@
 int main(int argc, char* argv[])
 {
     db::keepFreedMemory();
+    db::keepLocalZone();
     q::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;

@@ -189,8 +189,17 @@ void prdAjustaLTW(int ancho)
 
 void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const QString& tabla2,
                  const QString& tabla3, const QString& tabla4, const QString& tabla5, bool autoAjusta,
-                 bool esSQL, const QString& anchos, bool marcar, int /*anchoBarra*/,
-                 const db::Params& valoresSQL)
+                 bool esSQL, const QString& anchos, bool marcar, int anchoBarra, const db::Params& valoresSQL)
+{
+    desktop::WaitCursor espera;
+    auto& e = estado();
+    const db::RecordsetPtr rst = esSQL ? fncAbreRst(origen, valoresSQL) : fncEjecutaSP(origen, e.gParamsSP);
+    prdLlenaLTWRst(rst, modo, tabla1, tabla2, tabla3, tabla4, tabla5, autoAjusta, anchos, marcar, anchoBarra);
+}
+
+void prdLlenaLTWRst(const db::RecordsetPtr& rst, int modo, const QString& tabla1, const QString& tabla2,
+                    const QString& tabla3, const QString& tabla4, const QString& tabla5, bool autoAjusta,
+                    const QString& anchos, bool marcar, int /*anchoBarra*/)
 {
     desktop::WaitCursor espera;
     auto& e = estado();
@@ -199,7 +208,6 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
     if (!anchos.trimmed().isEmpty())
         listaAnchos = anchos.split(QLatin1Char(','));
 
-    const db::RecordsetPtr rst = esSQL ? fncAbreRst(origen, valoresSQL) : fncEjecutaSP(origen, e.gParamsSP);
     if (!rst) {
         // A reload that could not run leaves no rows that could pass for its answer.
         if (ltw && (modo == 5 || modo == 7))

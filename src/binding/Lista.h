@@ -18,6 +18,11 @@ void prdLlenaLTW(const QString& origen, int modo, const QString& tabla1, const Q
                  const QString& tabla3 = {}, const QString& tabla4 = {}, const QString& tabla5 = {},
                  bool autoAjusta = false, bool esSQL = true, const QString& anchos = {}, bool marcar = false,
                  int anchoBarra = 500, const db::Params& valoresSQL = {});
+// The same from a set already read (its filter applies); a null set is a source that could not run.
+void prdLlenaLTWRst(const db::RecordsetPtr& rst, int modo, const QString& tabla1, const QString& tabla2 = {},
+                    const QString& tabla3 = {}, const QString& tabla4 = {}, const QString& tabla5 = {},
+                    bool autoAjusta = false, const QString& anchos = {}, bool marcar = false,
+                    int anchoBarra = 500);
 // Width of every column / of column `columna` (1-based): pixels, -1 contents, -2 contents and header.
 void prdAjustaLTW(int ancho);
 void prdAnchoColLTW(int columna, int ancho);

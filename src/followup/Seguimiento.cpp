@@ -91,25 +91,33 @@ ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, 
             a.progreso(o, k, static_cast<int>(ordenes.size()));
         if (a.bonos(o, o.coseguro > 0 && o.estado == 17) != QLatin1String("S") || o.estado == 10)
             continue;
-        // Another window or workstation may have printed it since the list was read.
-        if (a.estadoActual && a.estadoActual(o) != o.estado) {
-            r.fallas << QStringLiteral("Orden %1: cambió de estado desde que se leyó la lista; no se imprime")
+        const int nuevo = estadoFacturado(o.estado);
+        QString motivo;
+        const Marca m = a.toma(o, nuevo, motivo);
+        if (m == Marca::YaTomada) {
+            r.fallas << QStringLiteral("Orden %1: ya fue facturada o cambió de estado desde que se leyó la "
+                                       "lista; no se imprime")
                             .arg(o.nroOrden);
             continue;
         }
-        if (!a.imprime(o)) {
-            r.fallas
-                << QStringLiteral("Orden %1: no se pudo imprimir; no se marca facturada").arg(o.nroOrden);
-            continue;
-        }
-        r.impresas.push_back(o.nroOrden);
-        QString motivo;
-        if (a.factura(o, estadoFacturado(o.estado), motivo))
-            r.facturadas.push_back(o.nroOrden);
-        else
-            r.fallas << QStringLiteral("Orden %1: impresa pero no se pudo marcar facturada (%2)")
+        if (m == Marca::Falla) {
+            r.fallas << QStringLiteral("Orden %1: no se pudo marcar facturada (%2); no se imprime")
                             .arg(o.nroOrden)
                             .arg(motivo);
+            continue;
+        }
+        if (a.imprime(o)) {
+            r.impresas.push_back(o.nroOrden);
+            r.facturadas.push_back(o.nroOrden);
+        } else if (a.devuelve(o, motivo)) {
+            r.fallas << QStringLiteral("Orden %1: no se pudo imprimir; queda sin facturar").arg(o.nroOrden);
+        } else {
+            r.facturadas.push_back(o.nroOrden);
+            r.fallas << QStringLiteral("Orden %1: no se pudo imprimir y quedó marcada facturada (%2); "
+                                       "reimprímala desde Autorizadas del Día")
+                            .arg(o.nroOrden)
+                            .arg(motivo);
+        }
     }
     return r;
 }

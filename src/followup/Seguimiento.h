@@ -2,6 +2,8 @@
 // What the follow-up lists decide, over plain values: the sort kind of a column, the arguments of
 // the list procedures, the search tests, which ticked rows stand for one order, and the printing
 // and billing run of the orders resolved by audit.
+#include "followup/Facturacion.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -54,11 +56,12 @@ struct AccionesFacturacion {
     // The voucher step: "S" when the order may be printed. `conImporte` (an approved order that
     // carries a co-payment) is when the insurer's voucher validation is offered.
     std::function<QString(const OrdenResuelta&, bool conImporte)> bonos;
+    // Takes the billing mark in the new state before the print (fncTomaFactura); `motivo` says why
+    // on a failure.
+    std::function<Marca(const OrdenResuelta&, int estadoNuevo, QString& motivo)> toma;
     std::function<bool(const OrdenResuelta&)> imprime; // false: not shown
-    // Marks the order billed in its new state; false (with why) when the mark was not written.
-    std::function<bool(const OrdenResuelta&, int estadoNuevo, QString& motivo)> factura;
-    // The order's state in the database now (-1 when it cannot be read).
-    std::function<int(const OrdenResuelta&)> estadoActual;
+    // Gives the mark back after a failed print; false (with why) when it stays.
+    std::function<bool(const OrdenResuelta&, QString& motivo)> devuelve;
     // Before each order: its place in the run (from 1) and how many there are (optional).
     std::function<void(const OrdenResuelta&, int k, int n)> progreso;
 };
@@ -72,9 +75,10 @@ struct ResultadoFacturacion {
 // The state a printed order takes: 7 from 17, 8 from any other.
 int estadoFacturado(int estado);
 
-// Prints and bills each order once, in order, after its voucher step. An order whose vouchers are not
-// validated, in state 10, or whose print failed is not billed; an order already billed since the
-// list was read is not printed again.
+// Prints and bills each order once, in order, after its voucher step. The mark is taken first, so an
+// order billed since the list was read (a second run, another workstation) is not printed again, and
+// an order whose print fails gets its mark back. An order whose vouchers are not validated or in
+// state 10 is neither printed nor billed.
 ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, const AccionesFacturacion& acciones);
 
 } // namespace q::seguimiento

@@ -1,7 +1,6 @@
 #include "followup/frmAutPendRes.h"
 
 #include "followup/Servicios.h"
-#include "orders/CambiosEstado.h"
 #include "orders/ImprimeOrden.h"
 #include "orders/Orden.h"
 #include "orders/ValidaBonos.h"
@@ -18,6 +17,7 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <algorithm>
+#include <map>
 
 namespace q {
 
@@ -55,18 +55,6 @@ int estadoDe(const QTreeWidgetItem* item)
 bool rechazada(int estado)
 {
     return estado == estado_orden::kRechazadaImpresa || estado == estado_orden::kRechazadaSinImprimir;
-}
-
-// The order's state in its rows now; -1 when it cannot be read.
-int estadoEnBase(int nroOrden, int sucursal)
-{
-    const db::RecordsetPtr r = fncAbreRst(
-        QStringLiteral(
-            "SELECT MAX(estado) AS estado FROM NORQ.Consumo WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
-        {nroOrden, sucursal});
-    if (!r || r->eof() || r->value(0).isNull())
-        return -1;
-    return static_cast<int>(vb::Val(r->value(0)));
 }
 
 } // namespace
@@ -214,9 +202,14 @@ void frmAutPendRes::imprime()
                 instala();
                 return r;
             };
-            a.estadoActual = [&](const seguimiento::OrdenResuelta& o) {
+            // The lines of each order as they were before its mark, to give it back after a failed print.
+            std::map<int, std::vector<seguimiento::LineaFacturada>> antes;
+            a.toma = [&](const seguimiento::OrdenResuelta& o, int nuevo, QString& motivo) {
                 instala();
-                return estadoEnBase(o.nroOrden, sucursal);
+                const seguimiento::Marca m =
+                    seguimiento::fncTomaFactura(o.nroOrden, sucursal, o.estado, nuevo, antes[o.nroOrden]);
+                motivo = e.gErrTexto2;
+                return m;
             };
             a.imprime = [&](const seguimiento::OrdenResuelta& o) {
                 const ImpresionOrden r = fncImprimeOrden(
@@ -226,13 +219,11 @@ void frmAutPendRes::imprime()
                 instala();
                 return r.impresa;
             };
-            a.factura = [&](const seguimiento::OrdenResuelta& o, int nuevo, QString& motivo) {
-                prdFacturaOrden(o.nroOrden, sucursal, nuevo);
-                if (orden::hayError()) {
-                    motivo = e.gErrTexto2;
-                    return false;
-                }
-                return true;
+            a.devuelve = [&](const seguimiento::OrdenResuelta& o, QString& motivo) {
+                const bool ok = seguimiento::fncDevuelveFactura(seguimiento::estadoFacturado(o.estado),
+                                                                antes[o.nroOrden]);
+                motivo = e.gErrTexto2;
+                return ok;
             };
             a.progreso = [](const seguimiento::OrdenResuelta& o, int k, int n) {
                 seguimiento::avisaProgreso(QStringLiteral("***Imprimiendo orden %1 (%2 de %3), Aguarde...")
@@ -261,6 +252,8 @@ void frmAutPendRes::reabre()
     lista->setEnabled(false);
     const bool interna = ClaseConsumo != kClaseAmbulatoria;
     const QString ventana = interna ? QStringLiteral("frmAutInt") : QStringLiteral("frmAutPrac");
+    const QString deVentana =
+        interna ? QStringLiteral("internaciones") : QStringLiteral("autorizaciones ambulatorias");
     std::vector<int> ordenes;
     {
         const desktop::WaitCursor espera;
@@ -282,12 +275,18 @@ void frmAutPendRes::reabre()
         if (!interna)
             miembros.emplace_back("ObraSoc", std::clamp(codigoObraSocial(), 0, 255));
         mmain00* principal = mmain00::instancia();
+        // An open window takes an order only when it starts: the request in it is the operator's.
+        if (principal && principal->ventanasAbiertas().contains(principal->findChild<QWidget*>(ventana))) {
+            desktop::msgBox(
+                QStringLiteral("Cierre la ventana de %1 abierta para reabrir la orden %2.").arg(deVentana).arg(nro),
+                desktop::Buttons::OK, desktop::Icon::Exclamation);
+            break;
+        }
         if (!principal || !principal->muestraVentana(ventana, miembros)) {
             desktop::msgBox(
                 QStringLiteral("No se puede reabrir la orden %1: la ventana de %2 no está disponible.")
                     .arg(nro)
-                    .arg(interna ? QStringLiteral("internaciones")
-                                 : QStringLiteral("autorizaciones ambulatorias")),
+                    .arg(deVentana),
                 desktop::Buttons::OK, desktop::Icon::Exclamation);
             break;
         }

@@ -1,6 +1,7 @@
 #include "followup/frmAutPendSinRes.h"
 
 #include "followup/Disenos.h"
+#include "followup/Informes.h"
 #include "followup/Seguimiento.h"
 #include "followup/Servicios.h"
 #include "followup/Solicitudes.h"
@@ -98,31 +99,17 @@ void frmAutPendSinRes::cmdControl_Click(int index)
 
 void frmAutPendSinRes::imprimeLista()
 {
-    Estado& e = estado();
-    e.gParamsSP = argumentosFilas();
-    e.gRstReporte = fncEjecutaSP(QStringLiteral("NORQ.pr_AutPenSinResGrilla"), e.gParamsSP);
-    if (!e.gRstReporte) {
-        desktop::msgBox(QString::number(e.gErrNro2) + QStringLiteral(" - ") + e.gErrTexto2,
-                        desktop::Buttons::OK, desktop::Icon::Critical);
+    const db::RecordsetPtr filas =
+        seguimiento::ejecutaInforme(QStringLiteral("NORQ.pr_AutPenSinResGrilla"), argumentosFilas());
+    if (!filas)
         return;
-    }
-    report::Grupo todo;
-    for (e.gRstReporte->moveFirst(); !e.gRstReporte->eof(); e.gRstReporte->moveNext()) {
-        report::Fila f;
-        for (int i = 0; i < e.gRstReporte->fieldCount(); ++i)
-            f.fija(e.gRstReporte->field(i).name, e.gRstReporte->value(i));
-        todo.detalle.push_back(std::move(f));
-    }
     auto d = drAutPendRes();
     d->control(QStringLiteral("Seccion4"), QStringLiteral("Image1")).imagen =
         mmain00::IMG(NroImagen()).toImage();
     d->control(QStringLiteral("Seccion4"), QStringLiteral("lblFecha")).texto =
-        e.gFechaServidor.toString(QStringLiteral("dd/MM/yyyy"));
-    vista_ = new report::VistaPrevia(report::maquetar(std::move(d), {todo}), mmain00::instancia());
-    vista_->setAttribute(Qt::WA_DeleteOnClose);
-    vista_->move(0, 0);
-    vista_->resize(11500 / 15, 7000 / 15);
-    vista_->show();
+        estado().gFechaServidor.toString(QStringLiteral("dd/MM/yyyy"));
+    vista_ = seguimiento::muestraInforme(
+        report::maquetar(std::move(d), {report::Grupo{{}, seguimiento::filasDe(*filas), {}}}));
 }
 
 void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)

@@ -129,7 +129,7 @@ void frmAutRea::cmdControl_Click(int index)
 
 void frmAutRea::reimprime()
 {
-    vistas_ = 0;
+    vistas_.clear();
     const int sucursal = estado().OperadorSesion.gSucursal;
     for (QTreeWidgetItem* item : unaPorOrden(lista)) {
         QString observa;
@@ -144,7 +144,7 @@ void frmAutRea::reimprime()
                                                  static_cast<qint16>(ClaseConsumo), 1,
                                                  static_cast<qint16>(NroImagen()), titulo, QString());
         if (r.vista)
-            ++vistas_;
+            vistas_.emplace_back(r.vista);
         instala(); // the printer may leave another connection string active
     }
 }

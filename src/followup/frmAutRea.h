@@ -2,6 +2,10 @@
 // frmAutRea "Informe de Autorizaciones Realizadas": the operator's orders of one insurer and one
 // day; re-prints the ticked orders, shows their attachments and, for IAPOS (20), annuls them.
 #include "followup/frmLista.h"
+#include "platform/report/VistaPrevia.h"
+
+#include <QPointer>
+#include <vector>
 
 namespace q {
 
@@ -16,7 +20,7 @@ public:
     void setAnulaSN(bool) {}
 
     // The previews the last re-print opened (the maker's PDFs open on the desktop instead).
-    int vistasAbiertas() const { return vistas_; }
+    const std::vector<QPointer<report::VistaPrevia>>& vistasAbiertas() const { return vistas_; }
 
 public slots:
     void cmdControl_Click(int index) override;
@@ -32,7 +36,7 @@ private:
     void reimprime();
     void anula();
     void detalle();
-    int vistas_ = 0;
+    std::vector<QPointer<report::VistaPrevia>> vistas_;
 };
 
 } // namespace q

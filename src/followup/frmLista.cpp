@@ -137,6 +137,12 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
         if (config_.vaciaAlCambiarFecha)
             vaciaLista();
     });
+    for (QLineEdit* fecha : {txtFecha, txtCampos[8], txtCampos[9]})
+        if (fecha)
+            connect(fecha, &QLineEdit::textChanged, this, [this] {
+                if (config_.vaciaAlCambiarFecha)
+                    vaciaLista();
+            });
     resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
 }
 
@@ -226,6 +232,10 @@ void frmLista::closeEvent(QCloseEvent* event)
         return;
     }
     prdCierraObraSocial(obraSocial_);
+    // Closed is unloaded: the next opening starts afresh.
+    cargada_ = false;
+    for (ListView* l : findChildren<ListView*>())
+        l->clear();
     QWidget::closeEvent(event);
 }
 
@@ -325,6 +335,7 @@ void frmLista::Form_Load()
     setWindowTitle(config_.caption +
                    (ClaseConsumo == 0 ? QStringLiteral("-Ambulatorias") : QStringLiteral("-Internaciones")));
 
+    delete entrada_; // from an earlier opening
     entrada_ = new clsTextBox(this);
     entrada_->setFechaMin(e.gFechaServidor.addYears(-30));
     entrada_->setFechaMax(e.gFechaServidor.addYears(1));
@@ -337,21 +348,12 @@ void frmLista::Form_Load()
     if (txtFecha) {
         txtFecha->setText(fechaTexto(e.gFechaServidor));
         entrada_->adjuntar(txtFecha, usosFecha);
-        connect(txtFecha, &QLineEdit::textChanged, this, [this] {
-            if (config_.vaciaAlCambiarFecha)
-                vaciaLista();
-        });
     }
     if (txtCampos[8]) {
         txtCampos[8]->setText(fechaTexto(e.gFechaServidor.addMonths(-1)));
         txtCampos[9]->setText(fechaTexto(e.gFechaServidor));
-        for (std::size_t i : {8u, 9u}) {
+        for (std::size_t i : {8u, 9u})
             entrada_->adjuntar(txtCampos[i], usosFecha);
-            connect(txtCampos[i], &QLineEdit::textChanged, this, [this] {
-                if (config_.vaciaAlCambiarFecha)
-                    vaciaLista();
-            });
-        }
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
@@ -421,6 +423,7 @@ bool frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
     e.gConexion = e.gConexionOS;
     e.gLtwActual = destino;
     e.gParamsSP = argumentos;
+    const desktop::WaitCursor espera;
     destino->clear();
     // The list shows the rows as they come; no tick signal runs while it fills.
     const QSignalBlocker sinSenales(destino);

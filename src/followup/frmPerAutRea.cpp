@@ -181,7 +181,7 @@ void frmPerAutRea::cmdAutoriza_Click()
 {
     instala();
     Estado& e = estado();
-    if (!obraSocial().elegida)
+    if (!exigeObraSocial())
         return;
     const QDate d1 = fechaDesde().date();
     const QDate d2 = fechaHasta().date();

@@ -203,9 +203,13 @@ void rfrmCargado::cmdB_Click()
     cmdSigue->hide();
     const QString texto = desktop::inputBox(QStringLiteral("Nro de Documento o Apellido Beneficiario"),
                                             QStringLiteral("Ordenes"));
-    if (texto.trimmed().isEmpty() || !filas_)
+    if (texto.trimmed().isEmpty())
         return;
     criterio_ = criterioBusquedaCargado(texto);
+    if (!filas_) { // the grid was emptied by a new date or insurer: nothing to find until "&Buscar"
+        resultadoBusqueda(false);
+        return;
+    }
     paso([this] { filas_->moveFirst(); });
     // A criterion the set cannot read finds nothing.
     const bool leida = paso([this] { filas_->find(criterio_); });
@@ -215,8 +219,12 @@ void rfrmCargado::cmdB_Click()
 void rfrmCargado::cmdSigue_Click()
 {
     instala();
-    if (!filas_ || criterio_.isEmpty())
+    if (criterio_.isEmpty())
         return;
+    if (!filas_) {
+        resultadoBusqueda(false);
+        return;
+    }
     paso([this] { filas_->moveNext(); });
     const bool leida = paso([this] { filas_->find(criterio_); });
     resultadoBusqueda(leida && !filas_->eof());

@@ -21,6 +21,7 @@ namespace q {
 
 class MarcoAdjuntos;
 class clsTextBox;
+struct ResultadoBenef;
 
 class frmAutInt : public QWidget {
     Q_OBJECT
@@ -120,6 +121,12 @@ private:
     void sinObraSocial(bool quitaSeleccion);
     void fijaAlto(int twips);
     void prdCargaOrden();
+    // The steps of the beneficiary look-up and of the submission (frmAutIntSolicitud.cpp).
+    void buscaBeneficiario();
+    void controlaBeneficiario(const ResultadoBenef& hallado);
+    void autoriza();
+    bool enviaEnLinea(const QDateTime& fechaInicio);
+    bool grabaInternacion();
 
     ObraSocialActual obraSocial_;
     QString fechaServidorTxt_;

@@ -113,7 +113,8 @@ void frmAutInt::creaControles()
         if (!kCajas[i].tag)
             continue;
         auto* t = new QLineEdit(this);
-        t->setObjectName(QStringLiteral("txtCampos_%1").arg(i));
+        // One name for the array, as the order writer finds its boxes: name and index.
+        t->setObjectName(QStringLiteral("txtCampos"));
         fijaTag(t, QString::fromUtf8(kCajas[i].tag));
         t->setToolTip(QString::fromUtf8(kCajas[i].tooltip));
         if (kCajas[i].largo > 0)
@@ -131,6 +132,7 @@ void frmAutInt::creaControles()
         lblDatos[static_cast<std::size_t>(i)] = l;
     }
     txtoperador = new QLineEdit(this);
+    txtoperador->setObjectName(QStringLiteral("txtoperador"));
     fijaTag(txtoperador, QStringLiteral("consumo;.nro_operador"));
     txtCpoFecha = new QLineEdit(this);
     txtCpoFecha->setMaxLength(10);

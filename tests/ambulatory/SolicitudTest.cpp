@@ -1,5 +1,5 @@
-// The submission's decisions without the window: the order state from the lines, the per-order
-// maximum, and insurer 23's request (professional type, practice fragment, form body).
+// The submission's decisions without the window: the order state from the lines and insurer 23's
+// request (professional type, practice fragment, form body).
 #include "ambulatory/Solicitud.h"
 
 #include <QUrlQuery>
@@ -39,25 +39,6 @@ TEST(EstadoOrden, TheLinesAloneDecideAndTheMaximumRunsOnlyWhenNoLineGoesToAudit)
         EXPECT_EQ(fncEstadoOrden(c.estados, c.modifica, *c.regla), c.esperado);
         EXPECT_EQ(consultas, c.consultasEsperadas);
     }
-}
-
-TEST(EstadoOrden, MaximumCountsTheLinesThatAreNotTheDisposableCode)
-{
-    struct Caso {
-        QStringList codigos;
-        int maximo;
-        bool excede;
-    };
-    const QString d = QStringLiteral("D");
-    const Caso casos[] = {
-        {{"A", "B", "C", "D"}, 3, false},      // three counted
-        {{"A", "B", "C", "E", "D"}, 3, true},  // four counted
-        {{"A", "B", "C"}, 3, false},           // exactly the maximum
-        {{"A", "B"}, 3, false},                // fewer lines than the maximum
-        {{"D", "D", "D", "D"}, 3, false},
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(excedeCantMaxPrac(c.codigos, c.maximo, d), c.excede) << c.codigos.join(u',').toStdString();
 }
 
 TEST(SolicitudOnLine, ProfessionalTypeFromTheRegistration)

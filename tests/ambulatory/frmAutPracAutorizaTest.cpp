@@ -94,23 +94,40 @@ protected:
 
 TEST_F(Autoriza, APlainInsurerStoresTheOrderStampsItAndPrintsWhatWasAuthorisedAtOnce)
 {
+    // Lines through the practice entry, decided and priced by the rules for their demo patient. The
+    // second request's consultations pass the month's limit: that line goes to audit (without the
+    // urgency question), and with it the order.
+    struct Entrada {
+        const char* codigo;
+        const char* cantidad;
+    };
     struct Caso {
-        std::vector<Practica> practicas;
+        std::vector<Entrada> lineas;
+        QStringList estados; // of the lines, as the entry decided them
         int estado;
         bool impresa;
     };
     const Caso casos[] = {
-        {{{"42.01.01", "CONSULTA MEDICA", 0}, {"66.01.01", "HEMOGRAMA", 0}, {"66.02.11", "GLUCEMIA", 0}}, 0, true},
-        {{{"42.01.01", "CONSULTA MEDICA", 0}, {"34.02.01", "RADIOGRAFIA DE TORAX", 9}, {"66.02.11", "GLUCEMIA", 0}},
-         9,
-         false},
+        {{{"42.01.01", "1"}, {"42.01.02", "2"}, {"66.02.11", "1"}}, {"0", "0", "0"}, 0, true},
+        {{{"42.01.02", "1"}, {"42.01.01", "3"}, {"66.02.11", "1"}}, {"0", "9", "0"}, 9, false},
     };
     for (const Caso& c : casos) {
-        cabecera(40, QStringLiteral("28100001"));
-        for (const Practica& p : c.practicas)
-            linea(p);
+        cabecera(40, QStringLiteral("20999888"));
+        w->txtCampos[0]->setText(QStringLiteral("1001"));
+        w->cmdBusMatEf_Click();
+        for (const Entrada& l : c.lineas) {
+            w->txtCampos[4]->setText(QString::fromLatin1(l.codigo));
+            w->cmdBusPractica_Click();
+            w->txtCampos[5]->setText(QString::fromLatin1(l.cantidad));
+            w->cmdControl[0]->click();
+        }
+        QStringList estados;
+        for (int i = 0; i < lineas(); ++i)
+            estados << w->ltwAutorizacion->topLevelItem(i)->text(23);
+        ASSERT_EQ(estados, c.estados) << v.desk.texts().join(u'|').toStdString();
         const int nro = contador(40);
         const int stamps = versiones(40);
+        v.desk.clear();
         v.desk.answer(desktop::vbYes);
         w->cmdAutoriza->click();
 
@@ -125,7 +142,7 @@ TEST_F(Autoriza, APlainInsurerStoresTheOrderStampsItAndPrintsWhatWasAuthorisedAt
                                  .arg(nro)),
                   1);
         EXPECT_EQ(versiones(40), stamps + 1);
-        // Cleared for the next request of the same insurer, with nothing left enabled that should not be.
+        // Cleared for the next request of the same insurer, its commands enabled again.
         EXPECT_EQ(lineas(), 0);
         EXPECT_TRUE(w->txtCampos[3]->text().isEmpty());
         EXPECT_EQ(w->txtCampos[2]->text(), QStringLiteral("40"));
@@ -138,11 +155,14 @@ TEST_F(Autoriza, APlainInsurerStoresTheOrderStampsItAndPrintsWhatWasAuthorisedAt
             const QString pdf = testsupport::carpetaSalida(QStringLiteral("autoriza-local")) + QStringLiteral("/orden.pdf");
             ASSERT_TRUE(p->exportaPdf(pdf));
             const QString texto = testsupport::textoPdf(pdf);
-            for (const char* t : {"ORDEN NRO.:", "ACTIVO ALBA", "CONSULTA MEDICA", "HEMOGRAMA", "GLUCEMIA"})
-                EXPECT_TRUE(texto.contains(QString::fromLatin1(t))) << t << "\n" << texto.toStdString();
-            EXPECT_TRUE(texto.contains(QString::number(nro)));
+            for (const QString& t : {QStringLiteral("ORDEN NRO.:"), QString::number(nro), QStringLiteral("QUIROGA ELENA"),
+                                     QStringLiteral("GARCIA ALBERTO"), QStringLiteral("CONSULTA MEDICA"),
+                                     QStringLiteral("CONSULTA MEDICA DOMICILIARIA"), QStringLiteral("GLUCEMIA")})
+                EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
             delete p;
         }
+        v.base.ejecutar(catalogo(40), QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES "
+                                                     "('OnlineNoUrgen', '1')"));
     }
 }
 

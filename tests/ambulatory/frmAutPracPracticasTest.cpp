@@ -5,6 +5,7 @@
 #include "Ventana.h"
 
 #include "ambulatory/frmUrgencia.h"
+#include "support/PeerFalso.h"
 #include "ui/ListView.h"
 #include "ui/frmCtrlMax.h"
 
@@ -16,6 +17,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -257,4 +259,124 @@ TEST_F(Lineas, ChangingTheInsurerDropsTheLinesAndDecidesOnTheNewOne)
     EXPECT_EQ(celda(0, 23), QStringLiteral("0"));
     EXPECT_EQ(celda(0, 12), caja(32)->text());
     EXPECT_EQ(celda(0, 6), w->lblDatos[2]->text());
+}
+
+TEST_F(Lineas, MonthlyMaximumWarnsFromThePracticeLookUp)
+{
+    v.base.ejecutar(QStringLiteral("bdOS40"),
+                    QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('CtrlMax', '1')"));
+    v.elige(w, 40);
+    v.desk.clear();
+    struct Visto {
+        QString cantMax, cantMes, resta;
+    } visto;
+    AlMostrarse<q::frmCtrlMax> aviso([&](q::frmCtrlMax& d) {
+        visto = {d.LblCantMax->text(), d.LblCantMes->text(), d.LblResta->text()};
+        d.botonSale->click();
+    });
+    // Room left: the window informs, the practice is found as usual.
+    busca("66.01.01");
+    EXPECT_EQ(aviso.veces(), 1);
+    EXPECT_EQ(visto.cantMax, QStringLiteral("10"));
+    EXPECT_EQ(visto.cantMes, QStringLiteral("4"));
+    EXPECT_EQ(visto.resta, QStringLiteral("6"));
+    EXPECT_EQ(w->ctrlMaxRespuesta().Color, 1);
+    EXPECT_EQ(w->lblDatos[4]->text(), QStringLiteral("HEMOGRAMA"));
+    EXPECT_EQ(caja(43)->text(), QStringLiteral("0"));
+    // Used up: red, and the flag kept in its hidden box.
+    busca("42.01.02");
+    EXPECT_EQ(aviso.veces(), 2);
+    EXPECT_EQ(w->ctrlMaxRespuesta().Color, 3);
+    EXPECT_EQ(caja(43)->text(), QStringLiteral("1"));
+    // No warning for an answer other than exactly "S", nor for plan 2, nor without a maximum.
+    busca("66.02.11");
+    caja(11)->setText(QStringLiteral("2"));
+    busca("66.01.01");
+    caja(11)->setText(QStringLiteral("1"));
+    busca("17.01.01");
+    EXPECT_EQ(aviso.veces(), 2);
+    EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+}
+
+TEST_F(Lineas, AgeLimitOfTheInstitutionsOwnList)
+{
+    v.base.ejecutar(QStringLiteral("bdOS3"),
+                    QStringLiteral("UPDATE TInsPracAut SET LimiteEdad = 40 WHERE Cod_Practica = '42.01.01'"));
+    v.elige(w, 3);
+    v.desk.clear();
+    caja(15)->setText(QStringLiteral("40"));
+    busca("420101");
+    EXPECT_TRUE(v.desk.messages().empty());
+    EXPECT_EQ(caja(4)->text(), QStringLiteral("42.01.01"));
+    EXPECT_EQ(w->lblDatos[4]->text(), QStringLiteral("CONSULTA MEDICA"));
+    caja(15)->setText(QStringLiteral("41"));
+    busca("42.01.01");
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_EQ(v.desk.messages()[0].text, QStringLiteral("El beneficiario supera el límite de edad para esta práctica"));
+    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Control de Carga"));
+    // The code stays, its description goes: the entry will not take the line.
+    EXPECT_EQ(caja(4)->text(), QStringLiteral("42.01.01"));
+    EXPECT_TRUE(w->lblDatos[4]->text().isEmpty());
+    // Not found: the description is emptied, nothing shown.
+    v.desk.clear();
+    busca("*NO EXISTE");
+    EXPECT_TRUE(w->lblDatos[4]->text().isEmpty());
+    EXPECT_TRUE(v.desk.messages().empty());
+}
+
+TEST_F(Lineas, PerOrderMaximumSendsTheWholeOrderToAudit)
+{
+    v.base.ejecutar(QStringLiteral("bdOS40"),
+                    QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('CantMaxPrac', '2'), "
+                                   "('Descartable', '66.02.11')"));
+    encabezado(40);
+    linea("42.01.01", "1");
+    linea("66.02.11", "1");
+    linea("66.01.01", "1");
+    ASSERT_EQ(filas(), 3) << v.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->fncCantMaxPrac(), 0);
+    linea("42.01.02", "1");
+    ASSERT_EQ(filas(), 4);
+    v.desk.clear();
+    v.desk.answer(desktop::vbYes);
+    EXPECT_EQ(w->fncCantMaxPrac(), 9);
+    EXPECT_EQ(v.desk.texts(), QStringList{QStringLiteral("REQUIERE AUTORIZACIÓN DE AUDITORIA MEDICA.\n")});
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(celda(f, 30), QStringLiteral("3")) << f;
+}
+
+TEST_F(Lineas, DiagnosisLookUp)
+{
+    v.elige(w, 40);
+    caja(34)->setText(QStringLiteral("hipertension"));
+    w->cmdBusDiag_Click();
+    EXPECT_EQ(caja(34)->text(), QStringLiteral("2001"));
+    EXPECT_EQ(w->lblDatos[34]->text(), QStringLiteral("HIPERTENSION ESENCIAL"));
+    caja(34)->setText(QStringLiteral("*XYZ"));
+    w->cmdBusDiag_Click();
+    EXPECT_TRUE(caja(34)->text().isEmpty());
+    EXPECT_TRUE(w->lblDatos[34]->text().isEmpty());
+}
+
+TEST_F(Lineas, Insurer23DecidesTheRequestItself)
+{
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer, 5);
+    peer.responde("/modulos/ws/afil_osceara.php",
+                  {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+    v.elige(w, 23);
+    caja(3)->setText(QStringLiteral("27"));
+    w->cmdBusBenef_Click();
+    caja(0)->setText(QStringLiteral("1001"));
+    caja(1)->setText(QStringLiteral("1002"));
+    w->cmdBusMatEf_Click();
+    ASSERT_EQ(w->lblDatos[3]->text(), QStringLiteral("ROJAS TERESA"));
+    v.desk.clear();
+    linea("42.01.01", "5");
+    EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+    ASSERT_EQ(filas(), 1);
+    EXPECT_EQ(celda(0, 23), QStringLiteral("9"));
+    EXPECT_EQ(celda(0, 39), QStringLiteral("OB420101"));
+    EXPECT_TRUE(celda(0, 9).trimmed().isEmpty());
+    EXPECT_TRUE(w->LblCoseguro->text().isEmpty());
 }

@@ -348,6 +348,12 @@ TEST_F(ListasPeriodo, EnteredGridIsReadSortedSearchedAndPrinted)
     contiene(texto, {"Informe de Prácticas Ingresadas", "Fecha", "Estado", "QUIROGA ELENA", "QUIROGA TOMAS",
                      "AUTORIZADA", "ANULADA", "APROBADA IMPRESA", "66.02.11", "15/05/2024", "710"});
     EXPECT_EQ(columna(w.DataGrid, QStringLiteral("Nro_Orden")).size(), 4);
+    // A new date empties the grid: a search then finds nothing until the next read.
+    w.txtFecha1->setText(QStringLiteral("16/05/2024"));
+    desk.input(QStringLiteral("quiroga"));
+    w.cmdB_Click();
+    EXPECT_EQ(desk.messages().back().title, QStringLiteral("Registro inexistente"));
+
     w.ClaseConsumo = 1;
     w.cmdControl_Click(0);
     contiene(textoDe(w.ultimaVista(), QStringLiteral("ingresadas-internaciones")),

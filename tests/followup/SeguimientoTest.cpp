@@ -1,6 +1,8 @@
 #include "followup/Seguimiento.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace q::seguimiento;
 
@@ -45,8 +47,9 @@ struct Guion {
     std::vector<QString> pasos;
     QString respuestaBonos = QStringLiteral("S");
     int fallaImpresion = 0;
-    int fallaFactura = 0;
-    std::map<int, int> estadoEnBase; // order -> state the database holds now
+    int fallaMarca = 0;
+    int fallaDevolucion = 0;
+    std::set<int> yaFacturadas; // billed elsewhere since the list was read
 
     AccionesFacturacion acciones()
     {
@@ -58,21 +61,22 @@ struct Guion {
             pasos.push_back(QStringLiteral("bonos %1").arg(o.nroOrden));
             return respuestaBonos;
         };
-        a.estadoActual = [this](const OrdenResuelta& o) {
-            const auto it = estadoEnBase.find(o.nroOrden);
-            return it == estadoEnBase.end() ? o.estado : it->second;
+        a.toma = [this](const OrdenResuelta& o, int nuevo, QString& motivo) {
+            pasos.push_back(QStringLiteral("marca %1 %2").arg(o.nroOrden).arg(nuevo));
+            if (o.nroOrden == fallaMarca) {
+                motivo = QStringLiteral("bloqueada");
+                return Marca::Falla;
+            }
+            return yaFacturadas.insert(o.nroOrden).second ? Marca::Tomada : Marca::YaTomada;
         };
         a.imprime = [this](const OrdenResuelta& o) {
             pasos.push_back(QStringLiteral("imprime %1").arg(o.nroOrden));
             return o.nroOrden != fallaImpresion;
         };
-        a.factura = [this](const OrdenResuelta& o, int nuevo, QString& motivo) {
-            pasos.push_back(QStringLiteral("factura %1 %2").arg(o.nroOrden).arg(nuevo));
-            if (o.nroOrden == fallaFactura) {
-                motivo = QStringLiteral("bloqueada");
-                return false;
-            }
-            return true;
+        a.devuelve = [this](const OrdenResuelta& o, QString& motivo) {
+            pasos.push_back(QStringLiteral("devuelve %1").arg(o.nroOrden));
+            motivo = QStringLiteral("sin conexion");
+            return o.nroOrden != fallaDevolucion;
         };
         return a;
     }
@@ -80,36 +84,55 @@ struct Guion {
 
 } // namespace
 
-TEST(SeguimientoLogica, EachOrderPrintedAndBilledOnceAndAFailureLeavesOnlyItsOrderUnbilled)
+TEST(SeguimientoLogica, EachOrderMarkedBeforeItsPrintOnceAndAFailureLeavesOnlyItsOrderUnbilled)
 {
     const std::vector<OrdenResuelta> tres = {{1, 17, 0, 0, {}}, {2, 18, 0, 0, {}}, {3, 17, 0, 0, {}}};
     {
+        // The print of the middle order fails: its mark is given back, the others are billed.
         Guion g;
         g.fallaImpresion = 2;
         const auto r = imprimeYFactura(tres, g.acciones());
         EXPECT_EQ(r.impresas, (std::vector<int>{1, 3}));
         EXPECT_EQ(r.facturadas, (std::vector<int>{1, 3}));
-        EXPECT_EQ(g.pasos, (std::vector<QString>{"imprime 1", "factura 1 7", "imprime 2", "imprime 3",
-                                                 "factura 3 7"}));
+        EXPECT_EQ(g.pasos, (std::vector<QString>{"marca 1 7", "imprime 1", "marca 2 8", "imprime 2", "devuelve 2",
+                                                 "marca 3 7", "imprime 3"}));
         ASSERT_EQ(r.fallas.size(), 1);
         EXPECT_TRUE(r.fallas[0].startsWith(QStringLiteral("Orden 2:")));
     }
     {
+        // The mark of the middle order fails: it is not printed.
         Guion g;
-        g.fallaFactura = 2;
+        g.fallaMarca = 2;
         const auto r = imprimeYFactura(tres, g.acciones());
-        EXPECT_EQ(r.impresas, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(r.impresas, (std::vector<int>{1, 3}));
         EXPECT_EQ(r.facturadas, (std::vector<int>{1, 3}));
+        EXPECT_EQ(std::count(g.pasos.begin(), g.pasos.end(), QStringLiteral("imprime 2")), 0);
         EXPECT_TRUE(r.fallas.join(QString()).contains(QStringLiteral("bloqueada")));
     }
     {
-        // Lines of one order apart in the list (after a sort), and one printed elsewhere meanwhile.
+        // A print that fails and a mark that cannot be given back: billed, unprinted, and the operator
+        // is told where to print it.
         Guion g;
-        g.estadoEnBase[3] = 7;
-        const auto r =
-            imprimeYFactura({{1, 17, 0, 0, {}}, {3, 17, 0, 0, {}}, {1, 17, 0, 0, {}}}, g.acciones());
-        EXPECT_EQ(g.pasos, (std::vector<QString>{"imprime 1", "factura 1 7"}));
+        g.fallaImpresion = g.fallaDevolucion = 2;
+        const auto r = imprimeYFactura(tres, g.acciones());
+        EXPECT_EQ(r.impresas, (std::vector<int>{1, 3}));
+        EXPECT_EQ(r.facturadas, (std::vector<int>{1, 2, 3}));
+        EXPECT_TRUE(r.fallas.join(QString()).contains(QStringLiteral("sin conexion")));
+    }
+    {
+        // Lines of one order apart in the list (after a sort), one order billed elsewhere meanwhile,
+        // and a second run over the same rows: nothing is printed twice.
+        Guion g;
+        g.yaFacturadas = {3};
+        const std::vector<OrdenResuelta> filas = {{1, 17, 0, 0, {}}, {3, 17, 0, 0, {}}, {1, 17, 0, 0, {}}};
+        const auto r = imprimeYFactura(filas, g.acciones());
+        EXPECT_EQ(g.pasos, (std::vector<QString>{"marca 1 7", "imprime 1", "marca 3 7"}));
         EXPECT_EQ(r.fallas.size(), 1);
+        const auto otra = imprimeYFactura(filas, g.acciones());
+        EXPECT_TRUE(otra.impresas.empty());
+        EXPECT_EQ(std::count_if(g.pasos.begin(), g.pasos.end(),
+                                [](const QString& p) { return p.startsWith(QStringLiteral("imprime")); }),
+                  1);
     }
 }
 
@@ -122,10 +145,10 @@ TEST(SeguimientoLogica, VoucherOfferAndStatesNotPrinted)
         std::vector<QString> pasos;
     };
     const Caso casos[] = {
-        {"approved with co-payment, validated", {5, 17, 10.5, 0, {}}, "S", {"bonos 5", "imprime 5", "factura 5 7"}},
+        {"approved with co-payment, validated", {5, 17, 10.5, 0, {}}, "S", {"bonos 5", "marca 5 7", "imprime 5"}},
         {"vouchers refused: neither printed nor billed", {5, 17, 10.5, 0, {}}, "N", {"bonos 5"}},
-        {"no co-payment: no offer", {5, 17, 0, 0, {}}, "N", {"imprime 5", "factura 5 7"}},
-        {"rejected: no offer, printed and marked 8", {6, 18, 10.5, 0, {}}, "N", {"imprime 6", "factura 6 8"}},
+        {"no co-payment: no offer", {5, 17, 0, 0, {}}, "N", {"marca 5 7", "imprime 5"}},
+        {"rejected: no offer, printed and marked 8", {6, 18, 10.5, 0, {}}, "N", {"marca 6 8", "imprime 6"}},
         {"state 10: nothing", {7, 10, 0, 0, {}}, "S", {}},
     };
     for (const Caso& c : casos) {

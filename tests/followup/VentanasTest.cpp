@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace q;
@@ -31,18 +32,34 @@ namespace {
 
 const std::string kPdfAmbulatorio = "/modulos/orden/listarOrdenPractica.php";
 
+// Scripted dialogs that let a test act when a document is opened (the order printer's last step).
+class Escritorio : public desktop::ScriptedDesktop {
+public:
+    std::function<void()> alAbrir;
+    bool openDocument(const QString& pathOrUrl) override
+    {
+        const bool r = ScriptedDesktop::openDocument(pathOrUrl);
+        if (alAbrir)
+            alAbrir();
+        return r;
+    }
+};
+
 // A work window of the main window that the operator closes a moment after it shows; as the voucher
 // window it leaves its answer.
 class VentanaFalsa : public QWidget {
 public:
     QString respuesta; // left in gRespValidaBonos when it closes (null: nothing)
     int mostrada = 0;
+    bool cierraSola = true;
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
         ++mostrada;
+        if (!cierraSola)
+            return;
         QTimer::singleShot(100, this, [this] {
             if (!respuesta.isNull())
                 estado().gRespValidaBonos = respuesta;
@@ -138,7 +155,7 @@ protected:
     testsupport::TempHome home;
     testsupport::BaseDemo base;
     testsupport::PeerFalso peer;
-    desktop::ScriptedDesktop desk;
+    Escritorio desk;
     std::vector<std::pair<int, bool>> adjuntos;
     std::unique_ptr<mmain00> principal;
     std::map<QString, QPointer<VentanaFalsa>> falsas;
@@ -195,7 +212,7 @@ TEST_F(Seguimiento, DayListFilledSortedSearchedAndReprinted)
     w.lista->setChecked(w.lista->topLevelItem(1), true);
     EXPECT_TRUE(w.cmdControl[0]->isEnabled());
     w.cmdControl_Click(0);
-    EXPECT_EQ(w.vistasAbiertas(), 1);
+    EXPECT_EQ(w.vistasAbiertas().size(), 1u);
 
     // Another day empties the list; a day without orders says so.
     w.txtFecha->setText(QStringLiteral("14/05/2024"));
@@ -203,6 +220,32 @@ TEST_F(Seguimiento, DayListFilledSortedSearchedAndReprinted)
     w.cmdControl_Click(2);
     EXPECT_EQ(desk.texts().back(), QStringLiteral("No existen Consumos registrados para esta FECHA "));
     EXPECT_FALSE(w.cmdB->isEnabled());
+    w.close();
+}
+
+TEST_F(Seguimiento, DayListReprintsInternmentsAsOrdersOrBillingVouchers)
+{
+    frmAutRea w;
+    w.ClaseConsumo = 1;
+    w.show();
+    elige(w, 40);
+    w.cmdControl_Click(2);
+    ASSERT_EQ(ordenes(w.lista), (QStringList{"702", "715"})); // 715 is closed: its billing voucher
+    w.lista->setChecked(w.lista->topLevelItem(0), true);
+    w.lista->setChecked(w.lista->topLevelItem(1), true);
+    w.cmdControl_Click(0);
+    ASSERT_EQ(w.vistasAbiertas().size(), 2u);
+    const QString carpeta = testsupport::carpetaSalida(QStringLiteral("reimpresion"));
+    const char* const titulos[] = {"ORDEN NRO.:", "VALE PARA FACTURACIÓN NRO.:"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString pdf = carpeta + QStringLiteral("/%1.pdf").arg(i);
+        ASSERT_FALSE(w.vistasAbiertas()[i].isNull());
+        ASSERT_TRUE(w.vistasAbiertas()[i]->exportaPdf(pdf));
+        const QString texto = testsupport::textoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(titulos[i]))) << titulos[i];
+        EXPECT_TRUE(texto.contains(QStringLiteral("Reimpresion"))) << i;
+    }
+    EXPECT_FALSE(testsupport::textoPdf(carpeta + QStringLiteral("/0.pdf")).contains(QStringLiteral("VALE")));
     w.close();
 }
 
@@ -351,7 +394,7 @@ TEST_F(Seguimiento, PendingListAsksInsurer23sAuditorsAndCancelsRequests)
     w.close();
 }
 
-TEST_F(Seguimiento, ResolvedListPrintsAndBillsEachOrderOnceAndAFailureLeavesOnlyItsOrder)
+TEST_F(Seguimiento, ResolvedListPrintsAndBillsEachOrderOnceAndAFailedMarkLeavesOnlyItsOrder)
 {
     peer.responde(kPdfAmbulatorio, {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
     // The billing mark of order 706 fails half way through the run.
@@ -382,18 +425,20 @@ TEST_F(Seguimiento, ResolvedListPrintsAndBillsEachOrderOnceAndAFailureLeavesOnly
     desk.answer(desktop::vbNo);  // no voucher validation for 705: printed all the same
     w.cmdControl_Click(0);
     EXPECT_EQ(desk.messages()[0].text, QStringLiteral("IMPRIME ORDENES MARCADAS"));
+    EXPECT_EQ(desk.messages()[0].defaultButton, 2);
     EXPECT_EQ(desk.messages()[1].text, QStringLiteral("REALIZA VALIDACIÓN BONOS DIGITALES???"));
     EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 705), 1u);
-    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 706), 1u);
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 706), 0u); // its mark failed: not printed
     EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 707), 0u); // state 10 is never printed
     EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 708), 1u);
     const QString os = QStringLiteral("bdOS20");
     EXPECT_EQ(estadoOrden(os, 705), 7);
     EXPECT_EQ(estadoOrden(os, 708), 7);
-    EXPECT_EQ(estadoOrden(os, 706), 18); // its mark failed: left as it was
+    EXPECT_EQ(estadoOrden(os, 706), 18);
     EXPECT_EQ(
-        base.valor(os, QStringLiteral("SELECT SUM(FacturadoSN) FROM Consumo WHERE Nro_Orden = 706")).toInt(),
-        0);
+        base.valor(os, QStringLiteral("SELECT SUM(FacturadoSN) FROM Consumo WHERE Nro_Orden = 705")).toInt(), 2);
+    EXPECT_EQ(
+        base.valor(os, QStringLiteral("SELECT SUM(FacturadoSN) FROM Consumo WHERE Nro_Orden = 706")).toInt(), 0);
     EXPECT_EQ(w.ultimaFacturacion().facturadas, (std::vector<int>{705, 708}));
     EXPECT_TRUE(desk.texts().back().contains(QStringLiteral("Orden 706")));
     // The lists are read again: the billed orders are gone, the failed one is still there.
@@ -405,9 +450,47 @@ TEST_F(Seguimiento, ResolvedListPrintsAndBillsEachOrderOnceAndAFailureLeavesOnly
     marca(w.lista, QStringLiteral("706"));
     desk.answer(desktop::vbYes);
     w.cmdControl_Click(0);
-    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 706), 2u);
+    EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 706), 1u);
     EXPECT_EQ(estadoOrden(os, 706), 8);
     EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 705), 1u);
+    w.close();
+}
+
+TEST_F(Seguimiento, ResolvedListAFailedPrintInTheMiddleLeavesItsOrderUnbilledAndStaleRowsAreNotPrinted)
+{
+    peer.responde(kPdfAmbulatorio, {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    // The maker's document service fails for the second order of the run.
+    int abiertos = 0;
+    desk.alAbrir = [&] {
+        if (++abiertos == 1)
+            peer.respondeUnaVez(kPdfAmbulatorio, {500, "caido"});
+    };
+    frmAutPendRes w;
+    w.show();
+    elige(w, 20);
+    w.cmdControl_Click(2);
+    for (const char* nro : {"705", "706", "708"})
+        marca(w.lista, QString::fromLatin1(nro));
+    desk.answer(desktop::vbYes);
+    desk.answer(desktop::vbNo);
+    w.cmdControl_Click(0);
+    const QString os = QStringLiteral("bdOS20");
+    EXPECT_EQ(desk.openedDocuments().size(), 2); // 705 and 708
+    EXPECT_EQ(estadoOrden(os, 705), 7);
+    EXPECT_EQ(estadoOrden(os, 706), 18); // its mark was given back
+    EXPECT_EQ(
+        base.valor(os, QStringLiteral("SELECT SUM(FacturadoSN) FROM Consumo WHERE Nro_Orden = 706")).toInt(), 0);
+    EXPECT_EQ(estadoOrden(os, 708), 7);
+    EXPECT_EQ(w.ultimaFacturacion().facturadas, (std::vector<int>{705, 708}));
+    EXPECT_TRUE(desk.texts().back().contains(QStringLiteral("Orden 706: no se pudo imprimir")));
+
+    // Rows read before another workstation billed the order: this run leaves it alone.
+    marca(w.lista, QStringLiteral("706"));
+    base.ejecutar(os, QStringLiteral("UPDATE Consumo SET estado = 8, FacturadoSN = 1 WHERE Nro_Orden = 706"));
+    desk.answer(desktop::vbYes);
+    w.cmdControl_Click(0);
+    EXPECT_EQ(desk.openedDocuments().size(), 2);
+    EXPECT_TRUE(desk.texts().back().contains(QStringLiteral("Orden 706: ya fue facturada")));
     w.close();
 }
 
@@ -482,6 +565,16 @@ TEST_F(Seguimiento, ResolvedListReopensRejectedOrdersOneAfterAnotherAndAddsReque
     EXPECT_TRUE(falsas.at(QStringLiteral("frmAutInt")).isNull());
     EXPECT_FALSE(w.lista->isChecked(w.lista->topLevelItem(0))); // read again
 
+    // A window already open holds the operator's request: it is not handed the order.
+    aut->cierraSola = false;
+    aut->setProperty("NroOrden", 0);
+    principal->muestraVentana(QStringLiteral("frmAutPrac"));
+    marca(w.lista, QStringLiteral("706"));
+    w.cmdControl_Click(2);
+    EXPECT_TRUE(desk.texts().back().startsWith(QStringLiteral("Cierre la ventana de autorizaciones ambulatorias")));
+    EXPECT_EQ(aut->property("NroOrden"), QVariant(0));
+    aut->parentWidget()->close();
+
     // The new-reports list: ticking or unticking a row opens its order's attachments to add reports.
     ASSERT_EQ(ordenes(w.ltwAutPenInf), QStringList{"709"});
     w.ltwAutPenInf->setChecked(w.ltwAutPenInf->topLevelItem(0), true);
@@ -527,5 +620,9 @@ TEST_F(Seguimiento, MainWindowMenusOpenEachListWithItsClassOnce)
     ASSERT_EQ(listas.size(), 1);
     EXPECT_EQ(listas[0]->ClaseConsumo, 1);
     EXPECT_EQ(listas[0]->windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Ambulatorias"));
+    // Closed with "&Salir", it opens afresh next time.
+    listas[0]->cmdControl_Click(1);
+    m.accion(QStringLiteral("mnuInterna(0)"))->trigger();
+    EXPECT_EQ(listas[0]->windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Internaciones"));
     m.prdCierraForms();
 }

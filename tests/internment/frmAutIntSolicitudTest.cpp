@@ -1,0 +1,375 @@
+// The beneficiary of an internment request and its submission, through the real window offscreen:
+// each insurer's path to a stored order pending audit, the refusals, insurer 23 on line against a
+// fake peer, and the failures that must leave the request on screen and no order behind.
+#include "Ventana.h"
+
+#include "remote/MarcoAdjuntos.h"
+#include "support/PeerFalso.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using testsupport::BaseDemo;
+using testsupport::PeerFalso;
+using testsupport::RespuestaGuion;
+using testsupport::VentanaInternacion;
+
+namespace {
+
+const char* const kIapos = "/modulos/ws/afil_iapos.php";
+const char* const kAfilOscera = "/modulos/ws/afil_osceara.php";
+const char* const kSolicitud = "/modulos/ws/cargasol_osceara.php";
+const char* const kAdjuntos = "/modulos/autorizaciones/save_img.php";
+
+QString caja(q::frmAutInt* w, int i) { return w->txtCampos[static_cast<std::size_t>(i)]->text(); }
+QString etiqueta(q::frmAutInt* w, int i) { return w->lblDatos[static_cast<std::size_t>(i)]->text(); }
+
+void busca(q::frmAutInt* w, const QString& texto)
+{
+    w->txtCampos[3]->setText(texto);
+    w->cmdBusBenef_Click();
+}
+
+// The window with a peer standing in for the maker's services and insurer 20's.
+class Solicitud {
+public:
+    VentanaInternacion v;
+    PeerFalso peer;
+    q::frmAutInt* w = nullptr;
+
+    Solicitud()
+    {
+        testsupport::apuntaServiciosA(peer, 5);
+        peer.responde(kIapos, {200, R"([{"nroafil":"28100001","apenom":"ACTIVO ALBA","nrodoc":"28100001",)"
+                                    R"("tipodoc":"1","cod_plan":"1","edad":"42","sdt_cob":""}])"});
+        peer.responde(kAdjuntos, {200, "ok"});
+        w = v.abre();
+    }
+    QString catalogo(int obraSocial) const { return QStringLiteral("bdOS%1").arg(obraSocial); }
+    QVariant valor(int obraSocial, const QString& sql) { return v.base.valor(catalogo(obraSocial), sql); }
+    int contador(int obraSocial)
+    {
+        return valor(obraSocial, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = %1")
+                                     .arg(q::estado().OperadorSesion.gSucursal))
+            .toInt();
+    }
+    int filas(int obraSocial, const QString& donde = QStringLiteral("1 = 1"))
+    {
+        return valor(obraSocial, QStringLiteral("SELECT count(*) FROM Consumo WHERE ") + donde).toInt();
+    }
+    // Chooses the insurer and finds the beneficiary; the look-up must pass silently.
+    void prepara(int obraSocial, const QString& documento = QStringLiteral("28100001"))
+    {
+        VentanaInternacion::elige(w, obraSocial);
+        busca(w, documento);
+        EXPECT_EQ(v.desk.texts(), QStringList());
+        v.desk.clear();
+    }
+    // Files pending for the request, as the attachment frame would pick them.
+    QStringList adjunta(QTemporaryDir& dir)
+    {
+        QStringList rutas;
+        for (const char* nombre : {"epicrisis.pdf", "rx.jpg"}) {
+            QFile f(dir.filePath(QString::fromLatin1(nombre)));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("contenido");
+            rutas << f.fileName();
+        }
+        q::estado().gArchivosAdj = rutas.join(u';');
+        w->marcoAdjuntos->carga();
+        return rutas;
+    }
+};
+
+} // namespace
+
+TEST(frmAutIntSolicitud, EachInsurerPathStoresTheRequestPendingAuditUnderTheBranchNumber)
+{
+    const struct {
+        int obraSocial;
+        const char* documento;
+        const char* practica; // what the look-up leaves in the practice box
+    } casos[] = {
+        {3, "28100001", "43.01.01"},  // the plan procedure
+        {13, "28100001", "43.01.01"}, // the plan procedure
+        {33, "28100001", ""},         // the plan procedure, no practice preset
+        {20, "28100001", "43.01.01"}, // insurer 20's service
+        {40, "28100001/00", "43.01.01"}, // the beneficiary procedure, by affiliate number
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.obraSocial);
+        Solicitud s;
+        q::frmAutInt* w = s.w;
+        ASSERT_NE(w, nullptr);
+        s.prepara(c.obraSocial, QString::fromLatin1(c.documento));
+        EXPECT_EQ(caja(w, 3), QStringLiteral("28100001"));
+        EXPECT_EQ(caja(w, 9), QStringLiteral("1"));
+        EXPECT_EQ(etiqueta(w, 3), QStringLiteral("ACTIVO ALBA"));
+        EXPECT_EQ(caja(w, 4), QString::fromLatin1(c.practica));
+        EXPECT_EQ(caja(w, 8), VentanaInternacion::hoy());
+        w->txtCampos[5]->setText(QStringLiteral("NEUMONIA"));
+        QTemporaryDir dir;
+        s.adjunta(dir);
+
+        const int numero = s.contador(c.obraSocial);
+        s.v.desk.answer(desktop::vbYes);
+        w->cmdAutoriza_Click();
+        EXPECT_EQ(s.v.desk.texts(), (QStringList{QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"),
+                                                 QStringLiteral("Beneficiario: ACTIVO ALBA\r\n Nro.Orden: %1")
+                                                     .arg(numero)}));
+        EXPECT_EQ(q::estado().gNroOrden, numero);
+        EXPECT_EQ(s.contador(c.obraSocial), numero + 1);
+        EXPECT_EQ(s.valor(c.obraSocial,
+                          QStringLiteral("SELECT estado || '/' || Clase || '/' || NivelAudi || '/' || Tipo_Documento || "
+                                         "'/' || Nro_Documento || '/' || Cod_Practica || '/' || TipoInterna || '/' || "
+                                         "Diagno || '/' || date(Fecha_Desde) || '/' || Cod_ObraSocial FROM Consumo "
+                                         "WHERE Nro_Orden = %1")
+                              .arg(numero))
+                      .toString(),
+                  QStringLiteral("9/1/3/1/28100001/43.01.01/1/NEUMONIA/2024-05-15/%1").arg(c.obraSocial));
+        EXPECT_EQ(s.valor(c.obraSocial, QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = %1")
+                                            .arg(numero))
+                      .toInt(),
+                  1);
+        // The files went up once, for this order, after it was stored.
+        const auto subidas = s.peer.peticiones();
+        const auto n = std::count_if(subidas.begin(), subidas.end(),
+                                     [](const testsupport::PeticionHttp& p) { return p.camino == kAdjuntos; });
+        EXPECT_EQ(n, 1);
+        for (const auto& p : subidas) {
+            if (p.camino == kAdjuntos) {
+                EXPECT_EQ(p.consulta, "nroorden=" + std::to_string(numero));
+            }
+        }
+        EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
+        // Cleared for the next request, which starts with the insurer.
+        EXPECT_EQ(w->CboOS->currentIndex(), -1);
+        EXPECT_TRUE(caja(w, 3).isEmpty());
+        EXPECT_TRUE(etiqueta(w, 3).isEmpty());
+        EXPECT_EQ(caja(w, 4), QStringLiteral("43.01.01"));
+        EXPECT_EQ(w->marcoAdjuntos->lstAdj->count(), 0);
+        EXPECT_EQ(w->altoTwips(), q::frmAutInt::kAltoCorto);
+    }
+}
+
+TEST(frmAutIntSolicitud, RefusedBeneficiariesLeaveTheWindowReadyForAnotherSearch)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    // An internment of 28100001 still open, entered by this operator (as the insurer's database knows him).
+    VentanaInternacion::elige(w, 40);
+    const QString abierta = QStringLiteral(
+        "INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, nro_operador, Clase, Tipo_Documento, Nro_Documento, "
+        "Fecha_Desde) VALUES (7001, 1, 9, %1, 1, 1, 28100001, '2024-05-10 00:00:00')");
+    s.v.base.ejecutar(QStringLiteral("bdOS40"), abierta.arg(q::estado().OperadorSesion.gOperadoresID));
+    const int antes = s.filas(40);
+    const struct {
+        const char* documento;
+        const char* mensaje;
+        std::vector<int> vacias;   // boxes the refusal empties
+        std::vector<int> quedan;   // boxes it leaves
+    } casos[] = {
+        {"28100001", "Este Beneficiario tiene una Orden de Internación NO Cerrada", {24, 8, 4, 3, 7}, {13}},
+        {"28100002", "Beneficiario NO ACTIVO - Fecha de Cobertura: 31/01/2020", {3, 8, 11, 13}, {7}},
+        {"28100013", "Plan : PLAN CERRADO No autoriza ON LINE - Debe pasar por la Agencia.\nNO Autoriza",
+         {3, 9, 24, 7},
+         {8, 13}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.documento);
+        VentanaInternacion::elige(w, 40);
+        w->txtCampos[11]->setText(QStringLiteral("5"));
+        w->txtCampos[13]->setText(QStringLiteral("OBSERVA"));
+        s.v.desk.clear();
+        busca(w, QString::fromLatin1(c.documento));
+        EXPECT_EQ(s.v.desk.texts(), QStringList{QString::fromUtf8(c.mensaje)});
+        for (int i : c.vacias)
+            EXPECT_TRUE(caja(w, i).isEmpty()) << i;
+        for (int i : c.quedan)
+            EXPECT_FALSE(caja(w, i).isEmpty()) << i;
+        EXPECT_TRUE(w->cmdAlerta->isHidden());
+        // Nothing to submit: the request stops without a word.
+        s.v.desk.clear();
+        w->cmdAutoriza_Click();
+        EXPECT_EQ(s.v.desk.texts(), QStringList());
+    }
+    EXPECT_EQ(s.filas(40), antes);
+
+    // Nobody, or a text too short: no order either.
+    s.v.desk.clear();
+    busca(w, QStringLiteral("NADIE ASI"));
+    EXPECT_EQ(s.v.desk.texts(), QStringList());
+    EXPECT_TRUE(etiqueta(w, 9).isEmpty());
+    busca(w, QStringLiteral("*A"));
+    EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("Digite al menos 3 letras para la búsqueda")});
+}
+
+TEST(frmAutIntSolicitud, TheChecksBeforeTheConfirmationAndANoThatDiscardsTheRequest)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    // No insurer.
+    w->cmdAutoriza_Click();
+    EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("Seleccione Obra Social")});
+
+    // A type that needs a clinical diagnosis (as its look-up marks it), without one.
+    s.v.desk.clear();
+    s.prepara(40);
+    w->txtCampos[26]->setText(QStringLiteral("1"));
+    w->cmdAutoriza_Click();
+    ASSERT_EQ(s.v.desk.messages().size(), 1u);
+    EXPECT_EQ(s.v.desk.messages()[0].text, QStringLiteral("Debe ingresar Diagnóstico \r\n"));
+    EXPECT_EQ(s.v.desk.messages()[0].title, QStringLiteral("Brenolia"));
+
+    // No to the confirmation: the request and its files are gone, nothing stored or sent.
+    QTemporaryDir dir;
+    s.adjunta(dir);
+    w->txtCampos[26]->clear();
+    const int numero = s.contador(40);
+    const int filas = s.filas(40);
+    s.v.desk.clear();
+    s.v.desk.answer(desktop::vbNo);
+    w->cmdAutoriza_Click();
+    EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???")});
+    EXPECT_EQ(s.contador(40), numero);
+    EXPECT_EQ(s.filas(40), filas);
+    EXPECT_EQ(w->CboOS->currentIndex(), -1);
+    EXPECT_TRUE(caja(w, 3).isEmpty());
+    EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
+    EXPECT_EQ(s.peer.cantidad(), 0u);
+}
+
+TEST(frmAutIntSolicitud, AFailedStoreLeavesNoOrderAndKeepsTheRequestForAnotherAttempt)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    s.prepara(20);
+    QTemporaryDir dir;
+    const QStringList rutas = s.adjunta(dir);
+    s.v.base.valor(QStringLiteral("bdOS20"), QStringLiteral("CREATE TRIGGER sin_lugar BEFORE INSERT ON Consumo "
+                                                            "BEGIN SELECT RAISE(ABORT, 'SIN LUGAR'); END"));
+    const int numero = s.contador(20);
+    const int filas = s.filas(20);
+    s.v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza_Click();
+    ASSERT_EQ(s.v.desk.messages().size(), 2u);
+    EXPECT_TRUE(s.v.desk.messages()[1].text.startsWith(QStringLiteral("se ha producido el siguiente  error: \n")));
+    EXPECT_TRUE(s.v.desk.messages()[1].text.contains(QStringLiteral("SIN LUGAR")));
+    EXPECT_EQ(s.v.desk.messages()[1].title, QStringLiteral("Error en grabación"));
+    EXPECT_EQ(s.filas(20), filas);
+    EXPECT_EQ(s.valor(20, QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = %1").arg(numero)).toInt(),
+              0);
+    // The request stays, its files too, and nothing went up.
+    EXPECT_EQ(w->CboOS->currentData().toInt(), 20);
+    EXPECT_EQ(caja(w, 3), QStringLiteral("28100001"));
+    EXPECT_EQ(etiqueta(w, 3), QStringLiteral("ACTIVO ALBA"));
+    EXPECT_EQ(q::estado().gArchivosAdj, rutas.join(u';'));
+    EXPECT_EQ(w->marcoAdjuntos->lstAdj->count(), 2);
+    EXPECT_EQ(s.peer.cantidad(), 1u); // the beneficiary's service only
+    EXPECT_TRUE(w->cmdAutoriza->isEnabled());
+
+    // Once the database takes it, the same request is stored (the number taken before is a gap).
+    s.v.base.ejecutar(QStringLiteral("bdOS20"), QStringLiteral("DROP TRIGGER sin_lugar"));
+    s.v.desk.clear();
+    s.v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza_Click();
+    EXPECT_EQ(s.v.desk.texts().value(1), QStringLiteral("Beneficiario: ACTIVO ALBA\r\n Nro.Orden: %1").arg(numero + 1));
+    EXPECT_EQ(s.filas(20, QStringLiteral("Nro_Orden = %1 AND estado = 9").arg(numero + 1)), 1);
+    EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
+}
+
+TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswer)
+{
+    const struct {
+        const char* nombre;
+        RespuestaGuion respuesta;
+        QStringList mensajes; // after the confirmation
+        QString titulo;       // of the last message
+        bool enviada;         // answered: stamped and cleared; otherwise kept
+        int nroOrden;
+    } casos[] = {
+        {"aceptada", {200, R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":88001,"nroop":0})"}, {}, {},
+         true, 88001},
+        {"pendiente", {200, R"({"codestado":"P001","desestado":"EN AUDITORIA","nroorden":88002,"nroop":551})"},
+         {QStringLiteral("EN AUDITORIA\r\nNro de Orden : 88002\r\nNro de Solicitud : 551")},
+         QStringLiteral("PENDIENTE"), true, 88002},
+        {"rechazada", {200, R"({"codestado":"R010","desestado":"PRACTICA NO CUBIERTA","nroop":0})"},
+         {QStringLiteral("PRACTICA NO CUBIERTA")}, QStringLiteral("SOLICITUD RECHAZADA"), true, 0},
+        {"basura", {200, "<html>caido"}, {}, {}, false, 0},
+        {"sin respuesta", {503, "ocupado"}, {}, {}, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Solicitud s;
+        q::frmAutInt* w = s.w;
+        ASSERT_NE(w, nullptr);
+        s.peer.responde(kAfilOscera, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+        s.peer.responde(kSolicitud, c.respuesta);
+        s.prepara(23, QStringLiteral("2045"));
+        EXPECT_EQ(caja(w, 3), QStringLiteral("2045"));
+        EXPECT_EQ(etiqueta(w, 3), QStringLiteral("ROJAS TERESA"));
+        EXPECT_EQ(caja(w, 7), QStringLiteral("400"));
+        w->txtCampos[0]->setText(QStringLiteral("6012345"));
+        w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
+        w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
+        w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
+        w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
+        QTemporaryDir dir;
+        s.adjunta(dir);
+        s.peer.olvida();
+        const int filas = s.filas(23);
+
+        s.v.desk.answer(desktop::vbYes);
+        w->cmdAutoriza_Click();
+        QStringList textos = s.v.desk.texts();
+        ASSERT_FALSE(textos.isEmpty());
+        textos.removeFirst();
+        if (!c.enviada) {
+            // The failure, with the reason the client or the procedure gave under it.
+            ASSERT_EQ(textos.size(), 1);
+            EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Error al conectar al Web Service\r\n")));
+        } else {
+            EXPECT_EQ(textos, c.mensajes);
+        }
+        if (!c.titulo.isEmpty()) {
+            EXPECT_EQ(s.v.desk.messages().back().title, c.titulo);
+        }
+
+        // One request to the service, with the keys in order and the practice group.
+        const auto peticiones = s.peer.peticiones();
+        ASSERT_EQ(peticiones.size(), 1u);
+        const QByteArray cuerpo = QByteArray::fromPercentEncoding(QByteArray::fromStdString(peticiones[0].cuerpo));
+        EXPECT_TRUE(cuerpo.startsWith("fecha_pres=20240515&cuil_prestador=")) << cuerpo.toStdString();
+        EXPECT_TRUE(cuerpo.contains("&matri_prof=12345&tipo_prof=2&apeyom_prof=PEREZ JUAN&nro_afil=2045&det_practicas="
+                                    "<PR1><PR1.1>1</PR1.1><PR1.2/><PR1.3><PR1.3.1>OS-430101</PR1.3.1><PR1.3.2>"
+                                    "INTERNACION CLINICA</PR1.3.2>"))
+            << cuerpo.toStdString();
+        EXPECT_TRUE(cuerpo.endsWith("<PR1.5>20240515</PR1.5></PR1><AUT><AUT.1/><AUT.2/><AUT.3/><AUT.4/><AUT.5/>"
+                                    "<AUT.6/><AUT.7/><AUT.8>1</AUT.8></AUT>"));
+        EXPECT_EQ(peticiones[0].encabezado("cod_obsoc"), "13");
+
+        // Nothing is stored here for insurer 23, and no file is sent.
+        EXPECT_EQ(s.filas(23), filas);
+        EXPECT_EQ(s.valor(23, QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = %1").arg(c.nroOrden))
+                      .toInt(),
+                  c.enviada ? 1 : 0);
+        if (c.enviada) {
+            EXPECT_EQ(q::estado().gNroOrden, c.nroOrden);
+            EXPECT_EQ(w->CboOS->currentIndex(), -1);
+            EXPECT_TRUE(caja(w, 3).isEmpty());
+            EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
+        } else {
+            EXPECT_EQ(w->CboOS->currentData().toInt(), 23);
+            EXPECT_EQ(caja(w, 3), QStringLiteral("2045"));
+            EXPECT_EQ(caja(w, 15), QStringLiteral("69"));
+            EXPECT_FALSE(q::estado().gArchivosAdj.isEmpty());
+        }
+    }
+}
