@@ -81,16 +81,19 @@ QString cuerpoSolicitudOnLine(const SolicitudOnLine& s)
                             {QStringLiteral("det_practicas"), fncDetallePracticas(s.practicas, s.fecha)}});
 }
 
-RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& json)
+RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& json,
+                                        const std::function<void()>& reinstala)
 {
-    return fncEnviaSolicitudOnLine(s, QStringLiteral("norq.OL_JSSolOscera"), {json});
+    return fncEnviaSolicitudOnLine(s, QStringLiteral("norq.OL_JSSolOscera"), {json}, reinstala);
 }
 
 RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& procedimiento,
-                                        const db::Params& valores)
+                                        const db::Params& valores, const std::function<void()>& reinstala)
 {
     RespuestaOnLine r;
     const QString respuesta = fncLlamaWS(kServicioSolicitud, cuerpoSolicitudOnLine(s), kCodObSocWS);
+    if (reinstala)
+        reinstala();
     if (vb::Trim(respuesta).isEmpty())
         return r;
 

@@ -76,12 +76,14 @@ struct RespuestaOnLine {
 
 // Posts the request to the maker's request service (cod_obsoc "13"), waiting while the window events
 // run, and hands the answer with the grid's JSON to norq.OL_JSSolOscera ("Valida Prácticas").
-// The caller keeps the command that started it disabled meanwhile; shows nothing itself but the
-// look-up's wait window.
-RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& json);
+// `reinstala` runs when the wait is over: another window may have installed its insurer meanwhile,
+// and the answer must be judged by this request's insurer. The caller keeps the command that started
+// it disabled meanwhile; shows nothing itself but the look-up's wait window.
+RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& json,
+                                        const std::function<void()>& reinstala = {});
 // The same with the evaluating procedure and the values it takes after the answer given by the
 // caller (the internment request: norq.OL_JSSolIntOscera with the window's JSON and practice code).
 RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& procedimiento,
-                                        const db::Params& valores);
+                                        const db::Params& valores, const std::function<void()>& reinstala = {});
 
 } // namespace q

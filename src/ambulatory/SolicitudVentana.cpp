@@ -158,7 +158,7 @@ bool solicitaOnLine(frmAutPrac& w, const Lineas& lineas)
     }
     const SolicitudOnLine s{e.gFechaServidor.date(), e.gCuitPrestador, caja(w, 0)->text(), w.lblDatos[0]->text(),
                             caja(w, 3)->text(), lineas.practicas};
-    const RespuestaOnLine r = fncEnviaSolicitudOnLine(s, json);
+    const RespuestaOnLine r = fncEnviaSolicitudOnLine(s, json, [&w] { w.instalaObraSocial(); });
     switch (r.desenlace) {
     case DesenlaceOnLine::SinRespuesta:
     case DesenlaceOnLine::SinEvaluacion:

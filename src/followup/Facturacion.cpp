@@ -36,9 +36,10 @@ Marca fncTomaFactura(int nroOrden, int sucursal, int estadoLeido, int estadoNuev
             return Marca::YaTomada;
         }
         // Every other line of the order goes with it, as the billing mark writes the whole order.
-        c.execute(QStringLiteral("UPDATE NORQ.Consumo SET FacturadoSN = 1, estado = ? WHERE Nro_Orden = ? AND "
-                                 "Cod_Sucursal = ?"),
-                  {estadoNuevo, nroOrden, sucursal});
+        c.execute(
+            QStringLiteral("UPDATE NORQ.Consumo SET FacturadoSN = 1, estado = ? WHERE Nro_Orden = ? AND "
+                           "Cod_Sucursal = ?"),
+            {estadoNuevo, nroOrden, sucursal});
         t.confirmar();
     } catch (const vb::Error& e) {
         antes.clear();

@@ -16,9 +16,9 @@ struct LineaFacturada {
 };
 
 enum class Marca {
-    Tomada,    // the order's lines are billed in the new state
-    YaTomada,  // the order is no longer unbilled in the state the list showed: nothing changed
-    Falla,     // the database refused (ErrorProceso holds why): nothing changed
+    Tomada,   // the order's lines are billed in the new state
+    YaTomada, // the order is no longer unbilled in the state the list showed: nothing changed
+    Falla,    // the database refused (ErrorProceso holds why): nothing changed
 };
 
 // Marks every line of the order billed (FacturadoSN 1) in `estadoNuevo`, only while its lines in

@@ -79,6 +79,7 @@ int estadoFacturado(int estado);
 // order billed since the list was read (a second run, another workstation) is not printed again, and
 // an order whose print fails gets its mark back. An order whose vouchers are not validated or in
 // state 10 is neither printed nor billed.
-ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, const AccionesFacturacion& acciones);
+ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes,
+                                     const AccionesFacturacion& acciones);
 
 } // namespace q::seguimiento

@@ -2,14 +2,11 @@
 // frmAutAnulada "Listado de Autorizaciones Anuladas": the operator's rejected and annulled orders of
 // one insurer in a period, and their report. The list has no sort, no ticks and no search.
 #include "followup/frmLista.h"
+#include "platform/report/VistaPrevia.h"
 
 #include <QPointer>
 
 namespace q {
-
-namespace report {
-class VistaPrevia;
-}
 
 class frmAutAnulada : public frmLista {
     Q_OBJECT

@@ -170,17 +170,16 @@ void frmAutPendRes::imprime()
 {
     if (ocupada_)
         return;
-    ocupada_ = true;
-    // While the run lasts (and waits on the voucher window) neither command can start it again.
-    const web::ComandoOcupado imprimir(cmdControl[0]);
-    const web::ComandoOcupado buscar(cmdControl[2]);
-    lista->setEnabled(false);
     facturacion_ = {};
-    Estado& e = estado();
-    const int sucursal = e.OperadorSesion.gSucursal;
-    bool confirmada = false;
     {
+        const Ocupada ocupada(*this, lista);
+        // While the run lasts (and waits on the voucher window) neither command can start it again.
+        const web::ComandoOcupado imprimir(cmdControl[0]);
+        const web::ComandoOcupado buscar(cmdControl[2]);
+        Estado& e = estado();
+        const int sucursal = e.OperadorSesion.gSucursal;
         const desktop::WaitCursor espera;
+        bool confirmada = false;
         confirmada = desktop::msgBox(QStringLiteral("IMPRIME ORDENES MARCADAS"), desktop::Buttons::YesNo,
                                      desktop::Icon::Critical, {}, 2) == desktop::vbYes;
         if (confirmada) {
@@ -197,8 +196,13 @@ void frmAutPendRes::imprime()
                                    celda(item, kPosObserva) + celda(item, kPosAuditor)});
             }
             seguimiento::AccionesFacturacion a;
+            // A step that fails with an error counts as not done; the run goes on with the next order.
             a.bonos = [this](const seguimiento::OrdenResuelta& o, bool conImporte) {
-                const QString r = ofreceValidacionBonos(o.nroOrden, ClaseConsumo, conImporte, false, cmdControl[0]);
+                QString r = QStringLiteral("N");
+                try {
+                    r = ofreceValidacionBonos(o.nroOrden, ClaseConsumo, conImporte, false, cmdControl[0]);
+                } catch (const std::exception&) {
+                }
                 instala();
                 return r;
             };
@@ -212,12 +216,17 @@ void frmAutPendRes::imprime()
                 return m;
             };
             a.imprime = [&](const seguimiento::OrdenResuelta& o) {
-                const ImpresionOrden r = fncImprimeOrden(
-                    o.nroOrden, static_cast<qint16>(sucursal), static_cast<quint8>(o.estado), o.observa,
-                    static_cast<qint16>(o.clase), 0, static_cast<qint16>(NroImagen()),
-                    QStringLiteral("ORDEN NRO.: "), QString());
+                bool impresa = false;
+                try {
+                    impresa = fncImprimeOrden(
+                                  o.nroOrden, static_cast<qint16>(sucursal), static_cast<quint8>(o.estado),
+                                  o.observa, static_cast<qint16>(o.clase), 0,
+                                  static_cast<qint16>(NroImagen()), QStringLiteral("ORDEN NRO.: "), QString())
+                                  .impresa;
+                } catch (const std::exception&) {
+                }
                 instala();
-                return r.impresa;
+                return impresa;
             };
             a.devuelve = [&](const seguimiento::OrdenResuelta& o, QString& motivo) {
                 const bool ok = seguimiento::fncDevuelveFactura(seguimiento::estadoFacturado(o.estado),
@@ -235,8 +244,6 @@ void frmAutPendRes::imprime()
             seguimiento::avisaProgreso({});
         }
     }
-    lista->setEnabled(true);
-    ocupada_ = false;
     prdCargaLtw();
     if (!facturacion_.fallas.isEmpty())
         desktop::msgBox(facturacion_.fallas.join(u'\n'), desktop::Buttons::OK, desktop::Icon::Exclamation);
@@ -246,54 +253,56 @@ void frmAutPendRes::reabre()
 {
     if (ocupada_)
         return;
-    ocupada_ = true;
-    const web::ComandoOcupado buscar(cmdControl[2]);
-    const web::ComandoOcupado imprimir(cmdControl[0]);
-    lista->setEnabled(false);
-    const bool interna = ClaseConsumo != kClaseAmbulatoria;
-    const QString ventana = interna ? QStringLiteral("frmAutInt") : QStringLiteral("frmAutPrac");
-    const QString deVentana =
-        interna ? QStringLiteral("internaciones") : QStringLiteral("autorizaciones ambulatorias");
-    std::vector<int> ordenes;
     {
-        const desktop::WaitCursor espera;
-        int anterior = 0;
-        for (QTreeWidgetItem* item : filas(lista)) {
-            const int nro = nroOrden(item);
-            if (!lista->isChecked(item) || nro == anterior || !rechazada(estadoDe(item)))
-                continue;
-            if (std::find(ordenes.begin(), ordenes.end(), nro) == ordenes.end())
-                ordenes.push_back(nro);
-            anterior = nro;
+        const Ocupada ocupada(*this, nullptr);
+        const web::ComandoOcupado buscar(cmdControl[2]);
+        const web::ComandoOcupado imprimir(cmdControl[0]);
+        const bool interna = ClaseConsumo != kClaseAmbulatoria;
+        const QString ventana = interna ? QStringLiteral("frmAutInt") : QStringLiteral("frmAutPrac");
+        const QString deVentana =
+            interna ? QStringLiteral("internaciones") : QStringLiteral("autorizaciones ambulatorias");
+        std::vector<int> ordenes;
+        {
+            const desktop::WaitCursor espera;
+            const Ocupada lista_(*this, lista);
+            int anterior = 0;
+            for (QTreeWidgetItem* item : filas(lista)) {
+                const int nro = nroOrden(item);
+                if (!lista->isChecked(item) || nro == anterior || !rechazada(estadoDe(item)))
+                    continue;
+                if (std::find(ordenes.begin(), ordenes.end(), nro) == ordenes.end())
+                    ordenes.push_back(nro);
+                anterior = nro;
+            }
+        }
+        // One order at a time: the window loads an order when it opens, so each waits for the previous
+        // one to be closed.
+        for (const int nro : ordenes) {
+            MiembrosVentana miembros = {{"ModificaSn", true}, {"NroOrden", nro}};
+            if (!interna)
+                miembros.emplace_back("ObraSoc", std::clamp(codigoObraSocial(), 0, 255));
+            mmain00* principal = mmain00::instancia();
+            // An open window takes an order only when it starts: the request in it is the operator's.
+            if (principal &&
+                principal->ventanasAbiertas().contains(principal->findChild<QWidget*>(ventana))) {
+                desktop::msgBox(QStringLiteral("Cierre la ventana de %1 abierta para reabrir la orden %2.")
+                                    .arg(deVentana)
+                                    .arg(nro),
+                                desktop::Buttons::OK, desktop::Icon::Exclamation);
+                break;
+            }
+            if (!principal || !principal->muestraVentana(ventana, miembros)) {
+                desktop::msgBox(
+                    QStringLiteral("No se puede reabrir la orden %1: la ventana de %2 no está disponible.")
+                        .arg(nro)
+                        .arg(deVentana),
+                    desktop::Buttons::OK, desktop::Icon::Exclamation);
+                break;
+            }
+            principal->esperaVentana(ventana);
+            instala();
         }
     }
-    lista->setEnabled(true);
-    // One order at a time: the window loads an order when it opens, so each waits for the previous
-    // one to be closed.
-    for (const int nro : ordenes) {
-        MiembrosVentana miembros = {{"ModificaSn", true}, {"NroOrden", nro}};
-        if (!interna)
-            miembros.emplace_back("ObraSoc", std::clamp(codigoObraSocial(), 0, 255));
-        mmain00* principal = mmain00::instancia();
-        // An open window takes an order only when it starts: the request in it is the operator's.
-        if (principal && principal->ventanasAbiertas().contains(principal->findChild<QWidget*>(ventana))) {
-            desktop::msgBox(
-                QStringLiteral("Cierre la ventana de %1 abierta para reabrir la orden %2.").arg(deVentana).arg(nro),
-                desktop::Buttons::OK, desktop::Icon::Exclamation);
-            break;
-        }
-        if (!principal || !principal->muestraVentana(ventana, miembros)) {
-            desktop::msgBox(
-                QStringLiteral("No se puede reabrir la orden %1: la ventana de %2 no está disponible.")
-                    .arg(nro)
-                    .arg(deVentana),
-                desktop::Buttons::OK, desktop::Icon::Exclamation);
-            break;
-        }
-        principal->esperaVentana(ventana);
-        instala();
-    }
-    ocupada_ = false;
     prdCargaLtw();
 }
 

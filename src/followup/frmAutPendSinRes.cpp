@@ -116,13 +116,12 @@ void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
 {
     if (ocupada_)
         return;
-    ocupada_ = true;
     Estado& e = estado();
-    // While the maker's service answers, the list and this command wait: nothing goes twice.
-    const web::ComandoOcupado ocupado(cmdControl[modoWeb == 0 ? 2u : 3u]);
-    lista->setEnabled(false);
     QStringList fallas;
     {
+        // While the maker's service answers, the list and this command wait: nothing goes twice.
+        const Ocupada ocupada(*this, lista);
+        const web::ComandoOcupado ocupado(cmdControl[modoWeb == 0 ? 2u : 3u]);
         const desktop::WaitCursor espera;
         if (desktop::msgBox(pregunta, desktop::Buttons::YesNo, desktop::Icon::Critical, {}, 2) ==
             desktop::vbYes) {
@@ -151,8 +150,6 @@ void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
         }
     }
     seguimiento::avisaProgreso({});
-    lista->setEnabled(true);
-    ocupada_ = false;
     prdCargaLtw();
     if (!fallas.isEmpty())
         desktop::msgBox(QStringLiteral("No se pudieron anular:\n") + fallas.join(u'\n'), desktop::Buttons::OK,

@@ -158,23 +158,22 @@ void frmAutRea::anula()
         return;
     Estado& e = estado();
     QStringList fallas;
-    ocupada_ = true;
-    const web::ComandoOcupado anular(cmdControl[4]);
-    // The numbers first: the voucher annulment yields to events while the insurer's service answers.
-    std::vector<int> nros;
-    for (QTreeWidgetItem* item : unaPorOrden(lista))
-        nros.push_back(nroOrden(item));
-    lista->setEnabled(false);
-    for (const int nro : nros) {
-        seguimiento::avisaProgreso(QStringLiteral("***Anulando orden %1, Aguarde...").arg(nro));
-        prdAnulaOrden(nro, e.OperadorSesion.gSucursal, e.gFechaServidor);
-        if (orden::hayError())
-            fallas << QStringLiteral("Orden %1: %2").arg(nro).arg(e.gErrTexto2);
-        instala();
+    {
+        const web::ComandoOcupado anular(cmdControl[4]);
+        // The numbers first: the voucher annulment yields to events while the insurer's service answers.
+        std::vector<int> nros;
+        for (QTreeWidgetItem* item : unaPorOrden(lista))
+            nros.push_back(nroOrden(item));
+        const Ocupada ocupada(*this, lista);
+        for (const int nro : nros) {
+            seguimiento::avisaProgreso(QStringLiteral("***Anulando orden %1, Aguarde...").arg(nro));
+            prdAnulaOrden(nro, e.OperadorSesion.gSucursal, e.gFechaServidor);
+            if (orden::hayError())
+                fallas << QStringLiteral("Orden %1: %2").arg(nro).arg(e.gErrTexto2);
+            instala();
+        }
+        seguimiento::avisaProgreso({});
     }
-    seguimiento::avisaProgreso({});
-    lista->setEnabled(true);
-    ocupada_ = false;
     prdCargaLtw();
     if (!fallas.isEmpty())
         desktop::msgBox(QStringLiteral("No se pudieron anular:\n") + fallas.join(u'\n'), desktop::Buttons::OK,

@@ -273,8 +273,9 @@ std::vector<QVariant> frmLista::argumentosPeriodo(int modo) const
         const QDateTime hoy = estado().gFechaServidor;
         return {0, 0, 0, 0, hoy, hoy};
     }
-    return {1, ClaseConsumo, estado().OperadorSesion.gOperadoresID, argumentoObraSocial(), fechaDesde(),
-            fechaHasta()};
+    return {
+        1,           ClaseConsumo, estado().OperadorSesion.gOperadoresID, argumentoObraSocial(), fechaDesde(),
+        fechaHasta()};
 }
 
 QDateTime frmLista::fechaDia() const
@@ -363,8 +364,8 @@ void frmLista::Form_Load()
         e.gLtwActual = lista;
         e.gParamsSP = argumentosCabecera();
         e.gConexion = e.gConexionOS;
-        prdLlenaLTW(config_.procCabecera, 4, QStringLiteral("consumo"), QStringLiteral("con"), {}, {}, {}, false,
-                    false);
+        prdLlenaLTW(config_.procCabecera, 4, QStringLiteral("consumo"), QStringLiteral("con"), {}, {}, {},
+                    false, false);
         for (int c = 0; c < lista->columnCount(); ++c)
             lista->resizeColumnToContents(c);
     }

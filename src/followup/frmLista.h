@@ -138,6 +138,29 @@ protected:
     // A run that yields to events is under way: the window does not close and the run is not
     // started again.
     bool ocupada_ = false;
+    // The window busy and `l` (if any) disabled while the object lives, however the run ends.
+    class Ocupada {
+    public:
+        Ocupada(frmLista& w, QWidget* l) : w_(w), l_(l), antes_(w.ocupada_)
+        {
+            w_.ocupada_ = true;
+            if (l_)
+                l_->setEnabled(false);
+        }
+        ~Ocupada()
+        {
+            if (l_)
+                l_->setEnabled(true);
+            w_.ocupada_ = antes_;
+        }
+        Ocupada(const Ocupada&) = delete;
+        Ocupada& operator=(const Ocupada&) = delete;
+
+    private:
+        frmLista& w_;
+        QPointer<QWidget> l_;
+        bool antes_;
+    };
 
 private:
     void ItemCheck(ListView* lista, QTreeWidgetItem* item);

@@ -114,6 +114,7 @@ frmPerAutRea::frmPerAutRea(QWidget* parent) : frmLista(configuracion(), parent)
     agregaTitulo(lblTitulo);
 
     agregaBoton(2, QStringLiteral("Buscar"));
+    agregaEspacio();
     cmdAutoriza = boton(this, "cmdAutoriza", QStringLiteral("&Emitir"));
     cmdAutoriza->setEnabled(false);
     cmdListaOrd = boton(this, "cmdListaOrd", QStringLiteral("&Lista Ordenes"));

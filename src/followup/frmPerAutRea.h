@@ -3,6 +3,7 @@
 // the period's order lines grouped by insurer and by authorisation date; "&Lista Ordenes" opens the
 // maker's listing of IAPOS internments; a click on a row shows the order's attachments.
 #include "followup/frmLista.h"
+#include "platform/report/VistaPrevia.h"
 #include "platform/report/Datos.h"
 
 #include <QDate>
@@ -11,10 +12,6 @@
 class QLabel;
 
 namespace q {
-
-namespace report {
-class VistaPrevia;
-}
 
 // The rows of the period report: every insurer of TObraSoc (Convenio, DesConvenio), each holding one
 // group per authorisation date and time (Convenio, Fecha_Autoriza) of the operator's order lines of

@@ -88,6 +88,9 @@ rfrmCargado::rfrmCargado(QWidget* parent) : frmLista(configuracion(), parent)
     DataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid->setWordWrap(false);
+    DataGrid->verticalHeader()->hide();
+    DataGrid->verticalHeader()->setDefaultSectionSize(DataGrid->fontMetrics().height() + 6);
     DataGrid->horizontalHeader()->setSectionsClickable(true);
     DataGrid->horizontalHeader()->setSortIndicatorShown(false);
     reemplazaLista(DataGrid);
@@ -133,6 +136,7 @@ void rfrmCargado::enlaza(const db::RecordsetPtr& filas)
     modelo_ = new ModeloPagina(this);
     modelo_->setPagina(filas_);
     DataGrid->setModel(modelo_);
+    DataGrid->resizeColumnsToContents();
     connect(DataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { RowColChange(); });
 }
 

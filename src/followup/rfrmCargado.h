@@ -3,6 +3,7 @@
 // between two dates, in a grid over the procedure's rows: sorted by a click on a heading, searched
 // by document number or name, printed.
 #include "followup/frmLista.h"
+#include "platform/report/VistaPrevia.h"
 #include "platform/db/Recordset.h"
 
 #include <QPointer>
@@ -12,10 +13,6 @@ class QTableView;
 namespace q {
 
 class ModeloPagina;
-
-namespace report {
-class VistaPrevia;
-}
 
 // The search criterion of a typed text: a number compares Nro_Documento for equality, anything
 // else looks for the trimmed text anywhere in Beneficiario (quotes doubled, so they stay text).

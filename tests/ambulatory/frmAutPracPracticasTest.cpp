@@ -227,9 +227,21 @@ TEST_F(Lineas, WithoutTheUrgencyQuestionALineToAuditStaysPending)
     EXPECT_EQ(celda(0, 35), QStringLiteral("1"));
 }
 
-TEST_F(Lineas, ARuleThatCannotReadItsTablesAuthorisesNothing)
+TEST_F(Lineas, ADecisionThatCannotFinishAuthorisesNothing)
 {
     encabezado(40);
+    // A box the rules cannot read as a number stops the decision half-way: refused, and why.
+    busca("42.01.02");
+    caja(12)->setText(QStringLiteral("X"));
+    w->cmdControl[0]->click();
+    EXPECT_EQ(filas(), 0);
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Autorización Denegada"));
+    EXPECT_TRUE(v.desk.messages()[0].text.startsWith(QStringLiteral("No se pudo decidir la práctica: 13")))
+        << v.desk.messages()[0].text.toStdString();
+
+    // A rule table that cannot be read: the same, naming the rule.
+    v.desk.clear();
     v.base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("DROP TABLE MRestAfiPrac"));
     linea("42.01.01", "1");
     EXPECT_EQ(filas(), 0);

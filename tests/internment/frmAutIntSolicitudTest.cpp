@@ -3,6 +3,7 @@
 // fake peer, and the failures that must leave the request on screen and no order behind.
 #include "Ventana.h"
 
+#include "binding/Controles.h"
 #include "remote/MarcoAdjuntos.h"
 #include "support/PeerFalso.h"
 
@@ -372,4 +373,49 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
             EXPECT_FALSE(q::estado().gArchivosAdj.isEmpty());
         }
     }
+}
+
+TEST(frmAutIntSolicitud, AReopenedOrderIsStoredAgainUnderItsNumberAndTheWindowReturnsToANewRequest)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    s.prepara(40);
+    s.v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza_Click();
+    const int numero = q::estado().gNroOrden;
+    const int id = s.valor(40, QStringLiteral("SELECT Consumo_ID FROM Consumo WHERE Nro_Orden = %1").arg(numero)).toInt();
+    ASSERT_GT(id, 0);
+    const int filas = s.filas(40);
+
+    // As the reopening leaves the window: the order's row, its number, modification mode.
+    w->ModificaSn = true;
+    s.v.desk.clear();
+    s.prepara(40);
+    q::fijaTag(w, QStringLiteral("Consumo;%1").arg(id));
+    w->txtCampos[5]->setText(QStringLiteral("NEUMONIA GRAVE"));
+
+    // Without its number it is not stored under a new one.
+    s.v.desk.clear();
+    w->cmdAutoriza_Click();
+    ASSERT_EQ(s.v.desk.messages().size(), 1u);
+    EXPECT_EQ(s.v.desk.messages()[0].title, QStringLiteral("Error en grabación"));
+    EXPECT_EQ(s.filas(40), filas);
+
+    w->txtCampos[16]->setText(QString::number(numero));
+    s.v.desk.clear();
+    s.v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza_Click();
+    EXPECT_EQ(s.v.desk.texts().value(1), QStringLiteral("Beneficiario: ACTIVO ALBA\r\n Nro.Orden: %1").arg(numero));
+    EXPECT_EQ(s.filas(40), filas);
+    EXPECT_EQ(s.valor(40, QStringLiteral("SELECT Nro_Orden || '/' || estado || '/' || Diagno FROM Consumo WHERE "
+                                         "Consumo_ID = %1")
+                              .arg(id))
+                  .toString(),
+              QStringLiteral("%1/9/NEUMONIA GRAVE").arg(numero));
+    EXPECT_EQ(s.contador(40), numero + 1);
+
+    // The next request is a new one: it cannot overwrite the reopened order.
+    EXPECT_FALSE(w->ModificaSn);
+    EXPECT_EQ(q::tagDe(w), QStringLiteral("Consumo;0"));
 }
