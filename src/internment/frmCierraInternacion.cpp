@@ -345,9 +345,17 @@ void frmCierraInternacion::prdLlenaInternaciones()
     e.gParamsSP = {e.OperadorSesion.gOperadoresID,
                    internacion::argumentoObraSocial(CboOS->currentIndex() < 0 ? -1 : CboOS->currentData().toInt(),
                                                     static_cast<int>(vb::Val(txtCampos[25]->text())))};
+    e.gErrNro2 = 0;
+    e.gErrTexto2.clear();
     prdLlenaLTW(QStringLiteral("norq.pr_CierraInternacionGrilla"), 5, QStringLiteral("consumo"), QStringLiteral("pp"),
                 {}, {}, {}, false, false);
-    if (ltwAutPenRes->topLevelItemCount() == 0)
+    // A list that could not be read is not told as one without internments.
+    if (e.gErrNro2 != 0)
+        desktop::msgBox(QStringLiteral("No se pudieron leer las Internaciones Abiertas:\n%1 - %2")
+                            .arg(e.gErrNro2)
+                            .arg(e.gErrTexto2),
+                        desktop::Buttons::OK, desktop::Icon::Critical);
+    else if (ltwAutPenRes->topLevelItemCount() == 0)
         desktop::msgBox(QStringLiteral("No existen Internaciones Abiertas"), desktop::Buttons::OK,
                         desktop::Icon::Information);
     vaciaInternacion();

@@ -1,96 +1,22 @@
 // The submission of a request driven through the real window, offscreen, on the demo database:
 // stored and printed for a plain insurer, sent on line for insurer 23 against a fake maker's
 // service, and what a failure or a second click while waiting leaves behind.
-#include "Ventana.h"
+#include "ConAutoriza.h"
 
-#include "binding/Lista.h"
-#include "platform/report/VistaPrevia.h"
 #include "support/Pdf.h"
-#include "support/PeerFalso.h"
-#include "ui/ListView.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QUrlQuery>
 
 namespace {
 
 using desktop::Buttons;
 using desktop::Icon;
-using testsupport::VentanaAmbulatoria;
+using testambulatorio::Practica;
 
 const QString kConfirma = QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???");
 const char* const kSolicitud = "/modulos/ws/cargasol_osceara.php";
 
-struct Practica {
-    const char* codigo;
-    const char* descripcion;
-    int estado;
-};
-
-class Autoriza : public ::testing::Test {
-protected:
-    Autoriza()
-    {
-        testsupport::apuntaServiciosA(peer, 5);
-        q::estado().gDirTemp = v.home.path() + u'/';
-        q::estado().gNamePuesto = QStringLiteral("PUESTO-7");
-        q::estado().gVersion = QStringLiteral("3.2.1");
-        w = v.abre();
-    }
-
-    // The insurer, a beneficiary and a physician of the demo database, as the operator enters them
-    // (insurer 23's beneficiary as its service would have accepted it).
-    void cabecera(int obraSocial, const QString& beneficiario)
-    {
-        VentanaAmbulatoria::elige(w, obraSocial);
-        w->txtCampos[3]->setText(beneficiario);
-        if (obraSocial != 23)
-            w->cmdBusBenef_Click();
-        w->txtCampos[0]->setText(QStringLiteral("6012345"));
-        w->lblDatos[0]->setText(QStringLiteral("GARCIA ALBERTO"));
-        w->txtCampos[1]->setText(QStringLiteral("1001"));
-        v.desk.clear();
-    }
-
-    // A line as the practice entry adds it: the entry's boxes copied into a new grid row.
-    void linea(const Practica& p, const QString& coseguro = QStringLiteral("0"))
-    {
-        w->txtCampos[4]->setText(QString::fromLatin1(p.codigo));
-        w->lblDatos[4]->setText(QString::fromLatin1(p.descripcion));
-        w->txtCampos[5]->setText(QStringLiteral("1"));
-        w->txtCampos[14]->setText(QString::number(p.estado));
-        w->txtCampos[39]->setText(QStringLiteral("OB") + QString::fromLatin1(p.codigo).remove(u'.'));
-        w->txtCampos[41]->setText(coseguro);
-        w->instalaObraSocial();
-        q::prdGrabaLTW(0);
-        w->txtCoseguro->setText(coseguro);
-    }
-
-    int lineas() const { return w->ltwAutorizacion->topLevelItemCount(); }
-    QString catalogo(int os) const { return QStringLiteral("bdOS%1").arg(os); }
-    int entero(int os, const QString& sql) { return v.base.valor(catalogo(os), sql).toInt(); }
-    int contador(int os)
-    {
-        return entero(os, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = %1")
-                              .arg(q::estado().OperadorSesion.gSucursal));
-    }
-    int versiones(int os) { return entero(os, QStringLiteral("SELECT count(*) FROM AutVersion")); }
-
-    q::report::VistaPrevia* vista() const
-    {
-        for (QWidget* t : QApplication::allWidgets())
-            if (auto* p = qobject_cast<q::report::VistaPrevia*>(t))
-                return p;
-        return nullptr;
-    }
-
-    VentanaAmbulatoria v;
-    testsupport::PeerFalso peer;
-    q::frmAutPrac* w = nullptr;
-};
+class Autoriza : public testambulatorio::ConAutoriza {};
 
 TEST_F(Autoriza, APlainInsurerStoresTheOrderStampsItAndPrintsWhatWasAuthorisedAtOnce)
 {
@@ -115,12 +41,8 @@ TEST_F(Autoriza, APlainInsurerStoresTheOrderStampsItAndPrintsWhatWasAuthorisedAt
         cabecera(40, QStringLiteral("20999888"));
         w->txtCampos[0]->setText(QStringLiteral("1001"));
         w->cmdBusMatEf_Click();
-        for (const Entrada& l : c.lineas) {
-            w->txtCampos[4]->setText(QString::fromLatin1(l.codigo));
-            w->cmdBusPractica_Click();
-            w->txtCampos[5]->setText(QString::fromLatin1(l.cantidad));
-            w->cmdControl[0]->click();
-        }
+        for (const Entrada& l : c.lineas)
+            entraLinea(l.codigo, l.cantidad);
         QStringList estados;
         for (int i = 0; i < lineas(); ++i)
             estados << w->ltwAutorizacion->topLevelItem(i)->text(23);

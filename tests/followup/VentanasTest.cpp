@@ -590,6 +590,37 @@ TEST_F(Seguimiento, ResolvedListReopensRejectedOrdersOneAfterAnotherAndAddsReque
     w.close();
 }
 
+TEST_F(Seguimiento, AnOnlyInsurerIsChosenAtTheOpeningAndOnlyThePendingListReadsAtOnce)
+{
+    base.ejecutar(QStringLiteral("bdSalud"), QStringLiteral("DELETE FROM TOSConec WHERE Codigo <> 40"));
+    prdCargaObrasSociales();
+    frmAutPendSinRes pendientes;
+    pendientes.show();
+    ASSERT_EQ(pendientes.CboOS->count(), 1);
+    EXPECT_EQ(pendientes.txtCampos[2]->text(), QStringLiteral("40"));
+    EXPECT_EQ(ordenes(pendientes.lista), (QStringList{"703", "703", "703", "713"}));
+    frmAutRea dia;
+    dia.show();
+    EXPECT_EQ(dia.txtCampos[2]->text(), QStringLiteral("40"));
+    EXPECT_EQ(dia.lista->topLevelItemCount(), 0);
+    frmAutPendRes resueltas;
+    resueltas.show();
+    EXPECT_EQ(resueltas.txtCampos[1]->text(), QStringLiteral("40"));
+    EXPECT_TRUE(resueltas.cmdControl[2]->isEnabled());
+    EXPECT_EQ(resueltas.lista->topLevelItemCount(), 0);
+    // An empty period box reads as the server's day (15/05/2024).
+    resueltas.txtCampos[8]->setText(QStringLiteral("01/05/2024"));
+    resueltas.txtCampos[9]->clear();
+    resueltas.cmdControl_Click(2);
+    EXPECT_EQ(ordenes(resueltas.lista), (QStringList{"705", "705", "706", "707", "708"}));
+    resueltas.txtCampos[8]->clear();
+    resueltas.txtCampos[9]->setText(QStringLiteral("15/05/2024"));
+    resueltas.cmdControl_Click(2);
+    EXPECT_EQ(desk.texts().back(), QStringLiteral("No existen Consumos Autorizados"));
+    for (QWidget* w : std::initializer_list<QWidget*>{&pendientes, &dia, &resueltas})
+        w->close();
+}
+
 TEST_F(Seguimiento, MainWindowMenusOpenEachListWithItsClassOnce)
 {
     registraVentanasSeguimiento();

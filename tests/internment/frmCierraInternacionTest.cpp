@@ -225,6 +225,15 @@ TEST_F(CierreInternacion, ClosingTheLastInternmentPrintsItsVoucherThenSaysNoneIs
     EXPECT_EQ(v.desk.texts(), QStringList{QStringLiteral("No existen Internaciones Abiertas")});
     EXPECT_EQ(ordenes(), QStringList());
 
+    // A list that cannot be read says so, not that there is none.
+    v.base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("ALTER TABLE Consumo RENAME TO ConsumoAparte;"));
+    v.desk.clear();
+    elige(40);
+    ASSERT_EQ(v.desk.texts().size(), 1);
+    EXPECT_TRUE(v.desk.texts()[0].startsWith(QStringLiteral("No se pudieron leer las Internaciones Abiertas:\n")))
+        << v.desk.texts()[0].toStdString();
+    v.base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("ALTER TABLE ConsumoAparte RENAME TO Consumo;"));
+
     elige(40);
     for (const char* orden : {"702", "704", "714"}) {
         v.desk.clear();
