@@ -221,6 +221,7 @@ frmAutPrac::frmAutPrac(QWidget* parent) : VentanaSolicitud(parent)
         lblDatos[static_cast<std::size_t>(i)] = l;
     }
     txtoperador = new QLineEdit(this);
+    txtoperador->setObjectName(QStringLiteral("txtoperador"));
     txtoperador->setVisible(false);
     fijaTag(txtoperador, QStringLiteral("consumo;.nro_operador"));
     txtCpoFecha = new QLineEdit(this);
