@@ -1,10 +1,10 @@
 // quorvalindo-capturas DIR: starts the program on the settings folder of QUORVALINDO_HOME, logs in as
 // QUORVALINDO_OPERADOR with QUORVALINDO_CLAVE and saves the README's pictures in DIR: the login
 // window (login.png), the main window (principal.png), the ambulatory window with three practice
-// lines of the demo patient (ambulatorio.png, and inside the main window programa.png), the order they make
-// once authorised, as printed (orden.png), the day's list that shows it (lista.png) and the internment window
-// (internacion.png). It stores that order in the demo it runs on: run it on a demo of its own.
-// Meant for the offscreen platform (QT_QPA_PLATFORM=offscreen).
+// lines of the demo patient (ambulatorio.png; programa.png shows it in the main window), the order
+// they make once authorised, as printed (orden.png), the day's list that shows it (lista.png) and
+// the internment window (internacion.png). It stores that order in the demo it runs on: run it on a
+// demo of its own. Meant for the offscreen platform (QT_QPA_PLATFORM=offscreen).
 #include "ambulatory/frmAutPrac.h"
 #include "app/Programa.h"
 #include "followup/frmAutRea.h"
@@ -44,6 +44,13 @@ template <class Ventana> Ventana* abierta(q::mmain00* principal)
     return qobject_cast<Ventana*>(principal->ventanasAbiertas().value(0));
 }
 
+// What a capture was told, on the standard error: a capture that shows an error says why.
+void informa(const desktop::ScriptedDesktop& respuestas)
+{
+    for (const QString& texto : respuestas.texts())
+        std::fprintf(stderr, "message: %s\n", qPrintable(texto));
+}
+
 bool guarda(QWidget* ventana, const QString& archivo)
 {
     QCoreApplication::processEvents();
@@ -76,6 +83,7 @@ bool capturaAmbulatorio(q::mmain00* principal, const QString& archivo)
         w->txtCampos[5]->setText(QString::fromLatin1(cantidad));
         w->cmdControl[0]->click();
     }
+    informa(respuestas);
     // The whole program at work, for the top of the README.
     QCoreApplication::processEvents();
     principal->grab().save(QFileInfo(archivo).dir().filePath(QStringLiteral("programa.png")));
@@ -97,8 +105,7 @@ bool capturaOrden(q::mmain00* principal, const QString& archivo)
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(d.what));
         return false;
     }
-    for (const QString& texto : respuestas.texts())
-        std::fprintf(stderr, "message: %s\n", qPrintable(texto));
+    informa(respuestas);
     q::report::VistaPrevia* vista = nullptr;
     esperaA([&vista] {
         for (QWidget* t : QApplication::topLevelWidgets())
@@ -126,6 +133,7 @@ bool capturaLista(q::mmain00* principal, const QString& archivo)
     w->CboOS->setCurrentIndex(w->CboOS->findData(kObraSocialDemo));
     w->CboOS_Click();
     w->cmdControl_Click(2); // "&Buscar"
+    informa(respuestas);
     return guarda(w, archivo);
 }
 
@@ -142,6 +150,7 @@ bool capturaInternacion(q::mmain00* principal, const QString& archivo)
     w->CboOS_Click();
     w->txtCampos[3]->setText(QStringLiteral("20123456"));
     w->cmdBusBenef_Click();
+    informa(respuestas);
     return guarda(w, archivo);
 }
 
