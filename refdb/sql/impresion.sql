@@ -4,7 +4,8 @@
 -- line; dates come as day-first text; the printed number is the order number in ten digits (an
 -- even count, as interleaved 2 of 5 needs). Lines taken at an urgency (TipoConsumo 1) carry the
 -- mark the urgency note refers to. Look-ups by codes that are not unique read one value each, so a
--- repeated code never repeats a line.
+-- repeated code never repeats a line. A line's co-payment is what the order charges for it (the
+-- window's total over its quantity and group), not the per-unit amount to collect.
 CREATE VIEW qryPractica AS
 SELECT CAST(C.Nro_Orden AS int) AS Nro_Orden, CAST(C.Cod_Sucursal AS smallint) AS Cod_Sucursal,
        CAST((SELECT MIN(I.Descripcion) FROM MInstituciones I WHERE I.MInstituciones_ID = C.MInstituciones_ID) AS varchar(60)) AS Institucion,
@@ -19,7 +20,7 @@ SELECT CAST(C.Nro_Orden AS int) AS Nro_Orden, CAST(C.Cod_Sucursal AS smallint) A
        CAST(CASE WHEN C.TipoConsumo = 1 THEN '##' ELSE '' END AS varchar(2)) AS Marca,
        CAST(C.Cod_Practica AS varchar(10)) AS Cod_Practica,
        CAST((SELECT MIN(N.Descripcion) FROM TNomenc N WHERE N.Cod_Practi = C.Cod_Practica) AS varchar(80)) AS Descripcion,
-       CAST(C.Cantidad AS smallint) AS Cantidad, CAST(C.CoseguroACobrar AS money) AS Coseguro,
+       CAST(C.Cantidad AS smallint) AS Cantidad, CAST(C.Coseguro AS money) AS Coseguro,
        CAST(CASE WHEN C.TipoConsumo = 1 THEN 'Urgencia' ELSE 'Normal' END AS varchar(10)) AS TipoConsumo,
        CAST(C.Diagno AS varchar(50)) AS Diagno1
 FROM Consumo C

@@ -74,7 +74,7 @@ frmAutPrac::Paso& frmAutPrac::autoriza()
     return p;
 }
 
-frmAutPrac::~frmAutPrac() { prdCierraObraSocial(obraSocial_); }
+frmAutPrac::~frmAutPrac() = default;
 
 int frmAutPrac::parametro(const QString& clave) const
 {
@@ -117,39 +117,15 @@ void frmAutPrac::conectaCampos()
         b->setFocusPolicy(Qt::NoFocus);
 }
 
-void frmAutPrac::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!cargada_) {
-        cargada_ = true;
-        Form_Load();
-    }
-}
-
-void frmAutPrac::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    cargada_ = false;
-    QWidget::closeEvent(event);
-}
-
 void frmAutPrac::Form_Load()
 {
     Estado& e = estado();
     paso([&] {
         e.gFormActual = this;
-        if (!entrada_)
-            entrada_ = new clsTextBox(this);
-        entrada_->setFechaMin(e.gFechaServidor.addYears(-30));
-        entrada_->setFechaMax(e.gFechaServidor.addYears(1));
-        entrada_->setPAllowColorChange(true);
-        entrada_->setPBackColor_GotFocus(0x80000000u + 14); // highlight text
-        entrada_->setPForeColor_GotFocus(0x00800000u);      // RGB(0, 0, 128)
-        entrada_->setPBackColor_Normal(0x00CAF2EDu);        // RGB(237, 242, 202)
-        entrada_->setPForeColor_Normal(0);
+        clsTextBox& entrada = preparaEntrada(e.gFechaServidor.addYears(-30), e.gFechaServidor.addYears(1));
         for (QLineEdit* t : txtCampos)
             if (t->isVisibleTo(this) && !t->isReadOnly())
-                entrada_->adjuntar(t, clsTextBox::Foco);
+                entrada.adjuntar(t, clsTextBox::Foco);
     });
     paso([&] {
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
@@ -164,13 +140,8 @@ void frmAutPrac::Form_Load()
         e.gConexion = e.gConexionOS;
     });
     paso([&] {
-        e.gComboActual = CboOS;
         politica_ = politica::frmAutPrac(NoConvSN == QLatin1String("S"));
-        CboOS->clear();
-        for (const auto& [codigo, texto] : fncItemsObraSocial(politica_))
-            CboOS->addItem(texto, codigo);
-        CboOS->model()->sort(0);
-        CboOS->setCurrentIndex(-1);
+        llenaObrasSociales(CboOS, politica_);
     });
     paso([&] {
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
@@ -240,14 +211,7 @@ void frmAutPrac::Timer_Timer()
 
 void frmAutPrac::Form_Unload()
 {
-    marcoAdjuntos->vacia();
-    // Only this window's own connection is closed and released; another window's stays.
-    Estado& e = estado();
-    if (obraSocial_.cnnOS && e.gCnnOS == obraSocial_.cnnOS) {
-        e.gCnnTrans.reset();
-        e.gCnnOS.reset();
-    }
-    prdCierraObraSocial(obraSocial_);
+    sueltaObraSocial(marcoAdjuntos);
 }
 
 void frmAutPrac::txtCampos_Change(int index)
@@ -340,43 +304,14 @@ bool frmAutPrac::txtCampos_Validate(int index)
 
 bool frmAutPrac::eventFilter(QObject* objeto, QEvent* evento)
 {
-    const auto tipo = evento->type();
-    if (tipo == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
-        if (it != txtCampos.end() && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-            txtCampos_KeyPress(static_cast<int>(it - txtCampos.begin()));
-            return true;
-        }
-        // Up and Down move through the fields; the field still receives the key.
-        if (objeto != this && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) && isAncestorOf(qobject_cast<QWidget*>(objeto)))
-            focusNextPrevChild(tecla == Qt::Key_Down);
-    } else if (tipo == QEvent::FocusOut && !validando_) {
-        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
-        if (it != txtCampos.end()) {
-            // The close and clear buttons do not validate the field being left.
-            QWidget* destino = QApplication::focusWidget();
-            if (std::find(cmdSalir.begin(), cmdSalir.end(), destino) == cmdSalir.end() &&
-                static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
-                static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
-                validando_ = true;
-                const bool valido = txtCampos_Validate(static_cast<int>(it - txtCampos.begin()));
-                validando_ = false;
-                if (!valido)
-                    QTimer::singleShot(0, *it, [campo = *it] { campo->setFocus(); });
-            }
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
+    // The close and clear buttons do not validate the field being left.
+    return filtraCampos(objeto, evento, txtCampos, cmdSalir) || QWidget::eventFilter(objeto, evento);
 }
 
 void frmAutPrac::cmdSalir_Click(int index)
 {
     if (index == 0) {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
+        cierra();
         return;
     }
     instalaObraSocial();

@@ -6,6 +6,7 @@
 // The member functions are defined by concern in frmAutPrac*.cpp.
 #include "ambulatory/BusquedaPractica.h"
 #include "ambulatory/CargaPractica.h"
+#include "ambulatory/VentanaSolicitud.h"
 #include "rules/Contexto.h"
 #include "startup/ObraSocial.h"
 
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <exception>
 #include <functional>
 #include <vector>
 
@@ -29,9 +29,8 @@ namespace q {
 
 class ListView;
 class MarcoAdjuntos;
-class clsTextBox;
 
-class frmAutPrac : public QWidget {
+class frmAutPrac : public VentanaSolicitud {
     Q_OBJECT
     Q_PROPERTY(QString NoConvSN MEMBER NoConvSN)
     Q_PROPERTY(bool ModificaSn MEMBER ModificaSn)
@@ -56,15 +55,11 @@ public:
     static Paso& cargaOrden();
     static Paso& autoriza();
 
-    // The insurer the window chose (re-installed at the start of each handler).
-    const ObraSocialActual& obraSocial() const { return obraSocial_; }
     // A setting of the chosen insurer's TParamEspecial as a number (a missing key reads 0).
     int parametro(const QString& clave) const;
     bool ListaPropiaSN() const { return listaPropia_; }
-    QString FechaServidorTxt() const { return fechaServidorTxt_; }
     // The submission reads the server date again and keeps it here.
     void setFechaServidorTxt(const QString& texto) { fechaServidorTxt_ = texto; }
-    int NroImagen() const { return obraSocial_.NroImagen; }
     // The beneficiary's waiting-period state the eligibility checks leave for the practice rules.
     bool EnCarenciaSN = false;
     int MaxDiasCarencia = 0;
@@ -103,9 +98,9 @@ public:
     QTimer* Timer;
 
 public slots:
-    void Form_Load();
+    void Form_Load() override;
     void Timer_Timer();
-    void Form_Unload();
+    void Form_Unload() override;
     void CboOS_Click();
     void cmdBusMatEf_Click();
     void cmdBusMatPre_Click();
@@ -118,9 +113,9 @@ public slots:
     void cmdAutoriza_Click();
     void cmdSalir_Click(int index);
     void txtCampos_Change(int index);
-    void txtCampos_KeyPress(int index);
+    void txtCampos_KeyPress(int index) override;
     // false keeps the focus in the field.
-    bool txtCampos_Validate(int index);
+    bool txtCampos_Validate(int index) override;
 
 public:
     // The per-order maximum, asked by the submission: 0, or 9 when the order exceeds the insurer's
@@ -137,21 +132,9 @@ public:
     void instalaObraSocial();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // Runs one statement of a handler that skips a failing statement and goes on (vb::Error is a
-    // std::exception; desktop::Terminated is not, and ends the program as it should).
-    template <class F> static void paso(F&& f)
-    {
-        try {
-            f();
-        } catch (const std::exception&) {
-        }
-    }
-
     // Construction, by concern.
     void creaCabecera();
     void creaEntradaPractica();
@@ -177,13 +160,8 @@ private:
     void prdControlMaximos();
     void prdMuestraCtrlMax();
 
-    ObraSocialActual obraSocial_;
     PoliticaObraSocial politica_;
     bool listaPropia_ = false;
-    QString fechaServidorTxt_;
-    bool cargada_ = false;
-    bool validando_ = false;
-    clsTextBox* entrada_ = nullptr;
     reglas::ContextoPractica reglas_;
     int limiteEdad_ = 0;
     CtrlMaxRespuesta CtrlMaxRespuesta_;

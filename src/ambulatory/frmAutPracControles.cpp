@@ -3,6 +3,7 @@
 #include "ambulatory/frmAutPrac.h"
 
 #include "binding/Controles.h"
+#include "orders/Aspecto.h"
 #include "platform/desktop/Colour.h"
 #include "remote/MarcoAdjuntos.h"
 #include "ui/ListView.h"
@@ -19,8 +20,6 @@
 namespace q {
 
 namespace {
-
-QRect twips(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 
 constexpr int kCampos = 44;
 
@@ -43,16 +42,6 @@ const char* const kTagsEtiquetas[35] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "busdiagnostico;.Diagnostico"};
 
-QLabel* titulo(QWidget* padre, const QString& texto, QRect r)
-{
-    auto* l = new QLabel(texto, padre);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setGeometry(r);
-    return l;
-}
-
 QLabel* dato(QWidget* padre, QRect r)
 {
     auto* l = new QLabel(padre);
@@ -60,16 +49,6 @@ QLabel* dato(QWidget* padre, QRect r)
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     return l;
-}
-
-QPushButton* lupa(QWidget* padre, const QString& tooltip, QRect r)
-{
-    auto* b = new QPushButton(padre);
-    b->setGeometry(r);
-    b->setToolTip(tooltip);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 // A shown entry field at `r`.
@@ -208,7 +187,7 @@ void frmAutPrac::creaTotales()
     cmdSalir = {sale, cancela};
 }
 
-frmAutPrac::frmAutPrac(QWidget* parent) : QWidget(parent)
+frmAutPrac::frmAutPrac(QWidget* parent) : VentanaSolicitud(parent)
 {
     setWindowTitle(QStringLiteral("Ambulatorias"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -242,6 +221,7 @@ frmAutPrac::frmAutPrac(QWidget* parent) : QWidget(parent)
         lblDatos[static_cast<std::size_t>(i)] = l;
     }
     txtoperador = new QLineEdit(this);
+    txtoperador->setObjectName(QStringLiteral("txtoperador"));
     txtoperador->setVisible(false);
     fijaTag(txtoperador, QStringLiteral("consumo;.nro_operador"));
     txtCpoFecha = new QLineEdit(this);

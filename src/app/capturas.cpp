@@ -1,13 +1,17 @@
-// quorvalindo-capturas DIR: starts the program on the settings folder of QUORVALINDO_HOME, saves the
-// login window as DIR/login.png, logs in as QUORVALINDO_OPERADOR with QUORVALINDO_CLAVE, saves the
-// main window as DIR/principal.png and the ambulatory window with three practice lines of the demo
-// patient as DIR/ambulatorio.png. Meant for the offscreen platform (QT_QPA_PLATFORM=offscreen).
-#include "ambulatory/Ventanas.h"
+// quorvalindo-capturas DIR: starts the program on the settings folder of QUORVALINDO_HOME, logs in as
+// QUORVALINDO_OPERADOR with QUORVALINDO_CLAVE and saves the README's pictures in DIR: the login
+// window (login.png), the main window (principal.png), the ambulatory window with three practice
+// lines of the demo patient (ambulatorio.png; programa.png shows it in the main window), the order
+// they make once authorised, as printed (orden.png), the day's list that shows it (lista.png) and
+// the internment window (internacion.png). It stores that order in the demo it runs on: run it on a
+// demo of its own. Meant for the offscreen platform (QT_QPA_PLATFORM=offscreen).
 #include "ambulatory/frmAutPrac.h"
+#include "app/Programa.h"
+#include "followup/frmAutRea.h"
+#include "internment/frmAutInt.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/ScriptedDesktop.h"
-#include "refdb/RefDb.h"
-#include "startup/Datos.h"
+#include "platform/report/VistaPrevia.h"
 #include "startup/Main.h"
 #include "startup/frmLogin.h"
 #include "startup/mmain00.h"
@@ -16,12 +20,44 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
+
+constexpr int kObraSocialDemo = 40; // the plain demo insurer, OSLOCAL
+
+void esperaA(const std::function<bool()>& listo, int ms = 2000)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!listo() && reloj.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+template <class Ventana> Ventana* abierta(q::mmain00* principal)
+{
+    return qobject_cast<Ventana*>(principal->ventanasAbiertas().value(0));
+}
+
+// What a capture was told, on the standard error: a capture that shows an error says why.
+void informa(const desktop::ScriptedDesktop& respuestas)
+{
+    for (const QString& texto : respuestas.texts())
+        std::fprintf(stderr, "message: %s\n", qPrintable(texto));
+}
+
+bool guarda(QWidget* ventana, const QString& archivo)
+{
+    QCoreApplication::processEvents();
+    // The frame of a work window shows its caption as the operator sees it.
+    QWidget* marco = !ventana->isWindow() && ventana->parentWidget() ? ventana->parentWidget() : ventana;
+    return marco->grab().save(archivo);
+}
 
 // The ambulatory window as an operator fills it: the plain demo insurer, its rules' demo patient,
 // both physicians and three lines. Message boxes are answered OK so that nothing waits.
@@ -29,28 +65,93 @@ bool capturaAmbulatorio(q::mmain00* principal, const QString& archivo)
 {
     const desktop::ScriptedDesktop respuestas;
     principal->mnuAutoriza_Click(0);
-    auto* w = qobject_cast<q::frmAutPrac*>(principal->ventanasAbiertas().value(0));
+    auto* w = abierta<q::frmAutPrac>(principal);
     if (!w)
         return false;
-    QElapsedTimer reloj;
-    reloj.start();
-    while (w->Timer->isActive() && reloj.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    w->CboOS->setCurrentIndex(w->CboOS->findData(40));
+    esperaA([w] { return !w->Timer->isActive(); });
+    w->CboOS->setCurrentIndex(w->CboOS->findData(kObraSocialDemo));
     w->CboOS_Click();
     w->txtCampos[3]->setText(QStringLiteral("20999888"));
     w->cmdBusBenef_Click();
     w->txtCampos[0]->setText(QStringLiteral("1001"));
     w->txtCampos[1]->setText(QStringLiteral("1002"));
     w->cmdBusMatEf_Click();
-    for (const auto& [codigo, cantidad] : {std::pair{"66.01.01", "1"}, {"42.01.02", "2"}, {"42.01.01", "1"}}) {
+    for (const auto& [codigo, cantidad] :
+         {std::pair{"42.01.01", "1"}, {"42.01.02", "2"}, {"66.01.01", "1"}}) {
         w->txtCampos[4]->setText(QString::fromLatin1(codigo));
         w->cmdBusPractica_Click();
         w->txtCampos[5]->setText(QString::fromLatin1(cantidad));
         w->cmdControl[0]->click();
     }
+    informa(respuestas);
+    // The whole program at work, for the top of the README.
     QCoreApplication::processEvents();
-    return w->parentWidget()->grab().save(archivo);
+    principal->grab().save(QFileInfo(archivo).dir().filePath(QStringLiteral("programa.png")));
+    return guarda(w, archivo);
+}
+
+// "&Autoriza" on the request of the ambulatory window, confirmed: the order is stored and, being
+// authorised at once, shown as printed.
+bool capturaOrden(q::mmain00* principal, const QString& archivo)
+{
+    desktop::ScriptedDesktop respuestas;
+    respuestas.answer(desktop::vbYes); // "CONFIRMA PEDIDO DE AUTORIZACION???"
+    auto* w = abierta<q::frmAutPrac>(principal);
+    if (!w)
+        return false;
+    try {
+        w->cmdAutoriza->click();
+    } catch (const desktop::UnscriptedDialog& d) {
+        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(d.what));
+        return false;
+    }
+    informa(respuestas);
+    q::report::VistaPrevia* vista = nullptr;
+    esperaA([&vista] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<q::report::VistaPrevia*>(t); v && v->isVisible())
+                vista = v;
+        return vista != nullptr;
+    });
+    if (!vista)
+        return false;
+    vista->resize(900, 1000);
+    const bool ok = guarda(vista, archivo);
+    vista->close();
+    return ok;
+}
+
+// The orders authorised today for the demo insurer: the one just stored among them.
+bool capturaLista(q::mmain00* principal, const QString& archivo)
+{
+    const desktop::ScriptedDesktop respuestas;
+    principal->mnuAutoriza_Click(5); // opening "Informes Ambulatorio"
+    principal->mnuConsultas_Click(0);
+    auto* w = abierta<q::frmAutRea>(principal);
+    if (!w)
+        return false;
+    w->CboOS->setCurrentIndex(w->CboOS->findData(kObraSocialDemo));
+    w->CboOS_Click();
+    w->cmdControl_Click(2); // "&Buscar"
+    informa(respuestas);
+    return guarda(w, archivo);
+}
+
+// The internment request with the demo insurer and a beneficiary found.
+bool capturaInternacion(q::mmain00* principal, const QString& archivo)
+{
+    const desktop::ScriptedDesktop respuestas;
+    principal->mnuAutoriza_Click(1);
+    auto* w = abierta<q::frmAutInt>(principal);
+    if (!w)
+        return false;
+    esperaA([] { return false; }, 100); // its deferred set-up
+    w->CboOS->setCurrentIndex(w->CboOS->findData(kObraSocialDemo));
+    w->CboOS_Click();
+    w->txtCampos[3]->setText(QStringLiteral("20123456"));
+    w->cmdBusBenef_Click();
+    informa(respuestas);
+    return guarda(w, archivo);
 }
 
 } // namespace
@@ -60,12 +161,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;
-    refdb::registrarProcedimientos();
-    q::registraVentanasAmbulatorio();
-    // The connections kept open close before the application goes.
-    const struct Cierre {
-        ~Cierre() { q::prdCierraConexiones(); }
-    } cierre;
+    q::preparaPrograma();
+    const q::CierreConexiones cierre;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: quorvalindo-capturas DIR\n");
@@ -101,15 +198,31 @@ int main(int argc, char* argv[])
         return 1;
     principal->showNormal();
     principal->resize(1024, 640);
+    int fallas = 0;
     QTimer::singleShot(200, [&] {
         principal->grab().save(destino.filePath(QStringLiteral("principal.png")));
         principal->resize(1024, 768);
-        if (!capturaAmbulatorio(principal, destino.filePath(QStringLiteral("ambulatorio.png"))))
-            std::fprintf(stderr, "the ambulatory window could not be captured\n");
+        using Captura = bool (*)(q::mmain00*, const QString&);
+        const std::pair<const char*, Captura> capturas[] = {{"ambulatorio.png", capturaAmbulatorio},
+                                                            {"orden.png", capturaOrden},
+                                                            {"lista.png", capturaLista},
+                                                            {"internacion.png", capturaInternacion}};
+        for (const auto& [archivo, captura] : capturas) {
+            if (!captura(principal, destino.filePath(QString::fromLatin1(archivo)))) {
+                std::fprintf(stderr, "%s could not be captured\n", archivo);
+                ++fallas;
+            }
+        }
+        try {
+            const desktop::ScriptedDesktop respuestas;
+            principal->prdCierraForms();
+        } catch (const desktop::UnscriptedDialog& d) {
+            std::fprintf(stderr, "unexpected question on closing: %s\n", qPrintable(d.what));
+        }
         principal->setAttribute(Qt::WA_DeleteOnClose, false);
         QApplication::exit(0);
     });
     const int r = QApplication::exec();
     std::printf("Screenshots in %s\n", qPrintable(destino.absolutePath()));
-    return r;
+    return r != 0 ? r : (fallas != 0 ? 1 : 0);
 }

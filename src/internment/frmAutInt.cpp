@@ -28,21 +28,11 @@ namespace q {
 
 namespace {
 
-// Runs one step of a handler that skips a failing statement and goes on.
-template <class F> void paso(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error&) {
-    } catch (const std::exception&) {
-    }
-}
-
 QString textoFecha(const QDateTime& d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); }
 
 } // namespace
 
-frmAutInt::frmAutInt(QWidget* parent) : QWidget(parent)
+frmAutInt::frmAutInt(QWidget* parent) : VentanaSolicitud(parent)
 {
     setWindowTitle(QStringLiteral("Internación"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -56,7 +46,7 @@ frmAutInt::frmAutInt(QWidget* parent) : QWidget(parent)
     fijaAlto(kAltoCorto);
 }
 
-frmAutInt::~frmAutInt() { prdCierraObraSocial(obraSocial_); }
+frmAutInt::~frmAutInt() = default;
 
 void frmAutInt::instalaObraSocial()
 {
@@ -100,41 +90,17 @@ void frmAutInt::conectaCampos()
     connect(cmdSalir[0], &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
 }
 
-void frmAutInt::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!cargada_) {
-        cargada_ = true;
-        Form_Load();
-    }
-}
-
-void frmAutInt::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    cargada_ = false;
-    QWidget::closeEvent(event);
-}
-
 void frmAutInt::Form_Load()
 {
     Estado& e = estado();
     paso([&] {
         e.gFormActual = this;
         e.gConexion = e.gConexionOS;
-        if (!entrada_)
-            entrada_ = new clsTextBox(this);
-        entrada_->setFechaMin(e.gFechaServidor.addDays(-30));
         fechaMax_ = e.gFechaServidor;
-        entrada_->setFechaMax(fechaMax_);
-        entrada_->setPAllowColorChange(true);
-        entrada_->setPBackColor_GotFocus(0x80000000u + 14); // highlight text
-        entrada_->setPForeColor_GotFocus(0x00800000u);
-        entrada_->setPBackColor_Normal(0x00CAF2EDu);
-        entrada_->setPForeColor_Normal(0);
+        clsTextBox& entrada = preparaEntrada(e.gFechaServidor.addDays(-30), fechaMax_);
         for (QLineEdit* t : txtCampos)
             if (t && t->isVisibleTo(this) && t->isEnabled())
-                entrada_->adjuntar(t, t == txtCampos[8] ? clsTextBox::Foco | clsTextBox::Fecha : clsTextBox::Foco);
+                entrada.adjuntar(t, t == txtCampos[8] ? clsTextBox::Foco | clsTextBox::Fecha : clsTextBox::Foco);
     });
     paso([&] {
         // The pending attachments belong to no request yet.
@@ -142,12 +108,7 @@ void frmAutInt::Form_Load()
         marcoAdjuntos->carga();
     });
     paso([&] {
-        e.gComboActual = CboOS;
-        CboOS->clear();
-        for (const auto& [codigo, texto] : fncItemsObraSocial(politica::frmAutInt()))
-            CboOS->addItem(texto, codigo);
-        CboOS->model()->sort(0);
-        CboOS->setCurrentIndex(-1);
+        llenaObrasSociales(CboOS, politica::frmAutInt());
     });
     paso([&] {
         e.gFormActual = this;
@@ -188,13 +149,7 @@ void frmAutInt::valoresNuevos()
 
 void frmAutInt::Form_Unload()
 {
-    marcoAdjuntos->vacia();
-    Estado& e = estado();
-    if (obraSocial_.cnnOS && e.gCnnOS == obraSocial_.cnnOS) {
-        e.gCnnTrans.reset();
-        e.gCnnOS.reset();
-    }
-    prdCierraObraSocial(obraSocial_);
+    sueltaObraSocial(marcoAdjuntos);
 }
 
 void frmAutInt::OptUrg_Click(int index)
@@ -299,43 +254,15 @@ bool frmAutInt::txtCampos_Validate(int index)
 
 bool frmAutInt::eventFilter(QObject* objeto, QEvent* evento)
 {
-    const auto tipo = evento->type();
-    if (tipo == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
-        if (it != txtCampos.end() && *it && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-            txtCampos_KeyPress(static_cast<int>(it - txtCampos.begin()));
-            return true;
-        }
-        // Up and Down move through the controls; the control still receives the key.
-        if (objeto != this && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) &&
-            isAncestorOf(qobject_cast<QWidget*>(objeto)))
-            focusNextPrevChild(tecla == Qt::Key_Down);
-    } else if (tipo == QEvent::FocusOut && !validando_) {
-        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
-        const int index = it == txtCampos.end() ? -1 : static_cast<int>(it - txtCampos.begin());
-        // Box 8 is checked by the input helper; the exit button does not validate.
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if ((index == 0 || index == 1 || index == 4) && QApplication::focusWidget() != cmdSalir[0] &&
-            razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
-            validando_ = true;
-            const bool valido = txtCampos_Validate(index);
-            validando_ = false;
-            if (!valido)
-                QTimer::singleShot(0, *it, [caja = *it] { caja->setFocus(); });
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
+    // Only boxes 0, 1 and 4 have checks (box 8 is checked by the input helper); the exit button does
+    // not validate.
+    return filtraCampos(objeto, evento, txtCampos, cmdSalir) || QWidget::eventFilter(objeto, evento);
 }
 
 void frmAutInt::cmdSalir_Click(int index)
 {
-    if (index != 0)
-        return;
-    if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-        sub->close();
-    else
-        close();
+    if (index == 0)
+        cierra();
 }
 
 void frmAutInt::prdMuestraAlerta()

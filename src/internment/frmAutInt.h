@@ -3,7 +3,7 @@
 // one insurer, stored pending audit (or sent on line for insurer 23). The window is a thin
 // composition: its controls are built in frmAutIntControles.cpp, the insurer choice and look-ups in
 // frmAutIntCabecera.cpp; each handler reads the boxes, calls the widget-free logic and writes back.
-#include "startup/ObraSocial.h"
+#include "ambulatory/VentanaSolicitud.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,10 +20,9 @@ class QRadioButton;
 namespace q {
 
 class MarcoAdjuntos;
-class clsTextBox;
 struct ResultadoBenef;
 
-class frmAutInt : public QWidget {
+class frmAutInt : public VentanaSolicitud {
     Q_OBJECT
     Q_PROPERTY(bool ModificaSn MEMBER ModificaSn)
     Q_PROPERTY(int NroOrden MEMBER NroOrden)
@@ -39,9 +38,6 @@ public:
     static constexpr int kAltoCorto = 5670;
     static constexpr int kAltoAdjuntos = 7020;
 
-    const ObraSocialActual& obraSocial() const { return obraSocial_; }
-    QString FechaServidorTxt() const { return fechaServidorTxt_; }
-    int NroImagen() const { return obraSocial_.NroImagen; }
     // The beneficiary's alert text and insurer 20's coverage text the look-up leaves.
     QString TextoAlerta;
     QString MensajeCobertura;
@@ -79,8 +75,8 @@ public:
     int altoTwips() const { return altoTwips_; }
 
 public slots:
-    void Form_Load();
-    void Form_Unload();
+    void Form_Load() override;
+    void Form_Unload() override;
     void CboOS_Click();
     void OptUrg_Click(int index);
     void cmdBusBenef_Click();
@@ -95,9 +91,9 @@ public slots:
     void cmdAutoriza_Click();
     void cmdSalir_Click(int index);
     void txtCampos_Change(int index);
-    void txtCampos_KeyPress(int index);
+    void txtCampos_KeyPress(int index) override;
     // false keeps the focus in the box.
-    bool txtCampos_Validate(int index);
+    bool txtCampos_Validate(int index) override;
 
 public:
     // Puts the window's insurer back into the program-wide variables (first step of each handler).
@@ -110,8 +106,6 @@ public:
     void valoresNuevos();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -128,14 +122,9 @@ private:
     bool enviaEnLinea(const QDateTime& fechaInicio);
     bool grabaInternacion();
 
-    ObraSocialActual obraSocial_;
-    QString fechaServidorTxt_;
-    bool cargada_ = false;
-    bool validando_ = false;
     bool enviando_ = false;
     int altoTwips_ = kAltoCorto;
     QDateTime fechaMax_;
-    clsTextBox* entrada_ = nullptr;
 };
 
 } // namespace q

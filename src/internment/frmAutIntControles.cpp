@@ -3,6 +3,7 @@
 #include "internment/frmAutInt.h"
 
 #include "binding/Controles.h"
+#include "orders/Aspecto.h"
 #include "remote/MarcoAdjuntos.h"
 
 #include <QComboBox>
@@ -16,8 +17,6 @@
 namespace q {
 
 namespace {
-
-QRect twips(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 
 constexpr int kCampos = 42;
 
@@ -76,25 +75,6 @@ const Caja kCajas[kCampos] = {
 // Tags of lblDatos by index.
 const char* const kTagsEtiquetas[13] = {"RRIntDet;.ApeProf", "", "", "", "", "", "", "", "", "con;.Credencial",
                                         "con;.Medico", "", "con;Discapacidad"};
-
-QLabel* titulo(QWidget* padre, const QString& texto, QRect r)
-{
-    auto* l = new QLabel(texto, padre);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setGeometry(r);
-    return l;
-}
-
-QPushButton* lupa(QWidget* padre, QRect r)
-{
-    auto* b = new QPushButton(padre);
-    b->setGeometry(r);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 } // namespace
 
@@ -170,7 +150,7 @@ void frmAutInt::creaControles()
     };
     muestra(3, QStringLiteral("Beneficiario"), twips(120, 1050, 1100, 255), twips(1260, 1000, 1500, 315),
             twips(3120, 1000, 4500, 315), 3);
-    cmdBusBenef = lupa(this, twips(2790, 1015, 300, 285));
+    cmdBusBenef = lupa(this, {}, twips(2790, 1015, 300, 285));
     titulo(this, QStringLiteral("Edad"), twips(7700, 1050, 500, 255));
     txtCampos[24]->setGeometry(twips(8220, 1000, 600, 315));
     txtCampos[24]->setVisible(true);
@@ -183,7 +163,7 @@ void frmAutInt::creaControles()
 
     muestra(7, QStringLiteral("Plan"), twips(120, 1440, 1100, 255), twips(1260, 1390, 1000, 315),
             twips(2610, 1390, 2400, 315), 7);
-    cmdBusPlan = lupa(this, twips(2280, 1405, 300, 285));
+    cmdBusPlan = lupa(this, {}, twips(2280, 1405, 300, 285));
     titulo(this, QStringLiteral("Médico Flia"), twips(5100, 1440, 1100, 255));
     lblDatos[10]->setGeometry(twips(6240, 1390, 2600, 315));
     lblDatos[12]->setGeometry(twips(8880, 1390, 1140, 315));
@@ -208,23 +188,23 @@ void frmAutInt::creaControles()
     // Physicians, practice, type, diagnoses, place and observations.
     muestra(0, QStringLiteral("Med.Solic."), twips(120, 2580, 1100, 255), twips(1260, 2530, 1000, 315),
             twips(2610, 2530, 2400, 315), 0);
-    cmdBusMatEf = lupa(this, twips(2280, 2545, 300, 285));
+    cmdBusMatEf = lupa(this, {}, twips(2280, 2545, 300, 285));
     muestra(1, QStringLiteral("Med. Recep."), twips(5100, 2580, 1100, 255), twips(6240, 2530, 1000, 315),
             twips(7590, 2530, 2430, 315), 1);
-    cmdBusMatPre = lupa(this, twips(7260, 2545, 300, 285));
+    cmdBusMatPre = lupa(this, {}, twips(7260, 2545, 300, 285));
     muestra(4, QStringLiteral("Práctica"), twips(120, 2960, 1100, 255), twips(1260, 2910, 1000, 315),
             twips(2610, 2910, 2400, 315), 4);
-    cmdBusPractica = lupa(this, twips(2280, 2925, 300, 285));
+    cmdBusPractica = lupa(this, {}, twips(2280, 2925, 300, 285));
     muestra(10, QStringLiteral("Tipo Int."), twips(5100, 2960, 1100, 255), twips(6240, 2910, 1000, 315),
             twips(7590, 2910, 2430, 315), 5);
-    cmdBusTipoInt = lupa(this, twips(7260, 2925, 300, 285));
+    cmdBusTipoInt = lupa(this, {}, twips(7260, 2925, 300, 285));
     muestra(11, QStringLiteral("Diag. Clinico"), twips(120, 3340, 1100, 255), twips(1260, 3290, 1000, 315),
             twips(2610, 3290, 2400, 315), 6);
-    cmdBusDiag = lupa(this, twips(2280, 3305, 300, 285));
+    cmdBusDiag = lupa(this, {}, twips(2280, 3305, 300, 285));
     muestra(5, QStringLiteral("Diagnóstico"), twips(5100, 3340, 1100, 255), twips(6240, 3290, 3780, 315), {}, -1);
     muestra(12, QStringLiteral("Internado en"), twips(120, 3720, 1100, 255), twips(1260, 3670, 1000, 315),
             twips(2610, 3670, 2400, 315), 8);
-    cmdBusPiso = lupa(this, twips(2280, 3685, 300, 285));
+    cmdBusPiso = lupa(this, {}, twips(2280, 3685, 300, 285));
     muestra(13, QStringLiteral("Observaciones"), twips(120, 4100, 1100, 255), twips(1260, 4050, 8760, 600), {},
             -1);
 

@@ -279,7 +279,8 @@ bool frmAutInt::enviaEnLinea(const QDateTime& fechaInicio)
                             txtCampos[3]->text(), {{txtCampos[39]->text(), lblDatos[4]->text(), QStringLiteral("1")}}};
     CuerpoSolicitud = cuerpoSolicitudOnLine(s);
     const RespuestaOnLine r =
-        fncEnviaSolicitudOnLine(s, QStringLiteral("norq.OL_JSSolIntOscera"), {json, txtCampos[39]->text()});
+        fncEnviaSolicitudOnLine(s, QStringLiteral("norq.OL_JSSolIntOscera"), {json, txtCampos[39]->text()},
+                                [this] { instalaObraSocial(); });
     frmEsperando::cerrar();
     const QString sinWS = QStringLiteral("Error al conectar al Web Service");
     switch (r.desenlace) {

@@ -1,7 +1,7 @@
 #include "startup/mmain00.h"
 
-#include "startup/Aplicacion.h"
 #include "platform/vb/Error.h"
+#include "startup/Aplicacion.h"
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
@@ -205,15 +205,20 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
                 QStringLiteral("&Genera Archivo de  Ambulatorias"), [this] { mnuHerra_Click(1); });
     genera->setVisible(false);
     genera->setEnabled(false);
+    // Its only entry is hidden: an empty menu would only puzzle the operator.
+    herramientas->menuAction()->setVisible(false);
 
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
+    ayuda->setToolTipsVisible(true); // the disabled entry tells why
     entrada(ayuda, QStringLiteral("mnuAyuda"), 0, QStringLiteral("&Ayuda del Sistema"),
             [this] { mnuAyuda_Click(0); });
     entrada(ayuda, QStringLiteral("mnuAyuda"), 1, QStringLiteral("&Buscar Ayuda en..."),
             [this] { mnuAyuda_Click(1); });
-    entrada(ayuda, QStringLiteral("mnuAyuda"), 2, QStringLiteral("&Soporte Técnico"), [this] {
-        mnuAyuda_Click(2);
-    })->setEnabled(false);
+    QAction* soporte = entrada(ayuda, QStringLiteral("mnuAyuda"), 2, QStringLiteral("&Soporte Técnico"),
+                               [this] { mnuAyuda_Click(2); });
+    soporte->setEnabled(false);
+    soporte->setToolTip(QStringLiteral("El soporte técnico no se atiende desde el sistema"));
+    soporte->setStatusTip(soporte->toolTip());
     ayuda->addSeparator();
     entrada(ayuda, QStringLiteral("mnuAyuda"), 4, QStringLiteral("Acerca de..."),
             [this] { mnuAyuda_Click(4); });
@@ -292,9 +297,7 @@ QAction* mmain00::entrada(QMenu* menu, const QString& nombre, int index, const Q
     QAction* a = menu->addAction(caption);
     const QString clave = nombreEntrada(nombre, index);
     a->setObjectName(clave);
-    connect(a, &QAction::triggered, this, std::move(accion));
-    if (!ventana.isEmpty())
-        a->setEnabled(ventanaRegistrada(ventana));
+    conectaEntrada(a, caption, std::move(accion), ventana);
     acciones_[clave] = a;
     return a;
 }
@@ -306,10 +309,29 @@ void mmain00::botonBarra(const QString& caption, const QString& clave, const QSt
         Toolbar1->addAction(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icono)), caption);
     a->setObjectName(clave);
     a->setToolTip(tooltip);
-    connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
-    if (!ventana.isEmpty())
-        a->setEnabled(ventanaRegistrada(ventana));
+    conectaEntrada(
+        a, tooltip, [this, clave] { Toolbar1_ButtonClick(clave); }, ventana);
     botones_[clave] = a;
+}
+
+void mmain00::conectaEntrada(QAction* a, const QString& caption, std::function<void()> accion,
+                             const QString& ventana)
+{
+    // An entry whose window this build lacks says so when chosen instead of doing nothing.
+    connect(a, &QAction::triggered, this, [caption, accion = std::move(accion), ventana] {
+        if (ventana.isEmpty() || ventanaRegistrada(ventana))
+            accion();
+        else
+            avisaNoDisponible(caption);
+    });
+}
+
+void mmain00::avisaNoDisponible(const QString& caption)
+{
+    QString entrada = caption;
+    entrada.remove(QLatin1Char('&'));
+    desktop::msgBox(QStringLiteral("\"%1\" no está disponible en esta versión del sistema.").arg(entrada),
+                    desktop::Buttons::OK, desktop::Icon::Information);
 }
 
 QAction* mmain00::accion(const QString& nombre) const
@@ -453,6 +475,8 @@ void mmain00::mnuIAPOS_Click(int index)
 {
     if (index == 0)
         muestraVentana(frmTramos);
+    else if (index == 1)
+        avisaNoDisponible(accion(nombreEntrada(QStringLiteral("mnuIAPOS"), 1))->text());
 }
 
 void mmain00::mnuReImp_Click(int index)
@@ -471,15 +495,24 @@ void mmain00::mnuParametros_Click(int index)
 
 void mmain00::mnuAyuda_Click(int index)
 {
-    if (index != 0)
-        return;
-    // No help file is set: F1 goes to the active window, which may offer its own.
-    if (QMdiSubWindow* sub = mdiArea->activeSubWindow(); sub && sub->widget()) {
-        QCoreApplication::postEvent(sub->widget(),
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-        QCoreApplication::postEvent(sub->widget(),
-                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+    if (index == 0) {
+        // F1 goes to the active window, which may offer help of its own.
+        if (QMdiSubWindow* sub = mdiArea->activeSubWindow(); sub && sub->widget()) {
+            QWidget* destino = sub->widget()->focusWidget() ? sub->widget()->focusWidget() : sub->widget();
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QCoreApplication::sendEvent(destino, &f1);
+            QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+            QCoreApplication::sendEvent(destino, &suelta);
+            if (f1.isAccepted())
+                return;
+        }
     }
+    if (index == 0 || index == 1)
+        desktop::msgBox(QStringLiteral("El sistema no tiene archivo de ayuda."), desktop::Buttons::OK,
+                        desktop::Icon::Information);
+    else if (index == 4)
+        desktop::msgBox(windowTitle() + QStringLiteral("\nOperador: ") + panel(3)->text(),
+                        desktop::Buttons::OK, desktop::Icon::Information, QStringLiteral("Acerca de..."));
 }
 
 void mmain00::mnuHerra_Click(int) {}
@@ -501,6 +534,8 @@ void mmain00::Toolbar1_ButtonClick(const QString& clave)
         muestraVentana(frmAutPendRes, {{"ClaseConsumo", 0}});
     else if (clave == QLatin1String("Autorizados"))
         muestraVentana(frmAutPendRes, {{"ClaseConsumo", 1}});
+    else if (QAction* b = boton(clave))
+        avisaNoDisponible(b->toolTip()); // "AltaComplejidad", "ResumenC": nothing to open
 }
 
 void mmain00::Timer_Timer()

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the menus and toolbar that open the work windows as its children, the status
 // bar, the insurers' logos and the printer dialog. Work windows of later subsystems register a
-// factory under their window name; an entry whose window is not registered stays disabled.
+// factory under their window name; an entry whose window is not registered says so when chosen.
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
@@ -83,6 +83,9 @@ private:
                      std::function<void()> accion, const QString& ventana = {});
     void botonBarra(const QString& caption, const QString& clave, const QString& tooltip, int icono,
                     const QString& ventana = {});
+    void conectaEntrada(QAction* a, const QString& caption, std::function<void()> accion,
+                        const QString& ventana);
+    static void avisaNoDisponible(const QString& caption);
     void abreLista(int claseConsumo, int index);
     void actualizaReloj();
 

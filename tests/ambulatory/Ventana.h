@@ -3,47 +3,19 @@
 // window as the menu opens it; the deferred start has run.
 #include "ambulatory/Ventanas.h"
 #include "ambulatory/frmAutPrac.h"
-#include "platform/desktop/ScriptedDesktop.h"
-#include "refdb/Secretos.h"
-#include "startup/Estado.h"
-#include "startup/Login.h"
-#include "startup/ObraSocial.h"
-#include "startup/mmain00.h"
-#include "support/BaseDemo.h"
-#include "support/TempHome.h"
+#include "support/Sesion.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace testsupport {
 
-class VentanaAmbulatoria {
+class VentanaAmbulatoria : public SesionPrincipal {
 public:
-    TempHome home;
-    BaseDemo base;
-    desktop::ScriptedDesktop desk;
-    std::unique_ptr<q::mmain00> principal;
-
-    explicit VentanaAmbulatoria(int nroIngreso = 1001)
-    {
-        refdb::escribirSecretos(home.path());
-        EXPECT_EQ(q::fncLogin(nroIngreso, QStringLiteral("demo")), q::LoginAceptado);
-        q::prdCargaOperadorLogin();
-        q::prdCargaObrasSociales();
-        q::estado().gFechaServidor = BaseDemo::fechaServidor(); // as start-up reads it
-        q::registraVentanasAmbulatorio();
-        principal = std::make_unique<q::mmain00>();
-        principal->show();
-    }
-    ~VentanaAmbulatoria()
-    {
-        principal.reset();
-        q::estado().reset();
-    }
+    explicit VentanaAmbulatoria(int nroIngreso = 1001) : SesionPrincipal(nroIngreso, q::registraVentanasAmbulatorio) {}
 
     // Opens the window through the menu entry ("Ambulatorio" 0, "&No Convenidas" 2) and lets the
     // deferred start run.

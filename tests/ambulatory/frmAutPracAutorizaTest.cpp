@@ -5,6 +5,7 @@
 
 #include "support/Pdf.h"
 
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace {
@@ -86,6 +87,56 @@ TEST_F(Autoriza, APlainInsurerStoresTheOrderStampsItAndPrintsWhatWasAuthorisedAt
         v.base.ejecutar(catalogo(40), QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES "
                                                      "('OnlineNoUrgen', '1')"));
     }
+}
+
+TEST_F(Autoriza, TheStoredAndPrintedCoPaymentOfEachLineIsTheOneTheWindowTotalled)
+{
+    // A line of quantity 2 is charged twice: the window's total, what each stored line keeps and the
+    // printed order must tell the beneficiary the same amounts.
+    cabecera(40, QStringLiteral("20999888"));
+    w->txtCampos[0]->setText(QStringLiteral("1001"));
+    w->cmdBusMatEf_Click();
+    entraLinea("42.01.01", "1");
+    entraLinea("42.01.02", "2");
+    entraLinea("66.02.11", "1");
+    ASSERT_EQ(lineas(), 3) << v.desk.texts().join(u'|').toStdString();
+    QList<double> enGrilla;
+    for (int i = 0; i < lineas(); ++i)
+        enGrilla << w->ltwAutorizacion->topLevelItem(i)->text(20).toDouble();
+    const QString total = w->txtCoseguro->text();
+    const auto* doble = w->ltwAutorizacion->topLevelItem(1);
+    ASSERT_EQ(doble->text(4), QStringLiteral("2"));
+    ASSERT_EQ(doble->text(20).toDouble(), 2 * doble->text(17).toDouble()) << "the x2 line should be charged twice";
+    ASSERT_GT(doble->text(20).toDouble(), 0.0);
+    const QString deLaDoble = doble->text(20); // the grid is cleared once the order is stored
+    const int nro = contador(40);
+    v.desk.clear();
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+
+    QList<double> guardados;
+    for (const char* codigo : {"42.01.01", "42.01.02", "66.02.11"})
+        guardados << v.base
+                         .valor(catalogo(40), QStringLiteral("SELECT Coseguro FROM Consumo WHERE Nro_Orden = %1 AND "
+                                                             "Cod_Practica = '%2'")
+                                                  .arg(nro)
+                                                  .arg(QString::fromLatin1(codigo)))
+                         .toDouble();
+    EXPECT_EQ(guardados, enGrilla);
+
+    q::report::VistaPrevia* p = vista();
+    ASSERT_NE(p, nullptr);
+    const QString pdf = testsupport::carpetaSalida(QStringLiteral("autoriza-coseguro")) + QStringLiteral("/orden.pdf");
+    ASSERT_TRUE(p->exportaPdf(pdf));
+    delete p;
+    const QString texto = testsupport::textoPdf(pdf);
+    const QRegularExpression totalImpreso(QStringLiteral("Total Coseguro:\\s*([0-9.,]+)"));
+    const auto m = totalImpreso.match(texto);
+    ASSERT_TRUE(m.hasMatch()) << texto.toStdString();
+    EXPECT_EQ(m.captured(1), total) << texto.toStdString();
+    const QString filaDoble = texto.section(QStringLiteral("CONSULTA MEDICA DOMICILIARIA"), 1, 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(filaDoble.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(deLaDoble)))))
+        << filaDoble.toStdString();
 }
 
 TEST_F(Autoriza, AboveTheInsurersMaximumTheOrderGoesToAuditAfterTheOperatorAcknowledgesIt)

@@ -3,45 +3,17 @@
 // window as the menu opens it.
 #include "internment/Ventanas.h"
 #include "internment/frmAutInt.h"
-#include "platform/desktop/ScriptedDesktop.h"
-#include "refdb/Secretos.h"
-#include "startup/Estado.h"
-#include "startup/Login.h"
-#include "startup/ObraSocial.h"
-#include "startup/mmain00.h"
-#include "support/BaseDemo.h"
-#include "support/TempHome.h"
+#include "support/Sesion.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace testsupport {
 
-class VentanaInternacion {
+class VentanaInternacion : public SesionPrincipal {
 public:
-    TempHome home;
-    BaseDemo base;
-    desktop::ScriptedDesktop desk;
-    std::unique_ptr<q::mmain00> principal;
-
-    explicit VentanaInternacion(int nroIngreso = 1001)
-    {
-        refdb::escribirSecretos(home.path());
-        EXPECT_EQ(q::fncLogin(nroIngreso, QStringLiteral("demo")), q::LoginAceptado);
-        q::prdCargaOperadorLogin();
-        q::prdCargaObrasSociales();
-        q::estado().gFechaServidor = BaseDemo::fechaServidor();
-        q::registraVentanasInternacion();
-        principal = std::make_unique<q::mmain00>();
-        principal->show();
-    }
-    ~VentanaInternacion()
-    {
-        principal.reset();
-        q::estado().reset();
-    }
+    explicit VentanaInternacion(int nroIngreso = 1001) : SesionPrincipal(nroIngreso, q::registraVentanasInternacion) {}
 
     // Opens the window through "&Internaciones".
     q::frmAutInt* abre()

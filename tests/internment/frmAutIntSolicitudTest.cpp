@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using testsupport::BaseDemo;
 using testsupport::PeerFalso;
@@ -373,6 +374,32 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
             EXPECT_FALSE(q::estado().gArchivosAdj.isEmpty());
         }
     }
+}
+
+TEST(frmAutIntSolicitud, Insurer23sAnswerIsJudgedOnItsOwnDatabaseThoughAnotherWindowChoseMeanwhile)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    s.peer.responde(kAfilOscera, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+    s.peer.responde(kSolicitud,
+                    {200, R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":88011,"nroop":0})",
+                     "text/plain; charset=utf-8", 600});
+    s.prepara(23, QStringLiteral("2045"));
+    w->txtCampos[0]->setText(QStringLiteral("6012345"));
+    w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
+    w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
+    w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
+    w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
+    const QString sello = QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = 88011");
+    QTimer::singleShot(200, w, [&] {
+        auto& e = q::estado();
+        e.gConexionOS = e.gConexion = s.v.base.conexion(QStringLiteral("bdOS40"));
+    });
+    s.v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza_Click();
+    EXPECT_EQ(s.valor(23, sello).toInt(), 1);
+    EXPECT_EQ(s.valor(40, sello).toInt(), 0);
 }
 
 TEST(frmAutIntSolicitud, AReopenedOrderIsStoredAgainUnderItsNumberAndTheWindowReturnsToANewRequest)

@@ -38,7 +38,7 @@ INSERT INTO TNomenc (Cod_Practi, Descripcion, CodNum) VALUES ('420101', 'CONSULT
 INSERT INTO TTipoInterna (TipoInterna, Interna) VALUES (2, 'CLINICA');
 INSERT INTO TPiso (Codigo, Descripcion) VALUES (7, 'TERCER PISO');
 INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan,
-    Cod_MedEfec, Cod_Practica, Cantidad, Fecha_Autoriza, CoseguroACobrar, TipoConsumo, MInstituciones_ID, Diagno) VALUES
+    Cod_MedEfec, Cod_Practica, Cantidad, Fecha_Autoriza, Coseguro, TipoConsumo, MInstituciones_ID, Diagno) VALUES
     (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '420101', 1, '2026-03-04 10:20:00', 100.5, 0, %3, 'J01'),
     (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '660475', 2, '2026-03-04 10:20:00', 200, 1, %3, 'K35'),
     (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '340201', 1, '2026-03-04 10:20:00', 0, 0, %3, NULL);

@@ -170,22 +170,38 @@ TEST_F(Principal, MembersAreSetEachTimeAndWindowsKeepTheirs)
     EXPECT_EQ(m->ventanasAbiertas().at(0)->property("NroOrden").toInt(), 0);
 }
 
-TEST_F(Principal, EntriesOfUnbuiltWindowsAreDisabled)
+TEST_F(Principal, EntriesThatOpenNothingSayWhy)
 {
     q::mmain00::registraVentana(QStringLiteral("frmTramos"), {});
     q::mmain00 otra;
-    EXPECT_FALSE(otra.accion(QStringLiteral("mnuAutoriza(3)"))->isEnabled());
-    EXPECT_FALSE(otra.boton(QStringLiteral("Bonos"))->isEnabled());
-    EXPECT_TRUE(otra.accion(QStringLiteral("mnuAutoriza(0)"))->isEnabled());
-    EXPECT_TRUE(otra.accion(QStringLiteral("mnuIAPOS(1)"))->isEnabled()); // opens nothing
+    otra.show();
+    // An entry whose window this build lacks, and the entries and buttons that open nothing.
+    otra.accion(QStringLiteral("mnuAutoriza(3)"))->trigger();
+    otra.boton(QStringLiteral("Bonos"))->trigger();
+    otra.accion(QStringLiteral("mnuIAPOS(1)"))->trigger();
+    otra.boton(QStringLiteral("ResumenC"))->trigger();
+    otra.accion(QStringLiteral("mnuAyuda(1)"))->trigger();
+    EXPECT_EQ(
+        desk.texts(),
+        (QStringList{
+            QStringLiteral("\"Consulta Bonos Iapos\" no está disponible en esta versión del sistema."),
+            QStringLiteral("\"Consulta de Bonos IAPOS\" no está disponible en esta versión del sistema."),
+            QStringLiteral(
+                "\"Formulario de Alta Complejidad\" no está disponible en esta versión del sistema."),
+            QStringLiteral("\"Resumen Cta Clientes\" no está disponible en esta versión del sistema."),
+            QStringLiteral("El sistema no tiene archivo de ayuda.")}));
+    EXPECT_TRUE(otra.ventanasAbiertas().isEmpty());
     EXPECT_EQ(otra.muestraVentana(QStringLiteral("frmTramos")), nullptr);
+    // Registered later (as the program registers before building the window): the entry opens it.
+    q::mmain00::registraVentana(QStringLiteral("frmTramos"), [] { return new VentanaFalsa; });
+    otra.accion(QStringLiteral("mnuAutoriza(3)"))->trigger();
+    EXPECT_EQ(otra.ventanasAbiertas().size(), 1);
 }
 
 TEST_F(Principal, AWindowThatFailsToOpenIsReportedAndNothingOpens)
 {
-    q::mmain00::registraVentana(QStringLiteral("frmTramos"), []() -> QWidget* {
-        throw vb::Error(7, QStringLiteral("Out of memory"));
-    });
+    q::mmain00::registraVentana(QStringLiteral("frmTramos"),
+                                []() -> QWidget* { throw vb::Error(7, QStringLiteral("Out of memory")); });
     m->accion(QStringLiteral("mnuAutoriza(3)"))->trigger();
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0].text, QStringLiteral("7 - Out of memory"));

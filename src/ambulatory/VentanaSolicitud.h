@@ -1,0 +1,86 @@
+#pragma once
+// What the two request windows (ambulatory practices, internment) share: the start on the first show
+// after each opening, the insurer each keeps for itself and releases on close, the entry helper's
+// colours, the insurer combo, Enter and the arrow keys in the entry boxes, closing, and the builders of
+// their captions and look-up buttons. What each request asks and checks stays in its own window.
+#include "startup/ObraSocial.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace q {
+
+class MarcoAdjuntos;
+class clsTextBox;
+
+class VentanaSolicitud : public QWidget {
+    Q_OBJECT
+public:
+    explicit VentanaSolicitud(QWidget* parent = nullptr) : QWidget(parent) {}
+    ~VentanaSolicitud() override;
+
+    // The insurer the window chose (re-installed at the start of each handler).
+    const ObraSocialActual& obraSocial() const { return obraSocial_; }
+    QString FechaServidorTxt() const { return fechaServidorTxt_; }
+    int NroImagen() const { return obraSocial_.NroImagen; }
+
+public slots:
+    virtual void Form_Load() = 0;
+    virtual void Form_Unload() = 0;
+    virtual void txtCampos_KeyPress(int index) = 0;
+    // false keeps the focus in the box.
+    virtual bool txtCampos_Validate(int index) = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // Runs one statement of a handler that skips a failing statement and goes on (vb::Error is a
+    // std::exception; desktop::Terminated is not, and ends the program as it should).
+    template <class F> static void paso(F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception&) {
+        }
+    }
+
+    // The entry helper, made on the first start, with the request windows' colours and the accepted
+    // dates.
+    clsTextBox& preparaEntrada(const QDateTime& fechaMin, const QDateTime& fechaMax);
+    // Fills the insurer combo with what `politica` lets the operator choose, sorted, none selected.
+    static void llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica);
+    // The entry boxes' events: Enter in one of `campos` runs its KeyPress (the event is used up: true);
+    // Up and Down move through the controls (the control still receives the key); leaving a box
+    // runs its Validate, unless the focus goes to one of `sinValidar` or to another window or a popup,
+    // and a box that fails gets the focus back.
+    bool filtraCampos(QObject* objeto, QEvent* evento, const std::vector<QLineEdit*>& campos,
+                      const std::vector<QPushButton*>& sinValidar);
+    // Form_Unload's common part: empties the attachments and closes and releases only this window's
+    // own connection (another window's stays).
+    void sueltaObraSocial(MarcoAdjuntos* adjuntos);
+    // Closes the window, through its MDI frame when it has one.
+    void cierra();
+
+    // Control builders: a bold caption and a look-up button that takes no focus.
+    static QLabel* titulo(QWidget* padre, const QString& texto, QRect r);
+    static QPushButton* lupa(QWidget* padre, const QString& tooltip, QRect r);
+
+    ObraSocialActual obraSocial_;
+    QString fechaServidorTxt_;
+    clsTextBox* entrada_ = nullptr;
+
+private:
+    bool cargada_ = false;
+    bool validando_ = false;
+};
+
+} // namespace q

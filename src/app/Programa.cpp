@@ -1,0 +1,34 @@
+#include "app/Programa.h"
+
+#include "ambulatory/Ventanas.h"
+#include "followup/Ventanas.h"
+#include "internment/Ventanas.h"
+#include "orders/Ventanas.h"
+#include "refdb/RefDb.h"
+#include "startup/Datos.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace q {
+
+void preparaPrograma()
+{
+    // The windows are laid out in twips for the original desktop's 8-point face: the larger
+    // default of a Linux desktop would clip their labels.
+    QFont letra = QApplication::font();
+    letra.setPointSize(8);
+    QApplication::setFont(letra);
+    refdb::registrarProcedimientos();
+    registraVentanasOrdenes();
+    registraVentanasAmbulatorio();
+    registraVentanasInternacion();
+    registraVentanasSeguimiento();
+}
+
+CierreConexiones::~CierreConexiones()
+{
+    prdCierraConexiones();
+}
+
+} // namespace q

@@ -1,0 +1,20 @@
+#pragma once
+// What the program, its screenshot tool and the tests that walk its menus set up alike.
+
+namespace q {
+
+// The windows' face, the embedded engine's procedure stand-ins and every work window, registered
+// with the main window (which must not be built yet). Call it once the application stands.
+void preparaPrograma();
+
+// Closes the connections kept open while the application still stands: the program state outlives
+// it, and a connection closed after Qt's database layer has gone would crash the exit.
+class CierreConexiones {
+public:
+    CierreConexiones() = default;
+    ~CierreConexiones();
+    CierreConexiones(const CierreConexiones&) = delete;
+    CierreConexiones& operator=(const CierreConexiones&) = delete;
+};
+
+} // namespace q

@@ -1,0 +1,174 @@
+// The program as an operator meets it: every entry of the main window's menus and toolbar, with
+// the windows the program registers, on the demo database.
+#include "app/Programa.h"
+#include "platform/desktop/ScriptedDesktop.h"
+#include "refdb/Secretos.h"
+#include "startup/Estado.h"
+#include "startup/Login.h"
+#include "startup/ObraSocial.h"
+#include "startup/mmain00.h"
+#include "support/BaseDemo.h"
+#include "support/PeerFalso.h"
+#include "support/TempHome.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace q;
+
+namespace {
+
+// The captions fixed for the windows; a list window's caption ends with the class it is opened for.
+const std::map<QString, QString> kCaptions = {
+    {QStringLiteral("frmAutPrac"), QStringLiteral("Ambulatorias")},
+    {QStringLiteral("frmTramos"), QStringLiteral("Iapos: Consulta Bonos y Normas")},
+    {QStringLiteral("frmReimpOrd"), QStringLiteral("Reimpresión de Ordenes")},
+    {QStringLiteral("frmAutRea"), QStringLiteral("Informe de Autorizaciones Realizadas")},
+    {QStringLiteral("frmAutPendSinRes"), QStringLiteral("Listado de Autorizaciones Pendientes Sin Resolver")},
+    {QStringLiteral("frmAutPendRes"), QStringLiteral("Listado de Autorizaciones Pendientes Resueltas")},
+    {QStringLiteral("frmAutAnulada"), QStringLiteral("Listado de Autorizaciones Anuladas")},
+    {QStringLiteral("rfrmCargado"), QStringLiteral("Informe de Autorizaciones Ingresadas")},
+};
+
+struct Entrada {
+    QAction* accion;
+    QString camino; // the menus' titles and the entry's text, or the button's tooltip
+};
+
+QString sinAcceso(QString texto)
+{
+    return texto.remove(QLatin1Char('&'));
+}
+
+// Every entry an operator can reach, in the order of the menus, then the toolbar's buttons.
+void recorre(QMenu* menu, const QString& camino, std::vector<Entrada>& res)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        const QString aqui = camino + QStringLiteral(" > ") + sinAcceso(a->text());
+        if (a->menu())
+            recorre(a->menu(), aqui, res);
+        else
+            res.push_back({a, aqui});
+    }
+}
+
+std::vector<Entrada> entradas(mmain00& m)
+{
+    std::vector<Entrada> res;
+    for (QAction* a : m.menuBar()->actions())
+        if (a->isVisible() && a->menu())
+            recorre(a->menu(), sinAcceso(a->text()), res);
+    for (QAction* a : m.Toolbar1->actions())
+        if (!a->isSeparator() && a->isVisible())
+            res.push_back({a, QStringLiteral("barra > ") + a->toolTip()});
+    return res;
+}
+
+class Programa : public ::testing::Test {
+protected:
+    Programa()
+    {
+        refdb::escribirSecretos(home.path());
+        testsupport::apuntaServiciosA(peer);
+        estado().gDirTemp = home.path() + u'/';
+        estado().gFechaServidor = testsupport::BaseDemo::fechaServidor();
+        EXPECT_EQ(fncLogin(1001, QStringLiteral("demo")), LoginAceptado);
+        prdCargaOperadorLogin();
+        prdCargaObrasSociales();
+        preparaPrograma(); // the windows the program registers
+        principal = std::make_unique<mmain00>();
+        principal->show();
+    }
+    ~Programa() override
+    {
+        principal.reset();
+        estado().reset();
+    }
+
+    testsupport::TempHome home;
+    testsupport::BaseDemo base;
+    testsupport::PeerFalso peer;
+    desktop::ScriptedDesktop desk;
+    std::unique_ptr<mmain00> principal;
+};
+
+TEST_F(Programa, EveryEntryOpensItsWindowOrSaysWhy)
+{
+    const std::vector<Entrada> todas = entradas(*principal);
+    ASSERT_FALSE(todas.empty());
+    for (const Entrada& e : todas) {
+        SCOPED_TRACE(e.camino.toStdString());
+        QAction* a = e.accion;
+        if (!a->isEnabled()) {
+            // A disabled entry tells the operator why.
+            EXPECT_NE(a->toolTip(), sinAcceso(a->text()));
+            EXPECT_FALSE(a->toolTip().isEmpty());
+            continue;
+        }
+        principal->prdCierraForms();
+        desk.clear();
+        const QString nombre = a->objectName();
+        if (nombre == QLatin1String("mnuParametros(6)"))
+            desk.printer(QString()); // the printer dialog, cancelled
+        else if (nombre == QLatin1String("mnuParametros(7)"))
+            desk.answer(desktop::vbCancel); // "Sale del Sistema", declined
+        try {
+            // The report submenus close the work windows as they open.
+            if (auto* sub = qobject_cast<QMenu*>(a->parent()))
+                emit sub->aboutToShow();
+            a->trigger();
+        } catch (const desktop::UnscriptedDialog& d) {
+            ADD_FAILURE() << "unanswered: " << d.what.toStdString();
+            continue;
+        }
+        for (const desktop::Message& m : desk.messages())
+            EXPECT_TRUE(m.icon == desktop::Icon::Information || m.icon == desktop::Icon::None)
+                << m.text.toStdString();
+
+        const QList<QWidget*> abiertas = principal->ventanasAbiertas();
+        if (abiertas.isEmpty()) {
+            // Nothing opened: a message says why (or the entry was its own dialog).
+            if (nombre.startsWith(QLatin1String("mnuParametros")))
+                EXPECT_TRUE(principal->isVisible());
+            else
+                EXPECT_EQ(desk.messages().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(abiertas.size(), 1);
+        QWidget* w = abiertas.front();
+        QString caption = w->windowTitle();
+        EXPECT_FALSE(caption.isEmpty()) << w->objectName().toStdString();
+        if (w->property("ClaseConsumo").isValid()) {
+            const bool internacion = e.camino.contains(QLatin1String("Intern"));
+            EXPECT_EQ(w->property("ClaseConsumo").toInt(), internacion ? 1 : 0);
+            const QString clase =
+                internacion ? QStringLiteral("-Internaciones") : QStringLiteral("-Ambulatorias");
+            EXPECT_TRUE(caption.endsWith(clase)) << caption.toStdString();
+            caption.chop(clase.size());
+        }
+        if (const auto it = kCaptions.find(w->objectName()); it != kCaptions.end()) {
+            EXPECT_EQ(caption.toStdString(), it->second.toStdString());
+        }
+
+        desk.clear();
+        auto* marco = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(marco, nullptr);
+        try {
+            EXPECT_TRUE(marco->close());
+        } catch (const desktop::UnscriptedDialog& d) {
+            ADD_FAILURE() << "unanswered on closing: " << d.what.toStdString();
+        }
+        EXPECT_TRUE(principal->ventanasAbiertas().isEmpty());
+        EXPECT_TRUE(desk.messages().empty());
+    }
+    EXPECT_EQ(desk.unused(), 0u);
+}
+
+} // namespace
