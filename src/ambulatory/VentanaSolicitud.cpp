@@ -5,6 +5,7 @@
 #include "ui/clsTextBox.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace q {
@@ -58,19 +60,32 @@ void VentanaSolicitud::llenaObrasSociales(QComboBox* combo, const PoliticaObraSo
     combo->setCurrentIndex(-1);
 }
 
-bool VentanaSolicitud::teclaCampos(QObject* objeto, QEvent* evento, const std::vector<QLineEdit*>& campos)
+bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::vector<QLineEdit*>& campos,
+                                    const std::vector<QPushButton*>& sinValidar)
 {
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    const auto it = std::find(campos.begin(), campos.end(), objeto);
-    if (it != campos.end() && *it && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-        txtCampos_KeyPress(static_cast<int>(it - campos.begin()));
-        return true;
+    const auto tipo = evento->type();
+    if (tipo == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        const auto it = std::find(campos.begin(), campos.end(), objeto);
+        if (it != campos.end() && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            txtCampos_KeyPress(static_cast<int>(it - campos.begin()));
+            return true;
+        }
+        if (objeto != this && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) &&
+            isAncestorOf(qobject_cast<QWidget*>(objeto)))
+            focusNextPrevChild(tecla == Qt::Key_Down);
+    } else if (tipo == QEvent::FocusOut && !validando_) {
+        const auto it = std::find(campos.begin(), campos.end(), objeto);
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (it != campos.end() && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
+            std::find(sinValidar.begin(), sinValidar.end(), QApplication::focusWidget()) == sinValidar.end()) {
+            validando_ = true;
+            const bool valido = txtCampos_Validate(static_cast<int>(it - campos.begin()));
+            validando_ = false;
+            if (!valido)
+                QTimer::singleShot(0, *it, [caja = *it] { caja->setFocus(); });
+        }
     }
-    if (objeto != this && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) &&
-        isAncestorOf(qobject_cast<QWidget*>(objeto)))
-        focusNextPrevChild(tecla == Qt::Key_Down);
     return false;
 }
 

@@ -36,6 +36,8 @@ public slots:
     virtual void Form_Load() = 0;
     virtual void Form_Unload() = 0;
     virtual void txtCampos_KeyPress(int index) = 0;
+    // false keeps the focus in the box.
+    virtual bool txtCampos_Validate(int index) = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,9 +58,12 @@ protected:
     clsTextBox& preparaEntrada(const QDateTime& fechaMin, const QDateTime& fechaMax);
     // Fills the insurer combo with what `politica` lets the operator choose, sorted, none selected.
     static void llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica);
-    // Enter in one of `campos` runs its KeyPress; Up and Down move through the controls (the control
-    // still receives the key). true: the event is used up.
-    bool teclaCampos(QObject* objeto, QEvent* evento, const std::vector<QLineEdit*>& campos);
+    // The entry boxes' events: Enter in one of `campos` runs its KeyPress (the event is used up: true);
+    // Up and Down move through the controls (the control still receives the key); leaving a box
+    // runs its Validate, unless the focus goes to one of `sinValidar` or to another window or a popup,
+    // and a box that fails gets the focus back.
+    bool filtraCampos(QObject* objeto, QEvent* evento, const std::vector<QLineEdit*>& campos,
+                      const std::vector<QPushButton*>& sinValidar);
     // Form_Unload's common part: empties the attachments and closes and releases only this window's
     // own connection (another window's stays).
     void sueltaObraSocial(MarcoAdjuntos* adjuntos);
@@ -71,11 +76,11 @@ protected:
 
     ObraSocialActual obraSocial_;
     QString fechaServidorTxt_;
-    bool validando_ = false;
     clsTextBox* entrada_ = nullptr;
 
 private:
     bool cargada_ = false;
+    bool validando_ = false;
 };
 
 } // namespace q

@@ -304,25 +304,8 @@ bool frmAutPrac::txtCampos_Validate(int index)
 
 bool frmAutPrac::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (teclaCampos(objeto, evento, txtCampos))
-        return true;
-    if (evento->type() == QEvent::FocusOut && !validando_) {
-        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
-        if (it != txtCampos.end()) {
-            // The close and clear buttons do not validate the field being left.
-            QWidget* destino = QApplication::focusWidget();
-            if (std::find(cmdSalir.begin(), cmdSalir.end(), destino) == cmdSalir.end() &&
-                static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
-                static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
-                validando_ = true;
-                const bool valido = txtCampos_Validate(static_cast<int>(it - txtCampos.begin()));
-                validando_ = false;
-                if (!valido)
-                    QTimer::singleShot(0, *it, [campo = *it] { campo->setFocus(); });
-            }
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
+    // The close and clear buttons do not validate the field being left.
+    return filtraCampos(objeto, evento, txtCampos, cmdSalir) || QWidget::eventFilter(objeto, evento);
 }
 
 void frmAutPrac::cmdSalir_Click(int index)

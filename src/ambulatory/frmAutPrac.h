@@ -115,7 +115,7 @@ public slots:
     void txtCampos_Change(int index);
     void txtCampos_KeyPress(int index) override;
     // false keeps the focus in the field.
-    bool txtCampos_Validate(int index);
+    bool txtCampos_Validate(int index) override;
 
 public:
     // The per-order maximum, asked by the submission: 0, or 9 when the order exceeds the insurer's

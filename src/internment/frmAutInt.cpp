@@ -254,23 +254,9 @@ bool frmAutInt::txtCampos_Validate(int index)
 
 bool frmAutInt::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (teclaCampos(objeto, evento, txtCampos))
-        return true;
-    if (evento->type() == QEvent::FocusOut && !validando_) {
-        const auto it = std::find(txtCampos.begin(), txtCampos.end(), objeto);
-        const int index = it == txtCampos.end() ? -1 : static_cast<int>(it - txtCampos.begin());
-        // Box 8 is checked by the input helper; the exit button does not validate.
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if ((index == 0 || index == 1 || index == 4) && QApplication::focusWidget() != cmdSalir[0] &&
-            razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
-            validando_ = true;
-            const bool valido = txtCampos_Validate(index);
-            validando_ = false;
-            if (!valido)
-                QTimer::singleShot(0, *it, [caja = *it] { caja->setFocus(); });
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
+    // Only boxes 0, 1 and 4 have checks (box 8 is checked by the input helper); the exit button does
+    // not validate.
+    return filtraCampos(objeto, evento, txtCampos, cmdSalir) || QWidget::eventFilter(objeto, evento);
 }
 
 void frmAutInt::cmdSalir_Click(int index)

@@ -93,7 +93,7 @@ public slots:
     void txtCampos_Change(int index);
     void txtCampos_KeyPress(int index) override;
     // false keeps the focus in the box.
-    bool txtCampos_Validate(int index);
+    bool txtCampos_Validate(int index) override;
 
 public:
     // Puts the window's insurer back into the program-wide variables (first step of each handler).

@@ -4,6 +4,8 @@
 
 #include "remote/MarcoAdjuntos.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,34 @@ TEST(frmAutIntVentana, InsurerChoiceSetsUpTheRequest)
     EXPECT_TRUE(w->marcoAdjuntos->isVisibleTo(w));
     VentanaInternacion::elige(w, 3);
     EXPECT_FALSE(w->marcoAdjuntos->isVisibleTo(w));
+}
+
+// Leaving a box runs its check, unless another window or a popup takes the focus: a code without its
+// description yet is refused with the box's tooltip; a box without a check says nothing.
+TEST(frmAutIntVentana, LeavingABoxChecksIt)
+{
+    VentanaInternacion v;
+    q::frmAutInt* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    VentanaInternacion::elige(w, 3); // box 0 holds the operator's registration, not looked up yet
+    const struct {
+        int caja;
+        Qt::FocusReason razon;
+        QStringList mensajes;
+    } casos[] = {
+        {0, Qt::TabFocusReason, {QStringLiteral("Médico Solicitante")}},
+        {0, Qt::ActiveWindowFocusReason, {}},
+        {0, Qt::PopupFocusReason, {}},
+        {5, Qt::TabFocusReason, {}},
+    };
+    for (const auto& c : casos) {
+        v.desk.clear();
+        QFocusEvent sale(QEvent::FocusOut, c.razon);
+        QApplication::sendEvent(w->txtCampos[static_cast<std::size_t>(c.caja)], &sale);
+        EXPECT_EQ(v.desk.texts(), c.mensajes) << "box " << c.caja << ", reason " << c.razon;
+        for (const desktop::Message& m : v.desk.messages())
+            EXPECT_EQ(m.title, QStringLiteral("Error en Validación"));
+    }
 }
 
 TEST(frmAutIntVentana, UrgencyOptionsSetTheLatestAdmissionDate)

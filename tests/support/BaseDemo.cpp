@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -66,7 +67,7 @@ void registrarProcedimientosDePrueba()
 // CTest runs every test in a process of its own, and building the demo takes seconds under the
 // sanitizers: the model is built once per build of a test program (and per day), under a lock, and
 // kept in the temp folder for the processes that follow. Building it removes the models of the
-// program's earlier builds.
+// program's earlier builds once they are an hour old.
 QString huella(const QByteArray& datos)
 {
     return QString::fromLatin1(QCryptographicHash::hash(datos, QCryptographicHash::Sha1).toHex().left(12));
@@ -89,8 +90,11 @@ QString crearModelo()
     if (!candado.lock())
         throw std::runtime_error("cannot lock the demo model");
     if (!QFileInfo::exists(listo)) {
+        // A model still in use (the day changed or the program was rebuilt while its tests run) stays;
+        // removing it under another process's copy made that test fail with "disk I/O error".
+        const QDateTime enUso = QDateTime::currentDateTime().addSecs(-3600);
         for (const QString& viejo : temp.entryList({prefijo + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
-            if (viejo != nombre)
+            if (viejo != nombre && QFileInfo(temp.filePath(viejo)).lastModified() < enUso)
                 QDir(temp.filePath(viejo)).removeRecursively();
         QDir(carpeta).removeRecursively();
         refdb::crearDemo(carpeta);
