@@ -1,3 +1,4 @@
+#include "ConSeguimiento.h"
 #include "followup/Servicios.h"
 #include "followup/Ventanas.h"
 #include "followup/frmAutAnulada.h"
@@ -31,39 +32,10 @@ namespace {
 
 const std::string kListado = "/modulos/orden/listardh.php";
 
-// The demo operator logged in on a fresh reference database, with only the follow-up demo's orders
-// (701 to 718: every state, on 15/05/2024 and the weeks before), a fake maker's peer and scripted
-// dialogs; the attachments window records its calls.
-class ListasPeriodo : public ::testing::Test {
+class ListasPeriodo : public testseguimiento::ConSeguimiento<> {
 protected:
-    ListasPeriodo()
-    {
-        refdb::escribirSecretos(home.path());
-        testsupport::apuntaServiciosA(peer);
-        estado().gDirTemp = home.path() + u'/';
-        estado().gFechaServidor = testsupport::BaseDemo::fechaServidor();
-        for (const char* os : {"bdOS20", "bdOS23", "bdOS40"})
-            base.ejecutar(QString::fromLatin1(os),
-                          QStringLiteral("DELETE FROM Consumo WHERE Nro_Orden NOT BETWEEN 701 AND 718"));
-        EXPECT_EQ(fncLogin(1001, QStringLiteral("demo")), LoginAceptado);
-        prdCargaOperadorLogin();
-        prdCargaObrasSociales();
-        seguimiento::instalaAdjuntos([this](int nro, bool nuevo) { adjuntos.emplace_back(nro, nuevo); });
-    }
-    ~ListasPeriodo() override
-    {
-        seguimiento::instalaAdjuntos({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<report::VistaPrevia*>(w))
-                w->close();
-        estado().reset();
-    }
+    ListasPeriodo() : ConSeguimiento(718) {}
 
-    static void elige(frmLista& w, int codigo)
-    {
-        w.CboOS->setCurrentIndex(w.CboOS->findData(codigo));
-        w.CboOS_Click();
-    }
     static void periodo(frmLista& w, const char* desde, const char* hasta)
     {
         w.txtCampos[8]->setText(QString::fromLatin1(desde));
@@ -105,11 +77,6 @@ protected:
             EXPECT_TRUE(texto.contains(QString::fromUtf8(v))) << v << "\n" << texto.toStdString();
     }
 
-    testsupport::TempHome home;
-    testsupport::BaseDemo base;
-    testsupport::PeerFalso peer;
-    desktop::ScriptedDesktop desk;
-    std::vector<std::pair<int, bool>> adjuntos;
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ConSeguimiento.h"
 #include "followup/Ventanas.h"
 #include "followup/Servicios.h"
 #include "followup/frmAutPendRes.h"
@@ -68,35 +69,15 @@ protected:
     }
 };
 
-// The demo operator logged in, on a fresh reference database, with its settings folder, a fake
-// maker's peer and scripted dialogs; the seams of the windows the lists open record their calls.
-class Seguimiento : public ::testing::Test {
+// The seams of the windows the lists open record their calls.
+class Seguimiento : public testseguimiento::ConSeguimiento<Escritorio> {
 protected:
-    Seguimiento()
-    {
-        refdb::escribirSecretos(home.path());
-        testsupport::apuntaServiciosA(peer);
-        estado().gDirTemp = home.path() + u'/';
-        estado().gFechaServidor = testsupport::BaseDemo::fechaServidor();
-        // Only the follow-up demo's orders: other parts' demo rows would make the lists depend on them.
-        for (const char* os : {"bdOS20", "bdOS23", "bdOS40"})
-            base.ejecutar(QString::fromLatin1(os),
-                          QStringLiteral("DELETE FROM Consumo WHERE Nro_Orden NOT BETWEEN 701 AND 715"));
-        EXPECT_EQ(fncLogin(1001, QStringLiteral("demo")), LoginAceptado);
-        prdCargaOperadorLogin();
-        prdCargaObrasSociales();
-        seguimiento::instalaAdjuntos([this](int nro, bool nuevo) { adjuntos.emplace_back(nro, nuevo); });
-    }
+    Seguimiento() : ConSeguimiento(715) {}
     ~Seguimiento() override
     {
-        seguimiento::instalaAdjuntos({});
         for (const auto& [nombre, w] : falsas)
             mmain00::registraVentana(nombre, {});
         principal.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<report::VistaPrevia*>(w))
-                w->close();
-        estado().reset();
     }
 
     // The main window, with a window that closes itself registered under `nombre`.
@@ -115,11 +96,6 @@ protected:
         falsas[nombre] = nullptr;
     }
 
-    template <class W> void elige(W& w, int codigo)
-    {
-        w.CboOS->setCurrentIndex(w.CboOS->findData(codigo));
-        w.CboOS_Click();
-    }
     static QStringList ordenes(const ListView* l)
     {
         QStringList r;
@@ -152,11 +128,6 @@ protected:
         return n;
     }
 
-    testsupport::TempHome home;
-    testsupport::BaseDemo base;
-    testsupport::PeerFalso peer;
-    Escritorio desk;
-    std::vector<std::pair<int, bool>> adjuntos;
     std::unique_ptr<mmain00> principal;
     std::map<QString, QPointer<VentanaFalsa>> falsas;
 };
