@@ -38,16 +38,6 @@ constexpr int kSucursal = 1;
 // The insurer whose database marks operator 4 with -9999.
 constexpr int kObraSocialConBloqueo = 3;
 
-QVariant nulo()
-{
-    return QVariant(QMetaType::fromType<QString>());
-}
-
-QVariant texto(const char* s)
-{
-    return s ? QVariant(QString::fromUtf8(s)) : nulo();
-}
-
 void datosComunes(Archivo& base, int codigoObraSocial)
 {
     base.exec(QStringLiteral("INSERT INTO clases (clase_opera, Descripcion, Nivel) VALUES "

@@ -20,16 +20,6 @@ namespace refdb {
 
 namespace {
 
-QVariant nulo()
-{
-    return QVariant(QMetaType::fromType<QString>());
-}
-
-QVariant texto(const char* s)
-{
-    return s ? QVariant(QString::fromUtf8(s)) : nulo();
-}
-
 struct Caso {
     int nroDoc;
     const char* nombre;

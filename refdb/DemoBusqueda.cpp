@@ -18,16 +18,6 @@ namespace refdb {
 
 namespace {
 
-QVariant nulo()
-{
-    return QVariant(QMetaType::fromType<QString>());
-}
-
-QVariant texto(const char* s)
-{
-    return s ? QVariant(QString::fromUtf8(s)) : nulo();
-}
-
 struct Medico {
     int matricula;
     const char* apellidos;

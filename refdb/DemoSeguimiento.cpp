@@ -74,11 +74,6 @@ constexpr std::array<Linea, 23> kLineas = {{
     {718, 3, 1, 3, "43.01.01", 1, 0.0, "2024-05-11 09:00:00", "INTERNACION ANULADA"},
 }};
 
-QVariant nulo()
-{
-    return QVariant(QMetaType::fromType<QString>());
-}
-
 // The day a date argument names (a date, or its text "yyyy-MM-dd ..."/"dd/MM/yyyy").
 QDate diaDe(const QVariant& v)
 {

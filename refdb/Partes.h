@@ -2,9 +2,22 @@
 // What each subsystem adds to the reference database: its schema script (refdb/sql/<part>.sql, run
 // after obrasocial.sql on every insurer catalog), its demo rows and its procedure stand-ins. One file
 // per subsystem keeps their tables apart.
+#include <QString>
+#include <QVariant>
+
 namespace refdb {
 
 class Archivo;
+
+// A typed Null text, as the server hands a Null column, and a demo text (nullptr: Null).
+inline QVariant nulo()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+inline QVariant texto(const char* s)
+{
+    return s ? QVariant(QString::fromUtf8(s)) : nulo();
+}
 
 // The institution of the demo operators and of every generated order.
 inline constexpr int kInstitucionDemo = 10;
