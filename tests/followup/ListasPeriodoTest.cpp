@@ -327,32 +327,3 @@ TEST_F(ListasPeriodo, EnteredGridIsReadSortedSearchedAndPrinted)
              {"Informe de Internaciones Ingresadas", "VILLALBA NORMA", "715"});
     w.close();
 }
-
-TEST_F(ListasPeriodo, MainWindowMenusOpenThePeriodListsWithTheirClass)
-{
-    registraVentanasSeguimiento();
-    mmain00 m;
-    m.show();
-    struct Caso {
-        const char* entrada;
-        const char* ventana;
-        const char* caption;
-    };
-    for (const Caso& c :
-         {Caso{"mnuConsultas(3)", "frmAutAnulada", "Listado de Autorizaciones Anuladas-Ambulatorias"},
-          Caso{"mnuInterna(4)", "frmPerAutRea", "Informe Por Período de Autorizaciones Realizadas -Internaciones"},
-          Caso{"mnuConsultas(7)", "rfrmCargado", "Informe de Autorizaciones Ingresadas-Ambulatorias"}}) {
-        QAction* a = m.accion(QString::fromLatin1(c.entrada));
-        ASSERT_NE(a, nullptr) << c.entrada;
-        EXPECT_TRUE(a->isEnabled()) << c.entrada;
-        a->trigger();
-        QWidget* w = m.findChild<QWidget*>(QString::fromLatin1(c.ventana));
-        ASSERT_NE(w, nullptr) << c.ventana;
-        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
-    }
-    m.accion(QStringLiteral("mnuInterna(3)"))->trigger();
-    const auto anuladas = m.findChildren<frmAutAnulada*>();
-    ASSERT_EQ(anuladas.size(), 1);
-    EXPECT_EQ(anuladas[0]->ClaseConsumo, 1);
-    m.prdCierraForms();
-}

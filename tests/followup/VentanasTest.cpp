@@ -1,7 +1,10 @@
 #include "ConSeguimiento.h"
 #include "followup/Ventanas.h"
 #include "followup/Servicios.h"
+#include "followup/frmAutAnulada.h"
 #include "followup/frmAutPendRes.h"
+#include "followup/frmPerAutRea.h"
+#include "followup/rfrmCargado.h"
 #include "followup/frmAutPendSinRes.h"
 #include "followup/frmAutRea.h"
 #include "platform/desktop/ScriptedDesktop.h"
@@ -607,7 +610,10 @@ TEST_F(Seguimiento, MainWindowMenusOpenEachListWithItsClassOnce)
           Caso{"mnuInterna(1)", "frmAutPendRes",
                "Listado de Autorizaciones Pendientes Resueltas-Internaciones"},
           Caso{"mnuConsultas(2)", "frmAutPendSinRes",
-               "Listado de Autorizaciones Pendientes Sin Resolver-Ambulatorias"}}) {
+               "Listado de Autorizaciones Pendientes Sin Resolver-Ambulatorias"},
+          Caso{"mnuConsultas(3)", "frmAutAnulada", "Listado de Autorizaciones Anuladas-Ambulatorias"},
+          Caso{"mnuInterna(4)", "frmPerAutRea", "Informe Por Período de Autorizaciones Realizadas -Internaciones"},
+          Caso{"mnuConsultas(7)", "rfrmCargado", "Informe de Autorizaciones Ingresadas-Ambulatorias"}}) {
         QAction* a = m.accion(QString::fromLatin1(c.entrada));
         ASSERT_NE(a, nullptr) << c.entrada;
         EXPECT_TRUE(a->isEnabled()) << c.entrada;
@@ -626,5 +632,9 @@ TEST_F(Seguimiento, MainWindowMenusOpenEachListWithItsClassOnce)
     listas[0]->cmdControl_Click(1);
     m.accion(QStringLiteral("mnuInterna(0)"))->trigger();
     EXPECT_EQ(listas[0]->windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Internaciones"));
+    m.accion(QStringLiteral("mnuInterna(3)"))->trigger();
+    const auto anuladas = m.findChildren<frmAutAnulada*>();
+    ASSERT_EQ(anuladas.size(), 1);
+    EXPECT_EQ(anuladas[0]->ClaseConsumo, 1);
     m.prdCierraForms();
 }
