@@ -3,6 +3,7 @@
 // catalog as gConexion/gConexionOS, the demo operator's institution, the pinned server date), the
 // web services pointed at a fake peer, scripted message boxes and a record browser stand-in that
 // picks the row the test asks for (or none).
+#include "support/Buscador.h"
 #include "ambulatory/Beneficiario.h"
 #include "ambulatory/Elegibilidad.h"
 #include "ambulatory/ElegibilidadInternacion.h"
@@ -27,12 +28,7 @@ protected:
         testsupport::apuntaServiciosA(peer, 5);
         anterior_ = q::instalaBuscador([this](const q::PedidoBuscador& p) {
             ++browsers;
-            if (!elegir)
-                return;
-            p.rst->moveFirst();
-            for (int i = 0; i < *elegir; ++i)
-                p.rst->moveNext();
-            q::prdSeleccionaRegistro(p.rst);
+            testsupport::eligeFila(p, elegir);
         });
         eligeObraSocial(40);
     }

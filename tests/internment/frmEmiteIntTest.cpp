@@ -1,5 +1,6 @@
 // The selection window of the internment admissions and discharges listing: its opening, the
 // insurer and plan look-ups, the descriptions that typing empties, and the date boxes' check.
+#include "support/Buscador.h"
 #include "Ventana.h"
 
 #include "internment/frmEmiteInt.h"
@@ -33,12 +34,7 @@ protected:
         q::estado().gConexionOS = q::estado().gConexion = v.base.conexion(QStringLiteral("bdOS40"));
         anterior_ = q::instalaBuscador([this](const q::PedidoBuscador& p) {
             ofrecidas.push_back(p.rst->recordCount());
-            if (!elegir)
-                return;
-            p.rst->moveFirst();
-            for (int i = 0; i < *elegir; ++i)
-                p.rst->moveNext();
-            q::prdSeleccionaRegistro(p.rst);
+            testsupport::eligeFila(p, elegir);
         });
         w = qobject_cast<q::frmEmiteInt*>(v.principal->muestraVentana(QStringLiteral("frmEmiteInt")));
         ASSERT_NE(w, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh demo database with the look-ups pointed at one insurer catalog, and a record browser
 // stand-in that records what it was handed and picks the row the test asks for (or none).
+#include "support/Buscador.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "search/Protocolo.h"
 #include "search/Seleccion.h"
@@ -28,12 +29,7 @@ protected:
         q::estado().gConexionOS = q::estado().gConexion;
         anterior_ = q::instalaBuscador([this](const q::PedidoBuscador& p) {
             pedidos.push_back({p.rst->recordCount(), p.NameTable, p.BusquedaSTR, p.rst});
-            if (!elegir)
-                return;
-            p.rst->moveFirst();
-            for (int i = 0; i < *elegir; ++i)
-                p.rst->moveNext();
-            q::prdSeleccionaRegistro(p.rst);
+            testsupport::eligeFila(p, elegir);
         });
     }
     ~ConBusqueda() override { q::instalaBuscador(anterior_); }
