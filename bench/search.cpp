@@ -6,7 +6,12 @@
 //   (b) the first page of a 100,000-row result shown in the record browser against filling a bare
 //       QTableView model (QStandardItemModel) with the same 25 rows and showing it in a view of the
 //       browser grid's size (both paint the same cells). The 100,000-row query itself is timed
-//       apart: the record set is disconnected, so it holds every row before the browser opens.
+//       apart;
+//   (c) "%%%" (every beneficiary) through the look-up, from its start to the browser's first page
+//       painted, against the same query's first page through a bare QSqlQuery and a QTableView;
+//   (d) the look-up's peak memory with the browser open over every row (the last page shown, all
+//       1,000,000 rows read) against the raw column data: 4 bytes an integer, 8 a real or a date, 2
+//       a character of text, as the bare query hands them.
 // Rounds interleave the two sides; each ratio is the median of the rounds' ratios.
 #include "support/Bench.h"
 
@@ -19,12 +24,17 @@
 
 #include "platform/vb/Conversion.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -46,6 +56,125 @@ const char* const kCrudo =
     "LEFT JOIN TPlanes T ON T.Cod_Plan = B.Cod_Plan "
     "LEFT JOIN MBenefDatos X ON X.MBeneficiarios_ID = B.MBeneficiarios_ID "
     "WHERE P.Nombre_RSocial >= ? AND P.Nombre_RSocial < ? AND P.Nombre_RSocial LIKE ?";
+
+// Every beneficiary: the procedure's statement for "%%%", as SQLite runs it directly.
+const char* const kCrudoTodos =
+    "SELECT CAST(B.MBeneficiarios_ID AS int), CAST(B.NroAfil AS varchar(20)), CAST(B.Tipo_Documento AS tinyint), "
+    "CAST(B.Nro_Documento AS int), CAST(P.Nombre_RSocial AS varchar(60)), "
+    "CAST(CAST(strftime('%Y', ?) AS int) - CAST(strftime('%Y', P.Fecha_Nac) AS int) - "
+    "(strftime('%m-%d', ?) < strftime('%m-%d', P.Fecha_Nac)) AS smallint), "
+    "CAST(B.Cod_Plan AS smallint), CAST(T.Descripcion AS varchar(40)), "
+    "X.Medico, X.Matricula, X.Credencial, X.Discapacidad, X.TipoAfil, X.FechaParto, X.Tipo_DocTit, "
+    "X.Nro_DocTit, X.sdt_cob, X.SubRoga, X.AutorizaPlanSN, X.MsjAutorizaPlanSN, X.Fecha_Cobertura, B.Fecha_Baja, "
+    "X.MensajeAuto, X.CoseguroSN, X.Cod_PlanCos, X.FechaHasta_PlanCos, X.CtrlMedFlia, X.CarenciaSN, "
+    "X.Fecha_Carencia, X.DesPlanColFar, X.PlanColFarm FROM MBeneficiarios B "
+    "INNER JOIN MPersonas P ON P.Tipo_Documento = B.Tipo_Documento AND P.Nro_Documento = B.Nro_Documento "
+    "LEFT JOIN TPlanes T ON T.Cod_Plan = B.Cod_Plan "
+    "LEFT JOIN MBenefDatos X ON X.MBeneficiarios_ID = B.MBeneficiarios_ID "
+    "WHERE P.Nombre_RSocial LIKE ?";
+
+QSqlQuery todos(QSqlDatabase& base)
+{
+    QSqlQuery q(base);
+    q.setForwardOnly(true);
+    q.prepare(QString::fromLatin1(kCrudoTodos));
+    const QString hoy = QStringLiteral("2024-05-15 00:00:00");
+    q.addBindValue(hoy);
+    q.addBindValue(hoy);
+    q.addBindValue(QStringLiteral("%%%"));
+    q.exec();
+    return q;
+}
+
+// Resident memory now and at its peak since the last reset, in bytes (Linux).
+std::pair<double, double> memoria()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    double rss = 0, pico = 0;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        if (l.startsWith("VmRSS:"))
+            rss = l.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+        else if (l.startsWith("VmHWM:"))
+            pico = l.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+    }
+    return {rss, pico};
+}
+
+void reiniciaPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The first page of every beneficiary through a bare query and view: ms until painted.
+double primeraPaginaCruda(QSqlDatabase& base, QTableView& vista)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    QSqlQuery q = todos(base);
+    auto* m = new QStandardItemModel(0, q.record().count(), &vista);
+    for (int r = 0; r < 25 && q.next(); ++r) {
+        QList<QStandardItem*> fila;
+        for (int c = 0; c < q.record().count(); ++c)
+            fila << new QStandardItem(q.value(c).toString());
+        m->appendRow(fila);
+    }
+    QAbstractItemModel* antes = vista.model();
+    vista.setModel(m);
+    delete antes;
+    bool pintada = false;
+    struct Pintura : QObject {
+        bool* pintada;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                *pintada = true;
+            return false;
+        }
+    } pintura;
+    pintura.pintada = &pintada;
+    vista.viewport()->installEventFilter(&pintura);
+    vista.show();
+    while (!pintada)
+        QCoreApplication::processEvents();
+    const double ms = double(reloj.nsecsElapsed()) / 1e6;
+    vista.viewport()->removeEventFilter(&pintura);
+    vista.hide();
+    return ms;
+}
+
+// The look-up of "%%%" up to the browser's first page painted; then `despues` runs in the browser
+// (before it is closed without a pick). ms until painted.
+double primeraPaginaBusqueda(const std::function<void(q::frmBuscaRegistros&)>& despues)
+{
+    q::frmBuscaRegistros& w = q::ventanaBuscaRegistros();
+    QElapsedTimer reloj;
+    double ms = -1;
+    struct Pintura : QObject {
+        std::function<void()> alPintar;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && alPintar)
+                std::exchange(alPintar, {})();
+            return false;
+        }
+    } pintura;
+    pintura.alPintar = [&] {
+        ms = double(reloj.nsecsElapsed()) / 1e6;
+        QTimer::singleShot(0, &w, [&] {
+            despues(w);
+            w.prdTermina();
+        });
+    };
+    w.grilla()->viewport()->installEventFilter(&pintura);
+    reloj.start();
+    QString t = QStringLiteral("%%%");
+    q::prdBuscaBenef(QStringLiteral("NORQ.qryDatosBenef"), t, QStringLiteral("Beneficiarios"), 1, 40);
+    w.grilla()->viewport()->removeEventFilter(&pintura);
+    return ms;
+}
 
 std::unique_ptr<QTemporaryDir> carpeta()
 {
@@ -183,6 +312,51 @@ int main(int argc, char** argv)
     std::printf("%d rows in the result, %d on the first page\n", rst->recordCount(),
                 navegador.grilla()->model()->rowCount());
     figura("(b) first page in frmBuscaRegistros vs a bare QTableView model", pagina, modelo, 2.0);
+    navegador.rst.reset();
+    rst.reset();
+
+    // (c) "%%%": the look-up's first page against the bare query's.
+    std::vector<double> busquedaTodos, crudaTodos;
+    QTableView vistaCruda;
+    vistaCruda.resize(navegador.grilla()->size());
+    for (int i = 0; i < 5; ++i) {
+        busquedaTodos.push_back(primeraPaginaBusqueda([](q::frmBuscaRegistros&) {}));
+        crudaTodos.push_back(primeraPaginaCruda(baseCruda, vistaCruda));
+    }
+    figura("(c) \"%%%\" first page painted: look-up vs bare QSqlQuery + QTableView", busquedaTodos, crudaTodos,
+           2.0);
+
+    // (d) memory: the browser over every row against the raw column data.
+    double crudos = 0;
+    int filasTodas = 0;
+    {
+        QSqlQuery q = todos(baseCruda);
+        const int columnas = q.record().count();
+        while (q.next()) {
+            ++filasTodas;
+            for (int c = 0; c < columnas; ++c) {
+                const QVariant v = q.value(c);
+                if (v.isNull())
+                    continue;
+                crudos += v.typeId() == QMetaType::QString ? 2.0 * v.toString().size()
+                          : v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double ? 8
+                                                                                                 : 4;
+            }
+        }
+    }
+    int filasNavegador = 0;
+    malloc_trim(0); // what the earlier rounds freed does not count as room taken
+    const double antes = memoria().first;
+    reiniciaPico();
+    primeraPaginaBusqueda([&](q::frmBuscaRegistros& w) {
+        w.tbrControles_ButtonClick(QStringLiteral(">>|"));
+        filasNavegador = w.rst ? w.rst->recordCount() : 0;
+    });
+    const double pico = memoria().second - antes;
+    std::printf("%d rows read by the browser, %d by the bare query\n", filasNavegador, filasTodas);
+    std::printf("%-62s %9.1f MB / %9.1f MB   R = %.2f (target <= %.1f)\n",
+                "(d) peak memory of the look-up over every row vs raw column data", pico / 1e6, crudos / 1e6,
+                pico / crudos, 2.0);
     QSqlDatabase::database(QStringLiteral("crudo")).close();
     return 0;
 }

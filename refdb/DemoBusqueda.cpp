@@ -166,7 +166,7 @@ void datosBenef(db::ProcedureCall& c, bool porPlan)
                                  valores);
     if (porPlan)
         sql += QStringLiteral(" AND B.Cod_Plan IN (SELECT Cod_Plan FROM NORQ.TPlanes)");
-    c.rows = c.connection.query(sql, valores);
+    c.returnQuery(sql, valores);
 }
 
 // The IAPOS answer's beneficiaries: a list of objects, an object holding one, or one object.

@@ -183,6 +183,7 @@ bool porBaseDeDatos(const ObraSocialBenef& os, QString texto, const QString& fec
     Estado& e = estado();
     e.gCnnTrans.reset();
     e.gEncontroSN = false;
+    e.gBusquedaCancelada = false;
     static const QString kBenef = QStringLiteral("NORQ.qryDatosBenef");
     static const QString kIapos = QStringLiteral("NORQ.prd_IaposValBen");
     switch (os.codigo) {
@@ -254,7 +255,8 @@ ResultadoBenef fncBuscaBeneficiario(const ObraSocialBenef& os, const QString& te
         fecha = *f;
     }
     if (!porBaseDeDatos(os, texto, fecha)) {
-        r.desenlace = Desenlace::NoEncontrado;
+        // Stopped with Esc: the boxes stay as the operator left them.
+        r.desenlace = e.gBusquedaCancelada ? Desenlace::SinCambios : Desenlace::NoEncontrado;
         return r;
     }
     r.fila.prdArmaCampos();

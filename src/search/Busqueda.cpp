@@ -29,8 +29,7 @@ void prdBuscaSPParam(const QString& procedimiento, const db::Params& valores, co
     e.gBusquedaSTR = procedimiento;
     try {
         prdIniciaBusqueda();
-        const db::RecordsetPtr rst = fncEjecutaSP(procedimiento, valores);
-        prdEntregaResultado(rst, caption);
+        prdEntregaLectura(fncLecturaSP(procedimiento, valores), caption);
     } catch (const vb::Error& err) {
         prdFalloBusqueda(err.number(), err.description());
     }
@@ -103,8 +102,7 @@ void prdBuscar(BusquedaTabla& b, QString& texto)
         const Sentencia s = fncSentenciaBuscar(b, texto);
         e.gBusquedaSTR = s.sql;
         prdIniciaBusqueda();
-        const db::RecordsetPtr rst = fncAbreRstParam(s.sql, s.valores);
-        prdEntregaResultado(rst, b.caption);
+        prdEntregaLectura(fncLecturaRst(s.sql, s.valores), b.caption, false);
     } catch (const vb::Error& err) {
         prdFalloBusqueda(err.number(), err.description());
     }

@@ -84,7 +84,7 @@ void prdBuscaMedico(QString& texto, const QString& caption)
             valor = texto;
         }
         prdIniciaBusqueda();
-        prdEntregaResultado(fncAbreRst(sql, {valor}), caption);
+        prdEntregaLectura(fncLecturaRst(sql, {valor}), caption);
     });
 }
 
@@ -139,7 +139,7 @@ void prdBuscaPractica(QString& texto, int listaPropia, int obraSocial, int insti
         }
         valores.insert(valores.end(), valoresCondicion.begin(), valoresCondicion.end());
         prdIniciaBusqueda();
-        prdEntregaResultado(fncAbreRst(sql, valores), QStringLiteral("Norq.TNomenc"));
+        prdEntregaLectura(fncLecturaRst(sql, valores), QStringLiteral("Norq.TNomenc"));
     });
 }
 
@@ -185,8 +185,8 @@ void prdBuscaOrden(QString& texto, int obraSocial)
         const QVariant valor =
             esNumero ? fncNumeroEnlazado(texto) : QVariant(QStringLiteral("%") + texto + QStringLiteral("%"));
         prdIniciaBusqueda();
-        prdEntregaResultado(fncAbreRst(sql, {valor, e.OperadorSesion.gIdInstitucion}),
-                            QStringLiteral("Norq.Consumo"));
+        prdEntregaLectura(fncLecturaRst(sql, {valor, e.OperadorSesion.gIdInstitucion}),
+                          QStringLiteral("Norq.Consumo"));
     });
 }
 

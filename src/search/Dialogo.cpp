@@ -28,25 +28,53 @@ void DialogoGrilla::tbrControles_ButtonClick(int boton)
     prdConfirma(boton == 1 ? 0 : 1);
 }
 
-void DialogoGrilla::keyReleaseEvent(QKeyEvent* event)
+bool DialogoGrilla::tecla(int key)
 {
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Up:
         focusNextPrevChild(false);
-        break;
+        return true;
     case Qt::Key_Down:
         focusNextPrevChild(true);
-        break;
+        return true;
     case Qt::Key_F2:
         if (aceptar_->isEnabled())
             prdConfirma(0);
-        break;
+        return true;
     case Qt::Key_F5:
         prdConfirma(1);
-        break;
+        return true;
     default:
-        QDialog::keyReleaseEvent(event);
+        return false;
     }
+}
+
+void DialogoGrilla::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!tecla(event->key()))
+        QDialog::keyReleaseEvent(event);
+}
+
+void DialogoGrilla::showEvent(QShowEvent* event)
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+    }
+    QDialog::showEvent(event);
+}
+
+// A text box takes the release of a key it knows nothing of, so the dialog never heard F2, F5 or
+// the arrows while the focus was in the value box.
+bool DialogoGrilla::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyRelease && objeto->isWidgetType() &&
+        static_cast<QWidget*>(objeto)->window() == this) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (!k->isAutoRepeat() && tecla(k->key()))
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void DialogoGrilla::muestraError(const vb::Error& e)

@@ -25,10 +25,14 @@ public:
 protected:
     virtual void prdConfirma(int modo) = 0;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The keys act wherever the focus is: every control's key releases pass here first.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     static void muestraError(const vb::Error& e);
     QToolBar* tbrControles;
 
 private:
+    bool tecla(int key); // true when the key is one of the dialog's
     QAction* aceptar_;
 };
 

@@ -3,6 +3,8 @@
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 
+#include "search/Pagina.h"
+
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -47,12 +49,15 @@ void prdIniciaBusqueda()
 {
     Estado& e = estado();
     e.gEncontroSN = true;
+    e.gBusquedaCancelada = false;
     e.gCpoID1.clear();
     desktop::yieldToEvents();
     muestraEspera();
 }
 
-void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption)
+namespace {
+
+void entrega(const db::RecordsetPtr& rst, const QString& caption, std::shared_ptr<db::StreamedRead> lectura)
 {
     cierraEspera();
     Estado& e = estado();
@@ -78,11 +83,16 @@ void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption)
         e.gEncontroSN = true;
         return;
     }
-    const PedidoBuscador pedido{rst, e.gBusquedaSTR, e.gConecStrBus, caption};
-    if (const Buscador& b = buscadorInstalado())
+    PedidoBuscador pedido{rst, e.gBusquedaSTR, e.gConecStrBus, caption, std::move(lectura)};
+    if (const Buscador& b = buscadorInstalado()) {
+        // A stand-in browser gets the whole set.
+        if (pedido.lectura)
+            esperaLectura(*pedido.lectura, [] { return false; }, QStringLiteral("Leyendo ") + caption);
+        pedido.lectura.reset();
         b(pedido);
-    else
+    } else {
         abreBuscaRegistros(pedido);
+    }
 
     e.gCampos = e.gCamposSel;
     e.gValores = e.gValoresSel;
@@ -98,6 +108,45 @@ void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption)
     }
     e.gEncontroSN = true;
     traeAlFrente();
+}
+
+} // namespace
+
+void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption)
+{
+    entrega(rst, caption, nullptr);
+}
+
+void prdEntregaLectura(const db::StreamedRead::Source& origen, const QString& caption, bool limpiaError)
+{
+    auto lectura = std::make_shared<db::StreamedRead>(origen);
+    // A page of rows tells "several" from "one" and fills the browser's first page.
+    const bool leida = esperaLectura(
+        *lectura, [&] { return lectura->rowCount() >= std::size_t(kFilasPagina); },
+        QStringLiteral("Buscando ") + caption);
+    if (!leida) {
+        lectura.reset(); // stops the read
+        cierraEspera();
+        Estado& e = estado();
+        e.gBusquedaCancelada = true;
+        e.gEncontroSN = false;
+        return;
+    }
+    if (lectura->finished() && lectura->error()) {
+        const vb::Error& err = *lectura->error();
+        if (origen.procedure.isEmpty())
+            prdFijaErrorAcceso(err);
+        else
+            prdFijaErrorProceso(err);
+        entrega(nullptr, caption, nullptr);
+        return;
+    }
+    if (origen.procedure.isEmpty() && limpiaError)
+        prdLimpiaErrorAcceso();
+    const db::RecordsetPtr rst = lectura->rows();
+    if (lectura->finished())
+        lectura.reset();
+    entrega(rst, caption, std::move(lectura));
 }
 
 void prdFalloBusqueda(int numero, const QString& descripcion)

@@ -5,9 +5,11 @@
 //   one row: returned at once, Null and empty values as one blank;
 //   several rows: offered in the record browser, whose pick is the result (none: not found).
 #include "platform/db/Recordset.h"
+#include "platform/db/StreamedRead.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace q {
 
@@ -17,6 +19,9 @@ struct PedidoBuscador {
     QString BusquedaSTR;
     QString ConecStr;
     QString NameTable;
+    // The read still filling rst, when it has not ended; the browser waits on it for the rows a
+    // step needs and stops it when it closes.
+    std::shared_ptr<db::StreamedRead> lectura;
 };
 
 // The browser the protocol opens: frmBuscaRegistros shown modally unless a test installed its own.
@@ -28,12 +33,22 @@ Buscador instalaBuscador(Buscador buscador);
 void prdIniciaBusqueda();
 // Steps 5 to 9 over the rows a look-up found (nullptr: the query failed). Closes the wait window.
 void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption);
+// Steps 4 to 9 with the query read in the background (a thread with a connection of its own), so
+// that the windows keep painting and a large result shows its first page as soon as it is read:
+// waits, the wait window saying what for, until the query found nothing, one row or a page of rows.
+// A failure fills ErrorProceso for a procedure, ErrorAcceso for a statement (cleared on success when
+// `limpiaError`), as fncEjecutaSP and fncAbreRst do. Esc stops the look-up: gBusquedaCancelada, not
+// found, and the result lists as they were.
+void prdEntregaLectura(const db::StreamedRead::Source& origen, const QString& caption, bool limpiaError = true);
 // A run-time error inside a look-up: not found, the error in ErrorProceso (its description only).
 void prdFalloBusqueda(int numero, const QString& descripcion);
 
 // The wait window and the caller's window, behind seams so that the logic stays free of widgets.
 void muestraEspera();
 void cierraEspera();
+// Runs the events (input set aside, the wait window up and counting the rows read, `que` saying what
+// it waits for) until `listo` holds or the read ends; false when the operator pressed Esc first.
+bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo, const QString& que);
 void traeAlFrente(); // gFormActual back to the front after a pick
 
 } // namespace q

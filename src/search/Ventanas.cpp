@@ -4,6 +4,10 @@
 #include "startup/Estado.h"
 #include "startup/frmEsperando.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QWidget>
 
 namespace q {
@@ -16,6 +20,80 @@ void muestraEspera()
 void cierraEspera()
 {
     frmEsperando::cerrar();
+}
+
+namespace {
+
+// Sets the operator's input aside while a look-up reads (nothing may start twice or change under it)
+// and turns Esc into the cancel; painting, timers and the rest run on.
+class SoloEsc : public QObject {
+public:
+    explicit SoloEsc(std::function<void()> cancela) : cancela_(std::move(cancela)) { qApp->installEventFilter(this); }
+    ~SoloEsc() override { qApp->removeEventFilter(this); }
+    SoloEsc(const SoloEsc&) = delete;
+    SoloEsc& operator=(const SoloEsc&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
+                cancela_();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::Close:
+            return evento->spontaneous();
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> cancela_;
+};
+
+} // namespace
+
+bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo, const QString& que)
+{
+    if (lectura.finished() || listo())
+        return true;
+    const bool propia = !frmEsperando::actual();
+    if (propia)
+        muestraEspera();
+    const auto texto = [&] {
+        frmEsperando::cambiaTexto(que + QStringLiteral("\n") + QLocale().toString(qulonglong(lectura.rowCount())) +
+                                  QStringLiteral(" registros\n(Esc cancela)"));
+    };
+    texto();
+    QEventLoop bucle;
+    bool cancelada = false;
+    SoloEsc soloEsc([&] {
+        cancelada = true;
+        bucle.quit();
+    });
+    std::function<void()> anterior = lectura.onProgress({});
+    lectura.onProgress([&] {
+        if (anterior)
+            anterior();
+        texto();
+        if (lectura.finished() || listo())
+            bucle.quit();
+    });
+    bucle.exec();
+    lectura.onProgress(std::move(anterior));
+    if (propia)
+        cierraEspera();
+    return !cancelada;
 }
 
 void traeAlFrente()

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -38,17 +39,25 @@ struct Boton {
     const char* clave;
     const char* caption;
     const char* tip;
+    QStyle::StandardPixmap dibujo;
 };
 
-// The toolbar in its order; an empty key is a separator.
+// The toolbar in its order; an empty key is a separator. The pictures are the style's own.
 constexpr Boton kBotones[] = {
-    {"F2", "F2 ", "Renueva la Consulta"},  {"|<< ", "Primero", "Primera Página"},
-    {"<", "PagAnt", "Página Anterior"},    {">", "PagPost", "Página Posterior"},
-    {">>|", "Último", "Última Página"},   {"F3", "F3          ", "Ordena los Registros"},
-    {"F4", "F4          ", "Filtra Registros"}, {"F5", "F5          ", "Saca el Filtro"},
-    {"F6", "F6          ", "Busca Registro"},  {"F7", "F7          ", "Termina Formulario"},
-    {"", "", ""},                              {"F8", "F8          ", "Zoom"},
-    {"", "", ""},                              {"F9", "F9          ", "Imprimir"},
+    {"F2", "F2 ", "Renueva la Consulta", QStyle::SP_BrowserReload},
+    {"|<< ", "Primero", "Primera Página", QStyle::SP_MediaSkipBackward},
+    {"<", "PagAnt", "Página Anterior", QStyle::SP_MediaSeekBackward},
+    {">", "PagPost", "Página Posterior", QStyle::SP_MediaSeekForward},
+    {">>|", "Último", "Última Página", QStyle::SP_MediaSkipForward},
+    {"F3", "F3          ", "Ordena los Registros", QStyle::SP_ArrowDown},
+    {"F4", "F4          ", "Filtra Registros", QStyle::SP_FileDialogContentsView},
+    {"F5", "F5          ", "Saca el Filtro", QStyle::SP_DialogResetButton},
+    {"F6", "F6          ", "Busca Registro", QStyle::SP_FileDialogDetailedView},
+    {"F7", "F7          ", "Termina Formulario", QStyle::SP_DialogCloseButton},
+    {"", "", "", QStyle::SP_CustomBase},
+    {"F8", "F8          ", "Zoom", QStyle::SP_TitleBarMaxButton},
+    {"", "", "", QStyle::SP_CustomBase},
+    {"F9", "F9          ", "Imprimir", QStyle::SP_DialogSaveButton},
 };
 
 struct ItemMenu {
@@ -58,6 +67,15 @@ struct ItemMenu {
 constexpr ItemMenu kMenu[] = {{"&Renueva la Consulta", "F2"}, {"&Ordena los Registros", "F3"},
                               {"&Filtra Registros", "F4"},    {"&Saca el Filtro", "F5"},
                               {"&Busca Registros", "F6"},     {"&Termina", "F7"}};
+
+// A page without rows, with the fields of the full result (the grid keeps its columns).
+db::RecordsetPtr paginaVacia(const db::Recordset& total)
+{
+    auto p = std::make_shared<db::Recordset>();
+    for (int i = 0; i < total.fieldCount(); ++i)
+        p->appendField(total.field(i).name, total.field(i).type, total.field(i).definedSize);
+    return p;
+}
 
 void muestraError(const vb::Error& e)
 {
@@ -73,6 +91,7 @@ void abreBuscaRegistros(const PedidoBuscador& pedido)
     w.BusquedaSTR = pedido.BusquedaSTR;
     w.ConecStr = pedido.ConecStr;
     w.NameTable = pedido.NameTable;
+    w.lectura = pedido.lectura;
     w.mostrar();
 }
 
@@ -105,7 +124,11 @@ frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
 
     tbrControles = new QToolBar(this);
     tbrControles->setObjectName(QStringLiteral("tbrControles"));
-    tbrControles->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Pictures beside the captions, on the toolbar's own light ground (the window's dark green
+    // behind black captions could hardly be read).
+    tbrControles->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbrControles->setIconSize(QSize(16, 16));
+    tbrControles->setAutoFillBackground(true);
     tbrControles->setFixedHeight(px(360) + 6);
     for (const Boton& b : kBotones) {
         if (!*b.clave) {
@@ -113,7 +136,7 @@ frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
             continue;
         }
         const QString clave = QString::fromUtf8(b.clave);
-        QAction* a = tbrControles->addAction(QString::fromUtf8(b.caption).trimmed());
+        QAction* a = tbrControles->addAction(style()->standardIcon(b.dibujo), QString::fromUtf8(b.caption).trimmed());
         a->setToolTip(QString::fromUtf8(b.tip));
         a->setData(clave);
         connect(a, &QAction::triggered, this, [this, clave] { tbrControles_ButtonClick(clave); });
@@ -189,7 +212,12 @@ bool frmBuscaRegistros::abre()
     e.gFormGrilla = this;
     cerrable_ = false;
     zoom_ = false;
+    boton(QStringLiteral("F8"))->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+    tituloContador_ = false;
+    errorMostrado_ = false;
     noElige_.clear();
+    if (lectura)
+        lectura->onProgress([this] { alLeer(); });
     for (QString& d : e.gDatosGrilla)
         d.clear();
     QFont f = dbgACuotas->font();
@@ -213,10 +241,36 @@ bool frmBuscaRegistros::abre()
 
 void frmBuscaRegistros::mostrar()
 {
-    if (!abre())
-        return;
-    exec();
+    if (abre())
+        exec();
     Timer->stop();
+    lectura.reset(); // stops what is still being read
+}
+
+// Rows arrived: the counter's caption follows the count; a read that failed after the first page
+// says so once, and the rows that arrived stay.
+void frmBuscaRegistros::alLeer()
+{
+    if (tituloContador_)
+        ponTitulo();
+    if (lectura && lectura->error() && !errorMostrado_) {
+        errorMostrado_ = true;
+        muestraError(*lectura->error());
+    }
+}
+
+void frmBuscaRegistros::ponTitulo()
+{
+    setWindowTitle(QStringLiteral("Consulta de ") + NameTable + QStringLiteral("  -  Registro actual: ") +
+                   QString::number(contador_) + QStringLiteral(" de ") + QString::number(rst->recordCount()) +
+                   QStringLiteral(" registros ."));
+}
+
+bool frmBuscaRegistros::asegura(const std::function<bool()>& listo)
+{
+    if (!lectura || lectura->finished() || listo())
+        return true;
+    return esperaLectura(*lectura, listo, QStringLiteral("Leyendo ") + NameTable);
 }
 
 void frmBuscaRegistros::muestraPagina(const db::RecordsetPtr& pagina)
@@ -230,12 +284,19 @@ void frmBuscaRegistros::muestraPagina(const db::RecordsetPtr& pagina)
 
 void frmBuscaRegistros::posicionaGrilla()
 {
+    // The highlighted row is the page's current row, the one Enter picks; none when it has none
+    // (a search that found nothing).
     const db::RecordsetPtr& p = pagina();
-    const QSignalBlocker bloqueo(dbgACuotas->selectionModel());
-    if (p && !p->eof() && !p->bof())
-        dbgACuotas->setCurrentIndex(modelo->index(p->absolutePosition() - 1, 0));
-    else
-        dbgACuotas->setCurrentIndex({});
+    QItemSelectionModel* seleccion = dbgACuotas->selectionModel();
+    if (p && !p->eof() && !p->bof()) {
+        seleccion->setCurrentIndex(modelo->index(p->absolutePosition() - 1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        // The page's position stays where the search left it while the grid lets its row go.
+        const QSignalBlocker bloqueo(seleccion);
+        seleccion->clear();
+        dbgACuotas->viewport()->update();
+    }
 }
 
 // Column widths by the type of the field, spread over the grid's width; the height follows the rows.
@@ -273,8 +334,11 @@ void frmBuscaRegistros::prdformato()
         default:
             break;
         }
-        dbgACuotas->setColumnWidth(i, px(ancho));
-        total += px(ancho);
+        // Never narrower than what the page shows in it (a key or a date cut short misleads).
+        dbgACuotas->resizeColumnToContents(i);
+        const int w = std::max(px(ancho), dbgACuotas->columnWidth(i));
+        dbgACuotas->setColumnWidth(i, w);
+        total += w;
     }
     const int g = px(11833.59);
     if (g > total && p->fieldCount() > 0) {
@@ -295,15 +359,21 @@ void frmBuscaRegistros::tbrControles_ButtonClick(const QString& clave)
             k == QStringLiteral(">>|")) {
             if (!rst)
                 return;
+            // While the look-up still reads: the next page and the counter need their rows, the last
+            // page every row.
+            const int filas = std::max(rst->absolutePage() * kTamPagina + kFilasPagina, contador_ + kFilasPagina);
+            if (k == QStringLiteral(">>|") && !asegura([] { return false; }))
+                return;
+            if (k == QStringLiteral(">") && !asegura([this, filas] { return rst->recordCount() >= filas; }))
+                return;
             const Paginado p = fncPaginado(k, *rst, contador_);
             contador_ = p.contador;
             if (p.destino < 1 || p.destino > rst->pageCount())
                 return;
             rst->setAbsolutePage(p.destino);
             muestraPagina(fncCopiaPagina(rst));
-            setWindowTitle(QStringLiteral("Consulta de ") + NameTable + QStringLiteral("  -  Registro actual: ") +
-                           QString::number(contador_) + QStringLiteral(" de ") +
-                           QString::number(rst->recordCount()) + QStringLiteral(" registros ."));
+            tituloContador_ = true;
+            ponTitulo();
         } else if (k == QStringLiteral("F2")) {
             prdRenuevaConsulta();
         } else if (k == QStringLiteral("F3")) {
@@ -461,7 +531,18 @@ void frmBuscaRegistros::prdFiltraRegistros()
         if (dlg.carga())
             dlg.exec();
     }
-    muestraPagina(fncCopiaPagina(rst));
+    // The filtered first page needs its rows; Esc gives the filter up, as the dialog's cancel would.
+    if (rst && !rst->filter().isEmpty() && !asegura([this] { return rst->recordCount() >= kFilasPagina; }))
+        rst->setFilter(QString());
+    if (rst && rst->recordCount() == 0 && !rst->filter().isEmpty()) {
+        // Nothing meets the filter: the grid empties, so that no row failing it can be picked.
+        desktop::msgBox(QStringLiteral("No existe registro con ") + rst->filter(), desktop::Buttons::OK,
+                        desktop::Icon::Exclamation, QStringLiteral("Registro inexistente"));
+        modelo->setPagina(paginaVacia(*rst));
+        posicionaGrilla();
+    } else {
+        muestraPagina(fncCopiaPagina(rst));
+    }
     e.gParamDialogo.clear();
 }
 
@@ -495,6 +576,8 @@ void frmBuscaRegistros::prdZoom()
             dbgACuotas->setColumnWidth(i, std::max(px(200), w - (w > px(2000) ? px(2500) : px(800))));
     }
     zoom_ = !zoom_;
+    boton(QStringLiteral("F8"))->setIcon(
+        style()->standardIcon(zoom_ ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
 }
 
 void frmBuscaRegistros::dbgACuotas_ButtonClick(int columna)

@@ -28,6 +28,9 @@ public:
     QString ConecStr;
     QString NameTable;
     CamposClave NameCpoID;
+    // The read still filling rst (null once it has ended): the steps that need more rows than have
+    // arrived wait for them, and closing the window stops it.
+    std::shared_ptr<db::StreamedRead> lectura;
 
     // Opens over rst and waits until the window closes.
     void mostrar();
@@ -59,6 +62,9 @@ protected:
 
 private:
     bool teclaFuncion(int tecla);
+    bool asegura(const std::function<bool()>& listo);
+    void alLeer();
+    void ponTitulo();
     void muestraPagina(const db::RecordsetPtr& pagina);
     void prdformato();
     void posicionaGrilla();
@@ -80,6 +86,8 @@ private:
     QString noElige_;
     bool zoom_ = false;
     int contador_ = 0;
+    bool tituloContador_ = false; // the caption shows the record counter (after a paging command)
+    bool errorMostrado_ = false;
 };
 
 // The one browser of the program (members keep their values between openings).

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/Desktop.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QListWidget>
@@ -163,6 +164,12 @@ void frmClasif::cierre()
     }
     if (!modoS_)
         e.gParamDialogo.clear();
+}
+
+void frmClasif::closeEvent(QCloseEvent* event)
+{
+    prdConfirma(0);
+    event->accept();
 }
 
 void frmClasif::prdConfirma(int modo)

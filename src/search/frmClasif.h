@@ -24,6 +24,8 @@ public:
 
 protected:
     void prdConfirma(int modo) override;
+    // The close box unloads the dialog, and unloading applies the sort chosen: it accepts.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void cierre();

@@ -197,13 +197,49 @@ QVariant fncCampoRst(const db::RecordsetPtr& rst, const QString& campo, bool num
     return numerico ? cero() : blanco();
 }
 
+namespace {
+
+// The runner works on a connection of its own and lets gCnnTrans go, but never while a writer's
+// transaction is open on it: the writer would lose the connection its rows must join.
+void sueltaCnnTrans()
+{
+    auto& s = estado();
+    if (!(s.gCnnTrans && s.gCnnTrans->isOpen() && s.gCnnTrans->inTransaction()))
+        s.gCnnTrans.reset();
+}
+
+} // namespace
+
+db::StreamedRead::Source fncLecturaRst(const QString& sql, const db::Params& valores)
+{
+    return {estado().gConexion, sql, QString(), valores, db::connectOptions().commandTimeoutSeconds};
+}
+
+db::StreamedRead::Source fncLecturaSP(const QString& nombreSP, const db::Params& valores)
+{
+    sueltaCnnTrans();
+    return {estado().gConexion, QString(), nombreSP, valores, kPlazoEjecutaSP};
+}
+
+void prdFijaErrorAcceso(const vb::Error& e)
+{
+    fijarErrorAcceso(e);
+}
+
+void prdLimpiaErrorAcceso()
+{
+    limpiarErrorAcceso();
+}
+
+void prdFijaErrorProceso(const vb::Error& e)
+{
+    fijarErrorProceso(e);
+}
+
 db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores)
 {
     auto& s = estado();
-    // The runner works on a connection of its own and lets gCnnTrans go, but never while a writer's
-    // transaction is open on it: the writer would lose the connection its rows must join.
-    if (!(s.gCnnTrans && s.gCnnTrans->isOpen() && s.gCnnTrans->inTransaction()))
-        s.gCnnTrans.reset();
+    sueltaCnnTrans();
     try {
         // Fewer values than the procedure has parameters is error 9; values beyond them are unused.
         return s.conexiones.use(s.gConexion, [&](db::Connection& cnn) {

@@ -5,6 +5,7 @@
 // Values are always bound ("?"), never pasted into the text.
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StreamedRead.h"
 
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,15 @@ QVariant fncCampoRst(const db::RecordsetPtr& rst, const QString& campo, bool num
 // The procedure's rows on a connection of its own; the values go to its parameters in order (the
 // return value excepted). gCnnTrans is let go, except while it holds an open transaction.
 db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores);
+// The same two reads as sources of a background read (the look-ups of search/): on gConexion, with
+// the command timeout fncAbreRst and fncEjecutaSP give; the procedure's lets gCnnTrans go as
+// fncEjecutaSP does.
+db::StreamedRead::Source fncLecturaRst(const QString& sql, const db::Params& valores);
+db::StreamedRead::Source fncLecturaSP(const QString& nombreSP, const db::Params& valores);
+// The error pairs as the readers and the runners leave them.
+void prdFijaErrorAcceso(const vb::Error& e);
+void prdLimpiaErrorAcceso();
+void prdFijaErrorProceso(const vb::Error& e);
 // Runs the procedure and leaves every parameter's name and value, the return value first, in
 // gCampos/gValores. Parameters beyond the values keep their defaults.
 bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores);

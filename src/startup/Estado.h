@@ -81,6 +81,9 @@ struct Estado {
     // procedure of the last look-up; gCpoID1..4 the key fields the browser's pick copies; the temp
     // table of the last IAPOS beneficiary search (empty when none is pending).
     QString gBusquedaSTR;
+    // The operator stopped the last look-up with Esc before it found anything: nothing it leaves
+    // means "not found", and the caller leaves its boxes as they were.
+    bool gBusquedaCancelada = false;
     QString gCpoID1;
     QString gCpoID2;
     QString gCpoID3;

@@ -79,6 +79,16 @@ void TextChunks::set(std::size_t i, QStringView s)
         c.end[k] = std::uint32_t(std::int64_t(c.end[k]) + delta);
 }
 
+void TextChunks::splice(TextChunks&& other)
+{
+    if (!chunks_.empty() && chunks_.back().end.empty())
+        chunks_.pop_back();
+    for (Chunk& c : other.chunks_)
+        chunks_.push_back(std::move(c));
+    size_ += other.size_;
+    other.clear();
+}
+
 // ---- dates -------------------------------------------------------------------------------------
 
 qint64 stampOf(const QDate& d, const QTime& t)
@@ -440,6 +450,47 @@ void Column::append(const QVariant& v)
         store(v, row, true);
     }
     ++size_;
+}
+
+void Column::appendColumn(Column&& o)
+{
+    if (o.size_ == 0)
+        return;
+    const bool sameKind = kind_ == o.kind_ && intType_ == o.intType_;
+    if ((size_ & kChunkMask) != 0 || !sameKind) {
+        for (std::size_t r = 0; r < o.size_; ++r)
+            append(o.get(r));
+        return;
+    }
+    switch (kind_) {
+    case Kind::Int32:
+        i32_.splice(std::move(o.i32_));
+        break;
+    case Kind::Int64:
+    case Kind::Date:
+    case Kind::DateTime:
+        i64_.splice(std::move(o.i64_));
+        break;
+    case Kind::Double:
+        f64_.splice(std::move(o.f64_));
+        break;
+    case Kind::Bool:
+        b_.splice(std::move(o.b_));
+        break;
+    case Kind::Text:
+        text_.splice(std::move(o.text_));
+        break;
+    case Kind::Variant:
+        var_.splice(std::move(o.var_));
+        break;
+    case Kind::Empty:
+        break;
+    }
+    // A whole chunk is a whole number of null words, so the other's words follow these as they are.
+    nulls_.insert(nulls_.end(), o.nulls_.begin(), o.nulls_.end());
+    size_ += o.size_;
+    nullCount_ += o.nullCount_;
+    o = Column();
 }
 
 bool Column::appendInt(std::int32_t v)

@@ -16,6 +16,13 @@ inline constexpr std::size_t kChunkShift = 12;
 inline constexpr std::size_t kChunkRows = std::size_t{1} << kChunkShift;
 inline constexpr std::size_t kChunkMask = kChunkRows - 1;
 
+// The rows of the next block a streamed read hands on, after `sent` rows: a first page at once, then
+// up to the chunk boundary, so that every later block joins its set whole (Column::appendColumn).
+inline std::size_t streamBlockRows(std::size_t sent)
+{
+    return sent == 0 ? 32 : kChunkRows - (sent & kChunkMask);
+}
+
 // Growing never moves stored values: full chunks stay where they are.
 template <typename T> class Chunked {
 public:
@@ -47,6 +54,16 @@ public:
     T& operator[](std::size_t i) { return chunks_[i >> kChunkShift][i & kChunkMask]; }
     const T& operator[](std::size_t i) const { return chunks_[i >> kChunkShift][i & kChunkMask]; }
     const T* chunk(std::size_t c) const { return chunks_[c].data(); }
+    // Takes the other's values after these, moving its chunks; every chunk here must be full.
+    void splice(Chunked&& other)
+    {
+        if (!chunks_.empty() && chunks_.back().empty())
+            chunks_.pop_back(); // reserved, never filled
+        for (std::vector<T>& c : other.chunks_)
+            chunks_.push_back(std::move(c));
+        size_ += other.size_;
+        other.clear();
+    }
     void clear()
     {
         chunks_.clear();
@@ -74,6 +91,8 @@ public:
         return QStringView(c.buf.data() + start, qsizetype(c.end[j] - start));
     }
     void set(std::size_t i, QStringView s);
+    // As Chunked::splice.
+    void splice(TextChunks&& other);
     void clear()
     {
         chunks_.clear();
@@ -119,6 +138,9 @@ public:
     bool appendStamp(qint64 stamp);        // date-time fields only
     void set(std::size_t row, const QVariant& v);
     void popBack();
+    // Appends the other column's values (a block read after these). Its chunks move over as they
+    // are when this column ends on a chunk boundary and both hold the same kind; else value by value.
+    void appendColumn(Column&& other);
 
     bool isNull(std::size_t row) const { return (nulls_[row >> 6] >> (row & 63)) & 1u; }
     bool hasNulls() const { return nullCount_ > 0; }

@@ -85,6 +85,9 @@ struct Connection::Impl {
     // Embedded engine: when the running call must stop. A procedure's own statements run within the
     // deadline of its call.
     std::optional<std::chrono::steady_clock::time_point> deadline;
+    const std::atomic<bool>* stop = nullptr;
+    // Set while a caller takes the rows of its statement a block at a time.
+    RowSink* sink = nullptr;
 
     // Starts the command's clock unless a call around it already runs one.
     class Timed {
@@ -109,10 +112,14 @@ struct Connection::Impl {
     static int pastDeadline(void* self)
     {
         const auto& d = *static_cast<Impl*>(self);
+        if (d.stop && d.stop->load(std::memory_order_relaxed))
+            return 1;
         return d.deadline && std::chrono::steady_clock::now() >= *d.deadline ? 1 : 0;
     }
     [[noreturn]] void throwSqliteOrTimeout()
     {
+        if ((sqlite3_extended_errcode(lite) & 0xff) == SQLITE_INTERRUPT && stop && stop->load())
+            throw vb::Error(errCancelled, QStringLiteral("Operation canceled"));
         if ((sqlite3_extended_errcode(lite) & 0xff) == SQLITE_INTERRUPT && deadline)
             throw vb::Error(errTimeout, QString::fromLatin1(kTimeoutText));
         throwSqlite(lite);
@@ -269,15 +276,43 @@ int Connection::Impl::runStatement(sqlite3_stmt* raw, const Params& params, std:
     // keeps its values until they tell its type.
     std::vector<detail::Column> columnsOut;
     std::vector<std::vector<QVariant>> untyped;
-    if (collect) {
-        untyped.resize(types.size());
+    const auto freshColumns = [&] {
+        columnsOut.clear();
         for (const int type : types)
             columnsOut.emplace_back(type);
+    };
+    if (collect) {
+        untyped.resize(types.size());
+        freshColumns();
     }
     std::size_t rowCount = 0;
+    // Streaming: the untyped columns take their types from the first block, and each block goes
+    // to the sink once it holds a chunk of rows.
+    RowSink* const streamTo = collect ? sink : nullptr;
+    std::size_t streamed = 0;
+    bool stopped = false;
+    const auto flush = [&] {
+        for (std::size_t k = 0; k < types.size(); ++k) {
+            if (types[k] != 0)
+                continue;
+            columnsOut[k] = inferredColumn(fields[k], untyped[k]);
+            types[k] = fields[k].type;
+            untyped[k] = {};
+        }
+        std::vector<detail::Column> block = std::move(columnsOut);
+        freshColumns();
+        const std::size_t n = rowCount;
+        rowCount = 0;
+        streamed += n;
+        return streamTo->block(fields, std::move(block), n);
+    };
     for (; rc == SQLITE_ROW; rc = sqlite3_step(raw)) {
         if (!collect)
             continue;
+        if (streamTo && rowCount == detail::streamBlockRows(streamed) && !flush()) {
+            stopped = true;
+            break;
+        }
         for (int c = 0; c < columns; ++c) {
             const auto k = static_cast<std::size_t>(c);
             if (types[k] != 0)
@@ -287,10 +322,14 @@ int Connection::Impl::runStatement(sqlite3_stmt* raw, const Params& params, std:
         }
         ++rowCount;
     }
-    if (rc != SQLITE_DONE)
+    if (!stopped && rc != SQLITE_DONE)
         throwSqliteOrTimeout();
     const int changes = sqlite3_stmt_readonly(raw) ? 0 : sqlite3_changes(lite);
-    if (collect) {
+    if (streamTo) {
+        if (!stopped)
+            flush();
+        *out = std::make_shared<Recordset>(); // taken: later statements keep their rows
+    } else if (collect) {
         for (std::size_t k = 0; k < types.size(); ++k)
             if (types[k] == 0)
                 columnsOut[k] = inferredColumn(fields[k], untyped[k]);
@@ -468,6 +507,53 @@ RecordsetPtr Connection::query(const QString& sql, const Params& params)
     RecordsetPtr rs;
     d->runSqlite(sql, params, &rs);
     return rs;
+}
+
+namespace {
+
+// Points the connection's statements at a sink for the length of one call.
+class Streaming {
+public:
+    Streaming(RowSink*& slot, RowSink& sink) : slot_(slot), before_(std::exchange(slot, &sink)) {}
+    ~Streaming() { slot_ = before_; }
+    Streaming(const Streaming&) = delete;
+    Streaming& operator=(const Streaming&) = delete;
+
+private:
+    RowSink*& slot_;
+    RowSink* before_;
+};
+
+} // namespace
+
+void Connection::query(const QString& sql, const Params& params, RowSink& sink)
+{
+    requireOpen(*this);
+    if (d->odbc) {
+        QSqlQuery q(d->db);
+        q.setForwardOnly(true);
+        const QString text = d->dialect(sql, params);
+        if (!q.prepare(text))
+            throwOdbc(q.lastError());
+        d->applyTimeout(q);
+        bindOdbc(q, text, params, d->engine == Engine::Embedded);
+        if (!q.exec())
+            throwOdbc(q.lastError());
+        if (RecordsetPtr whole = readOdbcRows(q, &sink))
+            sink.whole(std::move(whole));
+        if (q.lastError().isValid())
+            throwOdbc(q.lastError());
+        return;
+    }
+    const Impl::Timed timed(*d);
+    const Streaming streaming(d->sink, sink);
+    RecordsetPtr rs;
+    d->runSqlite(sql, params, &rs);
+}
+
+void Connection::setStopFlag(const std::atomic<bool>* stop)
+{
+    d->stop = stop;
 }
 
 int Connection::execute(const QString& sql, const Params& params)
@@ -662,9 +748,30 @@ ProcedureResult Connection::Impl::callProcedure(Connection& self, const QString&
     if (engine == Engine::Embedded) {
         const Procedure* p = findProcedure(name);
         const Timed timed(*this);
-        ProcedureCall call{self, p->parameters, result.values, nullptr};
-        p->body(call);
+        ProcedureCall call{self, p->parameters, result.values, nullptr, {}, {}};
+        {
+            // The body's own statements keep their rows.
+            RowSink* const taker = std::exchange(sink, nullptr);
+            try {
+                p->body(call);
+            } catch (...) {
+                sink = taker;
+                throw;
+            }
+            sink = taker;
+        }
         result.values = std::move(call.values);
+        if (!call.rowsSql.isEmpty() && sink) {
+            self.query(call.rowsSql, call.rowsParams, *sink);
+            call.rows.reset();
+        } else if (!call.rowsSql.isEmpty()) {
+            call.rows = self.query(call.rowsSql, call.rowsParams);
+        }
+        if (sink) {
+            if (call.rows)
+                sink->whole(call.rows);
+            return result;
+        }
         result.rows = call.rows ? call.rows : std::make_shared<Recordset>();
         return result;
     }
@@ -690,7 +797,7 @@ ProcedureResult Connection::Impl::callProcedure(Connection& self, const QString&
         throwOdbc(q.lastError());
     RecordsetPtr rs;
     if (q.isSelect()) {
-        rs = readOdbcRows(q);
+        rs = readOdbcRows(q, sink);
         while (q.nextResult()) {
         }
     } else {
@@ -699,7 +806,11 @@ ProcedureResult Connection::Impl::callProcedure(Connection& self, const QString&
     for (std::size_t i = 0; i < count; ++i)
         if (i == 0 || result.parameters[i].direction != adParamInput)
             result.values[i] = q.boundValue(static_cast<int>(i));
+    if (!rs && !sink)
+        rs = std::make_shared<Recordset>();
     result.rows = std::move(rs);
+    if (sink && result.rows)
+        sink->whole(std::move(result.rows));
     return result;
 }
 
@@ -709,6 +820,15 @@ RecordsetPtr Connection::callProcedure(const QString& name, const Params& params
     if (params.size() + 1 < parameters.size())
         throw vb::Error(vb::errSubscript);
     return d->callProcedure(*this, name, params, std::move(parameters)).rows;
+}
+
+void Connection::callProcedure(const QString& name, const Params& params, RowSink& sink)
+{
+    auto parameters = procedureParameters(name);
+    if (params.size() + 1 < parameters.size())
+        throw vb::Error(vb::errSubscript);
+    const Streaming streaming(d->sink, sink);
+    d->callProcedure(*this, name, params, std::move(parameters));
 }
 
 void Connection::beginTrans()

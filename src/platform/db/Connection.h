@@ -10,12 +10,31 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace db {
 
+namespace detail {
+class Column;
+}
+
 using Params = std::vector<QVariant>;
+
+// Takes a result's rows as they are read instead of one set at the end: a first page of rows at
+// once, then blocks that end on chunk boundaries (detail::streamBlockRows), one column per field,
+// each with the fields (a column without a declared type takes its type from the first block).
+// The last block may be short or empty. A result that
+// is not read a block at a time (a procedure stand-in that builds its set) comes whole instead.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // False stops the read.
+    virtual bool block(const std::vector<FieldInfo>& fields, std::vector<detail::Column> columns,
+                       std::size_t rows) = 0;
+    virtual void whole(RecordsetPtr rows) = 0;
+};
 
 enum class Engine { SqlServer, Embedded };
 
@@ -34,6 +53,8 @@ public:
 
     // Reads every row into a disconnected set.
     RecordsetPtr query(const QString& sql, const Params& params = {});
+    // The rows of the first statement that has columns go to the sink as they are read.
+    void query(const QString& sql, const Params& params, RowSink& sink);
     // Executes one statement; returns the rows affected.
     int execute(const QString& sql, const Params& params = {});
     // Rows opened for editing: AddNew/field assignment/Update write through this connection.
@@ -42,6 +63,8 @@ public:
     // Every parameter takes the next value (the return value excepted); fewer values than parameters
     // fail with error 9.
     RecordsetPtr callProcedure(const QString& name, const Params& params);
+    // The same with its rows handed to the sink as they are read.
+    void callProcedure(const QString& name, const Params& params, RowSink& sink);
     // The procedure's parameters as the provider lists them, "@RETURN_VALUE" first.
     std::vector<ProcedureParameter> procedureParameters(const QString& name);
     // Runs with the values given (parameters beyond them are left at their default) and answers
@@ -52,6 +75,10 @@ public:
     // error (-2147217871); 0 waits without limit. 30 when opened, as a command's default.
     void setCommandTimeout(int seconds);
     int commandTimeout() const;
+    // A flag another thread may raise to stop the statement running on this connection: it fails
+    // with errCancelled. The embedded engine looks at it every few thousand steps; over ODBC the
+    // read stops at the next block.
+    void setStopFlag(const std::atomic<bool>* stop);
 
     void beginTrans();
     void commitTrans();

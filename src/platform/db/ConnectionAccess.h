@@ -30,6 +30,7 @@ inline constexpr int errRowNotFound = -2147217864;     // 0x80040E38: row cannot
 inline constexpr int errProviderMissing = -2146824582; // 3706: provider cannot be found
 inline constexpr int errNoTransaction = -2147168242;   // 0x8004D00E: no transaction is active
 inline constexpr int errTransactionOpen = -2147168237; // 0x8004D013: a transaction is already open
+inline constexpr int errCancelled = -2147217842;       // 0x80040E4E: the operation was cancelled
 
 inline constexpr const char* kUnreachableText = "[Quorvalindo] No se puede abrir la base de datos";
 inline constexpr const char* kTimeoutText = "Query timeout expired";
@@ -52,7 +53,8 @@ int adoTypeFromOdbc(int sqlType, int length, int precision);
 int adoTypeOfOdbcColumn(QString typeName, int sqlType, int length, int precision, int* size);
 QString odbcTypeName(const QSqlQuery& q, int column);
 QVariant asFieldType(const QVariant& v, int type);
-RecordsetPtr readOdbcRows(QSqlQuery& q);
+// With a sink the rows go to it a block at a time and the answer is null.
+RecordsetPtr readOdbcRows(QSqlQuery& q, RowSink* sink = nullptr);
 void bindOdbc(QSqlQuery& q, const QString& sql, const Params& params, bool datesAsText);
 
 } // namespace access

@@ -358,7 +358,7 @@ void appendText(detail::Column& column, const OdbcColumn& c, QStringView text)
 
 // Null when the statement cannot be read this way (no handle, a value type the loader leaves to
 // QSqlQuery); nothing has been fetched then.
-RecordsetPtr readOdbcHandle(QSqlQuery& q)
+RecordsetPtr readOdbcHandle(QSqlQuery& q, RowSink* sink, bool& streamed)
 {
     const QVariant handle = q.result()->handle();
     if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
@@ -442,13 +442,31 @@ RecordsetPtr readOdbcHandle(QSqlQuery& q)
         c.bound = true;
     }
 
+    std::vector<FieldInfo> fields;
+    fields.reserve(cols.size());
+    for (int i = 0; i < count; ++i)
+        fields.push_back(rs->field(i));
     std::vector<detail::Column> columns;
-    columns.reserve(cols.size());
-    for (const OdbcColumn& c : cols)
-        columns.emplace_back(c.adoType);
+    const auto freshColumns = [&] {
+        columns.clear();
+        columns.reserve(cols.size());
+        for (const OdbcColumn& c : cols)
+            columns.emplace_back(c.adoType);
+    };
+    freshColumns();
     std::u16string scratch;
     std::size_t rows = 0;
+    streamed = sink != nullptr;
+    std::size_t sent = 0;
     for (;;) {
+        if (sink && rows == detail::streamBlockRows(sent)) {
+            std::vector<detail::Column> block = std::move(columns);
+            freshColumns();
+            sent += rows;
+            const std::size_t n = std::exchange(rows, 0);
+            if (!sink->block(fields, std::move(block), n))
+                return nullptr;
+        }
         const SQLRETURN rc = SQLFetch(stmt);
         if (rc == SQL_NO_DATA)
             break;
@@ -488,23 +506,25 @@ RecordsetPtr readOdbcHandle(QSqlQuery& q)
         }
         ++rows;
     }
-    std::vector<FieldInfo> fields;
-    fields.reserve(cols.size());
-    for (int i = 0; i < count; ++i)
-        fields.push_back(rs->field(i));
+    if (sink) {
+        sink->block(fields, std::move(columns), rows);
+        return nullptr;
+    }
     return Recordset::fromColumns(std::move(fields), std::move(columns), rows);
 }
 
 } // namespace
 
 // The rows of an executed statement, read forward into a set.
-RecordsetPtr readOdbcRows(QSqlQuery& q)
+RecordsetPtr readOdbcRows(QSqlQuery& q, RowSink* sink)
 {
     if (q.record().isEmpty())
         return readOdbcValues(q);
-    if (RecordsetPtr rs = readOdbcHandle(q))
+    bool streamed = false;
+    RecordsetPtr rs = readOdbcHandle(q, sink, streamed);
+    if (rs || streamed)
         return rs;
-    return readOdbcValues(q);
+    return readOdbcValues(q); // comes whole
 }
 
 

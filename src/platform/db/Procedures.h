@@ -37,6 +37,17 @@ struct ProcedureCall {
     const std::vector<ProcedureParameter>& parameters;
     std::vector<QVariant> values;
     RecordsetPtr rows;
+    // Set by returnQuery: the statement whose rows the procedure answers, run after the body.
+    QString rowsSql;
+    std::vector<QVariant> rowsParams;
+
+    // The procedure answers this statement's rows; a caller that takes them a block at a time
+    // (Connection::callProcedure with a RowSink) gets them while they are read.
+    void returnQuery(const QString& sql, std::vector<QVariant> params)
+    {
+        rowsSql = sql;
+        rowsParams = std::move(params);
+    }
 
     // By parameter name, with or without "@", case ignored. Throws vb::Error 3265 when unknown.
     QVariant value(const QString& name) const;

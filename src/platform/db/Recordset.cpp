@@ -156,6 +156,57 @@ RecordsetPtr Recordset::fromColumns(std::vector<FieldInfo> fields, std::vector<C
     return rs;
 }
 
+void Recordset::appendBlock(std::vector<Column> columns, std::size_t rows)
+{
+    if (columns.size() != d->cols.size())
+        throw vb::Error(vb::errBadArguments);
+    for (const Column& c : columns)
+        if (c.size() != rows)
+            throw vb::Error(vb::errBadArguments);
+    if (rows == 0)
+        return;
+    d->commitPending(*this);
+    const bool wasEmpty = d->count() == 0;
+    const bool atEnd = d->count() > 0 && d->pos >= d->count();
+    const std::size_t first = d->rows;
+    bool kindChanged = false;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const detail::Kind before = d->cols[i].kind();
+        d->cols[i].appendColumn(std::move(columns[i]));
+        kindChanged = kindChanged || d->cols[i].kind() != before;
+    }
+    d->rows += rows;
+    if (d->hasView) {
+        // A filter was compiled for the kinds its columns held; one that changed is compiled again.
+        if (kindChanged && d->filter)
+            d->filter = detail::compileCriteria(d->filterText, d->fields, d->cols, false);
+        if (!d->sortKeys.empty() || kindChanged) {
+            const bool current = d->hasCurrent();
+            const std::size_t currentRow = current ? d->rowAt(d->pos) : 0;
+            d->rebuildView();
+            if (current)
+                d->pos = int(std::find(d->view.begin(), d->view.end(), int(currentRow)) - d->view.begin());
+        } else if (d->filter) {
+            std::vector<std::uint8_t> pass(rows);
+            for (std::size_t r = first; r < d->rows;) {
+                const std::size_t n = std::min(detail::kChunkRows - (r & detail::kChunkMask), d->rows - r);
+                d->filter->batch(r, n, pass.data() + (r - first));
+                r += n;
+            }
+            for (std::size_t r = 0; r < rows; ++r)
+                if (pass[r])
+                    d->view.push_back(int(first + r));
+        } else {
+            for (std::size_t r = first; r < d->rows; ++r)
+                d->view.push_back(int(r));
+        }
+    }
+    if (atEnd) // an end-of-file position stays past the last row
+        d->pos = d->count();
+    else if (wasEmpty && d->count() > 0)
+        d->pos = 0;
+}
+
 void Recordset::reserveRows(std::size_t n)
 {
     for (Column& c : d->cols)

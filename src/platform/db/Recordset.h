@@ -74,6 +74,9 @@ public:
     // A set over columns an engine filled directly (ColumnStore.h), one per field, `rows` values each.
     static RecordsetPtr fromColumns(std::vector<FieldInfo> fields, std::vector<detail::Column> columns,
                                     std::size_t rows);
+    // Rows read after these (a set filled while it is in use), one column per field, `rows` values
+    // each. The filter and the order in force take them in; the position stays on its row.
+    void appendBlock(std::vector<detail::Column> columns, std::size_t rows);
 
     // Shape.
     int fieldCount() const;

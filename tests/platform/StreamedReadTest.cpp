@@ -1,0 +1,149 @@
+// Reads in the background: the set that grows a block at a time holds what a plain query reads,
+// a filter set while it fills takes the later rows in, stop() ends a long statement, and failures
+// come back with the provider's number.
+#include "platform/db/StreamedRead.h"
+
+#include "CatalogFixture.h"
+#include "platform/db/ConnectionAccess.h"
+#include "platform/db/Procedures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+using testsupport::CatalogFixture;
+
+namespace {
+
+constexpr int kFilas = 10000; // two whole blocks and a short one
+
+class StreamedReadTest : public CatalogFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogFixture::SetUp();
+        // Tarde is Null through the whole first block and then a number; Ancho outgrows 32 bits in the
+        // last block; Doble is an expression without a declared type.
+        open()->execute(QStringLiteral(
+            "CREATE TABLE NORQ.Grande (Grande_ID INTEGER PRIMARY KEY, Nombre varchar(40), Alta datetime, "
+            "Saldo money, Tarde int, Ancho bigint)"));
+        open()->execute(QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+            "INSERT INTO NORQ.Grande SELECT x, CASE WHEN x % 7 = 0 THEN NULL ELSE 'NOMBRE ' || x END, "
+            "'2024-01-' || printf('%02d', x % 28 + 1) || ' 10:30:00', x * 0.25, "
+            "CASE WHEN x > 5000 THEN x END, CASE WHEN x > 9000 THEN x * 1000000 ELSE x END FROM n")
+                             .arg(kFilas));
+    }
+
+    static QString consulta() { return QStringLiteral("SELECT *, Saldo * 2 AS Doble FROM NORQ.Grande ORDER BY Grande_ID"); }
+
+    db::StreamedRead::Source origen(const QString& sql) const { return {oleDb(), sql, QString(), {}, 30}; }
+
+    // Runs the events until the read ends (or 20 s pass).
+    static void esperaFin(db::StreamedRead& lectura)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!lectura.finished() && reloj.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+};
+EN_AMBOS_ACCESOS(StreamedReadTest);
+
+} // namespace
+
+TEST_P(StreamedReadTest, TheGrownSetHoldsWhatAPlainQueryReads)
+{
+    const db::RecordsetPtr todo = open()->query(consulta());
+    db::StreamedRead lectura(origen(consulta()));
+    int avisos = 0;
+    lectura.onProgress([&] { ++avisos; });
+    esperaFin(lectura);
+    ASSERT_TRUE(lectura.finished());
+    ASSERT_FALSE(lectura.error()) << lectura.error()->description().toStdString();
+    EXPECT_FALSE(lectura.stopped());
+    EXPECT_GE(avisos, 3); // the blocks came one at a time, then the end
+    const db::RecordsetPtr rs = lectura.rows();
+    ASSERT_EQ(rs->recordCount(), kFilas);
+    ASSERT_EQ(std::size_t(kFilas), lectura.rowCount());
+    ASSERT_EQ(rs->fieldCount(), todo->fieldCount());
+    for (int f = 0; f < rs->fieldCount(); ++f) {
+        EXPECT_EQ(rs->field(f).name, todo->field(f).name);
+        EXPECT_EQ(rs->field(f).type, todo->field(f).type) << rs->field(f).name.toStdString();
+    }
+    for (todo->moveFirst(), rs->moveFirst(); !todo->eof(); todo->moveNext(), rs->moveNext())
+        for (int f = 0; f < rs->fieldCount(); ++f)
+            ASSERT_EQ(rs->value(f), todo->value(f))
+                << "row " << todo->absolutePosition() << " field " << rs->field(f).name.toStdString();
+}
+
+TEST_P(StreamedReadTest, AFilterSetWhileTheSetFillsTakesTheLaterRowsIn)
+{
+    db::StreamedRead lectura(origen(consulta()));
+    bool filtrado = false;
+    lectura.onProgress([&] {
+        if (!filtrado && lectura.rows() && !lectura.finished()) {
+            filtrado = true;
+            lectura.rows()->setFilter(QStringLiteral("Tarde >= 9990 or Nombre like 'NOMBRE 12%'"));
+        }
+    });
+    esperaFin(lectura);
+    ASSERT_TRUE(filtrado);
+    // 9990..10000 (11 rows, 9996 has no name but Tarde), and 12, 120-129, 1200-1299 without the sevens.
+    int esperadas = 11;
+    for (int x = 1; x <= kFilas; ++x)
+        if (x < 9990 && x % 7 != 0 && QString::number(x).startsWith(QStringLiteral("12")))
+            ++esperadas;
+    EXPECT_EQ(lectura.rows()->recordCount(), esperadas);
+    lectura.rows()->moveLast();
+    EXPECT_EQ(lectura.rows()->value(QStringLiteral("Grande_ID")), QVariant(10000));
+}
+
+TEST_P(StreamedReadTest, StopEndsALongStatementAndFailuresKeepTheProvidersNumber)
+{
+    // Over the driver manager a statement stops only between blocks of rows.
+    if (GetParam() == db::EmbeddedAccess::Direct) {
+        // Counting a hundred million rows takes far longer than the test waits.
+        db::StreamedRead lectura(origen(QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000000) "
+            "SELECT count(*) FROM n")));
+        QTimer::singleShot(100, [&] { lectura.stop(); });
+        esperaFin(lectura);
+        ASSERT_TRUE(lectura.finished());
+        EXPECT_TRUE(lectura.stopped());
+        EXPECT_FALSE(lectura.error());
+    }
+    db::StreamedRead mala(origen(QStringLiteral("SELECT * FROM NORQ.NoExiste")));
+    esperaFin(mala);
+    ASSERT_TRUE(mala.error());
+    EXPECT_EQ(mala.error()->number(), db::access::errNoTable);
+    EXPECT_TRUE(mala.rows() == nullptr || mala.rows()->recordCount() == 0);
+}
+
+TEST_P(StreamedReadTest, AProceduresRowsComeAsItsStatementsOrWhole)
+{
+    db::registerProcedure(QStringLiteral("NORQ.pr_Grande"), {{QStringLiteral("@Desde"), db::adParamInput, db::adInteger, 4}},
+                          [](db::ProcedureCall& c) {
+                              c.returnQuery(QStringLiteral("SELECT Grande_ID FROM NORQ.Grande WHERE Grande_ID >= ?"),
+                                            {c.value(QStringLiteral("@Desde"))});
+                          });
+    db::registerProcedure(QStringLiteral("NORQ.pr_Armada"), {}, [](db::ProcedureCall& c) {
+        c.rows = std::make_shared<db::Recordset>();
+        c.rows->appendField(QStringLiteral("Uno"), db::adInteger);
+        c.rows->appendRow({1});
+        c.rows->appendRow({2});
+    });
+    db::StreamedRead porBloques({oleDb(), QString(), QStringLiteral("NORQ.pr_Grande"), {5001}, 30});
+    db::StreamedRead armada({oleDb(), QString(), QStringLiteral("NORQ.pr_Armada"), {}, 30});
+    esperaFin(porBloques);
+    esperaFin(armada);
+    ASSERT_FALSE(porBloques.error());
+    EXPECT_EQ(porBloques.rows()->recordCount(), 5000);
+    ASSERT_FALSE(armada.error());
+    EXPECT_EQ(armada.rows()->recordCount(), 2);
+    // Through the plain call, the procedure's statement gives its rows whole.
+    EXPECT_EQ(open()->callProcedure(QStringLiteral("NORQ.pr_Grande"), {9001})->recordCount(), 1000);
+    db::unregisterProcedure(QStringLiteral("pr_Grande"));
+    db::unregisterProcedure(QStringLiteral("pr_Armada"));
+}
