@@ -293,9 +293,7 @@ void frmBuscaRegistros::posicionaGrilla()
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         // The page's position stays where the search left it while the grid lets its row go.
-        const QSignalBlocker bloqueo(seleccion);
         seleccion->clear();
-        dbgACuotas->viewport()->update();
     }
 }
 
@@ -556,6 +554,7 @@ void frmBuscaRegistros::prdBuscaRegistro()
     dlg.RegistroADO = pagina();
     if (dlg.carga())
         dlg.exec();
+    dbgACuotas->setFocus(); // Enter picks the row found
     posicionaGrilla();
 }
 

@@ -234,7 +234,9 @@ TEST_F(Navegador, FilterDialogJoinsConditionsOverTheWholeResult)
         EXPECT_EQ(rst->recordCount(), 12);
         EXPECT_EQ(celda(w, 0, 1), QStringLiteral("O'BRIEN 03"));
 
-        // Nothing matches: no page, the grid keeps what it showed.
+        // Nothing matches: the operator reads so, and the grid empties (no row failing the filter
+        // can be picked).
+        desk.clear();
         enModal<frmFiltro>([](frmFiltro* d) {
             d->eligeColumna(QStringLiteral("Codigo"));
             d->cboOperad->setCurrentIndex(d->cboOperad->findText(QStringLiteral(">")));
@@ -243,7 +245,9 @@ TEST_F(Navegador, FilterDialogJoinsConditionsOverTheWholeResult)
         });
         w->tbrControles_ButtonClick(QStringLiteral("F4"));
         EXPECT_EQ(rst->recordCount(), 0);
-        EXPECT_EQ(celda(w, 0, 1), QStringLiteral("O'BRIEN 03"));
+        EXPECT_EQ(w->grilla()->model()->rowCount(), 0);
+        ASSERT_EQ(desk.messages().size(), 1u);
+        EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Registro inexistente"));
 
         // F5 brings every row back.
         tecla(w->grilla(), Qt::Key_F5);
@@ -275,11 +279,11 @@ TEST_F(Navegador, TypedCriteriaCannotEscapeTheirQuotes)
             });
             w->tbrControles_ButtonClick(QStringLiteral("F4"));
             EXPECT_EQ(rst->recordCount(), c.filas) << c.texto;
-            ASSERT_EQ(desk.messages().size(), c.rechazo ? 1u : 0u) << c.texto;
-            if (c.rechazo) {
-                EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("Error:3001 ")))
-                    << qPrintable(desk.messages()[0].text);
-            }
+            // Either the refusal or, when nothing matched, the empty filter's message.
+            ASSERT_EQ(desk.messages().size(), 1u) << c.texto;
+            EXPECT_TRUE(desk.messages()[0].text.startsWith(c.rechazo ? QStringLiteral("Error:3001 ")
+                                                                     : QStringLiteral("No existe registro con ")))
+                << qPrintable(desk.messages()[0].text);
         }
         tecla(w->grilla(), Qt::Key_F7);
     });
