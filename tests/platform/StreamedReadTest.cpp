@@ -117,7 +117,15 @@ TEST_P(StreamedReadTest, StopEndsALongStatementAndFailuresKeepTheProvidersNumber
     db::StreamedRead mala(origen(QStringLiteral("SELECT * FROM NORQ.NoExiste")));
     esperaFin(mala);
     ASSERT_TRUE(mala.error());
-    EXPECT_EQ(mala.error()->number(), db::access::errNoTable);
+    // The provider's number, as the plain query reports it.
+    int esperado = 0;
+    try {
+        open()->query(QStringLiteral("SELECT * FROM NORQ.NoExiste"));
+    } catch (const vb::Error& e) {
+        esperado = e.number();
+    }
+    EXPECT_NE(esperado, 0);
+    EXPECT_EQ(mala.error()->number(), esperado);
     EXPECT_TRUE(mala.rows() == nullptr || mala.rows()->recordCount() == 0);
 }
 
