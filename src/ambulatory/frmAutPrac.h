@@ -128,11 +128,14 @@ public:
 
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
+    // After a reopened order is stored: the window goes back to new requests.
+    void vuelveASolicitudNueva();
     // Puts the window's insurer back into the program-wide variables (first step of each handler).
     void instalaObraSocial();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool hayPedido() const override;
 
 private:
     // Construction, by concern.
@@ -143,7 +146,11 @@ private:
 
     void prdSeleccionaObraSocial();
     void limpiaObraSocial();
-    bool buscaMedico(int campo);
+    // The physician of box `campo` (0 performer, 1 prescriber); not found, the box gets the focus
+    // back when `conFoco`.
+    bool buscaMedico(int campo, bool conFoco = true);
+    void valoresNuevos();
+    void limpiaEtiquetas();
     void armaGrilla();
 
     // The practice entry.
@@ -165,6 +172,7 @@ private:
     reglas::ContextoPractica reglas_;
     int limiteEdad_ = 0;
     CtrlMaxRespuesta CtrlMaxRespuesta_;
+    bool lupaSinFoco_ = false; // the practice look-up runs for a Validate: it moves no focus
 };
 
 } // namespace q

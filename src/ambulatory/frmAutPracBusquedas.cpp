@@ -39,14 +39,16 @@ void frmAutPrac::cmdBusPractica_Click()
             // Without its description the entry refuses the line.
             lblDatos[4]->clear();
             codigo->selectAll();
-            codigo->setFocus();
-        } else {
+            if (!lupaSinFoco_)
+                codigo->setFocus();
+        } else if (!lupaSinFoco_) {
             txtCampos[5]->setFocus();
         }
     } else {
         lblDatos[4]->clear();
         codigo->selectAll();
-        codigo->setFocus();
+        if (!lupaSinFoco_)
+            codigo->setFocus();
     }
     if (fncControlaMaximos(parametro(QStringLiteral("CtrlMax")), codigo->text(), txtCampos[11]->text()))
         prdControlMaximos();
