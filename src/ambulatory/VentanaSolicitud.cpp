@@ -133,16 +133,24 @@ bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::
         if (!destino || !isAncestorOf(destino) ||
             std::find(sinValidar.begin(), sinValidar.end(), destino) != sinValidar.end())
             return false;
-        if (!validaCampo(static_cast<int>(it - campos.begin())))
-            QTimer::singleShot(0, *it, [caja = *it] { caja->setFocus(); });
+        if (!validaCampo(static_cast<int>(it - campos.begin()), destino))
+            QTimer::singleShot(0, *it, [this, caja = *it] {
+                // Sent back, the box leaves nothing to check behind it (two refused boxes would
+                // otherwise send the focus to and fro).
+                validando_ = true;
+                caja->setFocus();
+                validando_ = false;
+            });
     }
     return false;
 }
 
-bool VentanaSolicitud::validaCampo(int index)
+bool VentanaSolicitud::validaCampo(int index, QWidget* destino)
 {
     validando_ = true;
+    destino_ = destino;
     const bool valido = txtCampos_Validate(index);
+    destino_ = nullptr;
     validando_ = false;
     return valido;
 }
@@ -166,7 +174,7 @@ void VentanaSolicitud::pulsaPorAcceso(QPushButton* boton, const std::vector<QLin
     if (std::find(sinValidar.begin(), sinValidar.end(), boton) == sinValidar.end()) {
         QWidget* actual = QApplication::focusWidget();
         const auto it = actual ? std::find(campos.begin(), campos.end(), actual) : campos.end();
-        if (it != campos.end() && !validaCampo(static_cast<int>(it - campos.begin())))
+        if (it != campos.end() && !validaCampo(static_cast<int>(it - campos.begin()), boton))
             return;
         if (!Validacion::de(this).puedeMover(boton))
             return;

@@ -41,6 +41,8 @@ public slots:
     virtual bool txtCampos_Validate(int index) = 0;
 
 protected:
+    // The control the focus is leaving for, while a box's Validate runs (null when not moving).
+    QWidget* destinoDeSalida() const { return destino_; }
     // Whether the window holds a request the operator has typed (closing it would lose it).
     virtual bool hayPedido() const = 0;
 
@@ -88,13 +90,14 @@ protected:
     clsTextBox* entrada_ = nullptr;
 
 private:
-    bool validaCampo(int index);
+    bool validaCampo(int index, QWidget* destino);
     QPushButton* botonDeAcceso(const QKeyEvent& tecla) const;
     void pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,
                         const std::vector<QPushButton*>& sinValidar);
 
     bool cargada_ = false;
     bool validando_ = false;
+    QWidget* destino_ = nullptr;
 };
 
 } // namespace q

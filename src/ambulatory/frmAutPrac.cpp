@@ -312,12 +312,11 @@ bool frmAutPrac::txtCampos_Validate(int index)
     try {
         QLineEdit* campo = txtCampos[static_cast<std::size_t>(index)];
         if (index == 4 && !campo->text().isEmpty() && lblDatos[4]->text().isEmpty()) {
-            // The focus is on its way to where the operator sent it (a press on "Ingresa" is lost
-            // if the look-up takes the focus away meanwhile).
-            const bool antes = lupaSinFoco_;
-            lupaSinFoco_ = true;
-            cmdBusPractica_Click();
-            lupaSinFoco_ = antes;
+            // "Ingresa" looks the practice up itself: a look-up here would run inside the press
+            // and lose the click.
+            if (destinoDeSalida() == cmdControl[0])
+                return true;
+            buscaPracticaSinFoco();
         }
         if ((index == 0 || index == 1 || index == 4 || index == 34) && !campo->text().isEmpty() &&
             lblDatos[static_cast<std::size_t>(index)]->text().isEmpty()) {

@@ -162,6 +162,8 @@ private:
     quint8 decideLinea(QString& mensaje);
     RespuestaUrgencia preguntaUrgencia();
     void descartaPractica();
+    // The practice look-up of a code typed without Enter; it leaves the focus alone.
+    void buscaPracticaSinFoco();
     reglas::Dinero totalCoseguro();
     void finCarga();
     void prdControlMaximos();

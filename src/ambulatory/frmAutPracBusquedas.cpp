@@ -54,6 +54,15 @@ void frmAutPrac::cmdBusPractica_Click()
         prdControlMaximos();
 }
 
+void frmAutPrac::buscaPracticaSinFoco()
+{
+    // The focus is on its way to where the operator sent it.
+    const bool antes = lupaSinFoco_;
+    lupaSinFoco_ = true;
+    cmdBusPractica_Click();
+    lupaSinFoco_ = antes;
+}
+
 void frmAutPrac::prdControlMaximos()
 {
     instalaObraSocial();
