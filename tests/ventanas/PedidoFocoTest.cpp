@@ -131,11 +131,11 @@ TEST_P(SalidaSinValidar, AmbulatoryWindow)
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
 
-TEST_P(SalidaSinValidar, InternmentWindow)
+class SalidaInternacion : public SalidaSinValidar {};
+
+TEST_P(SalidaInternacion, InternmentWindow)
 {
     const Salida& c = GetParam();
-    if (!c.cierra)
-        GTEST_SKIP() << "the internment window has no \"Cancelar\"";
     menu(s.principal.get(), kInternaciones);
     auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
     ASSERT_NE(w, nullptr);
@@ -157,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, SalidaSinValidar,
                                            Salida{"AltS", true, "alt+s", true},
                                            Salida{"ClicCancelar", false, "&Cancelar", false},
                                            Salida{"AltC", true, "alt+c", false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, SalidaInternacion,
+                         ::testing::Values(Salida{"ClicSalir", false, "&Salir", true},
+                                           Salida{"AltS", true, "alt+s", true}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(PedidoEnPantalla, AnAccessKeyOfAButtonThatValidatesStillChecksTheBoxLeft)
