@@ -1,6 +1,7 @@
 #pragma once
 // What an operator does with the mouse in the main window, for the window tests: menu paths, a
 // combo's item, the work window a menu opened.
+#include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
 
 #include <QAbstractItemView>
@@ -91,6 +92,15 @@ template <class T> T* ventanaActiva(QMdiArea* area, int ms = 5000)
         },
         ms);
     return w;
+}
+
+// The report preview shown on the screen, null when none is.
+inline q::report::VistaPrevia* vistaPrevia()
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<q::report::VistaPrevia*>(t); v && v->isVisible())
+            return v;
+    return nullptr;
 }
 
 } // namespace testsupport::operador

@@ -221,20 +221,11 @@ TEST_F(PedidoEnPantalla, ClosingThePrintedOrderReturnsToTheBeneficiaryBox)
     s.desk.answer(desktop::vbYes);
     pantalla::clic(w->cmdAutoriza);
     q::report::VistaPrevia* vista = nullptr;
-    ASSERT_TRUE(pantalla::espera([&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<q::report::VistaPrevia*>(t); v && v->isVisible())
-                vista = v;
-        return vista != nullptr;
-    })) << mensajes().toStdString();
+    ASSERT_TRUE(pantalla::espera([&] { return (vista = operador::vistaPrevia()) != nullptr; }))
+        << mensajes().toStdString();
     ASSERT_TRUE(pantalla::activaVentana(vista));
     pantalla::teclas(QStringLiteral("alt+F4")); // the window manager closes it
-    ASSERT_TRUE(pantalla::espera([&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (qobject_cast<q::report::VistaPrevia*>(t) && t->isVisible())
-                return false;
-        return true;
-    }));
+    ASSERT_TRUE(pantalla::espera([] { return operador::vistaPrevia() == nullptr; }));
     EXPECT_TRUE(pantalla::espera([&] { return foco() == w->txtCampos[3]; }));
     EXPECT_EQ(s.principal->mdiArea->activeSubWindow()->widget(), w);
     EXPECT_TRUE(s.principal->isActiveWindow());

@@ -141,12 +141,8 @@ TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
     s.desk.answer(desktop::vbYes);
     pulsa(w->cmdAutoriza, "alt+a");
     q::report::VistaPrevia* vista = nullptr;
-    ASSERT_TRUE(pantalla::espera([&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<q::report::VistaPrevia*>(t); v && v->isVisible())
-                vista = v;
-        return vista != nullptr;
-    })) << mensajes().toStdString();
+    ASSERT_TRUE(pantalla::espera([&] { return (vista = operador::vistaPrevia()) != nullptr; }))
+        << mensajes().toStdString();
     EXPECT_EQ(mensajes(), QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
     EXPECT_EQ(
         s.base
