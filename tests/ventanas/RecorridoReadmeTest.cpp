@@ -1,5 +1,5 @@
-// The README's "One authorisation", steps 2 to 8, done by the mouse and by the keyboard alike on
-// the real screen: from the menu to the printed order and the day's list, with no message but the
+// The README's "One authorisation", steps 1 to 8, done by the mouse and by the keyboard alike on
+// the real screen: from the login to the printed order and the day's list, with no message but the
 // confirmation the operator answers.
 #include "Operador.h"
 
@@ -7,6 +7,9 @@
 #include "app/Programa.h"
 #include "followup/frmLista.h"
 #include "platform/report/VistaPrevia.h"
+#include "startup/Estado.h"
+#include "startup/frmLogin.h"
+#include "support/BaseDemo.h"
 #include "support/Pantalla.h"
 #include "ui/ListView.h"
 
@@ -19,6 +22,7 @@
 namespace {
 
 using namespace testsupport;
+using testsupport::ConBaseDemo;
 using testsupport::operador::eligeEnCombo;
 using testsupport::operador::menu;
 using testsupport::operador::ventanaActiva;
@@ -178,6 +182,37 @@ TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operador, Recorrido, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PorTeclado" : "PorMouse"; });
+
+// 1. The login window: Prestador 1001, Contraseña demo, "Ingresa" (or Enter, Enter, Enter).
+class Ingreso : public ConBaseDemo, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Ingreso, TheDemoOperatorLogsIn)
+{
+    const desktop::ScriptedDesktop desk;
+    q::estado().gIngresoOK = false;
+    q::frmLogin login;
+    ASSERT_TRUE(pantalla::activaVentana(&login));
+    if (!GetParam())
+        pantalla::clic(login.txtNroIngreso);
+    ASSERT_TRUE(pantalla::espera([&] { return login.txtNroIngreso->hasFocus(); }));
+    pantalla::escribe(QStringLiteral("1001"));
+    if (GetParam())
+        pantalla::teclas(QStringLiteral("Return"));
+    else
+        pantalla::clic(login.txtPassword);
+    ASSERT_TRUE(pantalla::espera([&] { return login.txtPassword->hasFocus(); }));
+    pantalla::escribe(QStringLiteral("demo"));
+    if (GetParam())
+        pantalla::teclas(QStringLiteral("Return Return"));
+    else
+        pantalla::clic(login.CmdOk);
+    EXPECT_TRUE(pantalla::espera([] { return q::estado().gIngresoOK; }));
+    EXPECT_TRUE(pantalla::espera([&] { return !login.isVisible(); }));
+    EXPECT_TRUE(desk.messages().empty()) << desk.texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Operador, Ingreso, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PorTeclado" : "PorMouse"; });
 
 } // namespace
