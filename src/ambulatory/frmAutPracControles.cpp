@@ -5,7 +5,9 @@
 #include "binding/Controles.h"
 #include "orders/Aspecto.h"
 #include "platform/desktop/Colour.h"
+#include "platform/desktop/Marco.h"
 #include "remote/MarcoAdjuntos.h"
+#include "ui/Rotulos.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>
@@ -190,7 +192,7 @@ void frmAutPrac::creaTotales()
 frmAutPrac::frmAutPrac(QWidget* parent) : VentanaSolicitud(parent)
 {
     setWindowTitle(QStringLiteral("Ambulatorias"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(desktop::sinCajaDeControl);
     setAutoFillBackground(true);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(234, 230, 213));
@@ -256,7 +258,8 @@ frmAutPrac::frmAutPrac(QWidget* parent) : VentanaSolicitud(parent)
     Timer->setInterval(10);
     Timer->setSingleShot(true);
     conectaCampos();
-    resize(11700 / 15, 8000 / 15);
+    encajaRotulos(this);
+    desktop::dimensionaMarco(this, 11700, 8000);
 }
 
 } // namespace q
