@@ -90,11 +90,13 @@ frmEmiteInt::frmEmiteInt(QWidget* parent) : QWidget(parent)
     caja(9, twips(2925, 1935, 1230, 330), 10);
 
     Optiinternacion = {new QRadioButton(QStringLiteral("Ingreso"), this), new QRadioButton(QStringLiteral("Egreso"), this)};
-    Optiinternacion[0]->move(675 / 15, 2385 / 15);
-    Optiinternacion[1]->move(2340 / 15, 2385 / 15);
+    // Raised from the layout's 2385 and 2835: the window's height counts its title bar, and the
+    // buttons would stand below its inside.
+    Optiinternacion[0]->move(675 / 15, 2310 / 15);
+    Optiinternacion[1]->move(2340 / 15, 2310 / 15);
     cmdSalir = {new QPushButton(QStringLiteral("&Salir"), this), new QPushButton(QStringLiteral("&Emitir"), this)};
-    cmdSalir[1]->setGeometry(twips(720, 2835, 1050, 510));
-    cmdSalir[0]->setGeometry(twips(1980, 2835, 1050, 510));
+    cmdSalir[1]->setGeometry(twips(720, 2640, 1050, 450));
+    cmdSalir[0]->setGeometry(twips(1980, 2640, 1050, 450));
 
     Controles& c = Controles::de(this);
     for (int i : {2, 7, 4, 8, 9})
