@@ -201,9 +201,9 @@ protected:
 
 using Marcos = EnPantalla<>;
 // An operator without a registration of his own: the ambulatory window opens with nothing to check.
-using Recorrido = EnPantalla<1002>;
+using TodasLasVentanas = EnPantalla<1002>;
 
-TEST_F(Recorrido, EveryWindowOpensInItsFrameWithItsButtonsAndWholeCaptionsAndClosesLeavingNoFrame)
+TEST_F(TodasLasVentanas, EveryWindowOpensInItsFrameWithItsButtonsAndWholeCaptionsAndClosesLeavingNoFrame)
 {
     // The menus and toolbar, and the windows other windows open with the main window's help.
     std::vector<std::function<void()>> aperturas;
