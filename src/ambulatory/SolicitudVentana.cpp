@@ -245,6 +245,9 @@ void autorizaSolicitud(frmAutPrac& w)
     if (!limpia)
         return;
     desktop::yieldToEvents();
+    // A reopened order is done with: the next request is a new one and cannot overwrite it.
+    if (w.ModificaSn)
+        w.vuelveASolicitudNueva();
     w.CboOS_Click(); // clears the request and sets the insurer up again
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +68,11 @@ public slots:
     virtual bool txtCampos_Validate(int index) = 0;
 
 protected:
+    // The control the focus is leaving for, while a box's Validate runs (null when not moving).
+    QWidget* destinoDeSalida() const { return destino_; }
+    // Whether the window holds a request the operator has typed (closing it would lose it).
+    virtual bool hayPedido() const = 0;
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -83,12 +89,15 @@ protected:
     // The entry helper, made on the first start, with the request windows' colours and the accepted
     // dates.
     clsTextBox& preparaEntrada(const QDateTime& fechaMin, const QDateTime& fechaMax);
+    // Hands a shown entry box to the entry helper (clsTextBox::adjuntar) and gives it the helper's
+    // normal colours.
+    void adjuntaCaja(QLineEdit* caja, int usos);
     // Fills the insurer combo with what `politica` lets the operator choose, sorted, none selected.
     static void llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica);
     // The entry boxes' events: Enter in one of `campos` runs its KeyPress (the event is used up: true);
-    // Up and Down move through the controls (the control still receives the key); leaving a box
-    // runs its Validate, unless the focus goes to one of `sinValidar` or to another window or a popup,
-    // and a box that fails gets the focus back.
+    // Up and Down move through the controls (the control still receives the key); leaving a box for
+    // another control of this window runs its Validate, unless that control is one of `sinValidar`,
+    // and a box that fails gets the focus back; Alt and a button's access key press that button.
     bool filtraCampos(QObject* objeto, QEvent* evento, const std::vector<QLineEdit*>& campos,
                       const std::vector<QPushButton*>& sinValidar);
     // Form_Unload's common part: empties the attachments and closes and releases only this window's
@@ -110,6 +119,8 @@ protected:
         busqueda();
     }
 
+    // The Tab order of the window's controls, in this order.
+    static void ordenTab(std::initializer_list<QWidget*> orden);
     // Control builders: a bold caption and a look-up button that takes no focus.
     static QLabel* titulo(QWidget* padre, const QString& texto, QRect r);
     static QPushButton* lupa(QWidget* padre, const QString& tooltip, QRect r);
@@ -121,9 +132,14 @@ protected:
 private:
     bool empiezaBusqueda(QWidget* boton);
     void terminaBusqueda(QWidget* boton);
+    bool validaCampo(int index, QWidget* destino);
+    QPushButton* botonDeAcceso(const QKeyEvent& tecla) const;
+    void pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,
+                        const std::vector<QPushButton*>& sinValidar);
 
     bool cargada_ = false;
     bool validando_ = false;
+    QWidget* destino_ = nullptr;
     std::vector<std::pair<QWidget*, std::unique_ptr<web::ComandoOcupado>>> buscando_;
 };
 

@@ -57,8 +57,9 @@ void frmAutPrac::cmdBusPractica_Click()
             // Without its description the entry refuses the line.
             lblDatos[4]->clear();
             codigo->selectAll();
-            codigo->setFocus();
-        } else {
+            if (!lupaSinFoco_)
+                codigo->setFocus();
+        } else if (!lupaSinFoco_) {
             txtCampos[5]->setFocus();
         }
     } else {
@@ -67,10 +68,20 @@ void frmAutPrac::cmdBusPractica_Click()
             avisaFalla(QStringLiteral("No se pudo buscar la práctica"));
         lblDatos[4]->clear();
         codigo->selectAll();
-        codigo->setFocus();
+        if (!lupaSinFoco_)
+            codigo->setFocus();
     }
     if (fncControlaMaximos(parametro(QStringLiteral("CtrlMax")), codigo->text(), txtCampos[11]->text()))
         prdControlMaximos();
+}
+
+void frmAutPrac::buscaPracticaSinFoco()
+{
+    // The focus is on its way to where the operator sent it.
+    const bool antes = lupaSinFoco_;
+    lupaSinFoco_ = true;
+    cmdBusPractica_Click();
+    lupaSinFoco_ = antes;
 }
 
 void frmAutPrac::prdControlMaximos()

@@ -252,6 +252,12 @@ frmAutPrac::frmAutPrac(QWidget* parent) : VentanaSolicitud(parent)
     c.agregar(lblMensaje);
     c.agregar(CboOS);
 
+    // Tab goes down the window as the operator fills it; the age is only shown.
+    txtCampos[15]->setFocusPolicy(Qt::NoFocus);
+    txtCoseguro->setFocusPolicy(Qt::NoFocus);
+    ordenTab({CboOS, txtCampos[3], cmdAlerta, txtCampos[0], txtCampos[1], txtCampos[4], txtCampos[5], txtCampos[34],
+              txtCampos[40], cmdControl[0], cmdControl[1], ltwAutorizacion, marcoAdjuntos, cmdAutoriza});
+
     Timer = new QTimer(this);
     Timer->setInterval(10);
     Timer->setSingleShot(true);

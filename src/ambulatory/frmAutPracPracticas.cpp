@@ -238,6 +238,9 @@ void frmAutPrac::cmdControl_Click(int index)
         return;
     }
 
+    // A code typed and left for this button without its look-up: looked up first.
+    if (!txtCampos[4]->text().trimmed().isEmpty() && lblDatos[4]->text().isEmpty())
+        buscaPracticaSinFoco();
     const bool ingresa = cmdControl[0]->text().trimmed() == QLatin1String("&Ingresa");
     EntradaCarga entrada;
     entrada.ingresa = ingresa;

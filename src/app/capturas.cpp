@@ -213,7 +213,8 @@ int main(int argc, char* argv[])
             }
         }
         try {
-            const desktop::ScriptedDesktop respuestas;
+            desktop::ScriptedDesktop respuestas;
+            respuestas.answer(desktop::vbYes); // the internment request shown is dropped
             principal->prdCierraForms();
         } catch (const desktop::UnscriptedDialog& d) {
             std::fprintf(stderr, "unexpected question on closing: %s\n", qPrintable(d.what));

@@ -97,10 +97,10 @@ void frmAutInt::Form_Load()
         e.gFormActual = this;
         e.gConexion = e.gConexionOS;
         fechaMax_ = e.gFechaServidor;
-        clsTextBox& entrada = preparaEntrada(e.gFechaServidor.addDays(-30), fechaMax_);
+        preparaEntrada(e.gFechaServidor.addDays(-30), fechaMax_);
         for (QLineEdit* t : txtCampos)
             if (t && t->isVisibleTo(this) && t->isEnabled())
-                entrada.adjuntar(t, t == txtCampos[8] ? clsTextBox::Foco | clsTextBox::Fecha : clsTextBox::Foco);
+                adjuntaCaja(t, t == txtCampos[8] ? clsTextBox::Foco | clsTextBox::Fecha : clsTextBox::Foco);
     });
     paso([&] {
         // The pending attachments belong to no request yet.
@@ -113,6 +113,11 @@ void frmAutInt::Form_Load()
     paso([&] {
         e.gFormActual = this;
         prdLimpiaControles();
+        // Nothing of the previous opening's request: the labels no Tag clears, the logo, the alert.
+        for (QLabel* l : lblDatos)
+            l->clear();
+        PicObSoc->clear();
+        cmdAlerta->setVisible(false);
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
             sub->move(0, 0);
         fijaAlto(kAltoCorto);
@@ -257,6 +262,15 @@ bool frmAutInt::eventFilter(QObject* objeto, QEvent* evento)
     // Only boxes 0, 1 and 4 have checks (box 8 is checked by the input helper); the exit button does
     // not validate.
     return filtraCampos(objeto, evento, txtCampos, cmdSalir) || QWidget::eventFilter(objeto, evento);
+}
+
+bool frmAutInt::hayPedido() const
+{
+    // What the operator types (the practice and the date come filled).
+    for (int i : {3, 0, 1, 5, 11, 13})
+        if (!txtCampos[static_cast<std::size_t>(i)]->text().trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 void frmAutInt::cmdSalir_Click(int index)

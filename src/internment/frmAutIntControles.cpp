@@ -245,6 +245,10 @@ void frmAutInt::creaControles()
     c.agregar(OptUrg[2], 2);
     c.agregar(lblMensaje);
     c.agregar(CboOS);
+    // Tab goes down the window as the operator fills it, row by row.
+    ordenTab({CboOS, txtCampos[3], cmdAlerta, txtCampos[7], txtCampos[8], OptUrg[1], OptUrg[2], txtCampos[0],
+              txtCampos[1], txtCampos[4], txtCampos[10], txtCampos[11], txtCampos[5], txtCampos[12], txtCampos[13],
+              cmdAutoriza, marcoAdjuntos});
 }
 
 } // namespace q

@@ -137,13 +137,12 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
         autorizaciones, QStringLiteral("mnuAutoriza"), 4, QStringLiteral("&Alta Internaciones"),
         [this] { mnuAutoriza_Click(4); }, frmCierraInternacion);
 
-    // The report submenus: opening one is a click of the authorisation menu, which closes the
-    // work windows first.
+    // The report submenus: merely opening one (a hover will do) closes nothing, or a request being
+    // typed would be lost on the way past; choosing a report closes the work windows first.
     auto informes = [&](int index, const QString& caption, const QString& nombre, bool internacion) {
         QMenu* sub = autorizaciones->addMenu(caption);
         sub->setObjectName(nombreEntrada(QStringLiteral("mnuAutoriza"), index));
         acciones_[nombreEntrada(QStringLiteral("mnuAutoriza"), index)] = sub->menuAction();
-        connect(sub, &QMenu::aboutToShow, this, [this, index] { mnuAutoriza_Click(index); });
         const QStringList textos = internacion
                                        ? QStringList{QStringLiteral("Autorizadas del Día"),
                                                      QStringLiteral("Pedidos Resueltos"),
@@ -416,23 +415,35 @@ void mmain00::esperaVentana(const QString& nombre)
     desktop::yieldToEvents();
 }
 
-void mmain00::prdCierraForms()
+bool mmain00::prdCierraForms()
 {
     desktop::yieldToEvents();
+    const QPointer<mmain00> yo = this;
+    cerrandoForms_ = true;
     bool cerro = true;
-    while (cerro) {
+    bool quedan = false;
+    while (cerro && yo) {
         cerro = false;
+        quedan = false;
         for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
-            if (sub->isVisible() && sub->close())
+            if (!sub->isVisible())
+                continue;
+            if (sub->close())
                 cerro = true;
+            else
+                quedan = true;
         }
         desktop::yieldToEvents();
     }
+    if (yo)
+        cerrandoForms_ = false;
+    return !quedan;
 }
 
 void mmain00::mnuAutoriza_Click(int index)
 {
-    prdCierraForms();
+    if (!prdCierraForms())
+        return;
     switch (index) {
     case 0:
         muestraVentana(frmAutPrac, {{"ModificaSn", false}, {"NoConvSN", QStringLiteral("N")}});
@@ -457,8 +468,9 @@ void mmain00::mnuAutoriza_Click(int index)
 void mmain00::abreLista(int claseConsumo, int index)
 {
     const QString nombre = listaDeIndice(index);
-    if (!nombre.isEmpty())
-        muestraVentana(nombre, {{"ClaseConsumo", claseConsumo}});
+    if (nombre.isEmpty() || !prdCierraForms())
+        return;
+    muestraVentana(nombre, {{"ClaseConsumo", claseConsumo}});
 }
 
 void mmain00::mnuConsultas_Click(int index)
@@ -529,7 +541,8 @@ void mmain00::Toolbar1_ButtonClick(const QString& clave)
         mnuAutoriza_Click(it->second);
         return;
     }
-    prdCierraForms();
+    if (!prdCierraForms())
+        return;
     if (clave == QLatin1String("AutoAmbu"))
         muestraVentana(frmAutPendRes, {{"ClaseConsumo", 0}});
     else if (clave == QLatin1String("Autorizados"))

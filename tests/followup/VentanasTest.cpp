@@ -622,12 +622,13 @@ TEST_F(Seguimiento, MainWindowMenusOpenEachListWithItsClassOnce)
         ASSERT_NE(w, nullptr) << c.ventana;
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
     }
-    // Chosen again from the other menu: the class changes, the window is not opened a second time.
+    // Chosen again from the other menu: the window is not made a second time; the choice closes the
+    // open windows, so it opens afresh with the new class.
     m.accion(QStringLiteral("mnuInterna(0)"))->trigger();
     const auto listas = m.findChildren<frmAutRea*>();
     ASSERT_EQ(listas.size(), 1);
     EXPECT_EQ(listas[0]->ClaseConsumo, 1);
-    EXPECT_EQ(listas[0]->windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Ambulatorias"));
+    EXPECT_EQ(listas[0]->windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Internaciones"));
     // Closed with "&Salir", it opens afresh next time.
     listas[0]->cmdControl_Click(1);
     m.accion(QStringLiteral("mnuInterna(0)"))->trigger();
