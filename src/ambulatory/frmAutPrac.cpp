@@ -5,6 +5,7 @@
 #include "binding/Lista.h"
 #include "binding/Registro.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "remote/MarcoAdjuntos.h"
@@ -129,8 +130,7 @@ void frmAutPrac::Form_Load()
                 adjuntaCaja(t, clsTextBox::Foco);
     });
     paso([&] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->move(0, 0);
+        desktop::marco(this)->move(0, 0);
         lblTitulo->setText(NoConvSN == QLatin1String("S")
                                ? QStringLiteral("Solicitud  Autorización de Prácticas NO Convenidas")
                                : QStringLiteral("Solicitud  Autorización de Prácticas Ambulatorias"));
@@ -145,10 +145,7 @@ void frmAutPrac::Form_Load()
         llenaObrasSociales(CboOS, politica_);
     });
     paso([&] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->resize(sub->size() - size() + QSize(11700 / 15, 8000 / 15));
-        else
-            resize(11700 / 15, 8000 / 15);
+        desktop::dimensionaMarco(this, 11700, 8000);
         e.gFormActual = this;
         prdLimpiaControles();
         ltwAutorizacion->clear();

@@ -27,6 +27,7 @@ ConfigLista configuracion()
     c.caption = QStringLiteral("Listado de Autorizaciones Anuladas");
     c.anchoTwips = 9330;
     c.altoTwips = 5265;
+    c.cajaDeControl = false;
     c.procCabecera = kProcedimiento;
     c.procFilas = kProcedimiento;
     c.textoVacio = QStringLiteral("No existen Consumos Rechazados para esta FECHA ");

@@ -13,6 +13,7 @@
 #include "ui/ListView.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -66,6 +67,7 @@ frmAutPendRes::frmAutPendRes(QWidget* parent) : frmLista(configuracion(), parent
     agregaBoton(4, QStringLiteral("&Detalle"), QStringLiteral("Detalle de la Orden"), false);
     agregaEspacio();
     agregaBoton(1, QStringLiteral("Salir"), QStringLiteral("Sale del Formulario"));
+    FraAuditadas = enmarcaLista(QStringLiteral("FraAuditadas"), QStringLiteral("Auditadas Resueltas"));
     ltwAutPenInf = agregaLista(QStringLiteral("ltwAutPenInf"),
                                QStringLiteral("Auditadas Solicitud de Nuevos Informes"), &fraInformes);
     fraInformes->hide();

@@ -5,6 +5,7 @@
 #include "followup/Seguimiento.h"
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "startup/Estado.h"
@@ -52,17 +53,21 @@ QLineEdit* cajaOculta(QWidget* padre, const QString& nombre, int largo = 0)
 frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), config_(std::move(config))
 {
     setWindowTitle(config_.caption);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(config_.cajaDeControl
+                       ? windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
+                       : desktop::sinCajaDeControl);
     setAutoFillBackground(true);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, desktop::vbColor(0x00D5E6EA));
     setPalette(fondo);
 
-    auto* principal = new QHBoxLayout(this);
+    // The insurer's row spans the window; the buttons stand beside the list, below it.
+    principal_ = new QVBoxLayout(this);
+    auto* abajo = new QHBoxLayout;
     cuerpo_ = new QVBoxLayout;
     botones_ = new QVBoxLayout;
-    principal->addLayout(cuerpo_, 1);
-    principal->addLayout(botones_);
+    abajo->addLayout(cuerpo_, 1);
+    abajo->addLayout(botones_);
 
     auto* arriba = new QHBoxLayout;
     auto* convenio = new QLabel(QStringLiteral("Convenio"), this);
@@ -107,7 +112,8 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
         arriba->addWidget(txtCampos[9]);
     }
     arriba->addStretch();
-    cuerpo_->addLayout(arriba);
+    principal_->addLayout(arriba);
+    principal_->addLayout(abajo, 1);
 
     lista = new ListView(this);
     lista->setObjectName(config_.nombreLista);
@@ -144,7 +150,7 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
                 if (config_.vaciaAlCambiarFecha)
                     vaciaLista();
             });
-    resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
+    desktop::dimensionaMarco(this, config_.anchoTwips, config_.altoTwips);
 }
 
 frmLista::~frmLista() = default;
@@ -188,7 +194,7 @@ void frmLista::agregaEspacio()
 
 void frmLista::agregaTitulo(QWidget* titulo)
 {
-    cuerpo_->insertWidget(0, titulo);
+    principal_->insertWidget(0, titulo);
 }
 
 void frmLista::agregaAlLado(QWidget* widget)
@@ -200,6 +206,20 @@ void frmLista::reemplazaLista(QWidget* widget)
 {
     lista->hide();
     cuerpo_->insertWidget(cuerpo_->indexOf(lista), widget, 1);
+}
+
+QGroupBox* frmLista::enmarcaLista(const QString& nombre, const QString& caption)
+{
+    auto* caja = new QGroupBox(caption, this);
+    caja->setObjectName(nombre);
+    auto* v = new QVBoxLayout(caja);
+    const int donde = cuerpo_->indexOf(lista);
+    const int estiramiento = cuerpo_->stretch(donde);
+    cuerpo_->removeWidget(lista);
+    lista->setParent(caja);
+    v->addWidget(lista);
+    cuerpo_->insertWidget(donde, caja, estiramiento);
+    return caja;
 }
 
 ListView* frmLista::agregaLista(const QString& nombre, const QString& marco, QWidget** contenedor)
@@ -237,6 +257,16 @@ void frmLista::closeEvent(QCloseEvent* event)
     cargada_ = false;
     for (ListView* l : findChildren<ListView*>())
         l->clear();
+    // Nor does it keep the sort direction or the search of this opening.
+    descendente_.clear();
+    buscado_.clear();
+    buscaNumero_ = false;
+    colNombre_ = -1;
+    colDocumento_ = -1;
+    filaHallada_ = -1;
+    cmdB->setEnabled(false);
+    cmdSigue->setEnabled(false);
+    cmdSigue->setVisible(cmdB->isVisibleTo(this));
     QWidget::closeEvent(event);
 }
 
@@ -325,8 +355,7 @@ std::vector<QTreeWidgetItem*> frmLista::marcadas(const ListView* l)
 void frmLista::Form_Load()
 {
     Estado& e = estado();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
+    desktop::marco(this)->move(0, 0);
     instala();
     e.gComboActual = CboOS;
     CboOS->clear();
@@ -357,8 +386,7 @@ void frmLista::Form_Load()
         for (std::size_t i : {8u, 9u})
             entrada_->adjuntar(txtCampos[i], usosFecha);
     }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
+    desktop::dimensionaMarco(this, config_.anchoTwips, config_.altoTwips);
 
     // The columns, without rows.
     if (!config_.procCabecera.isEmpty()) {

@@ -7,12 +7,14 @@
 #include "binding/Controles.h"
 #include "binding/Registro.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/Login.h"
+#include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
 #include <QApplication>
@@ -35,13 +37,14 @@ QString textoFecha(const QDateTime& d) { return d.date().toString(QStringLiteral
 frmAutInt::frmAutInt(QWidget* parent) : VentanaSolicitud(parent)
 {
     setWindowTitle(QStringLiteral("Internación"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(desktop::sinCajaDeControl);
     setAutoFillBackground(true);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(0xEA, 0xE6, 0xD5));
     setPalette(fondo);
     fijaTag(this, QStringLiteral("Consumo;0"));
     creaControles();
+    encajaRotulos(this);
     conectaCampos();
     fijaAlto(kAltoCorto);
 }
@@ -57,10 +60,7 @@ void frmAutInt::instalaObraSocial()
 void frmAutInt::fijaAlto(int alto)
 {
     altoTwips_ = alto;
-    const QSize nuevo(10185 / 15, alto / 15);
-    if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-        sub->resize(sub->size() - size() + nuevo);
-    resize(nuevo);
+    desktop::dimensionaMarco(this, 10185, alto);
     marcoAdjuntos->setVisible(alto == kAltoAdjuntos);
 }
 
@@ -118,8 +118,7 @@ void frmAutInt::Form_Load()
             l->clear();
         PicObSoc->clear();
         cmdAlerta->setVisible(false);
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->move(0, 0);
+        desktop::marco(this)->move(0, 0);
         fijaAlto(kAltoCorto);
     });
     if (ModificaSn) {

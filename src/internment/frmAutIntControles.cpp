@@ -81,7 +81,8 @@ const char* const kTagsEtiquetas[13] = {"RRIntDet;.ApeProf", "", "", "", "", "",
 void frmAutInt::creaControles()
 {
     lblTitulo = new QLabel(QStringLiteral("Solicitud de  Autorización - Internación"), this);
-    lblTitulo->setGeometry(twips(120, 60, 9900, 450));
+    // Left of the insurer's logo (from 8160), which would cover its end.
+    lblTitulo->setGeometry(twips(120, 60, 7980, 450));
     lblTitulo->setAlignment(Qt::AlignCenter);
     QFont grande = lblTitulo->font();
     grande.setItalic(true);

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "startup/Estado.h"
 #include "startup/Version.h"
 
@@ -370,7 +371,10 @@ QWidget* mmain00::muestraVentana(const QString& nombre, const MiembrosVentana& m
         if (!w)
             return nullptr;
         w->setObjectName(nombre);
-        QMdiSubWindow* sub = mdiArea->addSubWindow(w);
+        // The frame takes the buttons and the size the window asked for.
+        QMdiSubWindow* sub = mdiArea->addSubWindow(w, desktop::flagsMarco(w->windowFlags()));
+        if (const QSize tamano = desktop::tamanoMarco(w); tamano.isValid())
+            sub->resize(tamano);
         // Windows keep their members after they close: closing hides the window, never deletes it.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
     }
@@ -588,6 +592,15 @@ void mmain00::closeEvent(QCloseEvent* event)
 
 bool mmain00::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window that closes itself ("Salir") takes its frame with it: no empty frame stays behind.
+    if (event->type() == QEvent::Hide) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        // Minimised or rolled up, the frame hides the window itself and stays.
+        if (sub && sub->widget() == w && w->isHidden() && sub->isVisible() && !sub->isMinimized() &&
+            !sub->isShaded() && sub->mdiArea() == mdiArea)
+            sub->hide();
+    }
     // Ctrl+X leaves the system from any of its windows, even from a text box that would cut.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* k = static_cast<QKeyEvent*>(event);
