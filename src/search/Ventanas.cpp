@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace q {
@@ -101,9 +103,12 @@ void traeAlFrente()
     QWidget* w = estado().gFormActual.data();
     if (!w || !w->isVisible())
         return;
-    // Hidden and shown again, as the caller's window comes back in front of everything.
-    w->hide();
-    w->show();
+    // A work window comes back as the active one of the main window; a window alone, in front.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea()) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
     w->raise();
     w->activateWindow();
 }
