@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QTreeWidgetItem;
 
 namespace q {
 
@@ -155,6 +156,10 @@ private:
     quint8 decideLinea(QString& mensaje);
     RespuestaUrgencia preguntaUrgencia();
     void descartaPractica();
+    // The practice's number and segments (boxes 12, 17, 37, 39) have no grid column: each row keeps
+    // them so that a clicked line is decided as the practice it holds.
+    void guardaPracticaEnFila(QTreeWidgetItem* fila) const;
+    void restauraPracticaDeFila(const QTreeWidgetItem* fila);
     reglas::Dinero totalCoseguro();
     void finCarga();
     void prdControlMaximos();
@@ -164,6 +169,8 @@ private:
     bool listaPropia_ = false;
     reglas::ContextoPractica reglas_;
     int limiteEdad_ = 0;
+    // The code whose number and segments the hidden practice boxes hold.
+    QString practicaDeCajas_;
     CtrlMaxRespuesta CtrlMaxRespuesta_;
 };
 

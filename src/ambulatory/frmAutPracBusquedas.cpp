@@ -32,6 +32,7 @@ void frmAutPrac::cmdBusPractica_Click()
         txtCampos[12]->setText(p->CodNum);
         txtCampos[17]->setText(p->CodSegmento);
         txtCampos[37]->setText(p->CodSegAutOL);
+        practicaDeCajas_ = p->Cod_Practi.trimmed();
         limiteEdad_ = p->limiteEdad;
         if (fncSuperaEdad(limiteEdad_, txtCampos[15]->text())) {
             desktop::msgBox(QStringLiteral("El beneficiario supera el límite de edad para esta práctica"),
@@ -44,6 +45,7 @@ void frmAutPrac::cmdBusPractica_Click()
             txtCampos[5]->setFocus();
         }
     } else {
+        practicaDeCajas_.clear();
         lblDatos[4]->clear();
         codigo->selectAll();
         codigo->setFocus();
