@@ -4,15 +4,16 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Worktrees of one checkout share compiled objects.
 export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=1
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libsqlite3-dev
   qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev odbcinst tdsodbc
   libsqliteodbc
-  nlohmann-json3-dev libzint-dev libcpp-httplib-dev
+  nlohmann-json3-dev libzint-dev libcpp-httplib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools
-  xvfb xauth
+  xvfb xauth openbox xdotool
 )
 
 as_root() {

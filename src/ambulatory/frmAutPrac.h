@@ -129,11 +129,14 @@ public:
 
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
+    // After a reopened order is stored: the window goes back to new requests.
+    void vuelveASolicitudNueva();
     // Puts the window's insurer back into the program-wide variables (first step of each handler).
     void instalaObraSocial();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool hayPedido() const override;
 
 private:
     // Construction, by concern.
@@ -144,7 +147,11 @@ private:
 
     void prdSeleccionaObraSocial();
     void limpiaObraSocial();
-    bool buscaMedico(int campo);
+    // The physician of box `campo` (0 performer, 1 prescriber); not found, the box gets the focus
+    // back when `conFoco`.
+    bool buscaMedico(int campo, bool conFoco = true);
+    void valoresNuevos();
+    void limpiaEtiquetas();
     void armaGrilla();
 
     // The practice entry.
@@ -160,6 +167,8 @@ private:
     // them so that a clicked line is decided as the practice it holds.
     void guardaPracticaEnFila(QTreeWidgetItem* fila) const;
     void restauraPracticaDeFila(const QTreeWidgetItem* fila);
+    // The practice look-up of a code typed without Enter; it leaves the focus alone.
+    void buscaPracticaSinFoco();
     reglas::Dinero totalCoseguro();
     void finCarga();
     void prdControlMaximos();
@@ -172,6 +181,7 @@ private:
     // The code whose number and segments the hidden practice boxes hold.
     QString practicaDeCajas_;
     CtrlMaxRespuesta CtrlMaxRespuesta_;
+    bool lupaSinFoco_ = false; // the practice look-up runs for a Validate: it moves no focus
 };
 
 } // namespace q

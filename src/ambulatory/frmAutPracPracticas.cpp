@@ -265,12 +265,13 @@ void frmAutPrac::cmdControl_Click(int index)
         return;
     }
 
-    // A code changed since its look-up is looked up again: the line is decided as the practice
-    // the box holds, never with the number and segment of another.
+    // A code typed and left for this button without its look-up, or changed since its look-up, is
+    // looked up first: the line is decided as the practice the box holds, never with the number
+    // and segment of another.
     const QString codigo = txtCampos[4]->text().trimmed();
-    if (!codigo.isEmpty() && (codigo != practicaDeCajas_ || txtCampos[12]->text().trimmed().isEmpty()))
-        cmdBusPractica_Click();
-
+    if (!codigo.isEmpty() && (lblDatos[4]->text().isEmpty() || codigo != practicaDeCajas_ ||
+                              txtCampos[12]->text().trimmed().isEmpty()))
+        buscaPracticaSinFoco();
     const bool ingresa = cmdControl[0]->text().trimmed() == QLatin1String("&Ingresa");
     EntradaCarga entrada;
     entrada.ingresa = ingresa;
@@ -339,9 +340,13 @@ void frmAutPrac::ltwAutorizacion_ItemClick(int fila)
         restauraPracticaDeFila(ltwAutorizacion->topLevelItem(fila));
         if (ModificaSn)
             cmdBusPractica_Click();
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& error) {
+        desktop::msgBox(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()), desktop::Buttons::OK,
+                        desktop::Icon::Critical);
         return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        desktop::msgBox(QStringLiteral("-1 - ") + QString::fromLocal8Bit(error.what()), desktop::Buttons::OK,
+                        desktop::Icon::Critical);
         return;
     }
     cmdControl[0]->setText(QStringLiteral("&Modifica"));
