@@ -585,7 +585,8 @@ void escribe(q::frmAutInt* w, int campo, const QString& texto)
 
 } // namespace
 
-// An internment request as the README walks it, programmed and as an urgency: stored pending audit
+// An internment request as the README walks it (with two physicians, so that each is seen where it
+// belongs), programmed and as an urgency: stored pending audit
 // with the values entered, and its printed order shows them (the urgency option as its admission
 // type, the requesting physician as "Médico Solicitante", the receiving one as "Responsable").
 TEST(frmAutIntSolicitud, TheReadmeInternmentIsStoredAndPrintedWithTheValuesEntered)
@@ -595,20 +596,20 @@ TEST(frmAutIntSolicitud, TheReadmeInternmentIsStoredAndPrintedWithTheValuesEnter
         Solicitud s;
         q::frmAutInt* w = s.w;
         ASSERT_NE(w, nullptr);
-        s.prepara(40);
+        s.prepara(40, QStringLiteral("20999888"));
         w->OptUrg[static_cast<std::size_t>(opcion)]->click();
         escribe(w, 0, QStringLiteral("1001"));
         escribe(w, 1, QStringLiteral("1002"));
         escribe(w, 4, QStringLiteral("43.01.01"));
         escribe(w, 10, QStringLiteral("1"));
-        escribe(w, 11, QStringLiteral("hipertension"));
+        escribe(w, 11, QStringLiteral("1850"));
         escribe(w, 12, QStringLiteral("1"));
         w->txtCampos[13]->setText(QStringLiteral("CONTROL DE PRESION CADA 4 HORAS"));
         ASSERT_EQ(etiqueta(w, 0), QStringLiteral("GARCIA ALBERTO"));
         ASSERT_EQ(etiqueta(w, 1), QStringLiteral("GARCIA BEATRIZ"));
         ASSERT_EQ(etiqueta(w, 4), QStringLiteral("INTERNACION CLINICA"));
         ASSERT_EQ(etiqueta(w, 5), QStringLiteral("CLINICA"));
-        ASSERT_EQ(etiqueta(w, 6), QStringLiteral("HIPERTENSION ESENCIAL"));
+        ASSERT_EQ(etiqueta(w, 6), QStringLiteral("NEUMONIA"));
         ASSERT_EQ(etiqueta(w, 8), QStringLiteral("PISO 1 CLINICA"));
         EXPECT_EQ(s.v.desk.texts(), QStringList());
 
@@ -621,7 +622,7 @@ TEST(frmAutIntSolicitud, TheReadmeInternmentIsStoredAndPrintedWithTheValuesEnter
                                              "WHERE Nro_Orden = %1 AND Clase = 1")
                                   .arg(numero))
                       .toString(),
-                  QStringLiteral("9/1001/1002/43.01.01/1/1/2001/%1/CONTROL DE PRESION CADA 4 HORAS").arg(opcion));
+                  QStringLiteral("9/1001/1002/43.01.01/1/1/1850/%1/CONTROL DE PRESION CADA 4 HORAS").arg(opcion));
 
         q::report::VistaPrevia* vista = q::prdImprimeOrden(numero, static_cast<qint16>(q::estado().OperadorSesion.gSucursal), 9,
                                                            {}, 1, 0, 1, QStringLiteral("ORDEN NRO.: "), {});
@@ -645,7 +646,7 @@ TEST(frmAutIntSolicitud, TheReadmeInternmentIsStoredAndPrintedWithTheValuesEnter
         EXPECT_EQ(linea(QStringLiteral("Responsable:")), QStringLiteral("Responsable: 1002 GARCIA BEATRIZ"));
         EXPECT_EQ(linea(QStringLiteral("Tipo Internación:")), QStringLiteral("Tipo Internación: CLINICA"));
         EXPECT_EQ(linea(QStringLiteral("Internado en:")), QStringLiteral("Internado en: PISO 1 CLINICA"));
-        EXPECT_EQ(linea(QStringLiteral("Diagnóstico:")), QStringLiteral("Diagnóstico: HIPERTENSION ESENCIAL"));
+        EXPECT_EQ(linea(QStringLiteral("Diagnóstico:")), QStringLiteral("Diagnóstico: NEUMONIA"));
         EXPECT_EQ(linea(QStringLiteral("Observaciones:")), QStringLiteral("Observaciones: CONTROL DE PRESION CADA 4 HORAS"));
         EXPECT_TRUE(texto.contains(QString::number(numero)));
     }
