@@ -117,12 +117,6 @@ void datosObraSocial(Archivo& base, int codigo)
     base.exec(QStringLiteral("INSERT INTO MInstituciones (ID_MInstituciones, Descripcion, CUIT, TipPres) "
                              "VALUES (?, 'CLINICA DEMO BRENOLIA', '30712345679', 1)"),
               {kInstitucion});
-    // The insurer under its own number, which its orders carry and print after "Convenio:" (an
-    // insurer numbered 0 stores 1, which the general agreement row names).
-    for (const ObraSocialDemo& os : obrasSocialesDemo())
-        if (os.codigo == codigo && codigo != 0)
-            base.exec(QStringLiteral("INSERT INTO TObraSoc (Codigo, Descripcion) VALUES (?, ?)"),
-                      {codigo, os.descripcion});
     if (codigo == 3 || codigo == 20) {
         for (const char* practica : {"42.01.01", "34.02.01", "66.01.01"})
             base.exec(QStringLiteral("INSERT INTO TInsPracAut (Cod_ObSoc, ID_MInstituciones, Cod_Practica, "
@@ -148,6 +142,12 @@ void datosObraSocial(Archivo& base, int codigo)
     datosBonos(base, codigo);
     datosBeneficiarios(base, codigo);
     datosSeguimiento(base, codigo);
+    // The insurer under its own number, which its orders carry and print after "Convenio:" (an
+    // insurer numbered 0 stores 1, which the general agreement row names).
+    for (const ObraSocialDemo& os : obrasSocialesDemo())
+        if (os.codigo == codigo && codigo != 0)
+            base.exec(QStringLiteral("INSERT INTO TObraSoc (Codigo, Descripcion) VALUES (?, ?)"),
+                      {codigo, os.descripcion});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -432,8 +433,13 @@ TEST_F(Lineas, Insurer23DecidesTheRequestItself)
 // looked up last: it comes out as the same practice and quantity entered afresh.
 TEST_F(Lineas, AChangedLineIsDecidedAsThePracticeItHolds)
 {
+    // Neither line goes to audit: a dialog would mean another decision.
+    AlMostrarse<QDialog> inesperado([](QDialog& d) {
+        ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
+        d.reject();
+    });
     encabezado(40);
-    linea("66.01.01", "3");
+    linea("66.02.11", "3");
     ASSERT_EQ(filas(), 1) << v.desk.texts().join(u'|').toStdString();
     QStringList afresco;
     for (int c = 0; c < w->ltwAutorizacion->columnCount(); ++c)
@@ -442,7 +448,7 @@ TEST_F(Lineas, AChangedLineIsDecidedAsThePracticeItHolds)
     w->cmdControl[1]->click();
     ASSERT_EQ(filas(), 0);
 
-    linea("66.01.01", "1");
+    linea("66.02.11", "1");
     linea("42.01.02", "1"); // the practice looked up last
     ASSERT_EQ(filas(), 2);
     clic(0);
