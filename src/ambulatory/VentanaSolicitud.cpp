@@ -22,7 +22,61 @@
 
 namespace q {
 
+namespace {
+std::vector<const QWidget*>& solicitudesEnCurso()
+{
+    static std::vector<const QWidget*> v;
+    return v;
+}
+} // namespace
+
+SolicitudEnCurso::SolicitudEnCurso(QWidget& ventana, std::initializer_list<QWidget*> comandos)
+    : clave_(&ventana), ventana_(&ventana)
+{
+    solicitudesEnCurso().push_back(clave_);
+    for (QWidget* c : comandos)
+        ocupados_.push_back(std::make_unique<web::ComandoOcupado>(c));
+    ventana.installEventFilter(this);
+}
+
+SolicitudEnCurso::~SolicitudEnCurso()
+{
+    auto& v = solicitudesEnCurso();
+    if (const auto it = std::find(v.begin(), v.end(), clave_); it != v.end())
+        v.erase(it);
+    if (ventana_)
+        ventana_->removeEventFilter(this);
+}
+
+bool SolicitudEnCurso::activa(const QWidget& ventana)
+{
+    const auto& v = solicitudesEnCurso();
+    return std::find(v.begin(), v.end(), &ventana) != v.end();
+}
+
+bool SolicitudEnCurso::eventFilter(QObject*, QEvent* evento)
+{
+    if (evento->type() != QEvent::Close)
+        return false;
+    evento->ignore();
+    return true;
+}
+
 VentanaSolicitud::~VentanaSolicitud() { prdCierraObraSocial(obraSocial_); }
+
+bool VentanaSolicitud::empiezaBusqueda(QWidget* boton)
+{
+    for (const auto& [b, ocupado] : buscando_)
+        if (b == boton)
+            return false;
+    buscando_.emplace_back(boton, std::make_unique<web::ComandoOcupado>(boton));
+    return true;
+}
+
+void VentanaSolicitud::terminaBusqueda(QWidget* boton)
+{
+    std::erase_if(buscando_, [boton](const auto& par) { return par.first == boton; });
+}
 
 void VentanaSolicitud::showEvent(QShowEvent* event)
 {

@@ -3,12 +3,16 @@
 // after each opening, the insurer each keeps for itself and releases on close, the entry helper's
 // colours, the insurer combo, Enter and the arrow keys in the entry boxes, closing, and the builders of
 // their captions and look-up buttons. What each request asks and checks stays in its own window.
+#include "remote/ComandoOcupado.h"
 #include "startup/ObraSocial.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -21,6 +25,29 @@ namespace q {
 
 class MarcoAdjuntos;
 class clsTextBox;
+
+// While a request of a window is submitted (and its call waits yielding to events): the commands
+// that would send, store, change or clear it (the insurer combo and "Salir" among them) are
+// disabled and the window refuses to close, so that nothing runs on another insurer or twice.
+// Everything is put back as it was when the object goes.
+class SolicitudEnCurso : public QObject {
+public:
+    SolicitudEnCurso(QWidget& ventana, std::initializer_list<QWidget*> comandos);
+    ~SolicitudEnCurso() override;
+    SolicitudEnCurso(const SolicitudEnCurso&) = delete;
+    SolicitudEnCurso& operator=(const SolicitudEnCurso&) = delete;
+
+    // Whether a request of `ventana` is being submitted.
+    static bool activa(const QWidget& ventana);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    const QWidget* clave_;
+    QPointer<QWidget> ventana_;
+    std::vector<std::unique_ptr<web::ComandoOcupado>> ocupados_;
+};
 
 class VentanaSolicitud : public QWidget {
     Q_OBJECT
@@ -78,6 +105,19 @@ protected:
     void sueltaObraSocial(MarcoAdjuntos* adjuntos);
     // Closes the window, through its MDI frame when it has one.
     void cierra();
+    // Runs a look-up that may wait on a peer (the beneficiary's services): its button stays disabled
+    // meanwhile, and starting it again before it ends (a click, Enter in its box) does nothing.
+    template <class F> void unaSolaVez(QWidget* boton, F&& busqueda)
+    {
+        if (!empiezaBusqueda(boton))
+            return;
+        struct Fin {
+            VentanaSolicitud* v;
+            QWidget* b;
+            ~Fin() { v->terminaBusqueda(b); }
+        } fin{this, boton};
+        busqueda();
+    }
 
     // The Tab order of the window's controls, in this order.
     static void ordenTab(std::initializer_list<QWidget*> orden);
@@ -90,6 +130,8 @@ protected:
     clsTextBox* entrada_ = nullptr;
 
 private:
+    bool empiezaBusqueda(QWidget* boton);
+    void terminaBusqueda(QWidget* boton);
     bool validaCampo(int index, QWidget* destino);
     QPushButton* botonDeAcceso(const QKeyEvent& tecla) const;
     void pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,
@@ -98,6 +140,7 @@ private:
     bool cargada_ = false;
     bool validando_ = false;
     QWidget* destino_ = nullptr;
+    std::vector<std::pair<QWidget*, std::unique_ptr<web::ComandoOcupado>>> buscando_;
 };
 
 } // namespace q

@@ -374,7 +374,7 @@ void frmAutPrac::cmdBusBenef_Click()
 {
     instalaObraSocial();
     if (buscaBeneficiario())
-        buscaBeneficiario()(*this);
+        unaSolaVez(cmdBusBenef, [this] { buscaBeneficiario()(*this); });
 }
 
 void frmAutPrac::cmdAlerta_Click()

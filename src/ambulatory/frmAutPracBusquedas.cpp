@@ -13,6 +13,24 @@
 
 namespace q {
 
+namespace {
+
+// ErrorProceso as the operator reads it: the number, " - " and the text (the runners already
+// write the number into the text, the look-ups do not).
+QString errorProceso()
+{
+    const Estado& e = estado();
+    const QString numero = QString::number(e.gErrNro2) + QStringLiteral(" - ");
+    return e.gErrTexto2.startsWith(numero) ? e.gErrTexto2 : numero + e.gErrTexto2;
+}
+
+void avisaFalla(const QString& que)
+{
+    desktop::msgBox(que + QStringLiteral(":\n") + errorProceso(), desktop::Buttons::OK, desktop::Icon::Critical);
+}
+
+} // namespace
+
 void frmAutPrac::cmdBusPractica_Click()
 {
     instalaObraSocial();
@@ -45,6 +63,9 @@ void frmAutPrac::cmdBusPractica_Click()
             txtCampos[5]->setFocus();
         }
     } else {
+        // Not found and could not be searched are not the same: the latter is told.
+        if (estado().gErrNro2 != 0)
+            avisaFalla(QStringLiteral("No se pudo buscar la práctica"));
         lblDatos[4]->clear();
         codigo->selectAll();
         if (!lupaSinFoco_)
@@ -67,6 +88,8 @@ void frmAutPrac::prdControlMaximos()
 {
     instalaObraSocial();
     CtrlMaxRespuesta_ = q::prdControlMaximos(static_cast<int>(vb::Val(txtCampos[28]->text())), txtCampos[4]->text());
+    if (estado().gErrNro2 != 0)
+        avisaFalla(QStringLiteral("No se pudo controlar el máximo mensual de la práctica"));
     // The flag has no grid column: it stays in its hidden box.
     txtCampos[43]->setText(QString::number(CtrlMaxRespuesta_.SuperaCtlMax));
     if (CtrlMaxRespuesta_.muestra())

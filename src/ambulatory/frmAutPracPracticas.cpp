@@ -303,9 +303,13 @@ void frmAutPrac::ltwAutorizacion_ItemClick(int fila)
         prdCargaDesdeLTW();
         if (ModificaSn)
             cmdBusPractica_Click();
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& error) {
+        desktop::msgBox(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()), desktop::Buttons::OK,
+                        desktop::Icon::Critical);
         return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        desktop::msgBox(QStringLiteral("-1 - ") + QString::fromLocal8Bit(error.what()), desktop::Buttons::OK,
+                        desktop::Icon::Critical);
         return;
     }
     cmdControl[0]->setText(QStringLiteral("&Modifica"));

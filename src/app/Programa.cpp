@@ -5,7 +5,6 @@
 #include "internment/Ventanas.h"
 #include "orders/Ventanas.h"
 #include "refdb/RefDb.h"
-#include "startup/Datos.h"
 
 #include <QApplication>
 #include <QFont>
@@ -24,11 +23,6 @@ void preparaPrograma()
     registraVentanasAmbulatorio();
     registraVentanasInternacion();
     registraVentanasSeguimiento();
-}
-
-CierreConexiones::~CierreConexiones()
-{
-    prdCierraConexiones();
 }
 
 } // namespace q

@@ -162,7 +162,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;
     q::preparaPrograma();
-    const q::CierreConexiones cierre;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: quorvalindo-capturas DIR\n");

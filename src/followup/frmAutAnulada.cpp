@@ -74,15 +74,17 @@ void frmAutAnulada::alElegirObraSocial(bool encontrada)
     txtCampos[0]->setText(QStringLiteral("0"));
 }
 
-bool frmAutAnulada::cargaFilas()
+frmLista::Carga frmAutAnulada::cargaFilas()
 {
     instala();
     // Without an insurer there is no insurer database to read: the list stays empty.
-    const bool hay = obraSocial().elegida && llenaFilas(lista, config().procFilas, argumentosFilas());
-    if (!obraSocial().elegida)
+    Carga carga = Carga::Vacia;
+    if (obraSocial().elegida)
+        carga = llenaFilas(lista, config().procFilas, argumentosFilas());
+    else
         vaciaLista();
     cmdControl[0]->setEnabled(true);
-    return hay;
+    return carga;
 }
 
 void frmAutAnulada::cmdControl_Click(int index)
@@ -105,11 +107,13 @@ void frmAutAnulada::cmdControl_Click(int index)
 
 void frmAutAnulada::busca()
 {
-    if (cargaFilas()) {
+    const Carga carga = cargaFilas();
+    if (carga == Carga::Filas) {
         cmdControl[0]->setFocus();
         return;
     }
-    desktop::msgBox(config().textoVacio, desktop::Buttons::OK, desktop::Icon::Information);
+    if (carga == Carga::Vacia)
+        desktop::msgBox(config().textoVacio, desktop::Buttons::OK, desktop::Icon::Information);
     txtCampos[8]->setFocus();
 }
 

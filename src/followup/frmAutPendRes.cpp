@@ -198,6 +198,12 @@ void frmAutPendRes::imprime()
                                    celda(item, kPosObserva) + celda(item, kPosAuditor)});
             }
             seguimiento::AccionesFacturacion a;
+            a.sinFacturar = [&](const seguimiento::OrdenResuelta& o, QString& motivo) {
+                instala();
+                const seguimiento::Marca m = seguimiento::fncSigueSinFacturar(o.nroOrden, sucursal, o.estado);
+                motivo = e.gErrTexto2;
+                return m;
+            };
             // A step that fails with an error counts as not done; the run goes on with the next order.
             a.bonos = [this](const seguimiento::OrdenResuelta& o, bool conImporte) {
                 QString r = QStringLiteral("N");

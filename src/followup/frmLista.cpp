@@ -1,6 +1,7 @@
 #include "followup/frmLista.h"
 
 #include "binding/Lista.h"
+#include "followup/Informes.h"
 #include "followup/Seguimiento.h"
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
@@ -447,13 +448,15 @@ void frmLista::vaciaLista()
     lista->clear();
 }
 
-bool frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
-                          const std::vector<QVariant>& argumentos)
+frmLista::Carga frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
+                                     const std::vector<QVariant>& argumentos)
 {
     Estado& e = estado();
     e.gConexion = e.gConexionOS;
     e.gLtwActual = destino;
     e.gParamsSP = argumentos;
+    e.gErrNro2 = 0;
+    e.gErrTexto2.clear();
     const desktop::WaitCursor espera;
     destino->clear();
     // The list shows the rows as they come; no tick signal runs while it fills.
@@ -461,14 +464,19 @@ bool frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
     prdLlenaLTW(procedimiento, 5, QStringLiteral("consumo"), QStringLiteral("TNomenc"), {}, {}, {}, false,
                 false);
     destino->viewport()->update();
-    return destino->topLevelItemCount() > 0;
+    if (e.gErrNro2 != 0) {
+        seguimiento::muestraErrorProceso();
+        return Carga::Fallida;
+    }
+    return destino->topLevelItemCount() > 0 ? Carga::Filas : Carga::Vacia;
 }
 
 void frmLista::prdCargaLtw()
 {
     instala();
-    const bool hay = llenaFilas(lista, config_.procFilas, argumentosFilas());
-    if (!hay)
+    const Carga carga = llenaFilas(lista, config_.procFilas, argumentosFilas());
+    const bool hay = carga == Carga::Filas;
+    if (carga == Carga::Vacia)
         desktop::msgBox(config_.textoVacio, desktop::Buttons::OK, desktop::Icon::Information);
     cmdB->setEnabled(hay);
     cmdSigue->setEnabled(hay);
@@ -498,6 +506,8 @@ void frmLista::ItemCheck(ListView* l, QTreeWidgetItem* item)
     }
     if (marcando_)
         return;
+    // What a tick opens (the attachments window among them) works on this list's insurer.
+    instala();
     marcando_ = true;
     if (config_.propagaTildes && l == lista) {
         const bool on = l->isChecked(item);

@@ -131,8 +131,10 @@ protected:
     // A second list below the first (a frame with its caption), with check boxes.
     ListView* agregaLista(const QString& nombre, const QString& marco, QWidget** contenedor);
     void vaciaLista();
-    // Rows of the window's procedure into `destino` (mode 5); true when rows came.
-    bool llenaFilas(ListView* destino, const QString& procedimiento, const std::vector<QVariant>& argumentos);
+    // Rows of the window's procedure into `destino` (mode 5). A procedure that fails is told to the
+    // operator here, so that callers never take it for an empty list.
+    enum class Carga { Filas, Vacia, Fallida };
+    Carga llenaFilas(ListView* destino, const QString& procedimiento, const std::vector<QVariant>& argumentos);
     void conectaLista(ListView* l);
     const ConfigLista& config() const { return config_; }
     clsTextBox* entrada() const { return entrada_; }

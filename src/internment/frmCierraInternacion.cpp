@@ -352,9 +352,7 @@ void frmCierraInternacion::prdLlenaInternaciones()
                 {}, {}, {}, false, false);
     // A list that could not be read is not told as one without internments.
     if (e.gErrNro2 != 0)
-        desktop::msgBox(QStringLiteral("No se pudieron leer las Internaciones Abiertas:\n%1 - %2")
-                            .arg(e.gErrNro2)
-                            .arg(e.gErrTexto2),
+        desktop::msgBox(QStringLiteral("No se pudieron leer las Internaciones Abiertas:\n") + e.gErrTexto2,
                         desktop::Buttons::OK, desktop::Icon::Critical);
     else if (ltwAutPenRes->topLevelItemCount() == 0)
         desktop::msgBox(QStringLiteral("No existen Internaciones Abiertas"), desktop::Buttons::OK,

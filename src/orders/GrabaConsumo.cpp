@@ -81,15 +81,7 @@ void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador,
     try {
         Transaccion t(cnn, Transaccion::Alcance::Programa);
         if (numero == 0) {
-            try {
-                numero = tomaNumero(*cnn, sucursal);
-            } catch (const vb::Error& err) {
-                // A counter that cannot be read is reported as the connection; a missing row or a
-                // refused update by its own words.
-                if (err.number() == vb::errNoCurrentRecord || err.number() == vb::errInvalidNull)
-                    throw;
-                throw vb::Error(-1, orden::kSinConexion);
-            }
+            numero = tomaNumero(*cnn, sucursal);
         } else {
             compruebaReabierta(*cnn, numero, sucursal);
         }
