@@ -38,6 +38,7 @@ frmAutInt::frmAutInt(QWidget* parent) : VentanaSolicitud(parent)
 {
     setWindowTitle(QStringLiteral("Internación"));
     setWindowFlags(desktop::sinCajaDeControl);
+    desktop::fijaBorde(this);
     setAutoFillBackground(true);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(0xEA, 0xE6, 0xD5));

@@ -77,6 +77,24 @@ public:
         EXPECT_EQ(v.desk.texts(), QStringList());
         v.desk.clear();
     }
+    // Insurer 23 chosen, its beneficiary found and the request filled; the service accepts it as
+    // order `nroOrden` after a moment.
+    void pedidoEnLinea(int nroOrden)
+    {
+        peer.responde(kAfilOscera, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+        peer.responde(kSolicitud, {200,
+                                   QStringLiteral(R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":%1,)"
+                                                  R"("nroop":0})")
+                                       .arg(nroOrden)
+                                       .toStdString(),
+                                   "text/plain; charset=utf-8", 600});
+        prepara(23, QStringLiteral("2045"));
+        w->txtCampos[0]->setText(QStringLiteral("6012345"));
+        w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
+        w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
+        w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
+        w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
+    }
     // Files pending for the request, as the attachment frame would pick them.
     QStringList adjunta(QTemporaryDir& dir)
     {
@@ -393,16 +411,7 @@ TEST(frmAutIntSolicitud, Insurer23sAnswerIsJudgedOnItsOwnDatabaseThoughAnotherWi
     Solicitud s;
     q::frmAutInt* w = s.w;
     ASSERT_NE(w, nullptr);
-    s.peer.responde(kAfilOscera, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
-    s.peer.responde(kSolicitud,
-                    {200, R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":88011,"nroop":0})",
-                     "text/plain; charset=utf-8", 600});
-    s.prepara(23, QStringLiteral("2045"));
-    w->txtCampos[0]->setText(QStringLiteral("6012345"));
-    w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
-    w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
-    w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
-    w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
+    s.pedidoEnLinea(88011);
     const QString sello = QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = 88011");
     QTimer::singleShot(200, w, [&] {
         auto& e = q::estado();
@@ -421,16 +430,7 @@ TEST(frmAutIntSolicitud, DuringTheWaitTheInsurerCannotChangeAndTheWindowCannotCl
     Solicitud s;
     q::frmAutInt* w = s.w;
     ASSERT_NE(w, nullptr);
-    s.peer.responde(kAfilOscera, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
-    s.peer.responde(kSolicitud,
-                    {200, R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":88012,"nroop":0})",
-                     "text/plain; charset=utf-8", 600});
-    s.prepara(23, QStringLiteral("2045"));
-    w->txtCampos[0]->setText(QStringLiteral("6012345"));
-    w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
-    w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
-    w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
-    w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
+    s.pedidoEnLinea(88012);
     struct {
         bool combo = true, salir = true, lupa = true, cerro = true;
     } enEspera;
