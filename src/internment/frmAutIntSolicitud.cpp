@@ -254,7 +254,8 @@ void frmAutInt::autoriza()
         return; // the request stays on screen for another attempt
     e.gErrNro2 = 0;
     e.gErrTexto2.clear();
-    if (!fncGrabaVersion(op.gOperadoresID, e.gNamePuesto, e.gVersion, e.gNroOrden))
+    // A stored order carries its stamp from the writer; an on-line one is stamped here.
+    if (enLinea && !fncGrabaVersion(op.gOperadoresID, e.gNamePuesto, e.gVersion, e.gNroOrden))
         desktop::msgBox(QStringLiteral("No se registró la versión de la orden %1: ").arg(e.gNroOrden) + e.gErrTexto2,
                         Buttons::OK, Icon::Critical, QStringLiteral("Error en grabación"));
     if (!enLinea)

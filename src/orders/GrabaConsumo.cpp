@@ -1,6 +1,7 @@
 #include "orders/GrabaConsumo.h"
 
 #include "binding/Conversion.h"
+#include "orders/CambiosEstado.h"
 #include "orders/Adjuntos.h"
 #include "orders/InsercionGrilla.h"
 #include "orders/Numeracion.h"
@@ -116,6 +117,7 @@ void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador,
             for (int i = 0; i < lineas; ++i)
                 insercion.inserta(grilla->topLevelItem(i), {hojaDeLinea(i + 1)});
         }
+        insertaVersion(*cnn, operador, numero);
         t.confirmar();
     } catch (const vb::Error& err) {
         orden::fijaFalla(err);
