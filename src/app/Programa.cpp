@@ -6,6 +6,7 @@
 #include "orders/Ventanas.h"
 #include "refdb/RefDb.h"
 #include "startup/Datos.h"
+#include "startup/EsperaBloqueo.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,6 +21,7 @@ void preparaPrograma()
     letra.setPointSize(8);
     QApplication::setFont(letra);
     refdb::registrarProcedimientos();
+    instalaEsperaBloqueo();
     registraVentanasOrdenes();
     registraVentanasAmbulatorio();
     registraVentanasInternacion();

@@ -82,15 +82,9 @@ void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador,
     try {
         Transaccion t(cnn, Transaccion::Alcance::Programa);
         if (numero == 0) {
-            try {
-                numero = tomaNumero(*cnn, sucursal);
-            } catch (const vb::Error& err) {
-                // A counter that cannot be read is reported as the connection; a missing row or a
-                // refused update by its own words.
-                if (err.number() == vb::errNoCurrentRecord || err.number() == vb::errInvalidNull)
-                    throw;
-                throw vb::Error(-1, orden::kSinConexion);
-            }
+            // A counter that cannot be taken says why (a read-only or full disk, a database locked
+            // by another workstation): the operator can act on the cause, not on "no connection".
+            numero = tomaNumero(*cnn, sucursal);
         } else {
             compruebaReabierta(*cnn, numero, sucursal);
         }
