@@ -32,13 +32,21 @@ function(quorvalindo_library name)
   target_link_libraries(q_${name} ${scope} ${ARG_DEPS})
 endfunction()
 
-# One GoogleTest executable per folder of tests/, run offscreen with a fixed zone and language.
-# TIMEOUT (seconds) replaces the preset's limit for every test of the folder.
+# One GoogleTest executable per folder of tests/, run offscreen with a fixed zone and language
+# (tests/support/main.cpp).
+# TIMEOUT (seconds) replaces the preset's limit for every test of the folder. PANTALLA runs each test
+# in the window test mode instead: on an X server and window manager of its own (tests/support/ServidorX.h).
 function(quorvalindo_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PANTALLA" "TIMEOUT" "DEPS" ${ARGN})
   set(limit "")
   if(ARG_TIMEOUT)
     set(limit TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  # One variable only: CMake 3.25's test discovery cannot carry a list-valued property (each ";"
+  # would start another property). The shared test entry sets the zone, language and platform.
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(ARG_PANTALLA)
+    set(environment "QUORVALINDO_PANTALLA=1")
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(test_${name} ${sources})
@@ -46,7 +54,7 @@ function(quorvalindo_test name)
   target_link_libraries(test_${name} PRIVATE q_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Argentina/Buenos_Aires;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0" ${limit}
+    PROPERTIES ENVIRONMENT "${environment}" ${limit}
     DISCOVERY_MODE PRE_TEST
     # Test names keep the case's index or name: a parameter is printed as a dump of its bytes,
     # addresses included, so names would change with every build.

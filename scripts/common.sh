@@ -4,6 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Worktrees of one checkout share compiled objects.
 export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=1
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libsqlite3-dev
@@ -12,7 +13,7 @@ PACKAGES=(
   nlohmann-json3-dev libzint-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools
-  xvfb xauth
+  xvfb xauth openbox xdotool
 )
 
 as_root() {

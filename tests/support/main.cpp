@@ -1,14 +1,33 @@
 // Shared test entry: a QApplication for widget tests, test paths for QStandardPaths.
 #include "startup/Aplicacion.h"
 #include "support/Hijo.h"
+#include "support/ServidorX.h"
 
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ctime>
+#include <memory>
+
+// The desktop libraries a real X connection loads (D-Bus, fonts) keep allocations for the life of
+// the process; only the program's own leaks are reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libxcb\nleak:libX11.so\nleak:libxkbcommon\n";
+}
 
 int main(int argc, char** argv)
 {
+    // A fixed zone and language, whoever runs the tests.
+    qputenv("TZ", "America/Argentina/Buenos_Aires");
+    tzset();
+    qputenv("LANG", "C.UTF-8");
+    qputenv("LC_ALL", "C.UTF-8");
+    // The window test mode: this process's own X server and window manager, before Qt connects.
+    std::unique_ptr<testsupport::ServidorX> servidorX;
+    if (testsupport::ServidorX::pedido(argc, argv))
+        servidorX = std::make_unique<testsupport::ServidorX>();
     // Test discovery runs outside CTest's environment: default to the offscreen platform there too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

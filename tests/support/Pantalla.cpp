@@ -1,0 +1,140 @@
+#include "support/Pantalla.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace testsupport::pantalla {
+
+namespace {
+
+void xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        ADD_FAILURE() << "xdotool " << args.join(u' ').toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+}
+
+QPoint global(QWidget* w, QPoint en)
+{
+    if (en == QPoint(-1, -1))
+        en = w->rect().center();
+    return w->mapToGlobal(en);
+}
+
+QStringList mueveA(QPoint p)
+{
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+            QString::number(p.y())};
+}
+
+} // namespace
+
+bool activa()
+{
+    return !qEnvironmentVariableIsEmpty("QUORVALINDO_PANTALLA") && QGuiApplication::platformName() == u"xcb";
+}
+
+void clic(QWidget* w, QPoint en, Qt::MouseButton boton)
+{
+    const QString b = boton == Qt::RightButton ? QStringLiteral("3") : QStringLiteral("1");
+    xdotool(mueveA(global(w, en)) + QStringList{QStringLiteral("click"), b});
+    asienta();
+}
+
+void dobleClic(QWidget* w, QPoint en)
+{
+    xdotool(mueveA(global(w, en)) +
+            QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                        QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    asienta();
+}
+
+void mueve(QWidget* w, QPoint en)
+{
+    xdotool(mueveA(global(w, en)));
+    asienta();
+}
+
+void teclas(const QString& secuencia)
+{
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+    args += secuencia.split(u' ', Qt::SkipEmptyParts);
+    xdotool(args);
+    asienta();
+}
+
+void escribe(const QString& texto)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texto});
+    asienta();
+}
+
+void asienta(int ms)
+{
+    // Events cross two processes (xdotool, the X server) before they reach ours: a short while of
+    // processing lets them arrive and be handled, timers and posted events included.
+    QTest::qWait(ms);
+    QApplication::processEvents();
+}
+
+bool espera(const std::function<bool()>& condicion, int ms)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion()) {
+        if (reloj.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+bool activaVentana(QWidget* ventana)
+{
+    ventana->show();
+    if (!QTest::qWaitForWindowExposed(ventana))
+        return false;
+    // The window manager activates on a pager's request whatever its focus-stealing rules say.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(ventana->winId())});
+    return QTest::qWaitForWindowActive(ventana);
+}
+
+QImage captura(QWidget* w)
+{
+    const QPoint p = w->mapToGlobal(QPoint(0, 0));
+    return w->screen()->grabWindow(0, p.x(), p.y(), w->width(), w->height()).toImage();
+}
+
+QRect marco(QWidget* w)
+{
+    QWidget* v = w;
+    while (v && !v->isWindow() && !qobject_cast<QMdiSubWindow*>(v))
+        v = v->parentWidget();
+    if (!v)
+        return {};
+    if (v->isWindow())
+        return v->frameGeometry();
+    return QRect(v->mapToGlobal(QPoint(0, 0)), v->size());
+}
+
+} // namespace testsupport::pantalla
+
+namespace testsupport {
+
+SesionEnPantalla::SesionEnPantalla(int nroIngreso, void (*registra)()) : SesionPrincipal(nroIngreso, registra)
+{
+    EXPECT_TRUE(pantalla::activa()) << "a window test outside the window test mode";
+    principal->resize(1200, 900);
+    principal->move(20, 20);
+    EXPECT_TRUE(pantalla::activaVentana(principal.get()));
+}
+
+} // namespace testsupport

@@ -1,0 +1,60 @@
+#pragma once
+// Driving windows as an operator does, in the window test mode (tests/ventanas): the windows are
+// shown on a real X server with a window manager, input goes through the X server (xdotool's XTest
+// events, so focus changes, mnemonics, menus and validation run as on a desktop), and what is read
+// back is the real focus, the active window and the painted pixels.
+//
+//   testsupport::SesionEnPantalla s(1001, q::preparaPrograma);
+//   pantalla::clic(boton);                // press and release at the button's centre
+//   pantalla::teclas("alt+s");            // xdotool key names: Tab shift+Tab Return Escape F6 alt+s
+//   ASSERT_TRUE(pantalla::espera([&] { return QApplication::focusWidget() == caja; }));
+#include "support/Sesion.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace testsupport::pantalla {
+
+// Whether this process runs in the window test mode.
+bool activa();
+
+// Mouse at a point of the widget (its centre by default), in the widget's coordinates.
+void clic(QWidget* w, QPoint en = QPoint(-1, -1), Qt::MouseButton boton = Qt::LeftButton);
+void dobleClic(QWidget* w, QPoint en = QPoint(-1, -1));
+void mueve(QWidget* w, QPoint en = QPoint(-1, -1));
+// Keys, as xdotool names them, pressed one after the other: "Tab", "alt+s", "Return Return", "F6".
+void teclas(const QString& secuencia);
+// Text typed into whatever has the keyboard focus.
+void escribe(const QString& texto);
+
+// Lets the X server deliver what was sent and the program handle it (events are processed meanwhile).
+void asienta(int ms = 60);
+// Processes events until the condition holds or the time runs out; says whether it held.
+bool espera(const std::function<bool()>& condicion, int ms = 5000);
+
+// Shows a top-level window, has the window manager activate it and waits until Qt sees it active.
+bool activaVentana(QWidget* ventana);
+
+// The pixels the screen shows where the widget is (anything covering it included).
+QImage captura(QWidget* w);
+// The frame of the window the widget lives in, on the screen: a work window's QMdiSubWindow
+// (title bar and borders included), else the top-level window's frame.
+QRect marco(QWidget* w);
+
+} // namespace testsupport::pantalla
+
+namespace testsupport {
+
+// A logged-in session whose main window is shown and active on the real screen, after `registra`
+// has registered the windows its menus open (q::preparaPrograma registers them all).
+class SesionEnPantalla : public SesionPrincipal {
+public:
+    explicit SesionEnPantalla(int nroIngreso = 1001, void (*registra)() = [] {});
+};
+
+} // namespace testsupport

@@ -1,0 +1,27 @@
+#pragma once
+// The window test mode: a test process of its own X server (Xvfb) with a window manager (openbox),
+// so that windows get real frames, activation and focus as on an operator's desktop, and input
+// arrives through the X server. Started by the shared test entry when the environment asks for it.
+#include <memory>
+
+namespace testsupport {
+
+class ServidorX {
+public:
+    // Starts Xvfb and openbox and points DISPLAY and the Qt platform at them; throws
+    // std::runtime_error naming what failed. Both end with this object (or with the test process).
+    ServidorX();
+    ~ServidorX();
+    ServidorX(const ServidorX&) = delete;
+    ServidorX& operator=(const ServidorX&) = delete;
+
+    // Whether this run asked for the window test mode (QUORVALINDO_PANTALLA=1) and is not merely
+    // listing its tests.
+    static bool pedido(int argc, char** argv);
+
+private:
+    int xvfb_ = -1;
+    int gestor_ = -1;
+};
+
+} // namespace testsupport
