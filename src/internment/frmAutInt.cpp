@@ -224,7 +224,9 @@ void frmAutInt::txtCampos_KeyPress(int index)
     case 5:
     case 8:
     case 13:
-        focusNextChild();
+        // A real Tab: leaving the box goes through its checks (the admission date's) as Tab does.
+        QCoreApplication::postEvent(txtCampos[static_cast<std::size_t>(index)],
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
         break;
     default:
         break;
@@ -329,6 +331,7 @@ void frmAutInt::prdCargaOrden()
     }
     // The look-ups may not change what the order stored.
     txtCampos[8]->setText(fechaIngreso);
+    fechaIngresoCargada_ = fechaIngreso;
     txtCampos[4]->setText(practica);
     txtCampos[10]->setText(tipo);
     lblMensaje->setText(
