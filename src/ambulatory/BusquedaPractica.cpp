@@ -44,9 +44,18 @@ std::optional<PracticaHallada> fncBuscaPractica(const QString& escrito, bool lis
     Estado& e = estado();
     QString texto = fncPreparaBusqueda(escrito, true);
     e.gEncontroSN = false;
+    e.gErrNro = e.gErrNro2 = 0;
+    e.gErrTexto.clear();
+    e.gErrTexto2.clear();
     prdBuscaPractica(texto, listaPropia ? -1 : 0, obraSocial, institucion, NoConvSN);
-    if (!e.gEncontroSN)
+    if (!e.gEncontroSN) {
+        // A table that could not be read is not "not found": the reason goes on in ErrorProceso.
+        if (e.gErrNro2 == 0 && e.gErrNro != 0) {
+            e.gErrNro2 = e.gErrNro;
+            e.gErrTexto2 = e.gErrTexto;
+        }
         return std::nullopt;
+    }
     LectorCampos l;
     l.prdArmaCampos();
     PracticaHallada p;
@@ -110,9 +119,13 @@ CtrlMaxRespuesta prdControlMaximos(int institucion, const QString& practica)
         r.Resta = numero<qint16>(l, "Resta");
         r.Color = numero<quint8>(l, "Color");
         r.SuperaCtlMax = numero<quint8>(l, "SuperaCtlMax");
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& err) {
+        e.gErrNro2 = err.number();
+        e.gErrTexto2 = err.description();
         return {};
-    } catch (const std::exception&) {
+    } catch (const std::exception& err) {
+        e.gErrNro2 = -1;
+        e.gErrTexto2 = QString::fromLocal8Bit(err.what());
         return {};
     }
     return r;

@@ -23,7 +23,7 @@ struct PracticaHallada {
 
 // The practice for what the operator typed (a code with or without its dots, "*x", part of the
 // description), searched in the institution's own list when it has one. nullopt when nothing was
-// found or picked.
+// found or picked; ErrorProceso (cleared first) then tells a search that could not read its table.
 std::optional<PracticaHallada> fncBuscaPractica(const QString& escrito, bool listaPropia, int obraSocial,
                                                 int institucion, const QString& NoConvSN);
 
@@ -50,7 +50,8 @@ struct CtrlMaxRespuesta {
     // The warning is shown only for exactly "S".
     bool muestra() const { return ControlaSN == QLatin1String("S"); }
 };
-// Zeros without an institution or a code, and on any failure (no warning then).
+// Zeros without an institution or a code, and on any failure (no warning then; the failure is left
+// in ErrorProceso, which the call clears first).
 CtrlMaxRespuesta prdControlMaximos(int institucion, const QString& practica);
 
 // Whether the monthly check runs after a practice look-up: the insurer has it on, a code is typed

@@ -54,54 +54,6 @@ int numero(const QString& texto)
     return static_cast<int>(vb::Val(texto));
 }
 
-// While a request is submitted, the commands that would send, store, change or clear it are
-// disabled and the window refuses to close; everything is put back as it was at the end.
-class EnCurso : public QObject {
-public:
-    explicit EnCurso(frmAutPrac& w) : clave_(&w), w_(&w)
-    {
-        enCurso().push_back(clave_);
-        const std::initializer_list<QWidget*> comandos = {w.cmdAutoriza,  w.cmdControl[0], w.cmdControl[1],
-                                                          w.cmdSalir[0],  w.cmdSalir[1],   w.CboOS,
-                                                          w.cmdBusBenef,  w.ltwAutorizacion};
-        for (QWidget* c : comandos)
-            ocupados_.push_back(std::make_unique<web::ComandoOcupado>(c));
-        w.installEventFilter(this);
-    }
-    ~EnCurso() override
-    {
-        std::erase(enCurso(), clave_);
-        if (w_)
-            w_->removeEventFilter(this);
-    }
-    EnCurso(const EnCurso&) = delete;
-    EnCurso& operator=(const EnCurso&) = delete;
-
-    static bool activa(const frmAutPrac& w)
-    {
-        return std::find(enCurso().begin(), enCurso().end(), &w) != enCurso().end();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        if (evento->type() != QEvent::Close)
-            return false;
-        evento->ignore();
-        return true;
-    }
-
-private:
-    static std::vector<const frmAutPrac*>& enCurso()
-    {
-        static std::vector<const frmAutPrac*> v;
-        return v;
-    }
-    const frmAutPrac* clave_;
-    QPointer<frmAutPrac> w_;
-    std::vector<std::unique_ptr<web::ComandoOcupado>> ocupados_;
-};
-
 // The stamp of the lines before the order state is fixed: each line above 1 (every line in
 // modification mode and for insurer 23) leaves its order number in txtCampos(6); insurer 23's lines
 // go out as new and pending, a reopened order's lines at audit level 3. Returns the lines' states and
@@ -211,6 +163,7 @@ bool grabaOrden(frmAutPrac& w, int estadoOrden)
 // its stamp with it), then for an order authorised at once the voucher step and the print.
 void cierraPedido(frmAutPrac& w, bool onLine)
 {
+    w.instalaObraSocial(); // the stamp goes to this window's insurer, whatever was chosen elsewhere
     Estado& e = estado();
     const Operador& op = e.OperadorSesion;
     mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
@@ -273,11 +226,12 @@ void autorizaSolicitud(frmAutPrac& w)
 {
     Estado& e = estado();
     e.gConexion = e.gConexionOS;
-    if (EnCurso::activa(w) || w.ltwAutorizacion->topLevelItemCount() == 0)
+    if (SolicitudEnCurso::activa(w) || w.ltwAutorizacion->topLevelItemCount() == 0)
         return;
     bool limpia = false;
     {
-        EnCurso enCurso(w);
+        const SolicitudEnCurso enCurso(w, {w.cmdAutoriza, w.cmdControl[0], w.cmdControl[1], w.cmdSalir[0],
+                                           w.cmdSalir[1], w.CboOS, w.cmdBusBenef, w.ltwAutorizacion});
         try {
             limpia = envia(w);
         } catch (const vb::Error& error) {
@@ -291,6 +245,9 @@ void autorizaSolicitud(frmAutPrac& w)
     if (!limpia)
         return;
     desktop::yieldToEvents();
+    // A reopened order is done with: the next request is a new one and cannot overwrite it.
+    if (w.ModificaSn)
+        w.vuelveASolicitudNueva();
     w.CboOS_Click(); // clears the request and sets the insurer up again
 }
 

@@ -1,7 +1,11 @@
 #include "ambulatory/VentanaSolicitud.h"
 
+#include "platform/desktop/Colour.h"
+#include "platform/desktop/Desktop.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Estado.h"
+#include "startup/mmain00.h"
+#include "ui/Validacion.h"
 #include "ui/clsTextBox.h"
 
 #include <QAbstractItemModel>
@@ -18,19 +22,86 @@
 
 namespace q {
 
+namespace {
+std::vector<const QWidget*>& solicitudesEnCurso()
+{
+    static std::vector<const QWidget*> v;
+    return v;
+}
+} // namespace
+
+SolicitudEnCurso::SolicitudEnCurso(QWidget& ventana, std::initializer_list<QWidget*> comandos)
+    : clave_(&ventana), ventana_(&ventana)
+{
+    solicitudesEnCurso().push_back(clave_);
+    for (QWidget* c : comandos)
+        ocupados_.push_back(std::make_unique<web::ComandoOcupado>(c));
+    ventana.installEventFilter(this);
+}
+
+SolicitudEnCurso::~SolicitudEnCurso()
+{
+    auto& v = solicitudesEnCurso();
+    if (const auto it = std::find(v.begin(), v.end(), clave_); it != v.end())
+        v.erase(it);
+    if (ventana_)
+        ventana_->removeEventFilter(this);
+}
+
+bool SolicitudEnCurso::activa(const QWidget& ventana)
+{
+    const auto& v = solicitudesEnCurso();
+    return std::find(v.begin(), v.end(), &ventana) != v.end();
+}
+
+bool SolicitudEnCurso::eventFilter(QObject*, QEvent* evento)
+{
+    if (evento->type() != QEvent::Close)
+        return false;
+    evento->ignore();
+    return true;
+}
+
 VentanaSolicitud::~VentanaSolicitud() { prdCierraObraSocial(obraSocial_); }
+
+bool VentanaSolicitud::empiezaBusqueda(QWidget* boton)
+{
+    for (const auto& [b, ocupado] : buscando_)
+        if (b == boton)
+            return false;
+    buscando_.emplace_back(boton, std::make_unique<web::ComandoOcupado>(boton));
+    return true;
+}
+
+void VentanaSolicitud::terminaBusqueda(QWidget* boton)
+{
+    std::erase_if(buscando_, [boton](const auto& par) { return par.first == boton; });
+}
 
 void VentanaSolicitud::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!cargada_) {
         cargada_ = true;
+        // Every control that can hold the focus passes its keys here first (the access keys).
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus)
+                w->installEventFilter(this);
         Form_Load();
     }
 }
 
 void VentanaSolicitud::closeEvent(QCloseEvent* event)
 {
+    // Opening another window from the menus or the toolbar closes this one: a request the operator
+    // has typed goes only with his consent.
+    if (const mmain00* principal = mmain00::instancia();
+        principal && principal->cerrandoForms() && isVisible() && hayPedido() &&
+        desktop::msgBox(QStringLiteral("El pedido en curso no fue enviado y se perderá.\n¿Lo descarta?"),
+                        desktop::Buttons::YesNo, desktop::Icon::Question, windowTitle()) != desktop::vbYes) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     cargada_ = false;
     QWidget::closeEvent(event);
@@ -50,6 +121,18 @@ clsTextBox& VentanaSolicitud::preparaEntrada(const QDateTime& fechaMin, const QD
     return *entrada_;
 }
 
+void VentanaSolicitud::adjuntaCaja(QLineEdit* caja, int usos)
+{
+    entrada_->adjuntar(caja, usos);
+    // The boxes' own colour, before any of them has had the focus.
+    if (!caja->hasFocus()) {
+        QPalette p = caja->palette();
+        p.setColor(QPalette::Base, desktop::vbColor(entrada_->pBackColor_Normal()));
+        p.setColor(QPalette::Text, desktop::vbColor(entrada_->pForeColor_Normal()));
+        caja->setPalette(p);
+    }
+}
+
 void VentanaSolicitud::llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica)
 {
     estado().gComboActual = combo;
@@ -64,6 +147,17 @@ bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::
                                     const std::vector<QPushButton*>& sinValidar)
 {
     const auto tipo = evento->type();
+    if ((tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress) && objeto != this &&
+        isAncestorOf(qobject_cast<QWidget*>(objeto))) {
+        // The window's access keys win over the main window's menu bar ("&Salir" over "&Sistemas").
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (QPushButton* boton = botonDeAcceso(*tecla)) {
+            evento->accept();
+            if (tipo == QEvent::KeyPress && !tecla->isAutoRepeat())
+                pulsaPorAcceso(boton, campos, sinValidar);
+            return true;
+        }
+    }
     if (tipo == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         const auto it = std::find(campos.begin(), campos.end(), objeto);
@@ -71,22 +165,80 @@ bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::
             txtCampos_KeyPress(static_cast<int>(it - campos.begin()));
             return true;
         }
-        if (objeto != this && (tecla == Qt::Key_Up || tecla == Qt::Key_Down) &&
-            isAncestorOf(qobject_cast<QWidget*>(objeto)))
+        if (it != campos.end() && (tecla == Qt::Key_Up || tecla == Qt::Key_Down))
             focusNextPrevChild(tecla == Qt::Key_Down);
     } else if (tipo == QEvent::FocusOut && !validando_) {
         const auto it = std::find(campos.begin(), campos.end(), objeto);
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (it != campos.end() && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
-            std::find(sinValidar.begin(), sinValidar.end(), QApplication::focusWidget()) == sinValidar.end()) {
-            validando_ = true;
-            const bool valido = txtCampos_Validate(static_cast<int>(it - campos.begin()));
-            validando_ = false;
-            if (!valido)
-                QTimer::singleShot(0, *it, [caja = *it] { caja->setFocus(); });
+        if (it == campos.end() || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
+            return false;
+        QWidget* destino = QApplication::focusWidget();
+        if (destino && (destino == this || destino->isAncestorOf(this))) {
+            // A click on something that takes no focus (a magnifier, "Salir", a caption) gives it to
+            // the window's frame: the box keeps the focus, as nothing was left.
+            if (razon == Qt::MouseFocusReason)
+                QTimer::singleShot(0, *it, [caja = *it, destino] {
+                    if (QApplication::focusWidget() == destino)
+                        caja->setFocus(Qt::OtherFocusReason);
+                });
+            return false;
         }
+        // Only a move to another control of this window validates: not a close, not another window.
+        if (!destino || !isAncestorOf(destino) ||
+            std::find(sinValidar.begin(), sinValidar.end(), destino) != sinValidar.end())
+            return false;
+        if (!validaCampo(static_cast<int>(it - campos.begin()), destino))
+            QTimer::singleShot(0, *it, [this, caja = *it] {
+                // Sent back, the box leaves nothing to check behind it (two refused boxes would
+                // otherwise send the focus to and fro).
+                validando_ = true;
+                caja->setFocus();
+                validando_ = false;
+            });
     }
     return false;
+}
+
+bool VentanaSolicitud::validaCampo(int index, QWidget* destino)
+{
+    validando_ = true;
+    destino_ = destino;
+    const bool valido = txtCampos_Validate(index);
+    destino_ = nullptr;
+    validando_ = false;
+    return valido;
+}
+
+QPushButton* VentanaSolicitud::botonDeAcceso(const QKeyEvent& tecla) const
+{
+    if (tecla.modifiers() != Qt::AltModifier || tecla.key() < Qt::Key_0 || tecla.key() > Qt::Key_Z)
+        return nullptr;
+    const QKeySequence pedida(Qt::ALT | Qt::Key(tecla.key()));
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pedida)
+            return b;
+    return nullptr;
+}
+
+void VentanaSolicitud::pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,
+                                      const std::vector<QPushButton*>& sinValidar)
+{
+    // As a click: a button that validates first runs the check of the box being left (and of a
+    // date box, through the window's gate); a refusal keeps the focus there and presses nothing.
+    if (std::find(sinValidar.begin(), sinValidar.end(), boton) == sinValidar.end()) {
+        QWidget* actual = QApplication::focusWidget();
+        const auto it = actual ? std::find(campos.begin(), campos.end(), actual) : campos.end();
+        if (it != campos.end() && !validaCampo(static_cast<int>(it - campos.begin()), boton))
+            return;
+        if (!Validacion::de(this).puedeMover(boton))
+            return;
+        if (boton->focusPolicy() & Qt::TabFocus) {
+            validando_ = true;
+            boton->setFocus(Qt::ShortcutFocusReason);
+            validando_ = false;
+        }
+    }
+    boton->animateClick();
 }
 
 void VentanaSolicitud::sueltaObraSocial(MarcoAdjuntos* adjuntos)
@@ -106,6 +258,16 @@ void VentanaSolicitud::cierra()
         sub->close();
     else
         close();
+}
+
+void VentanaSolicitud::ordenTab(std::initializer_list<QWidget*> orden)
+{
+    QWidget* anterior = nullptr;
+    for (QWidget* w : orden) {
+        if (anterior)
+            QWidget::setTabOrder(anterior, w); // a container moves with its own controls
+        anterior = w;
+    }
 }
 
 QLabel* VentanaSolicitud::titulo(QWidget* padre, const QString& texto, QRect r)

@@ -3,15 +3,20 @@
 // after each opening, the insurer each keeps for itself and releases on close, the entry helper's
 // colours, the insurer combo, Enter and the arrow keys in the entry boxes, closing, and the builders of
 // their captions and look-up buttons. What each request asks and checks stays in its own window.
+#include "remote/ComandoOcupado.h"
 #include "startup/ObraSocial.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +25,29 @@ namespace q {
 
 class MarcoAdjuntos;
 class clsTextBox;
+
+// While a request of a window is submitted (and its call waits yielding to events): the commands
+// that would send, store, change or clear it (the insurer combo and "Salir" among them) are
+// disabled and the window refuses to close, so that nothing runs on another insurer or twice.
+// Everything is put back as it was when the object goes.
+class SolicitudEnCurso : public QObject {
+public:
+    SolicitudEnCurso(QWidget& ventana, std::initializer_list<QWidget*> comandos);
+    ~SolicitudEnCurso() override;
+    SolicitudEnCurso(const SolicitudEnCurso&) = delete;
+    SolicitudEnCurso& operator=(const SolicitudEnCurso&) = delete;
+
+    // Whether a request of `ventana` is being submitted.
+    static bool activa(const QWidget& ventana);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    const QWidget* clave_;
+    QPointer<QWidget> ventana_;
+    std::vector<std::unique_ptr<web::ComandoOcupado>> ocupados_;
+};
 
 class VentanaSolicitud : public QWidget {
     Q_OBJECT
@@ -40,6 +68,11 @@ public slots:
     virtual bool txtCampos_Validate(int index) = 0;
 
 protected:
+    // The control the focus is leaving for, while a box's Validate runs (null when not moving).
+    QWidget* destinoDeSalida() const { return destino_; }
+    // Whether the window holds a request the operator has typed (closing it would lose it).
+    virtual bool hayPedido() const = 0;
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -56,12 +89,15 @@ protected:
     // The entry helper, made on the first start, with the request windows' colours and the accepted
     // dates.
     clsTextBox& preparaEntrada(const QDateTime& fechaMin, const QDateTime& fechaMax);
+    // Hands a shown entry box to the entry helper (clsTextBox::adjuntar) and gives it the helper's
+    // normal colours.
+    void adjuntaCaja(QLineEdit* caja, int usos);
     // Fills the insurer combo with what `politica` lets the operator choose, sorted, none selected.
     static void llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica);
     // The entry boxes' events: Enter in one of `campos` runs its KeyPress (the event is used up: true);
-    // Up and Down move through the controls (the control still receives the key); leaving a box
-    // runs its Validate, unless the focus goes to one of `sinValidar` or to another window or a popup,
-    // and a box that fails gets the focus back.
+    // Up and Down move through the controls (the control still receives the key); leaving a box for
+    // another control of this window runs its Validate, unless that control is one of `sinValidar`,
+    // and a box that fails gets the focus back; Alt and a button's access key press that button.
     bool filtraCampos(QObject* objeto, QEvent* evento, const std::vector<QLineEdit*>& campos,
                       const std::vector<QPushButton*>& sinValidar);
     // Form_Unload's common part: empties the attachments and closes and releases only this window's
@@ -69,7 +105,22 @@ protected:
     void sueltaObraSocial(MarcoAdjuntos* adjuntos);
     // Closes the window, through its MDI frame when it has one.
     void cierra();
+    // Runs a look-up that may wait on a peer (the beneficiary's services): its button stays disabled
+    // meanwhile, and starting it again before it ends (a click, Enter in its box) does nothing.
+    template <class F> void unaSolaVez(QWidget* boton, F&& busqueda)
+    {
+        if (!empiezaBusqueda(boton))
+            return;
+        struct Fin {
+            VentanaSolicitud* v;
+            QWidget* b;
+            ~Fin() { v->terminaBusqueda(b); }
+        } fin{this, boton};
+        busqueda();
+    }
 
+    // The Tab order of the window's controls, in this order.
+    static void ordenTab(std::initializer_list<QWidget*> orden);
     // Control builders: a bold caption and a look-up button that takes no focus.
     static QLabel* titulo(QWidget* padre, const QString& texto, QRect r);
     static QPushButton* lupa(QWidget* padre, const QString& tooltip, QRect r);
@@ -79,8 +130,17 @@ protected:
     clsTextBox* entrada_ = nullptr;
 
 private:
+    bool empiezaBusqueda(QWidget* boton);
+    void terminaBusqueda(QWidget* boton);
+    bool validaCampo(int index, QWidget* destino);
+    QPushButton* botonDeAcceso(const QKeyEvent& tecla) const;
+    void pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,
+                        const std::vector<QPushButton*>& sinValidar);
+
     bool cargada_ = false;
     bool validando_ = false;
+    QWidget* destino_ = nullptr;
+    std::vector<std::pair<QWidget*, std::unique_ptr<web::ComandoOcupado>>> buscando_;
 };
 
 } // namespace q

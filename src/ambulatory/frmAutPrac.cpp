@@ -1,9 +1,11 @@
 // frmAutPrac: opening, the deferred start, the entry fields' events, keys, clearing and closing.
 #include "ambulatory/frmAutPrac.h"
 
+#include "binding/Controles.h"
 #include "binding/Lista.h"
 #include "binding/Registro.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "remote/MarcoAdjuntos.h"
@@ -122,14 +124,13 @@ void frmAutPrac::Form_Load()
     Estado& e = estado();
     paso([&] {
         e.gFormActual = this;
-        clsTextBox& entrada = preparaEntrada(e.gFechaServidor.addYears(-30), e.gFechaServidor.addYears(1));
+        preparaEntrada(e.gFechaServidor.addYears(-30), e.gFechaServidor.addYears(1));
         for (QLineEdit* t : txtCampos)
             if (t->isVisibleTo(this) && !t->isReadOnly())
-                entrada.adjuntar(t, clsTextBox::Foco);
+                adjuntaCaja(t, clsTextBox::Foco);
     });
     paso([&] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->move(0, 0);
+        desktop::marco(this)->move(0, 0);
         lblTitulo->setText(NoConvSN == QLatin1String("S")
                                ? QStringLiteral("Solicitud  Autorización de Prácticas NO Convenidas")
                                : QStringLiteral("Solicitud  Autorización de Prácticas Ambulatorias"));
@@ -144,13 +145,11 @@ void frmAutPrac::Form_Load()
         llenaObrasSociales(CboOS, politica_);
     });
     paso([&] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->resize(sub->size() - size() + QSize(11700 / 15, 8000 / 15));
-        else
-            resize(11700 / 15, 8000 / 15);
+        desktop::dimensionaMarco(this, 11700, 8000);
         e.gFormActual = this;
         prdLimpiaControles();
         ltwAutorizacion->clear();
+        limpiaEtiquetas();
         Timer->start();
     });
     paso([&] {
@@ -160,6 +159,20 @@ void frmAutPrac::Form_Load()
             focusNextChild();
         }
     });
+}
+
+void frmAutPrac::limpiaEtiquetas()
+{
+    // A kept window shows nothing of its previous request: the labels no Tag clears, the insurer's
+    // logo and the alert.
+    for (QLabel* l : lblDatos)
+        if (l)
+            l->clear();
+    LblCoseguro->clear();
+    lblMensaje->clear();
+    PicObSoc->clear();
+    txtCoseguro->clear();
+    cmdAlerta->setVisible(false);
 }
 
 void frmAutPrac::armaGrilla()
@@ -187,26 +200,38 @@ void frmAutPrac::Timer_Timer()
     } else {
         lblMensaje->setVisible(false);
         lbltitMensaje->setVisible(false);
-        paso([&] {
-            const QString hoy = e.gFechaServidor.date().toString(QStringLiteral("dd/MM/yyyy"));
-            txtCpoFecha->setText(hoy);
-            txtCampos[7]->setText(hoy);
-            const Operador& op = e.OperadorSesion;
-            txtCampos[26]->setText(QString::number(op.gSucursal));
-            txtCampos[36]->setText(QString::number(op.gAgencia));
-            txtCampos[27]->setText(QStringLiteral("0"));
-            txtCampos[28]->setText(QString::number(op.gIdInstitucion));
-            if (op.gMatricula != 0) {
-                txtCampos[0]->setText(QString::number(op.gMatricula));
-                txtCampos[1]->setText(QString::number(op.gMatricula));
-                cmdBusMatPre_Click();
-                cmdBusMatEf_Click();
-            }
-        });
+        // The operator's own registration is looked up by the insurer choice: the physicians are
+        // in the insurer's database.
+        paso([&] { valoresNuevos(); });
     }
     txtoperador->setText(QString::number(e.OperadorSesion.gOperadoresID));
     if (CboOS->isVisible())
         CboOS->setFocus();
+}
+
+void frmAutPrac::valoresNuevos()
+{
+    const Estado& e = estado();
+    const QString hoy = e.gFechaServidor.date().toString(QStringLiteral("dd/MM/yyyy"));
+    txtCpoFecha->setText(hoy);
+    txtCampos[7]->setText(hoy);
+    const Operador& op = e.OperadorSesion;
+    txtCampos[26]->setText(QString::number(op.gSucursal));
+    txtCampos[36]->setText(QString::number(op.gAgencia));
+    txtCampos[27]->setText(QStringLiteral("0"));
+    txtCampos[28]->setText(QString::number(op.gIdInstitucion));
+}
+
+void frmAutPrac::vuelveASolicitudNueva()
+{
+    ModificaSn = false;
+    NroOrden = 0;
+    fijaTag(this, QStringLiteral("Consumo;0"));
+    txtCampos[6]->clear();
+    lblMensaje->clear();
+    lblMensaje->setVisible(false);
+    lbltitMensaje->setVisible(false);
+    paso([&] { valoresNuevos(); });
 }
 
 void frmAutPrac::Form_Unload()
@@ -283,8 +308,13 @@ bool frmAutPrac::txtCampos_Validate(int index)
 {
     try {
         QLineEdit* campo = txtCampos[static_cast<std::size_t>(index)];
-        if (index == 4 && !campo->text().isEmpty())
-            cmdBusPractica_Click();
+        if (index == 4 && !campo->text().isEmpty() && lblDatos[4]->text().isEmpty()) {
+            // "Ingresa" looks the practice up itself: a look-up here would run inside the press
+            // and lose the click.
+            if (destinoDeSalida() == cmdControl[0])
+                return true;
+            buscaPracticaSinFoco();
+        }
         if ((index == 0 || index == 1 || index == 4 || index == 34) && !campo->text().isEmpty() &&
             lblDatos[static_cast<std::size_t>(index)]->text().isEmpty()) {
             desktop::msgBox(campo->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
@@ -306,6 +336,12 @@ bool frmAutPrac::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The close and clear buttons do not validate the field being left.
     return filtraCampos(objeto, evento, txtCampos, cmdSalir) || QWidget::eventFilter(objeto, evento);
+}
+
+bool frmAutPrac::hayPedido() const
+{
+    return ltwAutorizacion->topLevelItemCount() > 0 || !txtCampos[3]->text().trimmed().isEmpty() ||
+           !txtCampos[4]->text().trimmed().isEmpty();
 }
 
 void frmAutPrac::cmdSalir_Click(int index)
@@ -338,7 +374,7 @@ void frmAutPrac::cmdBusBenef_Click()
 {
     instalaObraSocial();
     if (buscaBeneficiario())
-        buscaBeneficiario()(*this);
+        unaSolaVez(cmdBusBenef, [this] { buscaBeneficiario()(*this); });
 }
 
 void frmAutPrac::cmdAlerta_Click()

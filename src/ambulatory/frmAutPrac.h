@@ -128,11 +128,14 @@ public:
 
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
+    // After a reopened order is stored: the window goes back to new requests.
+    void vuelveASolicitudNueva();
     // Puts the window's insurer back into the program-wide variables (first step of each handler).
     void instalaObraSocial();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool hayPedido() const override;
 
 private:
     // Construction, by concern.
@@ -143,7 +146,11 @@ private:
 
     void prdSeleccionaObraSocial();
     void limpiaObraSocial();
-    bool buscaMedico(int campo);
+    // The physician of box `campo` (0 performer, 1 prescriber); not found, the box gets the focus
+    // back when `conFoco`.
+    bool buscaMedico(int campo, bool conFoco = true);
+    void valoresNuevos();
+    void limpiaEtiquetas();
     void armaGrilla();
 
     // The practice entry.
@@ -155,6 +162,8 @@ private:
     quint8 decideLinea(QString& mensaje);
     RespuestaUrgencia preguntaUrgencia();
     void descartaPractica();
+    // The practice look-up of a code typed without Enter; it leaves the focus alone.
+    void buscaPracticaSinFoco();
     reglas::Dinero totalCoseguro();
     void finCarga();
     void prdControlMaximos();
@@ -165,6 +174,7 @@ private:
     reglas::ContextoPractica reglas_;
     int limiteEdad_ = 0;
     CtrlMaxRespuesta CtrlMaxRespuesta_;
+    bool lupaSinFoco_ = false; // the practice look-up runs for a Validate: it moves no focus
 };
 
 } // namespace q

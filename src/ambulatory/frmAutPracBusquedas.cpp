@@ -13,6 +13,24 @@
 
 namespace q {
 
+namespace {
+
+// ErrorProceso as the operator reads it: the number, " - " and the text (the runners already
+// write the number into the text, the look-ups do not).
+QString errorProceso()
+{
+    const Estado& e = estado();
+    const QString numero = QString::number(e.gErrNro2) + QStringLiteral(" - ");
+    return e.gErrTexto2.startsWith(numero) ? e.gErrTexto2 : numero + e.gErrTexto2;
+}
+
+void avisaFalla(const QString& que)
+{
+    desktop::msgBox(que + QStringLiteral(":\n") + errorProceso(), desktop::Buttons::OK, desktop::Icon::Critical);
+}
+
+} // namespace
+
 void frmAutPrac::cmdBusPractica_Click()
 {
     instalaObraSocial();
@@ -39,23 +57,39 @@ void frmAutPrac::cmdBusPractica_Click()
             // Without its description the entry refuses the line.
             lblDatos[4]->clear();
             codigo->selectAll();
-            codigo->setFocus();
-        } else {
+            if (!lupaSinFoco_)
+                codigo->setFocus();
+        } else if (!lupaSinFoco_) {
             txtCampos[5]->setFocus();
         }
     } else {
+        // Not found and could not be searched are not the same: the latter is told.
+        if (estado().gErrNro2 != 0)
+            avisaFalla(QStringLiteral("No se pudo buscar la práctica"));
         lblDatos[4]->clear();
         codigo->selectAll();
-        codigo->setFocus();
+        if (!lupaSinFoco_)
+            codigo->setFocus();
     }
     if (fncControlaMaximos(parametro(QStringLiteral("CtrlMax")), codigo->text(), txtCampos[11]->text()))
         prdControlMaximos();
+}
+
+void frmAutPrac::buscaPracticaSinFoco()
+{
+    // The focus is on its way to where the operator sent it.
+    const bool antes = lupaSinFoco_;
+    lupaSinFoco_ = true;
+    cmdBusPractica_Click();
+    lupaSinFoco_ = antes;
 }
 
 void frmAutPrac::prdControlMaximos()
 {
     instalaObraSocial();
     CtrlMaxRespuesta_ = q::prdControlMaximos(static_cast<int>(vb::Val(txtCampos[28]->text())), txtCampos[4]->text());
+    if (estado().gErrNro2 != 0)
+        avisaFalla(QStringLiteral("No se pudo controlar el máximo mensual de la práctica"));
     // The flag has no grid column: it stays in its hidden box.
     txtCampos[43]->setText(QString::number(CtrlMaxRespuesta_.SuperaCtlMax));
     if (CtrlMaxRespuesta_.muestra())

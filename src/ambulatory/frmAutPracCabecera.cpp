@@ -67,10 +67,14 @@ void frmAutPrac::prdSeleccionaObraSocial()
     txtCampos[26]->setText(QString::number(op.gSucursal));
     txtCampos[36]->setText(QString::number(op.gAgencia));
     txtCampos[28]->setText(QString::number(op.gIdInstitucion));
-    if (op.gMatricula != 0) {
-        txtCampos[0]->setText(QString::number(op.gMatricula));
-        txtCampos[1]->setText(QString::number(op.gMatricula));
-    }
+    // The operator's own registration as prescriber and performer, looked up in this insurer's
+    // database; one it does not hold is left out rather than left for the operator to trip over.
+    if (op.gMatricula != 0)
+        for (int campo : {1, 0}) {
+            txtCampos[static_cast<std::size_t>(campo)]->setText(QString::number(op.gMatricula));
+            if (!buscaMedico(campo, false))
+                txtCampos[static_cast<std::size_t>(campo)]->clear();
+        }
     // The grid's template query reads the insurer's tables: without an insurer at the deferred start
     // the columns come with the first choice.
     if (ltwAutorizacion->columnCount() == 0)
@@ -82,12 +86,12 @@ void frmAutPrac::prdSeleccionaObraSocial()
     fechaServidorTxt_ = e.gFechaServidor.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-bool frmAutPrac::buscaMedico(int campo)
+bool frmAutPrac::buscaMedico(int campo, bool conFoco)
 {
     QLineEdit* caja = txtCampos[static_cast<std::size_t>(campo)];
     const std::optional<Medico> m = fncBuscaMedico(caja->text());
     if (!m) {
-        if (caja->isVisible())
+        if (conFoco && caja->isVisible())
             caja->setFocus();
         return false;
     }

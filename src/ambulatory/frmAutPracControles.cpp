@@ -5,7 +5,9 @@
 #include "binding/Controles.h"
 #include "orders/Aspecto.h"
 #include "platform/desktop/Colour.h"
+#include "platform/desktop/Marco.h"
 #include "remote/MarcoAdjuntos.h"
+#include "ui/Rotulos.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>
@@ -149,40 +151,42 @@ void frmAutPrac::creaEntradaPractica()
     ltwAutorizacion = new ListView(this);
     ltwAutorizacion->setObjectName(QStringLiteral("ltwAutorizacion"));
     ltwAutorizacion->setView(ListView::lvwReport);
-    ltwAutorizacion->setGeometry(twips(60, 3720, 11520, 2600));
+    // Shorter than 2600, and the band below raised by 450: the window's height counts its title
+    // bar, and the bottom buttons would stand below its inside.
+    ltwAutorizacion->setGeometry(twips(60, 3720, 11520, 2150));
 }
 
 void frmAutPrac::creaTotales()
 {
     LblCoseguro = new QLabel(this);
-    LblCoseguro->setGeometry(twips(120, 6400, 4600, 315));
+    LblCoseguro->setGeometry(twips(120, 5950, 4600, 315));
     QFont negrita = LblCoseguro->font();
     negrita.setBold(true);
     LblCoseguro->setFont(negrita);
     txtCoseguro = new QLineEdit(this);
-    txtCoseguro->setGeometry(twips(4800, 6400, 1400, 315));
+    txtCoseguro->setGeometry(twips(4800, 5950, 1400, 315));
     txtCoseguro->setFrame(false);
     txtCoseguro->setFont(negrita);
     txtCoseguro->setToolTip(QStringLiteral("Coseguro por Prácticas"));
     txtCoseguro->setReadOnly(true);
-    lbltitMensaje = titulo(this, QStringLiteral("Mensaje del Auditor"), twips(120, 6800, 2000, 255));
+    lbltitMensaje = titulo(this, QStringLiteral("Mensaje del Auditor"), twips(120, 6350, 2000, 255));
     lbltitMensaje->setVisible(false);
-    lblMensaje = dato(this, twips(2160, 6780, 4040, 600));
+    lblMensaje = dato(this, twips(2160, 6330, 4040, 600));
     lblMensaje->setWordWrap(true);
     lblMensaje->setToolTip(QStringLiteral("Mensaje que envia el Auditor"));
     lblMensaje->setVisible(false);
 
     marcoAdjuntos = new MarcoAdjuntos(this);
-    marcoAdjuntos->setGeometry(twips(6300, 6360, 3600, 1560));
+    marcoAdjuntos->setGeometry(twips(6300, 5910, 3600, 1560));
 
     cmdAutoriza = new QPushButton(QStringLiteral("&Autoriza"), this);
-    cmdAutoriza->setGeometry(twips(9960, 6360, 1620, 480));
+    cmdAutoriza->setGeometry(twips(9960, 5910, 1620, 480));
     cmdAutoriza->setToolTip(QStringLiteral("INcorpora las Autorizaciones "));
     auto* cancela = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cancela->setGeometry(twips(9960, 6900, 1620, 480));
+    cancela->setGeometry(twips(9960, 6450, 1620, 480));
     cancela->setToolTip(QStringLiteral("Limpia el Formulario"));
     auto* sale = new QPushButton(QStringLiteral("&Salir"), this);
-    sale->setGeometry(twips(9960, 7440, 1620, 480));
+    sale->setGeometry(twips(9960, 6990, 1620, 480));
     sale->setToolTip(QStringLiteral("Sale del Formulario"));
     cmdSalir = {sale, cancela};
 }
@@ -190,7 +194,7 @@ void frmAutPrac::creaTotales()
 frmAutPrac::frmAutPrac(QWidget* parent) : VentanaSolicitud(parent)
 {
     setWindowTitle(QStringLiteral("Ambulatorias"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(desktop::sinCajaDeControl);
     setAutoFillBackground(true);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(234, 230, 213));
@@ -252,11 +256,18 @@ frmAutPrac::frmAutPrac(QWidget* parent) : VentanaSolicitud(parent)
     c.agregar(lblMensaje);
     c.agregar(CboOS);
 
+    // Tab goes down the window as the operator fills it; the age is only shown.
+    txtCampos[15]->setFocusPolicy(Qt::NoFocus);
+    txtCoseguro->setFocusPolicy(Qt::NoFocus);
+    ordenTab({CboOS, txtCampos[3], cmdAlerta, txtCampos[0], txtCampos[1], txtCampos[4], txtCampos[5], txtCampos[34],
+              txtCampos[40], cmdControl[0], cmdControl[1], ltwAutorizacion, marcoAdjuntos, cmdAutoriza});
+
     Timer = new QTimer(this);
     Timer->setInterval(10);
     Timer->setSingleShot(true);
     conectaCampos();
-    resize(11700 / 15, 8000 / 15);
+    encajaRotulos(this);
+    desktop::dimensionaMarco(this, 11700, 8000);
 }
 
 } // namespace q

@@ -238,6 +238,9 @@ void frmAutPrac::cmdControl_Click(int index)
         return;
     }
 
+    // A code typed and left for this button without its look-up: looked up first.
+    if (!txtCampos[4]->text().trimmed().isEmpty() && lblDatos[4]->text().isEmpty())
+        buscaPracticaSinFoco();
     const bool ingresa = cmdControl[0]->text().trimmed() == QLatin1String("&Ingresa");
     EntradaCarga entrada;
     entrada.ingresa = ingresa;
@@ -300,9 +303,13 @@ void frmAutPrac::ltwAutorizacion_ItemClick(int fila)
         prdCargaDesdeLTW();
         if (ModificaSn)
             cmdBusPractica_Click();
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& error) {
+        desktop::msgBox(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()), desktop::Buttons::OK,
+                        desktop::Icon::Critical);
         return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        desktop::msgBox(QStringLiteral("-1 - ") + QString::fromLocal8Bit(error.what()), desktop::Buttons::OK,
+                        desktop::Icon::Critical);
         return;
     }
     cmdControl[0]->setText(QStringLiteral("&Modifica"));

@@ -5,7 +5,6 @@
 #include "internment/Ventanas.h"
 #include "orders/Ventanas.h"
 #include "refdb/RefDb.h"
-#include "startup/Datos.h"
 #include "startup/EsperaBloqueo.h"
 
 #include <QApplication>
@@ -26,11 +25,6 @@ void preparaPrograma()
     registraVentanasAmbulatorio();
     registraVentanasInternacion();
     registraVentanasSeguimiento();
-}
-
-CierreConexiones::~CierreConexiones()
-{
-    prdCierraConexiones();
 }
 
 } // namespace q

@@ -8,14 +8,4 @@ namespace q {
 // built yet). Call it once the application stands.
 void preparaPrograma();
 
-// Closes the connections kept open while the application still stands: the program state outlives
-// it, and a connection closed after Qt's database layer has gone would crash the exit.
-class CierreConexiones {
-public:
-    CierreConexiones() = default;
-    ~CierreConexiones();
-    CierreConexiones(const CierreConexiones&) = delete;
-    CierreConexiones& operator=(const CierreConexiones&) = delete;
-};
-
 } // namespace q

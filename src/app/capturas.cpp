@@ -162,7 +162,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;
     q::preparaPrograma();
-    const q::CierreConexiones cierre;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: quorvalindo-capturas DIR\n");
@@ -214,7 +213,8 @@ int main(int argc, char* argv[])
             }
         }
         try {
-            const desktop::ScriptedDesktop respuestas;
+            desktop::ScriptedDesktop respuestas;
+            respuestas.answer(desktop::vbYes); // the internment request shown is dropped
             principal->prdCierraForms();
         } catch (const desktop::UnscriptedDialog& d) {
             std::fprintf(stderr, "unexpected question on closing: %s\n", qPrintable(d.what));

@@ -18,7 +18,6 @@ int main(int argc, char* argv[])
     const desktop::SpanishQtTexts textosQt;
     // The embedded engine plays the server's stored procedures with stand-ins; the work windows.
     q::preparaPrograma();
-    const q::CierreConexiones cierre;
     try {
         q::Main(QCoreApplication::arguments().mid(1));
     } catch (const desktop::Terminated& fin) { // End: leave quietly with its code

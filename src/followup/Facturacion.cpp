@@ -52,6 +52,27 @@ Marca fncTomaFactura(int nroOrden, int sucursal, int estadoLeido, int estadoNuev
     return Marca::Tomada;
 }
 
+Marca fncSigueSinFacturar(int nroOrden, int sucursal, int estadoLeido)
+{
+    const db::ConnectionPtr cnn = orden::abreConexion();
+    if (!cnn)
+        return Marca::Falla;
+    try {
+        const db::RecordsetPtr n = cnn->query(
+            QStringLiteral("SELECT COUNT(*) FROM NORQ.Consumo WHERE Nro_Orden = ? AND Cod_Sucursal = ? AND estado = ? "
+                           "AND (FacturadoSN IS NULL OR FacturadoSN = 0)"),
+            {nroOrden, sucursal, estadoLeido});
+        const bool pendiente = n->value(0).toInt() > 0;
+        orden::limpiaError();
+        orden::devuelveConexion(cnn);
+        return pendiente ? Marca::Tomada : Marca::YaTomada;
+    } catch (const vb::Error& e) {
+        orden::fijaError(e);
+        orden::devuelveConexion(cnn, true);
+        return Marca::Falla;
+    }
+}
+
 bool fncDevuelveFactura(int estadoNuevo, const std::vector<LineaFacturada>& antes)
 {
     const db::ConnectionPtr cnn = orden::abreConexion();

@@ -21,6 +21,11 @@ enum class Marca {
     Falla,    // the database refused (ErrorProceso holds why): nothing changed
 };
 
+// Whether the order still has unbilled lines in `estadoLeido` (the state the list showed): Marca::Tomada
+// yes, YaTomada no (billed or changed since), Falla when it could not be read (ErrorProceso says why).
+// Nothing is written.
+Marca fncSigueSinFacturar(int nroOrden, int sucursal, int estadoLeido);
+
 // Marks every line of the order billed (FacturadoSN 1) in `estadoNuevo`, only while its lines in
 // `estadoLeido` are still unbilled; `antes` receives the lines as they were.
 Marca fncTomaFactura(int nroOrden, int sucursal, int estadoLeido, int estadoNuevo,

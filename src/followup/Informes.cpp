@@ -14,9 +14,14 @@ db::RecordsetPtr ejecutaInforme(const QString& procedimiento, const std::vector<
     e.gParamsSP = argumentos;
     e.gRstReporte = fncEjecutaSP(procedimiento, e.gParamsSP);
     if (!e.gRstReporte)
-        desktop::msgBox(QString::number(e.gErrNro2) + QStringLiteral(" - ") + e.gErrTexto2, desktop::Buttons::OK,
-                        desktop::Icon::Critical);
+        muestraErrorProceso();
     return e.gRstReporte;
+}
+
+void muestraErrorProceso()
+{
+    // The runner's text already starts with the number.
+    desktop::msgBox(estado().gErrTexto2, desktop::Buttons::OK, desktop::Icon::Critical);
 }
 
 std::vector<report::Fila> filasDe(db::Recordset& rst)

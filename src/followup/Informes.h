@@ -18,6 +18,9 @@ namespace seguimiento {
 // it failed, the operator told its error.
 db::RecordsetPtr ejecutaInforme(const QString& procedimiento, const std::vector<QVariant>& argumentos);
 
+// Shows the error a list's procedure left in ErrorProceso (its number and text).
+void muestraErrorProceso();
+
 // Every row of the set, each field under its name; the set is left on its first row.
 std::vector<report::Fila> filasDe(db::Recordset& rst);
 

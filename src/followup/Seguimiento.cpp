@@ -89,23 +89,27 @@ ResultadoFacturacion imprimeYFactura(const std::vector<OrdenResuelta>& ordenes, 
             continue;
         if (a.progreso)
             a.progreso(o, k, static_cast<int>(ordenes.size()));
+        QString motivo;
+        const auto noSeImprime = [&](Marca m) {
+            if (m == Marca::YaTomada)
+                r.fallas << QStringLiteral("Orden %1: ya fue facturada o cambió de estado desde que se leyó la "
+                                           "lista; no se imprime")
+                                .arg(o.nroOrden);
+            else if (m == Marca::Falla)
+                r.fallas << QStringLiteral("Orden %1: no se pudo marcar facturada (%2); no se imprime")
+                                .arg(o.nroOrden)
+                                .arg(motivo);
+            return m != Marca::Tomada;
+        };
+        // The vouchers are offered only for an order still to bill: validating them for an order
+        // billed elsewhere would validate them twice at the insurer.
+        if (a.sinFacturar && noSeImprime(a.sinFacturar(o, motivo)))
+            continue;
         if (a.bonos(o, o.coseguro > 0 && o.estado == 17) != QLatin1String("S") || o.estado == 10)
             continue;
         const int nuevo = estadoFacturado(o.estado);
-        QString motivo;
-        const Marca m = a.toma(o, nuevo, motivo);
-        if (m == Marca::YaTomada) {
-            r.fallas << QStringLiteral("Orden %1: ya fue facturada o cambió de estado desde que se leyó la "
-                                       "lista; no se imprime")
-                            .arg(o.nroOrden);
+        if (noSeImprime(a.toma(o, nuevo, motivo)))
             continue;
-        }
-        if (m == Marca::Falla) {
-            r.fallas << QStringLiteral("Orden %1: no se pudo marcar facturada (%2); no se imprime")
-                            .arg(o.nroOrden)
-                            .arg(motivo);
-            continue;
-        }
         if (a.imprime(o)) {
             r.impresas.push_back(o.nroOrden);
             r.facturadas.push_back(o.nroOrden);

@@ -53,6 +53,9 @@ struct OrdenResuelta {
 
 // What the run asks of the window and the data layer, so that it can be followed step by step.
 struct AccionesFacturacion {
+    // Before the voucher step: whether the order is still unbilled in the state the list showed
+    // (fncSigueSinFacturar), so that no voucher is validated for an order billed elsewhere.
+    std::function<Marca(const OrdenResuelta&, QString& motivo)> sinFacturar;
     // The voucher step: "S" when the order may be printed. `conImporte` (an approved order that
     // carries a co-payment) is when the insurer's voucher validation is offered.
     std::function<QString(const OrdenResuelta&, bool conImporte)> bonos;

@@ -40,7 +40,7 @@ void abreAdjuntos(int nroOrden, bool nuevo)
 void avisaProgreso(const QString& texto)
 {
     if (mmain00* principal = mmain00::instancia())
-        principal->panel(1)->setText(texto);
+        principal->panel(1)->setText(texto.isEmpty() ? QStringLiteral("Sistema Brenolia") : texto);
     desktop::yieldToEvents();
 }
 

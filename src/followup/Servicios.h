@@ -11,8 +11,9 @@ using AbreAdjuntos = std::function<void(int nroOrden, bool nuevo)>;
 AbreAdjuntos instalaAdjuntos(AbreAdjuntos abre); // returns the one replaced; empty restores the window
 void abreAdjuntos(int nroOrden, bool nuevo);
 
-// What a long run is doing, in the first panel of the main window's status bar (an empty text
-// clears it); the pending events run so the windows repaint and stay responsive.
+// What a long run is doing, in the first panel of the main window's status bar (an empty text, at
+// the run's end, puts the product line back); the pending events run so the windows repaint and
+// stay responsive.
 void avisaProgreso(const QString& texto);
 
 } // namespace q::seguimiento

@@ -27,6 +27,7 @@ ConfigLista configuracion()
     c.caption = QStringLiteral("Listado de Autorizaciones Anuladas");
     c.anchoTwips = 9330;
     c.altoTwips = 5265;
+    c.cajaDeControl = false;
     c.procCabecera = kProcedimiento;
     c.procFilas = kProcedimiento;
     c.textoVacio = QStringLiteral("No existen Consumos Rechazados para esta FECHA ");
@@ -73,15 +74,17 @@ void frmAutAnulada::alElegirObraSocial(bool encontrada)
     txtCampos[0]->setText(QStringLiteral("0"));
 }
 
-bool frmAutAnulada::cargaFilas()
+frmLista::Carga frmAutAnulada::cargaFilas()
 {
     instala();
     // Without an insurer there is no insurer database to read: the list stays empty.
-    const bool hay = obraSocial().elegida && llenaFilas(lista, config().procFilas, argumentosFilas());
-    if (!obraSocial().elegida)
+    Carga carga = Carga::Vacia;
+    if (obraSocial().elegida)
+        carga = llenaFilas(lista, config().procFilas, argumentosFilas());
+    else
         vaciaLista();
     cmdControl[0]->setEnabled(true);
-    return hay;
+    return carga;
 }
 
 void frmAutAnulada::cmdControl_Click(int index)
@@ -104,11 +107,13 @@ void frmAutAnulada::cmdControl_Click(int index)
 
 void frmAutAnulada::busca()
 {
-    if (cargaFilas()) {
+    const Carga carga = cargaFilas();
+    if (carga == Carga::Filas) {
         cmdControl[0]->setFocus();
         return;
     }
-    desktop::msgBox(config().textoVacio, desktop::Buttons::OK, desktop::Icon::Information);
+    if (carga == Carga::Vacia)
+        desktop::msgBox(config().textoVacio, desktop::Buttons::OK, desktop::Icon::Information);
     txtCampos[8]->setFocus();
 }
 

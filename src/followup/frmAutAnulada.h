@@ -27,7 +27,7 @@ protected:
 
 private:
     // Reads the list without a message; "Imprimir" is enabled after every read.
-    bool cargaFilas();
+    Carga cargaFilas();
     void busca();
     void imprime();
 

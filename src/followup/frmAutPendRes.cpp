@@ -13,6 +13,7 @@
 #include "ui/ListView.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -66,6 +67,7 @@ frmAutPendRes::frmAutPendRes(QWidget* parent) : frmLista(configuracion(), parent
     agregaBoton(4, QStringLiteral("&Detalle"), QStringLiteral("Detalle de la Orden"), false);
     agregaEspacio();
     agregaBoton(1, QStringLiteral("Salir"), QStringLiteral("Sale del Formulario"));
+    FraAuditadas = enmarcaLista(QStringLiteral("FraAuditadas"), QStringLiteral("Auditadas Resueltas"));
     ltwAutPenInf = agregaLista(QStringLiteral("ltwAutPenInf"),
                                QStringLiteral("Auditadas Solicitud de Nuevos Informes"), &fraInformes);
     fraInformes->hide();
@@ -196,6 +198,12 @@ void frmAutPendRes::imprime()
                                    celda(item, kPosObserva) + celda(item, kPosAuditor)});
             }
             seguimiento::AccionesFacturacion a;
+            a.sinFacturar = [&](const seguimiento::OrdenResuelta& o, QString& motivo) {
+                instala();
+                const seguimiento::Marca m = seguimiento::fncSigueSinFacturar(o.nroOrden, sucursal, o.estado);
+                motivo = e.gErrTexto2;
+                return m;
+            };
             // A step that fails with an error counts as not done; the run goes on with the next order.
             a.bonos = [this](const seguimiento::OrdenResuelta& o, bool conImporte) {
                 QString r = QStringLiteral("N");

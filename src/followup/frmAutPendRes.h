@@ -14,7 +14,8 @@ public:
     explicit frmAutPendRes(QWidget* parent = nullptr);
 
     ListView* ltwAutPenInf;
-    QWidget* fraInformes; // "Auditadas Solicitud de Nuevos Informes"
+    QWidget* FraAuditadas; // "Auditadas Resueltas", around the resolved list
+    QWidget* fraInformes;  // "Auditadas Solicitud de Nuevos Informes"
 
     // What the last printing run did.
     const seguimiento::ResultadoFacturacion& ultimaFacturacion() const { return facturacion_; }

@@ -99,6 +99,8 @@ void frmAutPendSinRes::cmdControl_Click(int index)
 
 void frmAutPendSinRes::imprimeLista()
 {
+    if (!exigeObraSocial())
+        return;
     const db::RecordsetPtr filas =
         seguimiento::ejecutaInforme(QStringLiteral("NORQ.pr_AutPenSinResGrilla"), argumentosFilas());
     if (!filas)

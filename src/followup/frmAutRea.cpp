@@ -114,7 +114,8 @@ void frmAutRea::cmdControl_Click(int index)
         close();
         break;
     case 2:
-        prdCargaLtw();
+        if (exigeObraSocial())
+            prdCargaLtw();
         break;
     case 3:
         detalle();

@@ -1,9 +1,11 @@
 #include "followup/frmLista.h"
 
 #include "binding/Lista.h"
+#include "followup/Informes.h"
 #include "followup/Seguimiento.h"
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "startup/Estado.h"
@@ -51,17 +53,21 @@ QLineEdit* cajaOculta(QWidget* padre, const QString& nombre, int largo = 0)
 frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), config_(std::move(config))
 {
     setWindowTitle(config_.caption);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(config_.cajaDeControl
+                       ? windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
+                       : desktop::sinCajaDeControl);
     setAutoFillBackground(true);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, desktop::vbColor(0x00D5E6EA));
     setPalette(fondo);
 
-    auto* principal = new QHBoxLayout(this);
+    // The insurer's row spans the window; the buttons stand beside the list, below it.
+    principal_ = new QVBoxLayout(this);
+    auto* abajo = new QHBoxLayout;
     cuerpo_ = new QVBoxLayout;
     botones_ = new QVBoxLayout;
-    principal->addLayout(cuerpo_, 1);
-    principal->addLayout(botones_);
+    abajo->addLayout(cuerpo_, 1);
+    abajo->addLayout(botones_);
 
     auto* arriba = new QHBoxLayout;
     auto* convenio = new QLabel(QStringLiteral("Convenio"), this);
@@ -106,7 +112,8 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
         arriba->addWidget(txtCampos[9]);
     }
     arriba->addStretch();
-    cuerpo_->addLayout(arriba);
+    principal_->addLayout(arriba);
+    principal_->addLayout(abajo, 1);
 
     lista = new ListView(this);
     lista->setObjectName(config_.nombreLista);
@@ -143,7 +150,7 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
                 if (config_.vaciaAlCambiarFecha)
                     vaciaLista();
             });
-    resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
+    desktop::dimensionaMarco(this, config_.anchoTwips, config_.altoTwips);
 }
 
 frmLista::~frmLista() = default;
@@ -187,7 +194,7 @@ void frmLista::agregaEspacio()
 
 void frmLista::agregaTitulo(QWidget* titulo)
 {
-    cuerpo_->insertWidget(0, titulo);
+    principal_->insertWidget(0, titulo);
 }
 
 void frmLista::agregaAlLado(QWidget* widget)
@@ -199,6 +206,20 @@ void frmLista::reemplazaLista(QWidget* widget)
 {
     lista->hide();
     cuerpo_->insertWidget(cuerpo_->indexOf(lista), widget, 1);
+}
+
+QGroupBox* frmLista::enmarcaLista(const QString& nombre, const QString& caption)
+{
+    auto* caja = new QGroupBox(caption, this);
+    caja->setObjectName(nombre);
+    auto* v = new QVBoxLayout(caja);
+    const int donde = cuerpo_->indexOf(lista);
+    const int estiramiento = cuerpo_->stretch(donde);
+    cuerpo_->removeWidget(lista);
+    lista->setParent(caja);
+    v->addWidget(lista);
+    cuerpo_->insertWidget(donde, caja, estiramiento);
+    return caja;
 }
 
 ListView* frmLista::agregaLista(const QString& nombre, const QString& marco, QWidget** contenedor)
@@ -236,6 +257,16 @@ void frmLista::closeEvent(QCloseEvent* event)
     cargada_ = false;
     for (ListView* l : findChildren<ListView*>())
         l->clear();
+    // Nor does it keep the sort direction or the search of this opening.
+    descendente_.clear();
+    buscado_.clear();
+    buscaNumero_ = false;
+    colNombre_ = -1;
+    colDocumento_ = -1;
+    filaHallada_ = -1;
+    cmdB->setEnabled(false);
+    cmdSigue->setEnabled(false);
+    cmdSigue->setVisible(cmdB->isVisibleTo(this));
     QWidget::closeEvent(event);
 }
 
@@ -324,8 +355,7 @@ std::vector<QTreeWidgetItem*> frmLista::marcadas(const ListView* l)
 void frmLista::Form_Load()
 {
     Estado& e = estado();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
+    desktop::marco(this)->move(0, 0);
     instala();
     e.gComboActual = CboOS;
     CboOS->clear();
@@ -356,8 +386,7 @@ void frmLista::Form_Load()
         for (std::size_t i : {8u, 9u})
             entrada_->adjuntar(txtCampos[i], usosFecha);
     }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->resize(config_.anchoTwips / kTwips, config_.altoTwips / kTwips);
+    desktop::dimensionaMarco(this, config_.anchoTwips, config_.altoTwips);
 
     // The columns, without rows.
     if (!config_.procCabecera.isEmpty()) {
@@ -417,13 +446,15 @@ void frmLista::vaciaLista()
     lista->clear();
 }
 
-bool frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
-                          const std::vector<QVariant>& argumentos)
+frmLista::Carga frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
+                                     const std::vector<QVariant>& argumentos)
 {
     Estado& e = estado();
     e.gConexion = e.gConexionOS;
     e.gLtwActual = destino;
     e.gParamsSP = argumentos;
+    e.gErrNro2 = 0;
+    e.gErrTexto2.clear();
     const desktop::WaitCursor espera;
     destino->clear();
     // The list shows the rows as they come; no tick signal runs while it fills.
@@ -431,14 +462,19 @@ bool frmLista::llenaFilas(ListView* destino, const QString& procedimiento,
     prdLlenaLTW(procedimiento, 5, QStringLiteral("consumo"), QStringLiteral("TNomenc"), {}, {}, {}, false,
                 false);
     destino->viewport()->update();
-    return destino->topLevelItemCount() > 0;
+    if (e.gErrNro2 != 0) {
+        seguimiento::muestraErrorProceso();
+        return Carga::Fallida;
+    }
+    return destino->topLevelItemCount() > 0 ? Carga::Filas : Carga::Vacia;
 }
 
 void frmLista::prdCargaLtw()
 {
     instala();
-    const bool hay = llenaFilas(lista, config_.procFilas, argumentosFilas());
-    if (!hay)
+    const Carga carga = llenaFilas(lista, config_.procFilas, argumentosFilas());
+    const bool hay = carga == Carga::Filas;
+    if (carga == Carga::Vacia)
         desktop::msgBox(config_.textoVacio, desktop::Buttons::OK, desktop::Icon::Information);
     cmdB->setEnabled(hay);
     cmdSigue->setEnabled(hay);
@@ -468,6 +504,8 @@ void frmLista::ItemCheck(ListView* l, QTreeWidgetItem* item)
     }
     if (marcando_)
         return;
+    // What a tick opens (the attachments window among them) works on this list's insurer.
+    instala();
     marcando_ = true;
     if (config_.propagaTildes && l == lista) {
         const bool on = l->isChecked(item);

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,8 +31,9 @@ class clsTextBox;
 struct ConfigLista {
     QString nombreLista; // the list's name ("ltwAutRea")
     QString caption;     // the layout caption; the class suffix is appended at the opening
-    int anchoTwips = 0;  // size at the opening
+    int anchoTwips = 0;  // size of the frame at the opening
     int altoTwips = 0;
+    bool cajaDeControl = true; // a close box in the title bar (never minimise or maximise)
     QString procCabecera; // columns (mode 4)
     QString procFilas;    // rows (mode 5)
     QString textoVacio;   // the empty-list message
@@ -123,11 +125,15 @@ protected:
     void agregaAlLado(QWidget* widget);
     // A widget shown in the list's place; the list stays, hidden and empty.
     void reemplazaLista(QWidget* widget);
+    // The list in a frame with its caption, where the list stood.
+    QGroupBox* enmarcaLista(const QString& nombre, const QString& caption);
     // A second list below the first (a frame with its caption), with check boxes.
     ListView* agregaLista(const QString& nombre, const QString& marco, QWidget** contenedor);
     void vaciaLista();
-    // Rows of the window's procedure into `destino` (mode 5); true when rows came.
-    bool llenaFilas(ListView* destino, const QString& procedimiento, const std::vector<QVariant>& argumentos);
+    // Rows of the window's procedure into `destino` (mode 5). A procedure that fails is told to the
+    // operator here, so that callers never take it for an empty list.
+    enum class Carga { Filas, Vacia, Fallida };
+    Carga llenaFilas(ListView* destino, const QString& procedimiento, const std::vector<QVariant>& argumentos);
     void conectaLista(ListView* l);
     const ConfigLista& config() const { return config_; }
     clsTextBox* entrada() const { return entrada_; }
@@ -174,6 +180,7 @@ private:
     bool marcando_ = false;
     std::map<const ListView*, bool> descendente_;
     clsTextBox* entrada_ = nullptr;
+    QVBoxLayout* principal_;
     QVBoxLayout* botones_;
     QVBoxLayout* cuerpo_;
     // The search: what was typed, whether it is a number, the two columns and the row found last.

@@ -51,6 +51,7 @@ ConfigLista configuracion()
     // Where the window always ends: the top left of the main window's area at this size.
     c.anchoTwips = 10020;
     c.altoTwips = 7005;
+    c.cajaDeControl = false;
     c.procCabecera = QStringLiteral("NORQ.pr_PerAutRea");
     c.procFilas = QStringLiteral("NORQ.pr_PerAutRea");
     c.textoVacio = QStringLiteral("No existen Consumos registrados para este Periodo ");

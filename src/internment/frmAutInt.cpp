@@ -7,12 +7,14 @@
 #include "binding/Controles.h"
 #include "binding/Registro.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/Login.h"
+#include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
 #include <QApplication>
@@ -35,13 +37,14 @@ QString textoFecha(const QDateTime& d) { return d.date().toString(QStringLiteral
 frmAutInt::frmAutInt(QWidget* parent) : VentanaSolicitud(parent)
 {
     setWindowTitle(QStringLiteral("Internación"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(desktop::sinCajaDeControl);
     setAutoFillBackground(true);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(0xEA, 0xE6, 0xD5));
     setPalette(fondo);
     fijaTag(this, QStringLiteral("Consumo;0"));
     creaControles();
+    encajaRotulos(this);
     conectaCampos();
     fijaAlto(kAltoCorto);
 }
@@ -57,10 +60,7 @@ void frmAutInt::instalaObraSocial()
 void frmAutInt::fijaAlto(int alto)
 {
     altoTwips_ = alto;
-    const QSize nuevo(10185 / 15, alto / 15);
-    if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-        sub->resize(sub->size() - size() + nuevo);
-    resize(nuevo);
+    desktop::dimensionaMarco(this, 10185, alto);
     marcoAdjuntos->setVisible(alto == kAltoAdjuntos);
 }
 
@@ -97,10 +97,10 @@ void frmAutInt::Form_Load()
         e.gFormActual = this;
         e.gConexion = e.gConexionOS;
         fechaMax_ = e.gFechaServidor;
-        clsTextBox& entrada = preparaEntrada(e.gFechaServidor.addDays(-30), fechaMax_);
+        preparaEntrada(e.gFechaServidor.addDays(-30), fechaMax_);
         for (QLineEdit* t : txtCampos)
             if (t && t->isVisibleTo(this) && t->isEnabled())
-                entrada.adjuntar(t, t == txtCampos[8] ? clsTextBox::Foco | clsTextBox::Fecha : clsTextBox::Foco);
+                adjuntaCaja(t, t == txtCampos[8] ? clsTextBox::Foco | clsTextBox::Fecha : clsTextBox::Foco);
     });
     paso([&] {
         // The pending attachments belong to no request yet.
@@ -113,8 +113,12 @@ void frmAutInt::Form_Load()
     paso([&] {
         e.gFormActual = this;
         prdLimpiaControles();
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->move(0, 0);
+        // Nothing of the previous opening's request: the labels no Tag clears, the logo, the alert.
+        for (QLabel* l : lblDatos)
+            l->clear();
+        PicObSoc->clear();
+        cmdAlerta->setVisible(false);
+        desktop::marco(this)->move(0, 0);
         fijaAlto(kAltoCorto);
     });
     if (ModificaSn) {
@@ -259,6 +263,15 @@ bool frmAutInt::eventFilter(QObject* objeto, QEvent* evento)
     // Only boxes 0, 1 and 4 have checks (box 8 is checked by the input helper); the exit button does
     // not validate.
     return filtraCampos(objeto, evento, txtCampos, cmdSalir) || QWidget::eventFilter(objeto, evento);
+}
+
+bool frmAutInt::hayPedido() const
+{
+    // What the operator types (the practice and the date come filled).
+    for (int i : {3, 0, 1, 5, 11, 13})
+        if (!txtCampos[static_cast<std::size_t>(i)]->text().trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 void frmAutInt::cmdSalir_Click(int index)

@@ -107,6 +107,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool hayPedido() const override;
 
 private:
     void creaControles();

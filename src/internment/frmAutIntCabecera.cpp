@@ -24,6 +24,16 @@ namespace {
 
 QString textoFecha(const QDateTime& d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); }
 
+bool buscaMedico(QLineEdit* caja, QLabel* etiqueta)
+{
+    const std::optional<Medico> m = fncBuscaMedico(caja->text());
+    if (!m)
+        return false;
+    caja->setText(m->Matricula);
+    etiqueta->setText(m->Apellidos);
+    return true;
+}
+
 } // namespace
 
 void frmAutInt::CboOS_Click()
@@ -92,10 +102,16 @@ void frmAutInt::prdSeleccionaObraSocial()
     txtCampos[19]->setText(QString::number(op.gSucursal));
     txtCampos[27]->setText(QString::number(op.gAgencia));
     txtNroIngreso->setText(QString::number(op.gIdInstitucion));
-    if (op.gMatricula != 0) {
-        txtCampos[0]->setText(QString::number(op.gMatricula));
-        txtCampos[1]->setText(QString::number(op.gMatricula));
-    }
+    // The operator's own registration as both physicians, looked up in this insurer's database; one
+    // it does not hold is left out rather than left for the operator to trip over.
+    if (op.gMatricula != 0)
+        for (int campo : {0, 1})
+            paso([&] {
+                QLineEdit* caja = txtCampos[static_cast<std::size_t>(campo)];
+                caja->setText(QString::number(op.gMatricula));
+                if (!buscaMedico(caja, lblDatos[static_cast<std::size_t>(campo)]))
+                    caja->clear();
+            });
     if (txtCampos[3]->isVisible())
         txtCampos[3]->setFocus();
     fijaAlto(os.AdmiteAdj == 1 ? kAltoAdjuntos : kAltoCorto);
@@ -204,20 +220,6 @@ void frmAutInt::cmdBusPractica_Click()
     txtCampos[10]->setText(l.fncValorCampo(QStringLiteral("TipoInte")));
     enfoca(txtCampos[10]);
 }
-
-namespace {
-
-bool buscaMedico(QLineEdit* caja, QLabel* etiqueta)
-{
-    const std::optional<Medico> m = fncBuscaMedico(caja->text());
-    if (!m)
-        return false;
-    caja->setText(m->Matricula);
-    etiqueta->setText(m->Apellidos);
-    return true;
-}
-
-} // namespace
 
 void frmAutInt::cmdBusMatEf_Click()
 {

@@ -81,7 +81,8 @@ const char* const kTagsEtiquetas[13] = {"RRIntDet;.ApeProf", "", "", "", "", "",
 void frmAutInt::creaControles()
 {
     lblTitulo = new QLabel(QStringLiteral("Solicitud de  Autorización - Internación"), this);
-    lblTitulo->setGeometry(twips(120, 60, 9900, 450));
+    // Left of the insurer's logo (from 8160), which would cover its end.
+    lblTitulo->setGeometry(twips(120, 60, 7980, 450));
     lblTitulo->setAlignment(Qt::AlignCenter);
     QFont grande = lblTitulo->font();
     grande.setItalic(true);
@@ -245,6 +246,10 @@ void frmAutInt::creaControles()
     c.agregar(OptUrg[2], 2);
     c.agregar(lblMensaje);
     c.agregar(CboOS);
+    // Tab goes down the window as the operator fills it, row by row.
+    ordenTab({CboOS, txtCampos[3], cmdAlerta, txtCampos[7], txtCampos[8], OptUrg[1], OptUrg[2], txtCampos[0],
+              txtCampos[1], txtCampos[4], txtCampos[10], txtCampos[11], txtCampos[5], txtCampos[12], txtCampos[13],
+              cmdAutoriza, marcoAdjuntos});
 }
 
 } // namespace q

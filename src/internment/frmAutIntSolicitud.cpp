@@ -54,11 +54,14 @@ void enfoca(QLineEdit* caja)
 void frmAutInt::cmdBusBenef_Click()
 {
     instalaObraSocial();
-    try {
-        buscaBeneficiario();
-    } catch (const vb::Error& err) {
-        desktop::msgBox(err.description(), Buttons::OK, Icon::Critical, QStringLiteral("Búsqueda de Beneficiarios"));
-    }
+    unaSolaVez(cmdBusBenef, [this] {
+        try {
+            buscaBeneficiario();
+        } catch (const vb::Error& err) {
+            desktop::msgBox(err.description(), Buttons::OK, Icon::Critical,
+                            QStringLiteral("Búsqueda de Beneficiarios"));
+        }
+    });
 }
 
 void frmAutInt::buscaBeneficiario()
@@ -251,7 +254,8 @@ void frmAutInt::autoriza()
         return;
     }
 
-    web::ComandoOcupado ocupado(cmdAutoriza);
+    // The request is this window's until it ends: neither another insurer nor "Salir" meanwhile.
+    const SolicitudEnCurso enCurso(*this, {cmdAutoriza, CboOS, cmdSalir[0], cmdBusBenef, marcoAdjuntos});
     mmain00::panelEstado(QStringLiteral("***Autorizando Internación, Aguarde..."));
     frmEsperando::mostrar(this);
     const QDateTime ahora = fncFechaServidor();
@@ -271,6 +275,8 @@ void frmAutInt::autoriza()
     frmEsperando::cerrar();
     if (!hecho)
         return; // the request stays on screen for another attempt
+    // Another window may have chosen its insurer while the call waited: the stamp goes to ours.
+    instalaObraSocial();
     e.gErrNro2 = 0;
     e.gErrTexto2.clear();
     // A stored order carries its stamp from the writer; an on-line one is stamped here.

@@ -7,11 +7,13 @@
 #include "orders/CambiosEstado.h"
 #include "orders/ImprimeOrden.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Dates.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
+#include "ui/Rotulos.h"
 #include "ui/ListView.h"
 #include "ui/Validacion.h"
 #include "ui/clsTextBox.h"
@@ -50,11 +52,12 @@ void enviaTab(QObject* control, bool adelante)
 frmCierraInternacion::frmCierraInternacion(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(kTitulo);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(desktop::sinCajaDeControl);
     pintaVentanaOrden(this);
     fijaTag(this, QStringLiteral("pp;.NroOrden"));
     creaControles();
-    resize(kAncho / 15, kAlto / 15);
+    encajaRotulos(this);
+    desktop::dimensionaMarco(this, kAncho, kAlto);
 }
 
 frmCierraInternacion::~frmCierraInternacion() { prdCierraObraSocial(obraSocial_); }
@@ -288,10 +291,8 @@ void frmCierraInternacion::Form_Load()
     for (int c = 0; c < ltwAutPenRes->columnCount(); ++c)
         ltwAutPenRes->resizeColumnToContents(c);
 
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->move(0, 0);
-        sub->resize(sub->size() - size() + QSize(kAncho / 15, kAlto / 15));
-    }
+    desktop::marco(this)->move(0, 0);
+    desktop::dimensionaMarco(this, kAncho, kAlto);
     cmdControl[0]->setEnabled(false);
     if (CboOS->isVisible())
         CboOS->setFocus();
@@ -351,9 +352,7 @@ void frmCierraInternacion::prdLlenaInternaciones()
                 {}, {}, {}, false, false);
     // A list that could not be read is not told as one without internments.
     if (e.gErrNro2 != 0)
-        desktop::msgBox(QStringLiteral("No se pudieron leer las Internaciones Abiertas:\n%1 - %2")
-                            .arg(e.gErrNro2)
-                            .arg(e.gErrTexto2),
+        desktop::msgBox(QStringLiteral("No se pudieron leer las Internaciones Abiertas:\n") + e.gErrTexto2,
                         desktop::Buttons::OK, desktop::Icon::Critical);
     else if (ltwAutPenRes->topLevelItemCount() == 0)
         desktop::msgBox(QStringLiteral("No existen Internaciones Abiertas"), desktop::Buttons::OK,
@@ -421,10 +420,7 @@ void frmCierraInternacion::cmdControl_Click(int index)
             cierra();
         break;
     case 1:
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        close();
         break;
     case 2:
         vaciaInternacion();

@@ -5,7 +5,9 @@
 #include "binding/Registro.h"
 #include "internment/Busca.h"
 #include "orders/Aspecto.h"
+#include "platform/desktop/Marco.h"
 #include "startup/Estado.h"
+#include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
 #include <QCoreApplication>
@@ -28,7 +30,7 @@ constexpr int kAlto = 3550;
 
 frmEmiteInt::frmEmiteInt(QWidget* parent) : QWidget(parent)
 {
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(desktop::sinCajaDeControl);
     pintaVentanaOrden(this);
     const QPalette entrada = paletaEntrada(this);
 
@@ -39,17 +41,18 @@ frmEmiteInt::frmEmiteInt(QWidget* parent) : QWidget(parent)
     lblTitulo->setFont(f);
 
     Label.assign(10, nullptr);
-    auto etiqueta = [this](int index, const char* texto, int x, int y) {
+    // A caption ends where its box begins (`hasta`, twips).
+    auto etiqueta = [this](int index, const char* texto, int x, int y, int hasta) {
         auto* l = new QLabel(QString::fromLatin1(texto), this);
         l->setObjectName(QStringLiteral("Label(%1)").arg(index));
-        l->move(x / 15, y / 15);
+        l->setGeometry(twips(x, y, hasta - x, 255));
         Label[static_cast<std::size_t>(index)] = l;
     };
-    etiqueta(0, "Convenio", 45, 720);
-    etiqueta(7, "Plan desde", 45, 1170);
-    etiqueta(3, "Plan hasta", 45, 1575);
-    etiqueta(8, "Fecha desde", 0, 1935);
-    etiqueta(9, "Hasta", 2430, 1935);
+    etiqueta(0, "Convenio", 45, 720, 990);
+    etiqueta(7, "Plan desde", 45, 1170, 990);
+    etiqueta(3, "Plan hasta", 45, 1575, 990);
+    etiqueta(8, "Fecha desde", 0, 1935, 990);
+    etiqueta(9, "Hasta", 2430, 1935, 2925);
 
     txtCampos.assign(10, nullptr);
     lblDatos.assign(8, nullptr);
@@ -87,11 +90,13 @@ frmEmiteInt::frmEmiteInt(QWidget* parent) : QWidget(parent)
     caja(9, twips(2925, 1935, 1230, 330), 10);
 
     Optiinternacion = {new QRadioButton(QStringLiteral("Ingreso"), this), new QRadioButton(QStringLiteral("Egreso"), this)};
-    Optiinternacion[0]->move(675 / 15, 2385 / 15);
-    Optiinternacion[1]->move(2340 / 15, 2385 / 15);
+    // Raised from the layout's 2385 and 2835: the window's height counts its title bar, and the
+    // buttons would stand below its inside.
+    Optiinternacion[0]->move(675 / 15, 2310 / 15);
+    Optiinternacion[1]->move(2340 / 15, 2310 / 15);
     cmdSalir = {new QPushButton(QStringLiteral("&Salir"), this), new QPushButton(QStringLiteral("&Emitir"), this)};
-    cmdSalir[1]->setGeometry(twips(720, 2835, 1050, 510));
-    cmdSalir[0]->setGeometry(twips(1980, 2835, 1050, 510));
+    cmdSalir[1]->setGeometry(twips(720, 2640, 1050, 450));
+    cmdSalir[0]->setGeometry(twips(1980, 2640, 1050, 450));
 
     Controles& c = Controles::de(this);
     for (int i : {2, 7, 4, 8, 9})
@@ -121,7 +126,8 @@ frmEmiteInt::frmEmiteInt(QWidget* parent) : QWidget(parent)
     connect(cmdBusPlanHasta, &QPushButton::clicked, this, &frmEmiteInt::cmdBusPlanHasta_Click);
     connect(cmdSalir[0], &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
     connect(cmdSalir[1], &QPushButton::clicked, this, [this] { cmdSalir_Click(1); });
-    resize(kAncho / 15, kAlto / 15);
+    encajaRotulos(this);
+    desktop::dimensionaMarco(this, kAncho, kAlto);
 }
 
 frmEmiteInt::~frmEmiteInt() = default;
@@ -184,12 +190,9 @@ void frmEmiteInt::Form_Load()
     for (QLabel* l : lblDatos)
         if (l)
             l->clear();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->move(sub->x(), 0);
-        sub->resize(sub->size() - size() + QSize(kAncho / 15, kAlto / 15));
-    } else {
-        resize(kAncho / 15, kAlto / 15);
-    }
+    QWidget* marco = desktop::marco(this);
+    marco->move(marco->x(), 0);
+    desktop::dimensionaMarco(this, kAncho, kAlto);
 }
 
 void frmEmiteInt::cmdBusConvenio_Click()
@@ -238,10 +241,7 @@ void frmEmiteInt::cmdSalir_Click(int index)
     actual();
     if (index != 0)
         return; // "&Emitir": no listing is defined for it
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    close();
 }
 
 void frmEmiteInt::txtCampos_Change(int index)

@@ -14,6 +14,8 @@
 #include "ui/ReportOrientation.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 
 namespace q {
@@ -175,12 +177,15 @@ ImpresionOrden fncImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 estadoOr
         QObject::connect(vista, &report::VistaPrevia::cerrada, [] { estado().gConexion = estado().gConexionOS; });
     } else {
         QObject::connect(vista, &report::VistaPrevia::cerrada, [] {
+            // Back to the beneficiary box for the next request: its window active again, and the
+            // box focused (a box that cannot take the focus simply keeps it).
             if (QWidget* aut = ventanaAbierta(QStringLiteral("frmAutPrac")))
-                for (const char* nombre : {"txtCampos(3)", "txtCampos3"})
-                    if (auto* doc = aut->findChild<QWidget*>(QString::fromLatin1(nombre))) {
-                        doc->setFocus(); // a box that cannot take the focus simply keeps it
-                        break;
-                    }
+                if (auto* doc = aut->findChild<QWidget*>(QStringLiteral("txtCampos_3"))) {
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(aut->parentWidget()); sub && sub->mdiArea())
+                        sub->mdiArea()->setActiveSubWindow(sub);
+                    aut->activateWindow();
+                    doc->setFocus(Qt::OtherFocusReason);
+                }
         });
     }
     // 12000 x 9000 twips at the screen's left edge (the ambulatory one at the top as well).

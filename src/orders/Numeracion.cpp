@@ -22,7 +22,14 @@ QString textoLeeContador(db::Engine motor)
 
 int tomaNumero(db::Connection& cnn, int sucursal)
 {
-    const db::RecordsetPtr fila = cnn.query(textoLeeContador(cnn.engine()), {sucursal});
+    db::RecordsetPtr fila;
+    try {
+        fila = cnn.query(textoLeeContador(cnn.engine()), {sucursal});
+    } catch (const vb::Error&) {
+        // A counter that cannot be read is reported as the connection; a missing row or a refused
+        // update by its own words.
+        throw vb::Error(-1, orden::kSinConexion);
+    }
     if (fila->recordCount() == 0)
         throw vb::Error(vb::errNoCurrentRecord);
     const QVariant actual = fila->value(0);
@@ -52,7 +59,7 @@ int fncProximaOrden(int sucursal)
         numero = tomaNumero(t.conexion(), sucursal);
         t.confirmar();
     } catch (const vb::Error& e) {
-        orden::fijaError(e);
+        orden::fijaFalla(e);
         orden::devuelveConexion(cnn, true);
         return 0;
     }

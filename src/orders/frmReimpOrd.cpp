@@ -2,6 +2,7 @@
 
 #include "binding/Campos.h"
 #include "orders/Aspecto.h"
+#include "platform/desktop/Marco.h"
 #include "orders/ImprimeOrden.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
@@ -10,6 +11,7 @@
 #include "search/Texto.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
+#include "ui/Rotulos.h"
 #include "startup/mmain00.h"
 
 #include <QApplication>
@@ -87,7 +89,8 @@ frmReimpOrd::frmReimpOrd(QWidget* parent) : QWidget(parent)
     connect(cmdBusBenef, &QPushButton::clicked, this, [this] { cmdBusBenef_Click(); });
     connect(cmdAutoriza, &QPushButton::clicked, this, [this] { cmdAutoriza_Click(); });
     connect(salir, &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
-    resize(6960 / 15, 2475 / 15);
+    encajaRotulos(this);
+    desktop::dimensionaMarco(this, 6960, 2475);
 }
 
 frmReimpOrd::~frmReimpOrd() = default;
@@ -129,10 +132,8 @@ bool frmReimpOrd::eventFilter(QObject* objeto, QEvent* evento)
 void frmReimpOrd::Form_Load()
 {
     Estado& e = estado();
-    if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-        sub->move(0, 0);
-    else
-        move(0, 0);
+    e.gFormActual = this;
+    desktop::marco(this)->move(0, 0);
     e.gArchivosAdj.clear();
     e.gConexion = e.gConexionOS;
     try {
@@ -150,7 +151,7 @@ void frmReimpOrd::Form_Load()
         CboOS->addItem(texto, codigo);
     CboOS->model()->sort(0);
     CboOS->setCurrentIndex(-1);
-    resize(6960 / 15, 2475 / 15);
+    desktop::dimensionaMarco(this, 6960, 2475);
     if (CboOS->count() == 1) {
         CboOS->setCurrentIndex(0);
         CboOS_Click();
@@ -191,6 +192,8 @@ void frmReimpOrd::txtOrden_Change() { lblOrden->clear(); }
 void frmReimpOrd::cmdBusBenef_Click()
 {
     prdInstalaObraSocial(obraSocial_);
+    // The look-up brings the current window back to the front once a row is picked: this one.
+    estado().gFormActual = this;
     QString patron = patronBusqueda(txtOrden->text());
     if (patron.isEmpty())
         return;

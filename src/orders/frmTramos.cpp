@@ -1,11 +1,13 @@
 #include "orders/frmTramos.h"
 
 #include "orders/Aspecto.h"
+#include "platform/desktop/Marco.h"
 #include "orders/Bonos.h"
 #include "rules/Dinero.h"
 #include "search/Busquedas.h"
 #include "search/Texto.h"
 #include "startup/Estado.h"
+#include "ui/Rotulos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,7 +89,8 @@ frmTramos::frmTramos(QWidget* parent) : QWidget(parent)
     connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
     connect(cmdBusPractica, &QPushButton::clicked, this, [this] { cmdBusPractica_Click(); });
     connect(practica, &QLineEdit::textChanged, this, [this] { txtCampos_Change(4); });
-    resize(8610 / 15, 5670 / 15);
+    encajaRotulos(this);
+    desktop::dimensionaMarco(this, 8610, 5670);
 }
 
 frmTramos::~frmTramos() = default;
@@ -145,7 +148,7 @@ void frmTramos::Form_Load()
         CboOS->addItem(texto, codigo);
     CboOS->setCurrentIndex(-1);
     txtCampos[4]->clear();
-    resize(8610 / 15, 5670 / 15);
+    desktop::dimensionaMarco(this, 8610, 5670);
     if (CboOS->count() == 1) {
         CboOS->setCurrentIndex(0);
         CboOS_Click();

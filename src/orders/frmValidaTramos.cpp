@@ -1,6 +1,7 @@
 #include "orders/frmValidaTramos.h"
 
 #include "orders/Aspecto.h"
+#include "platform/desktop/Marco.h"
 #include "binding/Combos.h"
 #include "binding/Controles.h"
 #include "binding/Lista.h"
@@ -14,6 +15,7 @@
 #include "startup/Estado.h"
 #include "startup/frmEsperando.h"
 #include "startup/mmain00.h"
+#include "ui/Rotulos.h"
 #include "ui/ListView.h"
 #include "ui/clsTextBox.h"
 
@@ -58,6 +60,8 @@ qint16 entero16(double x)
 frmValidaTramos::frmValidaTramos(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Validación de Bonos"));
+    // No control box: the window closes through its own buttons.
+    setWindowFlags(desktop::sinCajaDeControl);
     fijaTag(this, QStringLiteral("RBonos;0"));
     pintaVentanaOrden(this);
     QFont negrita = font();
@@ -104,7 +108,7 @@ frmValidaTramos::frmValidaTramos(QWidget* parent) : QWidget(parent)
 
     const QPalette entrada = paletaEntrada(this);
     auto* lTipo = new QLabel(QStringLiteral("Tipo Bono:"), this);
-    lTipo->setGeometry(twips(120, 2160, 1000, 300));
+    lTipo->setGeometry(twips(120, 2160, 960, 300));
     lTipo->setFont(negrita);
     CboTipo = new QComboBox(this);
     CboTipo->setObjectName(QStringLiteral("CboTipo"));
@@ -197,7 +201,8 @@ frmValidaTramos::frmValidaTramos(QWidget* parent) : QWidget(parent)
     for (int i : {0, 4})
         connect(txtCampos[static_cast<std::size_t>(i)], &QLineEdit::textChanged, this,
                 [this, i] { txtCampos_Change(i); });
-    resize(10440 / 15, 5430 / 15);
+    encajaRotulos(this);
+    desktop::dimensionaMarco(this, 10440, 5430);
 }
 
 frmValidaTramos::~frmValidaTramos() = default;
@@ -205,12 +210,6 @@ frmValidaTramos::~frmValidaTramos() = default;
 void frmValidaTramos::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // No control box: the window closes through its own buttons.
-        const Qt::WindowFlags sinCierre = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != sinCierre)
-            sub->setWindowFlags(sinCierre);
-    }
     if (!cargada_) {
         cargada_ = true;
         Form_Load();
@@ -310,9 +309,8 @@ void frmValidaTramos::Form_Load()
     }
 
     e.gLtwActual = ltwDetalle;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    resize(10440 / 15, 5430 / 15);
+    desktop::marco(this)->move(0, 0);
+    desktop::dimensionaMarco(this, 10440, 5430);
     for (QPushButton* b : cmdControl)
         b->setEnabled(true);
     Timer1->start();

@@ -7,13 +7,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QStringDecoder>
-#include <QTimer>
+#include <atomic>
+#include <curl/curl.h>
 #include <optional>
+#include <thread>
 
 namespace q::web {
 
@@ -23,30 +21,6 @@ QString leeWeb(const QString& clave)
 {
     return ini::readString(kArchivoSecretos, secreto::kWeb, clave, QString(), 4096).trimmed();
 }
-
-// One manager for the program, so the connection to a peer is reused between calls; it goes with
-// the application object.
-QPointer<QNetworkAccessManager>& gestorActual()
-{
-    static QPointer<QNetworkAccessManager> nam;
-    return nam;
-}
-
-QNetworkAccessManager& gestor()
-{
-    QPointer<QNetworkAccessManager>& nam = gestorActual();
-    if (!nam)
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
-    return *nam;
-}
-
-void descartaGestor()
-{
-    delete gestorActual().data();
-}
-
-// Posts waiting for their answer (a call that yields to events can start another inside it).
-int llamadasEnCurso = 0;
 
 // While a blocking call waits: the windows repaint and timers run, but what the operator types or
 // clicks is dropped (not queued to run after the answer, which would send a request twice), and
@@ -80,17 +54,161 @@ protected:
     }
 };
 
-bool esFallaDeRed(QNetworkReply::NetworkError e)
-{
-    // Qt reports a status of 400 as ProtocolInvalidOperationError: that one is an answer.
-    return (e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied) ||
-           e == QNetworkReply::ProtocolFailure || e == QNetworkReply::ProtocolUnknownError;
-}
-
 QString nombreServidor(const QUrl& url)
 {
     return url.port() < 0 ? url.host() : url.host() + u':' + QString::number(url.port());
 }
+
+bool iniciaCurl()
+{
+    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return iniciado;
+}
+
+// One transfer on one libcurl handle, run on a worker thread while the caller's loop waits.
+//
+// No request may reach a peer twice: libcurl tries a request again on a new connection when a
+// reused one closes before any answer, so every call takes a connection of its own (nothing is
+// reused, hence nothing is retried), and a second attempt to send within one call is refused all
+// the same.
+class Transferencia {
+public:
+    Transferencia(const QUrl& url, const Encabezados& encabezados, const QByteArray& cuerpo,
+                  const Configuracion& config)
+        : url_(url.toEncoded()), cuerpo_(cuerpo), limite_(config.limiteBytes), tiempoEsperaMs_(config.tiempoEsperaMs),
+          curl_(iniciaCurl() ? curl_easy_init() : nullptr)
+    {
+        for (const auto& [nombre, valor] : encabezados)
+            // "Name:" would make libcurl drop the header; "Name;" sends it empty.
+            lista_ = curl_slist_append(lista_, (valor.isEmpty() ? nombre + ';' : nombre + ": " + valor).constData());
+        // Only what the caller asked for: no "Expect: 100-continue" pause before a large body.
+        lista_ = curl_slist_append(lista_, "Expect:");
+        if (!curl_)
+            return;
+        curl_easy_setopt(curl_, CURLOPT_URL, url_.constData());
+        curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(curl_, CURLOPT_PROXY, ""); // straight to the peer, whatever the environment says
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(curl_, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, cuerpo_.constData());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(cuerpo_.size()));
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lista_);
+        // A redirection is an answer other than 200: following it would hand the API key to another host.
+        curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(config.tiempoEsperaMs));
+        curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(config.limiteBytes));
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Transferencia::recibe);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(curl_, CURLOPT_PREREQFUNCTION, &Transferencia::antesDeEnviar);
+        curl_easy_setopt(curl_, CURLOPT_PREREQDATA, this);
+        curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
+    }
+    ~Transferencia()
+    {
+        if (curl_)
+            curl_easy_cleanup(curl_);
+        curl_slist_free_all(lista_);
+    }
+    Transferencia(const Transferencia&) = delete;
+    Transferencia& operator=(const Transferencia&) = delete;
+
+    // Blocks until the answer, a failure or the time-out.
+    void ejecuta() { codigo_ = curl_ ? curl_easy_perform(curl_) : CURLE_FAILED_INIT; }
+
+    Respuesta respuesta(const QString& servidor) const
+    {
+        Respuesta r;
+        if (codigo_ == CURLE_OK) {
+            long estado = 0;
+            char* tipo = nullptr;
+            curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &estado);
+            curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &tipo);
+            r.estado = int(estado);
+            r.cuerpo = recibido_;
+            r.tipo = tipo ? QByteArray(tipo) : QByteArray();
+            return r;
+        }
+        const QString detalle = QString::fromUtf8(*error_ ? error_ : curl_easy_strerror(codigo_));
+        switch (codigo_) {
+        case CURLE_OPERATION_TIMEDOUT:
+            r.falla = Falla::TiempoAgotado;
+            r.error = QStringLiteral("el servidor %1 no respondió en %2 segundos")
+                          .arg(servidor)
+                          .arg((tiempoEsperaMs_ + 999) / 1000);
+            break;
+        case CURLE_FILESIZE_EXCEEDED:
+            r.falla = Falla::Excedida;
+            break;
+        case CURLE_WRITE_ERROR:
+            r.falla = excedido_ ? Falla::Excedida : Falla::Transporte;
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            r.falla = Falla::Conexion;
+            r.error = QStringLiteral("no se pudo conectar con el servidor %1 (%2)").arg(servidor, detalle);
+            break;
+        case CURLE_GOT_NOTHING:
+            r.falla = Falla::Transporte;
+            r.error = QStringLiteral("se interrumpió la comunicación con el servidor %1 (cerró la conexión sin "
+                                     "responder; el pedido no se volvió a enviar)")
+                          .arg(servidor);
+            break;
+        case CURLE_PARTIAL_FILE: {
+            curl_off_t largo = -1;
+            curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo);
+            r.falla = Falla::Transporte;
+            r.error = QStringLiteral("se interrumpió la comunicación con el servidor %1 (llegaron %2 de %3 bytes)")
+                          .arg(servidor)
+                          .arg(recibido_.size())
+                          .arg(qint64(largo));
+            break;
+        }
+        default:
+            r.falla = Falla::Transporte;
+            break;
+        }
+        if (r.falla == Falla::Excedida)
+            r.error = QStringLiteral("la respuesta del servidor %1 supera el límite de %2 MB")
+                          .arg(servidor)
+                          .arg(double(limite_) / (1024.0 * 1024.0));
+        else if (r.error.isEmpty())
+            r.error = QStringLiteral("se interrumpió la comunicación con el servidor %1 (%2)").arg(servidor, detalle);
+        return r;
+    }
+
+private:
+    static size_t recibe(char* datos, size_t, size_t n, void* yo)
+    {
+        auto* t = static_cast<Transferencia*>(yo);
+        if (t->recibido_.size() + qint64(n) > t->limite_) {
+            t->excedido_ = true;
+            return 0; // ends the transfer
+        }
+        t->recibido_.append(datos, qsizetype(n));
+        return n;
+    }
+
+    static int antesDeEnviar(void* yo, char*, char*, int, int)
+    {
+        auto* t = static_cast<Transferencia*>(yo);
+        return ++t->envios_ == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+    }
+
+    QByteArray url_;
+    QByteArray cuerpo_;
+    qint64 limite_;
+    int tiempoEsperaMs_;
+    CURL* curl_;
+    curl_slist* lista_ = nullptr;
+    CURLcode codigo_ = CURLE_FAILED_INIT;
+    QByteArray recibido_;
+    bool excedido_ = false;
+    int envios_ = 0;
+    char error_[CURL_ERROR_SIZE] = {};
+};
 
 } // namespace
 
@@ -156,11 +274,6 @@ Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray
         r.error = QStringLiteral("la dirección del servidor no es válida (revise secretos.ini, sección [Web])");
         return r;
     }
-    QNetworkRequest pedido(url);
-    for (const auto& [nombre, valor] : encabezados)
-        pedido.setRawHeader(nombre, valor);
-    // A redirection is an answer other than 200: following it would hand the API key to another host.
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     std::optional<SinEntrada> sinEntrada;
     std::optional<desktop::WaitCursor> reloj;
@@ -169,85 +282,20 @@ Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray
         reloj.emplace();
     }
 
-    QNetworkReply* reply = gestor().post(pedido, cuerpo);
-    ++llamadasEnCurso;
-    bool vencido = false;
-    bool excedido = false;
+    // The transfer runs on a thread of its own and the caller's loop waits for it, so the windows
+    // go on (or at least repaint) meanwhile. The time-out and the size bound are libcurl's.
+    Transferencia transferencia(url, encabezados, cuerpo, config);
     QEventLoop bucle;
-    QTimer limiteTiempo;
-    limiteTiempo.setSingleShot(true);
-    // The reply is aborted once the wait is over, never from inside one of its own signals.
-    QObject::connect(&limiteTiempo, &QTimer::timeout, &bucle, [&] {
-        vencido = true;
-        bucle.quit();
+    std::atomic<bool> terminada{false};
+    std::thread hilo([&] {
+        transferencia.ejecuta();
+        terminada = true;
+        QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &bucle, [&](qint64 recibido, qint64 total) {
-        if (recibido > config.limiteBytes || total > config.limiteBytes) {
-            excedido = true;
-            bucle.quit();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &bucle, &QEventLoop::quit);
-    limiteTiempo.start(config.tiempoEsperaMs);
-    if (!reply->isFinished())
+    if (!terminada)
         bucle.exec();
-    limiteTiempo.stop();
-    bool abortado = false;
-    if (!reply->isFinished()) {
-        reply->disconnect(&bucle);
-        reply->abort();
-        abortado = true;
-    }
-
-    const QString servidor = nombreServidor(url);
-    const QNetworkReply::NetworkError error = reply->error();
-    const QVariant estado = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (vencido) {
-        r.falla = Falla::TiempoAgotado;
-        r.error = QStringLiteral("el servidor %1 no respondió en %2 segundos")
-                      .arg(servidor)
-                      .arg((config.tiempoEsperaMs + 999) / 1000);
-    } else if (excedido || reply->bytesAvailable() > config.limiteBytes) {
-        r.falla = Falla::Excedida;
-        r.error = QStringLiteral("la respuesta del servidor %1 supera el límite de %2 MB")
-                      .arg(servidor)
-                      .arg(double(config.limiteBytes) / (1024.0 * 1024.0));
-    } else if (!estado.isValid() || esFallaDeRed(error)) {
-        const bool sinConexion = error == QNetworkReply::ConnectionRefusedError ||
-                                 error == QNetworkReply::HostNotFoundError || !estado.isValid();
-        r.falla = sinConexion ? Falla::Conexion : Falla::Transporte;
-        r.error = sinConexion
-                      ? QStringLiteral("no se pudo conectar con el servidor %1 (%2)").arg(servidor, reply->errorString())
-                      : QStringLiteral("se interrumpió la comunicación con el servidor %1 (%2)")
-                            .arg(servidor, reply->errorString());
-    } else {
-        r.estado = estado.toInt();
-        r.cuerpo = reply->readAll();
-        r.tipo = reply->rawHeader("Content-Type");
-        // A connection closed before the announced length arrived is not always reported as an
-        // error: an answer cut short must not pass for a whole one. (A compressed answer is
-        // announced by its compressed length, so it is left to the decompressor.)
-        const QVariant largo = reply->header(QNetworkRequest::ContentLengthHeader);
-        const QByteArray codificacion = reply->rawHeader("Content-Encoding").trimmed().toLower();
-        if (largo.isValid() && (codificacion.isEmpty() || codificacion == "identity") &&
-            largo.toLongLong() != r.cuerpo.size()) {
-            const qint64 llegados = r.cuerpo.size();
-            r = Respuesta{};
-            r.falla = Falla::Transporte;
-            r.error = QStringLiteral("se interrumpió la comunicación con el servidor %1 (llegaron %2 de %3 bytes)")
-                          .arg(servidor)
-                          .arg(llegados)
-                          .arg(largo.toLongLong());
-        }
-    }
-    reply->disconnect();
-    delete reply;
-    --llamadasEnCurso;
-    // A transfer cut in the middle can leave the manager's network thread holding its pieces:
-    // with no other call waiting, the manager goes and the next call starts a clean one.
-    if (abortado && llamadasEnCurso == 0)
-        descartaGestor();
-    return r;
+    hilo.join();
+    return transferencia.respuesta(nombreServidor(url));
 }
 
 QString formulario(const std::vector<std::pair<QString, QString>>& campos)

@@ -1,6 +1,8 @@
 #pragma once
 // The HTTP client of the maker's services and the insurer's SOAP service: one POST per call over
-// QNetworkAccessManager, with a finite time-out and a bound on the answer's size, both settings.
+// libcurl, on a connection of its own and never sent twice (a peer that drops the connection gets
+// one request and the caller a failure), with a finite time-out and a bound on the answer's size,
+// both settings.
 // It never shows anything; the routines of the services map its typed answer onto what their
 // callers expect.
 #include <QByteArray>

@@ -62,12 +62,12 @@ qint32 tipoArancel(ContextoPractica& ctx, qint32 institucion, qint32 obraSocial,
         const db::RecordsetPtr rst =
             leer(ctx, "prdCalculaArancel", base + n.resto + QStringLiteral(" ORDER BY RInsArancel_ID"), n.valores);
         if (!rst->eof())
-            return enRegla("prdCalculaArancel", [&] { return tipoDe(rst, 0); });
+            return enRegla("prdCalculaArancel", QStringLiteral("RInsArancel"), [&] { return tipoDe(rst, 0); });
     }
     const db::RecordsetPtr rst =
         leer(ctx, "prdCalculaArancel",
              QStringLiteral("SELECT Cod_TipAra FROM NORQ.MInstituciones WHERE MInstituciones_ID = ?"), {institucion});
-    return rst->eof() ? 1 : enRegla("prdCalculaArancel", [&] { return tipoDe(rst, 1); });
+    return rst->eof() ? 1 : enRegla("prdCalculaArancel", QStringLiteral("MInstituciones"), [&] { return tipoDe(rst, 1); });
 }
 
 } // namespace
@@ -86,14 +86,16 @@ void prdCalculaArancel(ContextoPractica& ctx, qint32 institucion, qint32 practic
              {tipo, QDateTime(fecha, QTime(0, 0))});
     if (vigente->eof())
         return;
-    const qint32 arancel = enRegla("prdCalculaArancel",
+    const qint32 arancel = enRegla("prdCalculaArancel", QStringLiteral("TArancel"),
                                    [&] { return vb::CLng(numeroONulo(campo(vigente, QStringLiteral("TArancel_ID")))); });
     const db::RecordsetPtr nomenc =
         leer(ctx, "prdCalculaArancel", QStringLiteral("SELECT TOP 1 * FROM NORQ.TNomenc WHERE CodNum = ?"), {practica});
     if (nomenc->eof())
         return;
-    const UnidadesPractica u = enRegla("prdCalculaArancel", [&] { return unidadesDe(nomenc); });
-    prdValorizaPractica(ctx, arancel, enRegla("prdCalculaArancel", [&] { return texto(nomenc, "Cod_Practi"); }), u);
+    const QString tnomenc = QStringLiteral("TNomenc");
+    const UnidadesPractica u = enRegla("prdCalculaArancel", tnomenc, [&] { return unidadesDe(nomenc); });
+    prdValorizaPractica(ctx, arancel,
+                        enRegla("prdCalculaArancel", tnomenc, [&] { return texto(nomenc, "Cod_Practi"); }), u);
 }
 
 void prdValorizaPractica(ContextoPractica& ctx, qint32 arancelId, const QString& practica, const UnidadesPractica& u)
@@ -101,7 +103,7 @@ void prdValorizaPractica(ContextoPractica& ctx, qint32 arancelId, const QString&
     ctx.aranceles = {};
     const db::RecordsetPtr arancel = leer(
         ctx, "prdValorizaPractica", QStringLiteral("SELECT * FROM NORQ.TArancel WHERE TArancel_ID = ?"), {arancelId});
-    Aranceles r = enRegla("prdValorizaPractica", [&] {
+    Aranceles r = enRegla("prdValorizaPractica", QStringLiteral("TArancel"), [&] {
         if (arancel->eof())
             throw vb::Error(3021, QStringLiteral("no existe el arancel %1").arg(arancelId));
         Aranceles a;
@@ -125,7 +127,7 @@ void prdValorizaPractica(ContextoPractica& ctx, qint32 arancelId, const QString&
             leer(ctx, "prdValorizaPractica",
                  QStringLiteral("SELECT TOP 1 * FROM NORQ.TNomenc WHERE Cod_Practi = '00.09.98'"));
         if (!adicional->eof()) {
-            enRegla("prdValorizaPractica", [&] {
+            enRegla("prdValorizaPractica", QStringLiteral("TNomenc"), [&] {
                 const UnidadesPractica a = unidadesDe(adicional);
                 Dinero honorarios;
                 if (!sinUnidad(a.unidadHonorarios)) {

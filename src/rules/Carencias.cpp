@@ -38,7 +38,7 @@ QString wfncCare(const ContextoPractica& ctx, int tipoDocumento, double nroDocum
         if (rst->eof())
             continue;
         // The first level with a row decides, blocking or not.
-        return enRegla("wfncCarencia", [&] {
+        return enRegla("wfncCarencia", QStringLiteral("RPlanCaren"), [&] {
             const QVariant dias = campo(rst, QStringLiteral("CantDias"));
             if (vb::isNull(dias) || vb::CDbl(dias) <= diasTranscurridos)
                 return QString();

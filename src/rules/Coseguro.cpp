@@ -44,7 +44,7 @@ Dinero buscarRegla(ContextoPractica& ctx, const char* regla, const QString& sql,
     const db::RecordsetPtr rst = leer(ctx, regla, sql, valores);
     if (rst->eof())
         return {};
-    return enRegla(regla, [&] {
+    return enRegla(regla, tablaDe(sql), [&] {
         const QVariant coseguro = campo(rst, QStringLiteral("Coseguro"));
         if (vb::isNull(coseguro) || coseguro.toString().trimmed().isEmpty())
             return Dinero();

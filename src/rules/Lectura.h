@@ -14,24 +14,29 @@ struct ContextoPractica;
 
 class ErrorRegla : public std::runtime_error {
 public:
-    ErrorRegla(QString regla, QString detalle);
+    ErrorRegla(QString regla, QString detalle, QString tabla = {});
     const QString& regla() const { return regla_; }
     const QString& detalle() const { return detalle_; }
-    // The operator's message: which rule failed and why.
+    const QString& tabla() const { return tabla_; }
+    // The operator's message: which rule failed, on which table, and why.
     QString mensaje() const;
 
 private:
     QString regla_;
     QString detalle_;
+    QString tabla_;
 };
+
+// The first table a query reads ("NORQ.X" after FROM), to name it in a failure.
+QString tablaDe(const QString& sql);
 
 // The rows of `sql`; throws ErrorRegla(regla, ...) when they cannot be read.
 db::RecordsetPtr leer(const ContextoPractica& ctx, const char* regla, const QString& sql,
                       const db::Params& valores = {});
 
 // Runs `cuerpo`, turning a runtime failure inside it (a Null where a number is needed, a missing
-// column) into ErrorRegla(regla, ...).
-template <typename F> auto enRegla(const char* regla, F&& cuerpo) -> decltype(cuerpo());
+// column) into ErrorRegla(regla, ..., tabla): `tabla` is where the values read there come from.
+template <typename F> auto enRegla(const char* regla, const QString& tabla, F&& cuerpo) -> decltype(cuerpo());
 
 // The value of a column of the current row; Null stays Null.
 QVariant campo(const db::RecordsetPtr& rst, const QString& nombre);
@@ -44,13 +49,13 @@ double numeroONulo(const QVariant& v);
 #include "platform/vb/Error.h"
 
 namespace reglas {
-template <typename F> auto enRegla(const char* regla, F&& cuerpo) -> decltype(cuerpo())
+template <typename F> auto enRegla(const char* regla, const QString& tabla, F&& cuerpo) -> decltype(cuerpo())
 {
     try {
         return cuerpo();
     } catch (const vb::Error& e) {
         throw ErrorRegla(QString::fromLatin1(regla), QString::number(e.number()) + QStringLiteral(" - ") +
-                                                          e.description());
+                                                          e.description(), tabla);
     }
 }
 } // namespace reglas

@@ -17,7 +17,7 @@ Dinero precioDeFila(ContextoPractica& ctx, const db::RecordsetPtr& rst, const Co
     ctx.preciosLista = {};
     if (rst->eof())
         return {};
-    return enRegla(regla, [&] {
+    return enRegla(regla, QStringLiteral("APrecios"), [&] {
         const auto numero = [&](const char* col) { return numeroONulo(campo(rst, QString::fromLatin1(col))); };
         if (!c.genericasPermitidas && numero("Obra_Social") == 0 && numero("Matricula") == 0 &&
             numero("Cod_Plan") == 0 && numero("Cod_Prestador") == 0)

@@ -109,7 +109,7 @@ qint32 wfncCantPrac(const ContextoPractica& ctx, const AlcanceConsumo& alcance, 
                                 "AND Fecha_Anul IS NULL"),
              {tipoDocumento, nroDocumento, valor, medianoche(inicioPeriodo(fecha, periodo, dias)),
               medianoche(fecha.addDays(1))});
-    return enRegla("wfncCantPrac", [&] {
+    return enRegla("wfncCantPrac", QStringLiteral("Consumo"), [&] {
         if (rst->eof())
             return qint32(0);
         return vb::CLng(numeroONulo(campo(rst, QStringLiteral("Cant"))));
@@ -126,7 +126,8 @@ bool wfncRestriccion(ContextoPractica& ctx, qint32 obraSocial, qint32 plan, cons
                        "ON r.CodMje = m.Codigo WHERE r.Cod_Practi = ? AND (r.Obra_Social = ? OR r.Obra_Social = 0) "
                        "AND (r.Cod_Plan = ? OR r.Cod_Plan = 0) ORDER BY r.Cod_Plan DESC, r.Obra_Social DESC"),
         {practica, obraSocial, plan});
-    return enRegla("wfncRestriccion", [&] { return leerRegla(ctx.reglaRestriccion, rst, false); });
+    return enRegla("wfncRestriccion", QStringLiteral("MRestAfiPrac"),
+                   [&] { return leerRegla(ctx.reglaRestriccion, rst, false); });
 }
 
 bool wfncRestriccionOL(ContextoPractica& ctx, qint32 obraSocial, qint32 plan, int segmentoOL, double institucion,
@@ -143,7 +144,8 @@ bool wfncRestriccionOL(ContextoPractica& ctx, qint32 obraSocial, qint32 plan, in
                        "r.Obra_Social = 0) ORDER BY r.Cod_Practi DESC, r.CodSegAutOL DESC, r.MInstituciones_ID DESC, "
                        "r.Cod_Plan DESC, r.Obra_Social DESC"),
         {practica, segmentoOL, institucion, plan, obraSocial});
-    return enRegla("wfncRestriccionOL", [&] { return leerRegla(ctx.reglaRestriccion, rst, true); });
+    return enRegla("wfncRestriccionOL", QStringLiteral("MRestAfiPracOL"),
+                   [&] { return leerRegla(ctx.reglaRestriccion, rst, true); });
 }
 
 quint8 wfncImpRestri(ContextoPractica& ctx, qint32 obraSocial, qint32 plan, const QString& practica,

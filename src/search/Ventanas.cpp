@@ -4,6 +4,8 @@
 #include "startup/Estado.h"
 #include "startup/frmEsperando.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace q {
@@ -23,9 +25,12 @@ void traeAlFrente()
     QWidget* w = estado().gFormActual.data();
     if (!w || !w->isVisible())
         return;
-    // Hidden and shown again, as the caller's window comes back in front of everything.
-    w->hide();
-    w->show();
+    // A work window comes back as the active one of the main window; a window alone, in front.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea()) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
     w->raise();
     w->activateWindow();
 }

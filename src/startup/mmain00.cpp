@@ -5,6 +5,7 @@
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "startup/Estado.h"
 #include "startup/Version.h"
 
@@ -137,13 +138,12 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
         autorizaciones, QStringLiteral("mnuAutoriza"), 4, QStringLiteral("&Alta Internaciones"),
         [this] { mnuAutoriza_Click(4); }, frmCierraInternacion);
 
-    // The report submenus: opening one is a click of the authorisation menu, which closes the
-    // work windows first.
+    // The report submenus: merely opening one (a hover will do) closes nothing, or a request being
+    // typed would be lost on the way past; choosing a report closes the work windows first.
     auto informes = [&](int index, const QString& caption, const QString& nombre, bool internacion) {
         QMenu* sub = autorizaciones->addMenu(caption);
         sub->setObjectName(nombreEntrada(QStringLiteral("mnuAutoriza"), index));
         acciones_[nombreEntrada(QStringLiteral("mnuAutoriza"), index)] = sub->menuAction();
-        connect(sub, &QMenu::aboutToShow, this, [this, index] { mnuAutoriza_Click(index); });
         const QStringList textos = internacion
                                        ? QStringList{QStringLiteral("Autorizadas del Día"),
                                                      QStringLiteral("Pedidos Resueltos"),
@@ -371,7 +371,10 @@ QWidget* mmain00::muestraVentana(const QString& nombre, const MiembrosVentana& m
         if (!w)
             return nullptr;
         w->setObjectName(nombre);
-        QMdiSubWindow* sub = mdiArea->addSubWindow(w);
+        // The frame takes the buttons and the size the window asked for.
+        QMdiSubWindow* sub = mdiArea->addSubWindow(w, desktop::flagsMarco(w->windowFlags()));
+        if (const QSize tamano = desktop::tamanoMarco(w); tamano.isValid())
+            sub->resize(tamano);
         // Windows keep their members after they close: closing hides the window, never deletes it.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
     }
@@ -416,23 +419,35 @@ void mmain00::esperaVentana(const QString& nombre)
     desktop::yieldToEvents();
 }
 
-void mmain00::prdCierraForms()
+bool mmain00::prdCierraForms()
 {
     desktop::yieldToEvents();
+    const QPointer<mmain00> yo = this;
+    cerrandoForms_ = true;
     bool cerro = true;
-    while (cerro) {
+    bool quedan = false;
+    while (cerro && yo) {
         cerro = false;
+        quedan = false;
         for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
-            if (sub->isVisible() && sub->close())
+            if (!sub->isVisible())
+                continue;
+            if (sub->close())
                 cerro = true;
+            else
+                quedan = true;
         }
         desktop::yieldToEvents();
     }
+    if (yo)
+        cerrandoForms_ = false;
+    return !quedan;
 }
 
 void mmain00::mnuAutoriza_Click(int index)
 {
-    prdCierraForms();
+    if (!prdCierraForms())
+        return;
     switch (index) {
     case 0:
         muestraVentana(frmAutPrac, {{"ModificaSn", false}, {"NoConvSN", QStringLiteral("N")}});
@@ -457,8 +472,9 @@ void mmain00::mnuAutoriza_Click(int index)
 void mmain00::abreLista(int claseConsumo, int index)
 {
     const QString nombre = listaDeIndice(index);
-    if (!nombre.isEmpty())
-        muestraVentana(nombre, {{"ClaseConsumo", claseConsumo}});
+    if (nombre.isEmpty() || !prdCierraForms())
+        return;
+    muestraVentana(nombre, {{"ClaseConsumo", claseConsumo}});
 }
 
 void mmain00::mnuConsultas_Click(int index)
@@ -529,7 +545,8 @@ void mmain00::Toolbar1_ButtonClick(const QString& clave)
         mnuAutoriza_Click(it->second);
         return;
     }
-    prdCierraForms();
+    if (!prdCierraForms())
+        return;
     if (clave == QLatin1String("AutoAmbu"))
         muestraVentana(frmAutPendRes, {{"ClaseConsumo", 0}});
     else if (clave == QLatin1String("Autorizados"))
@@ -575,6 +592,15 @@ void mmain00::closeEvent(QCloseEvent* event)
 
 bool mmain00::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window that closes itself ("Salir") takes its frame with it: no empty frame stays behind.
+    if (event->type() == QEvent::Hide) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        // Minimised or rolled up, the frame hides the window itself and stays.
+        if (sub && sub->widget() == w && w->isHidden() && sub->isVisible() && !sub->isMinimized() &&
+            !sub->isShaded() && sub->mdiArea() == mdiArea)
+            sub->hide();
+    }
     // Ctrl+X leaves the system from any of its windows, even from a text box that would cut.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* k = static_cast<QKeyEvent*>(event);

@@ -60,8 +60,14 @@ public:
     QToolBar* Toolbar1;
     QTimer* Timer;
 
+    // True while prdCierraForms closes the work windows: a window holding a request the operator
+    // typed asks before it goes.
+    bool cerrandoForms() const { return cerrandoForms_; }
+
 public slots:
-    void prdCierraForms();
+    // Closes every open work window; false when one stayed open (busy, or its operator kept the
+    // request it holds): the caller then opens nothing.
+    bool prdCierraForms();
     void mnuAutoriza_Click(int index);
     void mnuConsultas_Click(int index);
     void mnuInterna_Click(int index);
@@ -95,6 +101,7 @@ private:
     std::map<QString, QPointer<QWidget>> ventanas_;
     QTimer* reloj_;
     bool cargada_ = false;
+    bool cerrandoForms_ = false;
 };
 
 // Closes every open work window of the main window (module procedure).

@@ -310,6 +310,41 @@ TEST_F(Lineas, MonthlyMaximumWarnsFromThePracticeLookUp)
     EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
 }
 
+// A look-up, a maximum or a grid click that cannot read its data tells the operator; "not found"
+// stays silent.
+TEST_F(Lineas, FailuresOfTheLookUpsTheMaximumAndTheGridAreTold)
+{
+    v.base.ejecutar(QStringLiteral("bdOS40"),
+                    QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('CtrlMax', '1');"
+                                   "ALTER TABLE TCtrlMaxPrac RENAME TO TCtrlMaxPracFuera"));
+    v.elige(w, 40);
+    v.desk.clear();
+    busca("66.01.01");
+    EXPECT_EQ(w->lblDatos[4]->text(), QStringLiteral("HEMOGRAMA"));
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_EQ(v.desk.messages()[0].icon, desktop::Icon::Critical);
+    EXPECT_TRUE(v.desk.messages()[0].text.startsWith(
+        QStringLiteral("No se pudo controlar el máximo mensual de la práctica:\n")))
+        << v.desk.messages()[0].text.toStdString();
+    EXPECT_TRUE(v.desk.messages()[0].text.contains(QStringLiteral("TCtrlMaxPrac")));
+
+    // (The maximum, still unreadable, is told after it.)
+    v.base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("ALTER TABLE TNomenc RENAME TO TNomencFuera"));
+    v.desk.clear();
+    busca("66.01.01");
+    EXPECT_TRUE(w->lblDatos[4]->text().isEmpty());
+    ASSERT_FALSE(v.desk.messages().empty());
+    EXPECT_TRUE(v.desk.messages()[0].text.startsWith(QStringLiteral("No se pudo buscar la práctica:\n")))
+        << v.desk.messages()[0].text.toStdString();
+    EXPECT_TRUE(v.desk.messages()[0].text.contains(QStringLiteral("TNomenc")));
+
+    v.desk.clear();
+    clic(3); // no such row
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_EQ(v.desk.messages()[0].icon, desktop::Icon::Critical);
+    EXPECT_NE(w->cmdControl[0]->text(), QStringLiteral("&Modifica"));
+}
+
 TEST_F(Lineas, AgeLimitOfTheInstitutionsOwnList)
 {
     v.base.ejecutar(QStringLiteral("bdOS3"),

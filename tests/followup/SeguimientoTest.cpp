@@ -49,6 +49,7 @@ struct Guion {
     int fallaImpresion = 0;
     int fallaMarca = 0;
     int fallaDevolucion = 0;
+    int fallaLectura = 0; // the unbilled check cannot read the order
     std::set<int> yaFacturadas; // billed elsewhere since the list was read
 
     AccionesFacturacion acciones()
@@ -60,6 +61,13 @@ struct Guion {
                 return QStringLiteral("S");
             pasos.push_back(QStringLiteral("bonos %1").arg(o.nroOrden));
             return respuestaBonos;
+        };
+        a.sinFacturar = [this](const OrdenResuelta& o, QString& motivo) {
+            if (o.nroOrden == fallaLectura) {
+                motivo = QStringLiteral("sin lectura");
+                return Marca::Falla;
+            }
+            return yaFacturadas.count(o.nroOrden) ? Marca::YaTomada : Marca::Tomada;
         };
         a.toma = [this](const OrdenResuelta& o, int nuevo, QString& motivo) {
             pasos.push_back(QStringLiteral("marca %1 %2").arg(o.nroOrden).arg(nuevo));
@@ -126,7 +134,7 @@ TEST(SeguimientoLogica, EachOrderMarkedBeforeItsPrintOnceAndAFailureLeavesOnlyIt
         g.yaFacturadas = {3};
         const std::vector<OrdenResuelta> filas = {{1, 17, 0, 0, {}}, {3, 17, 0, 0, {}}, {1, 17, 0, 0, {}}};
         const auto r = imprimeYFactura(filas, g.acciones());
-        EXPECT_EQ(g.pasos, (std::vector<QString>{"marca 1 7", "imprime 1", "marca 3 7"}));
+        EXPECT_EQ(g.pasos, (std::vector<QString>{"marca 1 7", "imprime 1"}));
         EXPECT_EQ(r.fallas.size(), 1);
         const auto otra = imprimeYFactura(filas, g.acciones());
         EXPECT_TRUE(otra.impresas.empty());
@@ -150,11 +158,19 @@ TEST(SeguimientoLogica, VoucherOfferAndStatesNotPrinted)
         {"no co-payment: no offer", {5, 17, 0, 0, {}}, "N", {"marca 5 7", "imprime 5"}},
         {"rejected: no offer, printed and marked 8", {6, 18, 10.5, 0, {}}, "N", {"marca 6 8", "imprime 6"}},
         {"state 10: nothing", {7, 10, 0, 0, {}}, "S", {}},
+        // Billed elsewhere since the list was read, or its state unreadable: no voucher offer at all.
+        {"billed elsewhere: no offer", {8, 17, 10.5, 0, {}}, "S", {}},
+        {"unreadable: no offer", {9, 17, 10.5, 0, {}}, "S", {}},
     };
     for (const Caso& c : casos) {
         Guion g;
         g.respuestaBonos = QString::fromLatin1(c.bonos);
-        imprimeYFactura({c.orden}, g.acciones());
+        g.yaFacturadas = {8};
+        g.fallaLectura = 9;
+        const auto r = imprimeYFactura({c.orden}, g.acciones());
         EXPECT_EQ(g.pasos, c.pasos) << c.nombre;
+        if (c.orden.nroOrden >= 8) {
+            EXPECT_EQ(r.fallas.size(), 1) << c.nombre;
+        }
     }
 }

@@ -622,12 +622,13 @@ TEST_F(Seguimiento, MainWindowMenusOpenEachListWithItsClassOnce)
         ASSERT_NE(w, nullptr) << c.ventana;
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
     }
-    // Chosen again from the other menu: the class changes, the window is not opened a second time.
+    // Chosen again from the other menu: the window is not made a second time; the choice closes the
+    // open windows, so it opens afresh with the new class.
     m.accion(QStringLiteral("mnuInterna(0)"))->trigger();
     const auto listas = m.findChildren<frmAutRea*>();
     ASSERT_EQ(listas.size(), 1);
     EXPECT_EQ(listas[0]->ClaseConsumo, 1);
-    EXPECT_EQ(listas[0]->windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Ambulatorias"));
+    EXPECT_EQ(listas[0]->windowTitle(), QStringLiteral("Informe de Autorizaciones Realizadas-Internaciones"));
     // Closed with "&Salir", it opens afresh next time.
     listas[0]->cmdControl_Click(1);
     m.accion(QStringLiteral("mnuInterna(0)"))->trigger();
@@ -637,4 +638,56 @@ TEST_F(Seguimiento, MainWindowMenusOpenEachListWithItsClassOnce)
     ASSERT_EQ(anuladas.size(), 1);
     EXPECT_EQ(anuladas[0]->ClaseConsumo, 1);
     m.prdCierraForms();
+}
+
+// Rows read before another workstation billed the order: no voucher validation is offered for it
+// (with BonoxWS the voucher window would open straight away), nothing is printed, and the operator
+// is told.
+TEST_F(Seguimiento, ResolvedListOffersNoVouchersForAnOrderBilledSinceTheListWasRead)
+{
+    peer.responde(kPdfAmbulatorio, {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    registraFalsa(QStringLiteral("frmValidaTramos"), QStringLiteral("S"));
+    const QString os = QStringLiteral("bdOS20");
+    for (const char* bonoxWS : {"0", "1"}) {
+        SCOPED_TRACE(bonoxWS);
+        base.ejecutar(os, QStringLiteral("DELETE FROM TParamEspecial WHERE NombreCpo = 'BonoxWS';"
+                                         "INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('BonoxWS', '%1')")
+                              .arg(QLatin1String(bonoxWS)));
+        base.ejecutar(os, QStringLiteral("UPDATE Consumo SET estado = 17, FacturadoSN = 0 WHERE Nro_Orden = 705"));
+        frmAutPendRes w;
+        w.show();
+        elige(w, 20);
+        w.cmdControl_Click(2);
+        marca(w.lista, QStringLiteral("705"));
+        base.ejecutar(os, QStringLiteral("UPDATE Consumo SET estado = 7, FacturadoSN = 1 WHERE Nro_Orden = 705"));
+        desk.clear();
+        desk.answer(desktop::vbYes); // IMPRIME ORDENES MARCADAS
+        w.cmdControl_Click(0);
+        for (const QString& t : desk.texts())
+            EXPECT_NE(t, QStringLiteral("REALIZA VALIDACIÓN BONOS DIGITALES???"));
+        EXPECT_TRUE(falsas.at(QStringLiteral("frmValidaTramos")).isNull());
+        EXPECT_EQ(pedidosDe(kPdfAmbulatorio, 705), 0u);
+        EXPECT_TRUE(desk.texts().back().contains(QStringLiteral("Orden 705: ya fue facturada")));
+        w.close();
+    }
+}
+
+// The attachments window a tick opens works on the list's insurer, though another window chose
+// another insurer after it.
+TEST_F(Seguimiento, ResolvedListOpensTheAttachmentsOfItsOwnInsurer)
+{
+    frmAutPendRes w;
+    w.show();
+    elige(w, 20);
+    w.cmdControl_Click(2);
+    ASSERT_EQ(ordenes(w.ltwAutPenInf), QStringList{"709"});
+    frmAutRea otra;
+    otra.show();
+    elige(otra, 40);
+    QString conexion;
+    seguimiento::instalaAdjuntos([&](int, bool) { conexion = estado().gConexion; });
+    w.ltwAutPenInf->setChecked(w.ltwAutPenInf->topLevelItem(0), true);
+    EXPECT_EQ(conexion, base.conexion(QStringLiteral("bdOS20")));
+    otra.close();
+    w.close();
 }

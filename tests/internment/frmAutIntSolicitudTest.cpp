@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using testsupport::BaseDemo;
@@ -400,6 +401,78 @@ TEST(frmAutIntSolicitud, Insurer23sAnswerIsJudgedOnItsOwnDatabaseThoughAnotherWi
     w->cmdAutoriza_Click();
     EXPECT_EQ(s.valor(23, sello).toInt(), 1);
     EXPECT_EQ(s.valor(40, sello).toInt(), 0);
+}
+
+// While insurer 23's service is awaited the window keeps its insurer and stays open: its combo,
+// "&Salir" and the beneficiary's look-up are locked and a close is refused, then all come back.
+TEST(frmAutIntSolicitud, DuringTheWaitTheInsurerCannotChangeAndTheWindowCannotClose)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    s.peer.responde(kAfilOscera, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+    s.peer.responde(kSolicitud,
+                    {200, R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":88012,"nroop":0})",
+                     "text/plain; charset=utf-8", 600});
+    s.prepara(23, QStringLiteral("2045"));
+    w->txtCampos[0]->setText(QStringLiteral("6012345"));
+    w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
+    w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
+    w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
+    w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
+    struct {
+        bool combo = true, salir = true, lupa = true, cerro = true;
+    } enEspera;
+    QTimer::singleShot(200, w, [&] {
+        enEspera = {w->CboOS->isEnabled(), w->cmdSalir[0]->isEnabled(), w->cmdBusBenef->isEnabled(), w->close()};
+        // What the operator tries meanwhile changes nothing.
+        QTest::mouseClick(w->cmdSalir[0], Qt::LeftButton);
+        QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
+    });
+    s.v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza_Click();
+    EXPECT_FALSE(enEspera.combo);
+    EXPECT_FALSE(enEspera.salir);
+    EXPECT_FALSE(enEspera.lupa);
+    EXPECT_FALSE(enEspera.cerro);
+    EXPECT_TRUE(w->isVisible());
+    const QString sello = QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = 88012");
+    EXPECT_EQ(s.valor(23, sello).toInt(), 1);
+    EXPECT_EQ(s.valor(40, sello).toInt(), 0);
+    EXPECT_EQ(s.peer.cantidad(), 2u); // the beneficiary look-up and one request
+    EXPECT_TRUE(w->CboOS->isEnabled());
+    EXPECT_TRUE(w->cmdSalir[0]->isEnabled());
+    EXPECT_TRUE(w->cmdBusBenef->isEnabled());
+}
+
+// A second start of the beneficiary's look-up while the first waits on the service sends nothing.
+TEST(frmAutIntSolicitud, TheBeneficiarysLookUpIsSentOnceWhileItWaits)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    for (const int os : {20, 23}) {
+        SCOPED_TRACE(os);
+        s.peer.responde(kAfilOscera, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})",
+                                      "text/plain; charset=utf-8", 500});
+        s.peer.responde(kIapos, {200, R"([{"nroafil":"28100001","apenom":"ACTIVO ALBA","nrodoc":"28100001",)"
+                                      R"("tipodoc":"1","cod_plan":"1","edad":"42","sdt_cob":""}])",
+                                 "text/plain; charset=utf-8", 500});
+        testsupport::VentanaInternacion::elige(w, os);
+        s.v.desk.clear();
+        s.peer.olvida();
+        w->txtCampos[3]->setText(os == 23 ? QStringLiteral("2045") : QStringLiteral("28100001"));
+        bool habilitada = true;
+        QTimer::singleShot(150, w, [&] {
+            habilitada = w->cmdBusBenef->isEnabled();
+            QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
+            w->cmdBusBenef_Click();
+        });
+        QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
+        EXPECT_FALSE(habilitada);
+        EXPECT_EQ(s.peer.cantidad(), 1u);
+        EXPECT_TRUE(w->cmdBusBenef->isEnabled());
+    }
 }
 
 TEST(frmAutIntSolicitud, AReopenedOrderIsStoredAgainUnderItsNumberAndTheWindowReturnsToANewRequest)

@@ -57,10 +57,11 @@ TEST(frmAutIntVentana, InsurerChoiceSetsUpTheRequest)
     EXPECT_TRUE(w->OptUrg[2]->isChecked());
     EXPECT_EQ(w->txtCampos[8]->text(), VentanaInternacion::hoy());
     EXPECT_EQ(w->fechaMaxima(), testsupport::BaseDemo::fechaServidor());
-    // The operator's own registration in both physicians, without a name until looked up.
+    // The operator's own registration in both physicians, looked up in the insurer's database.
     EXPECT_EQ(w->txtCampos[0]->text(), QStringLiteral("12345"));
     EXPECT_EQ(w->txtCampos[1]->text(), QStringLiteral("12345"));
-    EXPECT_EQ(w->lblDatos[0]->text(), QString());
+    EXPECT_EQ(w->lblDatos[0]->text(), QStringLiteral("MEDICO DEL OPERADOR"));
+    EXPECT_EQ(w->lblDatos[1]->text(), QStringLiteral("MEDICO DEL OPERADOR"));
     EXPECT_EQ(w->altoTwips(), q::frmAutInt::kAltoCorto);
     EXPECT_EQ(q::estado().gConexionOS, w->obraSocial().conexionOS);
 
@@ -79,7 +80,8 @@ TEST(frmAutIntVentana, LeavingABoxChecksIt)
     VentanaInternacion v;
     q::frmAutInt* w = v.abre();
     ASSERT_NE(w, nullptr);
-    VentanaInternacion::elige(w, 3); // box 0 holds the operator's registration, not looked up yet
+    VentanaInternacion::elige(w, 3);
+    w->txtCampos[0]->setText(QStringLiteral("1001")); // typed, not looked up yet
     const struct {
         int caja;
         Qt::FocusReason razon;
@@ -90,7 +92,10 @@ TEST(frmAutIntVentana, LeavingABoxChecksIt)
         {0, Qt::PopupFocusReason, {}},
         {5, Qt::TabFocusReason, {}},
     };
+    QApplication::setActiveWindow(w->window());
     for (const auto& c : casos) {
+        // The focus is on its way to another box of the window.
+        w->txtCampos[c.caja == 0 ? 5 : 0]->setFocus();
         v.desk.clear();
         QFocusEvent sale(QEvent::FocusOut, c.razon);
         QApplication::sendEvent(w->txtCampos[static_cast<std::size_t>(c.caja)], &sale);

@@ -108,6 +108,12 @@ TEST_F(GrabaInternacion, NumbersAreCommittedOnTheirOwnAndTheTransactionConnectio
     EXPECT_EQ(contador(2), 5001);
     EXPECT_EQ(fncProximaOrden(9), 0);
     EXPECT_EQ(estado().gErrNro2, vb::errNoCurrentRecord);
+
+    // A counter that cannot be read is told as the connection, not in the engine's words.
+    ejecutar(QStringLiteral("ALTER TABLE tsucursal RENAME TO tsucursal_fuera"));
+    EXPECT_EQ(fncProximaOrden(1), 0);
+    EXPECT_EQ(estado().gErrTexto2, QStringLiteral("No pudo Abrir conexion"));
+    EXPECT_EQ(estado().gErrNro2, -1);
 }
 
 } // namespace

@@ -88,7 +88,13 @@ TEST_F(Restriccion, RuleRowWithoutItsLevelCannotBeReadAndNamesTheRule)
         FAIL() << "a rule that cannot be read passed";
     } catch (const ErrorRegla& e) {
         EXPECT_EQ(e.regla(), QStringLiteral("wfncRestriccion"));
+        // The operator's message names the table the value came from.
+        EXPECT_TRUE(e.mensaje().startsWith(QStringLiteral("No se pudo leer la regla wfncRestriccion (tabla "
+                                                          "MRestAfiPrac): 94 - ")))
+            << e.mensaje().toStdString();
     }
+    EXPECT_EQ(tablaDe(QStringLiteral("SELECT TOP 1 * FROM NORQ.APrecios a JOIN NORQ.X x ON 1=1")),
+              QStringLiteral("APrecios"));
 }
 
 // Usage of a fixture beneficiary on 15 March 2024, one unit a line: each period code counts from

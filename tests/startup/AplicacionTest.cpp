@@ -1,8 +1,11 @@
 // The program's application: an error thrown by an event handler is shown and the program goes
 // on; End thrown inside the event loop ends it with its code. Each case runs as a child process,
-// which runs under the program's own application class.
+// which runs under the program's own application class; one leaves with its connections still open.
 #include "platform/desktop/ScriptedDesktop.h"
 #include "platform/vb/Error.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+#include "support/BaseDemo.h"
 #include "support/Hijo.h"
 #include "support/TempHome.h"
 
@@ -67,4 +70,26 @@ TEST(Aplicacion, EndInAHandlerEndsTheProgramWithItsCode)
     const Salida s = corre("finEnManejador");
     EXPECT_EQ(s.codigo, 3);
     EXPECT_TRUE(s.texto.isEmpty()) << s.texto.toStdString();
+}
+
+namespace {
+
+// A program that ends with connections still kept (no closing by hand before it leaves).
+const testsupport::RegistroHijo kConexionesAbiertas("conexionesAbiertasAlSalir", [] {
+    static testsupport::BaseDemo base;
+    q::estado().gConexion = base.conexion(QStringLiteral("bdOS20"));
+    if (!q::fncAbreRst(QStringLiteral("SELECT * FROM NORQ.Consumo")))
+        return 2;
+    q::estado().gCnnOS = q::fncAbreConexion();
+    if (!q::estado().gCnnOS || q::estado().conexiones.openCount() == 0)
+        return 3;
+    return 0;
+});
+
+} // namespace
+
+TEST(Aplicacion, AProgramLeavingWithOpenConnectionsEndsCleanly)
+{
+    const Salida s = corre("conexionesAbiertasAlSalir");
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
 }

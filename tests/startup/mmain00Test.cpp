@@ -131,18 +131,18 @@ TEST_F(Principal, AWindowThatRefusesToCloseStaysAndThePassesStop)
     w->rechaza = false;
 }
 
-TEST_F(Principal, ReportSubmenuClosesTheWindowsAndOpensTheListAlone)
+TEST_F(Principal, OpeningAReportSubmenuClosesNothingAndAReportOpensAlone)
 {
     m->muestraVentana(QStringLiteral("frmAutPrac"));
     auto* informes = m->findChild<QMenu*>(QStringLiteral("mnuAutoriza(5)"));
     ASSERT_NE(informes, nullptr);
     emit informes->aboutToShow();
-    EXPECT_TRUE(abiertas().isEmpty());
+    EXPECT_EQ(abiertas(), QStringList{QStringLiteral("frmAutPrac")});
     m->accion(QStringLiteral("mnuConsultas(2)"))->trigger();
     EXPECT_EQ(abiertas(), QStringList{QStringLiteral("frmAutPendSinRes")});
     EXPECT_EQ(m->ventanasAbiertas().at(0)->property("ClaseConsumo").toInt(), 0);
     m->accion(QStringLiteral("mnuInterna(7)"))->trigger();
-    EXPECT_EQ(m->ventanasAbiertas().size(), 2); // no closing of its own
+    EXPECT_EQ(abiertas(), QStringList{QStringLiteral("rfrmCargado")});
 }
 
 TEST_F(Principal, ReprintOpensBesideTheOthers)

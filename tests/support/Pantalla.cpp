@@ -1,6 +1,7 @@
 #include "support/Pantalla.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -31,8 +32,11 @@ QPoint global(QWidget* w, QPoint en)
 
 QStringList mueveA(QPoint p)
 {
-    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-            QString::number(p.y())};
+    // --sync waits for the pointer to move, for ever when it is there already.
+    QStringList res{QStringLiteral("mousemove")};
+    if (QCursor::pos() != p)
+        res << QStringLiteral("--sync");
+    return res << QString::number(p.x()) << QString::number(p.y());
 }
 
 } // namespace
@@ -135,6 +139,8 @@ SesionEnPantalla::SesionEnPantalla(int nroIngreso, void (*registra)()) : SesionP
     principal->resize(1200, 900);
     principal->move(20, 20);
     EXPECT_TRUE(pantalla::activaVentana(principal.get()));
+    // The window manager applies the size some time after the request.
+    EXPECT_TRUE(pantalla::espera([this] { return principal->size() == QSize(1200, 900); }));
 }
 
 } // namespace testsupport

@@ -1,0 +1,98 @@
+// A list whose procedure fails tells the operator the error once (never "No existen ..."), and a
+// list with no insurer chosen asks for one instead of reading the central database.
+#include "ConSeguimiento.h"
+#include "followup/frmAutAnulada.h"
+#include "followup/frmAutPendRes.h"
+#include "followup/frmAutPendSinRes.h"
+#include "followup/frmAutRea.h"
+#include "followup/frmPerAutRea.h"
+#include "ui/ListView.h"
+
+#include <QRegularExpression>
+#include <functional>
+#include <memory>
+
+using namespace q;
+
+namespace {
+
+class FallasListas : public testseguimiento::ConSeguimiento<> {
+protected:
+    FallasListas() : ConSeguimiento(715) {}
+};
+
+// Each list window, and the command that loads its rows once an insurer is chosen.
+struct Ventana {
+    const char* nombre;
+    std::function<std::unique_ptr<frmLista>()> crea;
+    std::function<void(frmLista&)> carga;
+};
+
+template <class W> std::unique_ptr<frmLista> nueva()
+{
+    auto w = std::make_unique<W>();
+    w->ClaseConsumo = 0;
+    return w;
+}
+
+const Ventana kVentanas[] = {
+    {"frmAutRea", nueva<frmAutRea>, [](frmLista& w) { static_cast<frmAutRea&>(w).cmdControl_Click(2); }},
+    {"frmAutPendSinRes", nueva<frmAutPendSinRes>, [](frmLista&) {}}, // the choice loads it
+    {"frmAutPendRes", nueva<frmAutPendRes>, [](frmLista& w) { static_cast<frmAutPendRes&>(w).cmdControl_Click(2); }},
+    {"frmAutAnulada", nueva<frmAutAnulada>, [](frmLista& w) { static_cast<frmAutAnulada&>(w).cmdControl_Click(2); }},
+    {"frmPerAutRea", nueva<frmPerAutRea>, [](frmLista& w) { static_cast<frmPerAutRea&>(w).cmdControl_Click(2); }},
+};
+
+TEST_F(FallasListas, AFailingProcedureIsToldWithItsNumberOnce)
+{
+    base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("ALTER TABLE Consumo RENAME TO ConsumoFuera"));
+    for (const Ventana& v : kVentanas) {
+        SCOPED_TRACE(v.nombre);
+        desk.clear();
+        const std::unique_ptr<frmLista> w = v.crea();
+        w->show();
+        elige(*w, 40);
+        v.carga(*w);
+        ASSERT_FALSE(desk.messages().empty());
+        const desktop::Message& m = desk.messages().front();
+        EXPECT_EQ(m.icon, desktop::Icon::Critical) << m.text.toStdString();
+        EXPECT_FALSE(m.text.startsWith(QStringLiteral("No existen"))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("Consumo"))) << m.text.toStdString();
+        // "-n - text", not "-n - -n - text".
+        EXPECT_FALSE(m.text.contains(QRegularExpression(QStringLiteral("^(-?\\d+) - \\1 - "))))
+            << m.text.toStdString();
+        for (const desktop::Message& otro : desk.messages())
+            EXPECT_FALSE(otro.text.startsWith(QStringLiteral("No existen"))) << otro.text.toStdString();
+        w->close();
+    }
+}
+
+TEST_F(FallasListas, WithoutAnInsurerTheDayListAndThePendingReportAskForOne)
+{
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"frmAutRea &Buscar", [] {
+             frmAutRea w;
+             w.ClaseConsumo = 0;
+             w.show();
+             w.cmdControl_Click(2);
+             EXPECT_EQ(w.lista->topLevelItemCount(), 0);
+         }},
+        {"frmAutPendSinRes Imprimir", [] {
+             frmAutPendSinRes w;
+             w.ClaseConsumo = 0;
+             w.show();
+             w.cmdControl_Click(0);
+             EXPECT_FALSE(estado().gRstReporte);
+         }},
+    };
+    for (const auto& [nombre, caso] : casos) {
+        SCOPED_TRACE(nombre);
+        desk.clear();
+        estado().gRstReporte = nullptr;
+        caso();
+        ASSERT_EQ(desk.messages().size(), 1u);
+        EXPECT_EQ(desk.messages().at(0).text, QStringLiteral("Elija la Obra Social del informe."));
+    }
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#pragma once
+// What an operator does with the mouse in the main window, for the window tests: menu paths, a
+// combo's item, the work window a menu opened.
+#include "platform/report/VistaPrevia.h"
+#include "support/Pantalla.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace testsupport::operador {
+
+inline QAction* entradaDe(const QList<QAction*>& acciones, const QString& texto)
+{
+    for (QAction* a : acciones)
+        if (a->isVisible() && QString(a->text()).remove(u'&') == texto)
+            return a;
+    return nullptr;
+}
+
+// Opens the menu path with the mouse: a click on the bar's menu, the pointer over each submenu, and
+// a click on the last entry (or, with `soloAbre`, the pointer left on it). Returns the last menu.
+inline QMenu* menu(QMainWindow* principal, const QStringList& camino, bool soloAbre = false)
+{
+    QMenuBar* barra = principal->menuBar();
+    QAction* a = entradaDe(barra->actions(), camino.front());
+    EXPECT_NE(a, nullptr) << camino.front().toStdString();
+    if (!a)
+        return nullptr;
+    QMenu* actual = a->menu();
+    // The first click of a session may only be taken as the window's activation: click again.
+    for (int intento = 0; intento < 3 && !actual->isVisible(); ++intento) {
+        pantalla::clic(barra, barra->actionGeometry(a).center());
+        pantalla::espera([&] { return actual->isVisible(); }, 1500);
+    }
+    EXPECT_TRUE(actual->isVisible());
+    for (qsizetype i = 1; i < camino.size(); ++i) {
+        QAction* b = entradaDe(actual->actions(), camino[i]);
+        EXPECT_NE(b, nullptr) << camino[i].toStdString();
+        if (!b)
+            return nullptr;
+        const QPoint centro = actual->actionGeometry(b).center();
+        const bool ultima = i + 1 == camino.size();
+        if (b->menu() || (ultima && soloAbre)) {
+            pantalla::mueve(actual, centro);
+            if (b->menu()) {
+                QMenu* sub = b->menu();
+                EXPECT_TRUE(pantalla::espera([&] { return sub->isVisible(); })) << camino[i].toStdString();
+                actual = sub;
+            }
+        } else {
+            pantalla::clic(actual, centro);
+        }
+    }
+    pantalla::asienta();
+    return actual;
+}
+
+// Picks the combo's item whose data is `dato` with the mouse: the list drops down, the item is clicked.
+inline bool eligeEnCombo(QComboBox* combo, const QVariant& dato)
+{
+    const int fila = combo->findData(dato);
+    if (fila < 0)
+        return false;
+    pantalla::clic(combo);
+    QAbstractItemView* lista = combo->view();
+    if (!pantalla::espera([&] { return lista->isVisible(); }))
+        return false;
+    const QModelIndex indice = combo->model()->index(fila, combo->modelColumn());
+    lista->scrollTo(indice);
+    pantalla::asienta();
+    pantalla::clic(lista->viewport(), lista->visualRect(indice).center());
+    return pantalla::espera([&] { return !lista->isVisible() && combo->currentIndex() == fila; });
+}
+
+// The work window `T` the main window shows, once it is the active sub-window.
+template <class T> T* ventanaActiva(QMdiArea* area, int ms = 5000)
+{
+    T* w = nullptr;
+    pantalla::espera(
+        [&] {
+            QMdiSubWindow* sub = area->activeSubWindow();
+            w = sub ? qobject_cast<T*>(sub->widget()) : nullptr;
+            return w && w->isVisible();
+        },
+        ms);
+    return w;
+}
+
+// The report preview shown on the screen, null when none is.
+inline q::report::VistaPrevia* vistaPrevia()
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<q::report::VistaPrevia*>(t); v && v->isVisible())
+            return v;
+    return nullptr;
+}
+
+} // namespace testsupport::operador
