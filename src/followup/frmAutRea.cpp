@@ -25,6 +25,7 @@ ConfigLista configuracion()
     c.caption = QStringLiteral("Informe de Autorizaciones Realizadas");
     c.anchoTwips = 10350;
     c.altoTwips = 7350;
+    c.bordeFijo = true;
     c.procCabecera = QStringLiteral("NORQ.pr_AutRea");
     c.procFilas = QStringLiteral("NORQ.pr_AutReaGrilla");
     c.textoVacio = QStringLiteral("No existen Consumos registrados para esta FECHA ");

@@ -150,6 +150,8 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
                 if (config_.vaciaAlCambiarFecha)
                     vaciaLista();
             });
+    if (config_.bordeFijo)
+        desktop::fijaBorde(this);
     desktop::dimensionaMarco(this, config_.anchoTwips, config_.altoTwips);
 }
 

@@ -34,6 +34,7 @@ struct ConfigLista {
     int anchoTwips = 0;  // size of the frame at the opening
     int altoTwips = 0;
     bool cajaDeControl = true; // a close box in the title bar (never minimise or maximise)
+    bool bordeFijo = false;    // the operator does not resize the window
     QString procCabecera; // columns (mode 4)
     QString procFilas;    // rows (mode 5)
     QString textoVacio;   // the empty-list message

@@ -32,6 +32,7 @@ frmReimpOrd::frmReimpOrd(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Reimpresión de Ordenes"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    desktop::fijaBorde(this);
     pintaVentanaOrden(this);
     const QPalette entrada = paletaEntrada(this);
 

@@ -373,8 +373,7 @@ QWidget* mmain00::muestraVentana(const QString& nombre, const MiembrosVentana& m
         w->setObjectName(nombre);
         // The frame takes the buttons and the size the window asked for.
         QMdiSubWindow* sub = mdiArea->addSubWindow(w, desktop::flagsMarco(w->windowFlags()));
-        if (const QSize tamano = desktop::tamanoMarco(w); tamano.isValid())
-            sub->resize(tamano);
+        desktop::aplicaTamano(w, sub);
         // Windows keep their members after they close: closing hides the window, never deletes it.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
     }

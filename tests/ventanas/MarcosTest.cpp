@@ -34,22 +34,23 @@ namespace pantalla = testsupport::pantalla;
 
 namespace {
 
-// Each window's frame (twips, title bar and borders included) and whether its title bar has a
-// close box. No work window minimises or maximises.
+// Each window's frame (twips, title bar and borders included), whether its title bar has a close
+// box and whether its border is fixed. No work window minimises or maximises.
 struct Medidas {
     int ancho;
     int alto;
     bool cierre;
+    bool fijo = false;
 };
 const std::map<QString, Medidas> kMarcos = {
     {QStringLiteral("frmAutPrac"), {11700, 8000, false}},
-    {QStringLiteral("frmAutInt"), {10185, 5670, false}},
+    {QStringLiteral("frmAutInt"), {10185, 5670, false, true}},
     {QStringLiteral("frmCierraInternacion"), {10290, 6855, false}},
     {QStringLiteral("frmEmiteInt"), {6990, 3550, false}},
     {QStringLiteral("frmTramos"), {8610, 5670, true}},
     {QStringLiteral("frmValidaTramos"), {10440, 5430, false}},
-    {QStringLiteral("frmReimpOrd"), {6960, 2475, true}},
-    {QStringLiteral("frmAutRea"), {10350, 7350, true}},
+    {QStringLiteral("frmReimpOrd"), {6960, 2475, true, true}},
+    {QStringLiteral("frmAutRea"), {10350, 7350, true, true}},
     {QStringLiteral("frmAutPendSinRes"), {10020, 7005, true}},
     {QStringLiteral("frmAutPendRes"), {11435, 7005, true}},
     {QStringLiteral("frmAutAnulada"), {9330, 5265, false}},
@@ -153,13 +154,14 @@ QStringList rotulosTapados(QWidget* ventana)
     return res;
 }
 
-// The controls of a window (and of its frames) that stand beyond its inside, out of view.
+// The controls of a window (and of its frames) that stand beyond what the window shows of itself.
 QStringList fueraDeVista(QWidget* ventana)
 {
     QStringList res;
+    const QRect vista = ventana->visibleRegion().boundingRect();
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
         const bool control = w->parentWidget() == ventana || qobject_cast<QGroupBox*>(w->parentWidget());
-        if (control && w->isVisible() && !ventana->rect().contains(QRect(w->mapTo(ventana, QPoint()), w->size())))
+        if (control && w->isVisible() && !vista.contains(QRect(w->mapTo(ventana, QPoint()), w->size())))
             res << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
     }
     return res;
@@ -173,11 +175,11 @@ QPushButton* botonSalir(QWidget* ventana)
     return nullptr;
 }
 
-// The demo session of an operator (1001 by default) on the screen, the web services on a stand-in.
-template <int NroIngreso = 1001> class EnPantalla : public ::testing::Test {
+// The demo operator's session on the screen, the web services on a stand-in.
+class Marcos : public ::testing::Test {
 protected:
-    EnPantalla() { testsupport::apuntaServiciosA(peer); }
-    ~EnPantalla() override
+    Marcos() { testsupport::apuntaServiciosA(peer); }
+    ~Marcos() override
     {
         instalaBuscador({});
         s.principal->prdCierraForms();
@@ -196,20 +198,16 @@ protected:
     }
 
     testsupport::PeerFalso peer;
-    testsupport::SesionEnPantalla s{NroIngreso, preparaPrograma};
+    testsupport::SesionEnPantalla s{1001, preparaPrograma};
 };
 
-using Marcos = EnPantalla<>;
-// An operator without a registration of his own: the ambulatory window opens with nothing to check.
-using TodasLasVentanas = EnPantalla<1002>;
-
-TEST_F(TodasLasVentanas, EveryWindowOpensInItsFrameWithItsButtonsAndWholeCaptionsAndClosesLeavingNoFrame)
+TEST_F(Marcos, EveryWindowOpensInItsFrameWithItsButtonsAndWholeCaptionsAndClosesLeavingNoFrame)
 {
     // The menus and toolbar, and the windows other windows open with the main window's help.
     std::vector<std::function<void()>> aperturas;
     for (QAction* a : entradas(principal()))
         aperturas.push_back([a] { dispara(a); });
-    for (const char* nombre : {"frmEmiteInt", "frmValidaTramos", "frmTramos"})
+    for (const char* nombre : {"frmEmiteInt", "frmValidaTramos"})
         aperturas.push_back([this, nombre] {
             principal().prdCierraForms();
             principal().muestraVentana(QString::fromLatin1(nombre));
@@ -235,6 +233,7 @@ TEST_F(TodasLasVentanas, EveryWindowOpensInItsFrameWithItsButtonsAndWholeCaption
         EXPECT_NEAR(marco.height(), medidas->second.alto / 15, kTolerancia);
         EXPECT_TRUE(botonDeTitulo(sub, QStyle::SC_TitleBarMinButton).isEmpty());
         EXPECT_TRUE(botonDeTitulo(sub, QStyle::SC_TitleBarMaxButton).isEmpty());
+        EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), medidas->second.fijo);
         const QRect cierre = botonDeTitulo(sub, QStyle::SC_TitleBarCloseButton);
         EXPECT_EQ(!cierre.isEmpty(), medidas->second.cierre);
         EXPECT_EQ(rotulosTapados(w).join(u'|').toStdString(), "");

@@ -5,6 +5,7 @@
 #include "platform/db/Criteria.h"
 #include "platform/db/EmbeddedEngine.h"
 #include "platform/db/SqlRewrite.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/vb/Error.h"
 
 #include <QElapsedTimer>
@@ -116,6 +117,7 @@ struct Connection::Impl {
     bool odbc = false;    // through the driver manager (SQL Server, or a catalog under EmbeddedAccess::Odbc)
     bool inTrans = false; // ODBC; the embedded engine asks SQLite
     int commandTimeout = 30;
+    QString catalogFile; // the embedded engine's catalog
     // Embedded engine: when the running call must stop. A procedure's own statements run within the
     // deadline of its call.
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -154,6 +156,9 @@ struct Connection::Impl {
             throw vb::Error(errTimeout, QString::fromUtf8(kGivenUpText));
         throwSqlite(lite);
     }
+    // The database a statement runs on, and the test observer's look at it.
+    QString databaseName() const;
+    void observe(const QString& sql) const;
     // ODBC: the statement's query timeout, set between prepare and execute.
     void applyTimeout(QSqlQuery& q) const;
     BusyWait busy;
@@ -434,6 +439,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
             d.runSqlite(QStringLiteral("ATTACH DATABASE ? AS norq"), {uri.toString(QUrl::FullyEncoded)},
                         nullptr);
             d.runSqlite(QStringLiteral("SELECT count(*) FROM norq.sqlite_master"), {}, nullptr);
+            d.catalogFile = target.file();
         } catch (const vb::Error& e) {
             c->close();
             throw vb::Error(vb::errProviderUnreachable, e.description());
@@ -469,6 +475,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
         try {
             d.executeOdbc(QStringLiteral("ATTACH DATABASE ? AS norq"), {target.file()});
             d.queryOdbc(QStringLiteral("SELECT count(*) FROM norq.sqlite_master"), {});
+            d.catalogFile = target.file();
         } catch (const vb::Error& e) {
             c->close();
             throw vb::Error(vb::errProviderUnreachable, e.description());
@@ -498,9 +505,34 @@ static void requireOpen(const Connection& c)
         throw vb::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+namespace {
+StatementObserver& observer()
+{
+    static StatementObserver o;
+    return o;
+}
+} // namespace
+
+void setStatementObserver(StatementObserver o)
+{
+    observer() = std::move(o);
+}
+
+QString Connection::Impl::databaseName() const
+{
+    return catalogFile.isEmpty() ? db.databaseName() : catalogFile;
+}
+
+void Connection::Impl::observe(const QString& sql) const
+{
+    if (observer())
+        observer()(databaseName(), sql);
+}
+
 RecordsetPtr Connection::query(const QString& sql, const Params& params)
 {
     requireOpen(*this);
+    d->observe(sql);
     if (d->odbc)
         return d->queryOdbc(d->dialect(sql, params), params);
     const Impl::Timed timed(*d);
@@ -512,6 +544,7 @@ RecordsetPtr Connection::query(const QString& sql, const Params& params)
 int Connection::execute(const QString& sql, const Params& params)
 {
     requireOpen(*this);
+    d->observe(sql);
     if (d->odbc)
         return d->executeOdbc(d->dialect(sql, params), params);
     const Impl::Timed timed(*d);

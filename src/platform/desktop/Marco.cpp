@@ -10,6 +10,7 @@ namespace desktop {
 namespace {
 
 const char* const kTamano = "tamanoMarco";
+const char* const kBordeFijo = "bordeFijo";
 
 constexpr Qt::WindowFlags kBotones = Qt::CustomizeWindowHint | Qt::FramelessWindowHint | Qt::WindowTitleHint |
                                      Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -28,7 +29,24 @@ void dimensionaMarco(QWidget* ventana, int anchoTwips, int altoTwips)
 {
     const QSize tamano(twipsToPixels(anchoTwips), twipsToPixels(altoTwips));
     ventana->setProperty(kTamano, tamano);
-    marco(ventana)->resize(tamano);
+    aplicaTamano(ventana, marco(ventana));
+}
+
+void fijaBorde(QWidget* ventana)
+{
+    ventana->setProperty(kBordeFijo, true);
+}
+
+void aplicaTamano(QWidget* ventana, QWidget* marco)
+{
+    const QSize tamano = tamanoMarco(ventana);
+    if (!tamano.isValid())
+        return;
+    // Only a frame is fixed: the window inside takes what its title bar and borders leave.
+    if (marco != ventana && ventana->property(kBordeFijo).toBool())
+        marco->setFixedSize(tamano);
+    else
+        marco->resize(tamano);
 }
 
 QSize tamanoMarco(const QWidget* ventana)

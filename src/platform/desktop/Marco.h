@@ -15,6 +15,10 @@ QWidget* marco(QWidget* ventana);
 void dimensionaMarco(QWidget* ventana, int anchoTwips, int altoTwips);
 // The frame's size the window asked for last (invalid when it asked for none).
 QSize tamanoMarco(const QWidget* ventana);
+// A window with a fixed border: the operator does not resize its frame (call before sizing it).
+void fijaBorde(QWidget* ventana);
+// Gives the frame `marco` the size `ventana` asked for, fixed where its border is.
+void aplicaTamano(QWidget* ventana, QWidget* marco);
 
 // The flags of the sub-window that holds a window with the flags `ventana`: the title bar and
 // buttons it asked for (all of them when it asked for nothing in particular).
