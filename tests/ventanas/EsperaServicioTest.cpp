@@ -20,29 +20,19 @@ namespace {
 
 using namespace testsupport;
 using testsupport::operador::eligeEnCombo;
+using testsupport::operador::escribeEn;
+using testsupport::operador::kAmbulatorio;
+using testsupport::operador::kInternaciones;
 using testsupport::operador::menu;
 using testsupport::operador::ventanaActiva;
 
 const char* const kAfilOscera = "/modulos/ws/afil_osceara.php";
 const char* const kSolicitud = "/modulos/ws/cargasol_osceara.php";
 const std::string kAfiliado = R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})";
-const QStringList kAmbulatorio = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
-                                  QStringLiteral("Ambulatorio")};
-const QStringList kInternaciones = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
-                                    QStringLiteral("Internaciones")};
 
 class EsperaEnPantalla : public ::testing::Test {
 protected:
     EsperaEnPantalla() { apuntaServiciosA(peer, 10); }
-
-    static void escribeEn(QLineEdit* caja, const QString& texto)
-    {
-        pantalla::clic(caja);
-        pantalla::espera([caja] { return caja->hasFocus(); });
-        pantalla::teclas(QStringLiteral("ctrl+a"));
-        pantalla::escribe(texto);
-        pantalla::asienta();
-    }
 
     SesionEnPantalla s{1001, q::preparaPrograma};
     PeerFalso peer;
