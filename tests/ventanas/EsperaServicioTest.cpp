@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +30,19 @@ using testsupport::operador::ventanaActiva;
 const char* const kAfilOscera = "/modulos/ws/afil_osceara.php";
 const char* const kSolicitud = "/modulos/ws/cargasol_osceara.php";
 const std::string kAfiliado = R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})";
+
+// Runs `accion` once, as soon as `llego` holds: the peer has the request the window now waits on.
+void enCuanto(QObject* dueno, const std::function<bool()>& llego, const std::function<void()>& accion)
+{
+    auto* vigia = new QTimer(dueno);
+    QObject::connect(vigia, &QTimer::timeout, dueno, [vigia, llego, accion] {
+        if (!llego())
+            return;
+        vigia->stop();
+        accion();
+    });
+    vigia->start(20);
+}
 
 class EsperaEnPantalla : public ::testing::Test {
 protected:
@@ -64,11 +78,13 @@ TEST_F(EsperaEnPantalla, TheMagnifierClickedAgainWhileItWaitsSendsNothing)
         s.desk.clear();
         peer.olvida();
         bool habilitadaEnEspera = true;
-        QTimer::singleShot(300, lupa, [&] {
-            habilitadaEnEspera = lupa->isEnabled();
-            pantalla::mueve(documento); // the pointer leaves the button before it comes back
-            pantalla::clic(lupa);
-        });
+        enCuanto(
+            lupa, [&] { return peer.cantidad() == 1; },
+            [&] {
+                habilitadaEnEspera = lupa->isEnabled();
+                pantalla::mueve(documento); // the pointer leaves the button before it comes back
+                pantalla::clic(lupa);
+            });
         pantalla::clic(lupa);
         ASSERT_TRUE(pantalla::espera([&] { return nombre->text() == QStringLiteral("ROJAS TERESA"); }))
             << s.desk.texts().join(u'|').toStdString();
@@ -105,7 +121,13 @@ TEST_F(EsperaEnPantalla, AnInternmentRequestKeepsItsInsurerAndItsWindowWhileItWa
         bool combo = true, salir = true;
         int comboAntes = -1, comboDespues = -1;
     } enEspera;
-    QTimer::singleShot(400, w, [&] {
+    const auto solicitudRecibida = [&] {
+        for (const PeticionHttp& p : peer.peticiones())
+            if (p.camino == kSolicitud)
+                return true;
+        return false;
+    };
+    enCuanto(w, solicitudRecibida, [&] {
         enEspera.combo = w->CboOS->isEnabled();
         enEspera.salir = w->cmdSalir[0]->isEnabled();
         enEspera.comboAntes = w->CboOS->currentIndex();
