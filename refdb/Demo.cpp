@@ -114,7 +114,7 @@ void datosObraSocial(Archivo& base, int codigo)
         if (c.obraSocial == codigo)
             base.exec(QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES (?, ?)"),
                       {texto(c.nombre), texto(c.valor)});
-    base.exec(QStringLiteral("INSERT INTO MInstituciones (MInstituciones_ID, Descripcion, CUIT, TipPres) "
+    base.exec(QStringLiteral("INSERT INTO MInstituciones (ID_MInstituciones, Descripcion, CUIT, TipPres) "
                              "VALUES (?, 'CLINICA DEMO BRENOLIA', '30712345679', 1)"),
               {kInstitucion});
     if (codigo == 3 || codigo == 20) {
@@ -142,6 +142,12 @@ void datosObraSocial(Archivo& base, int codigo)
     datosBonos(base, codigo);
     datosBeneficiarios(base, codigo);
     datosSeguimiento(base, codigo);
+    // The insurer under its own number, which its orders carry and print after "Convenio:" (an
+    // insurer numbered 0 stores 1, which the general agreement row names).
+    for (const ObraSocialDemo& os : obrasSocialesDemo())
+        if (os.codigo == codigo && codigo != 0)
+            base.exec(QStringLiteral("INSERT INTO TObraSoc (Codigo, Descripcion) VALUES (?, ?)"),
+                      {codigo, os.descripcion});
 }
 
 } // namespace

@@ -145,15 +145,21 @@ QString condicionBenef(int tipo, const QString& valor, db::Params& valores)
         valores.push_back(valor.trimmed().toLongLong());
         return QStringLiteral("B.MBeneficiarios_ID = ?");
     default: {
-        const QString prefijo = valor.endsWith(u'%') ? valor.chopped(1) : QString();
-        if (!prefijo.isEmpty() && sinComodines(prefijo)) {
-            valores.push_back(prefijo);
-            valores.push_back(prefijo + QChar(0xFFFF));
-            valores.push_back(valor);
-            return QStringLiteral("P.Nombre_RSocial >= ? AND P.Nombre_RSocial < ? AND P.Nombre_RSocial LIKE ?");
+        // The server compares names under a case-insensitive collation, "ñ" and "Ñ" alike. The
+        // embedded NOCASE folds ASCII letters only: the index range takes the pattern's start up to
+        // its first wildcard or other letter, and the pattern itself is matched with full case
+        // folding (the engine's regexp() is the LIKE of the server).
+        qsizetype n = 0;
+        while (n < valor.size() && valor[n].unicode() < 0x80 && sinComodines(valor.at(n)))
+            ++n;
+        QString condicion;
+        if (n > 0) {
+            valores.push_back(valor.left(n));
+            valores.push_back(valor.left(n) + QChar(0xFFFF));
+            condicion = QStringLiteral("P.Nombre_RSocial >= ? AND P.Nombre_RSocial < ? AND ");
         }
         valores.push_back(valor);
-        return QStringLiteral("P.Nombre_RSocial LIKE ?");
+        return condicion + QStringLiteral("regexp(?, P.Nombre_RSocial)");
     }
     }
 }

@@ -167,7 +167,7 @@ void aranceles(Archivo& base, int os)
           {QStringLiteral("10, ") + o + QStringLiteral(", 0, 0, 1"), QStringLiteral("10, ") + o + QStringLiteral(", 1, 3, 2")});
     filas(base, QStringLiteral("TArancel"), QStringLiteral("TArancel_ID, ID_TTipAra, Fecha_Vigenc, GA, GP, GQ, GR, UB"),
           {
-              // Type 1: 7 from March, then 5 from April (the one in force in May), 9 from July.
+              // Type 1: 7 from March, 5 from April (a lower id: 7 stays in force), 9 from July.
               QStringLiteral("7, 1, '2024-03-01 00:00:00', 50, 90, 40, 70, 8"),
               QStringLiteral("5, 1, '2024-04-01 00:00:00', 60, 100, 50, 80, 10.125"),
               QStringLiteral("9, 1, '2024-07-01 00:00:00', 70, 120, 60, 90, 12"),

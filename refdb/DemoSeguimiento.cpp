@@ -299,12 +299,6 @@ void datosSeguimiento(Archivo& base, int codigoObraSocial)
                            "Fecha_Alta) VALUES (1, ?, ?, 1, '2015-01-01 00:00:00')"),
             {p.documento, QString::fromLatin1(p.nroAfil)});
     }
-    static const QStringList kInsurer = {QStringLiteral("IAPOS"), QStringLiteral("OSCERA"),
-                                         QStringLiteral("OSLOCAL")};
-    base.exec(QStringLiteral("INSERT INTO TObraSoc (Codigo, Descripcion) VALUES (?, ?)"),
-              {codigoObraSocial, codigoObraSocial == 20   ? kInsurer[0]
-                                 : codigoObraSocial == 23 ? kInsurer[1]
-                                                          : kInsurer[2]});
     for (const Linea& l : kLineas) {
         const Persona& p = kPersonas[static_cast<std::size_t>(l.persona)];
         const bool interna = l.clase == 1;

@@ -9,7 +9,7 @@ CREATE TABLE TParamEspecial (
 CREATE INDEX TParamEspecial_Nombre ON TParamEspecial (NombreCpo);
 
 CREATE TABLE MInstituciones (
-    MInstituciones_ID int NOT NULL PRIMARY KEY,
+    ID_MInstituciones int NOT NULL PRIMARY KEY,
     Descripcion varchar(60) COLLATE NOCASE,
     CUIT varchar(13) COLLATE NOCASE,
     TipPres smallint
@@ -17,10 +17,10 @@ CREATE TABLE MInstituciones (
 
 -- The provider behind an entry number, with its tax id.
 CREATE VIEW qryOL_Prestador AS
-SELECT AutOperadores.NroIngreso, MInstituciones.MInstituciones_ID, MInstituciones.Descripcion,
+SELECT AutOperadores.NroIngreso, MInstituciones.ID_MInstituciones, MInstituciones.Descripcion,
        MInstituciones.CUIT
 FROM AutOperadores INNER JOIN MInstituciones
-     ON AutOperadores.ID_MInstituciones = MInstituciones.MInstituciones_ID;
+     ON AutOperadores.ID_MInstituciones = MInstituciones.ID_MInstituciones;
 
 -- Practices an institution may authorise for an insurer (its own list).
 CREATE TABLE TInsPracAut (

@@ -36,6 +36,24 @@ void muestraFalloBusqueda()
         desktop::msgBox(e.gErrTexto2, Buttons::OK, Icon::Critical, kTituloBusqueda);
 }
 
+// After the insurer's own search found nobody: its failure, or that nobody matched (not after a
+// browser closed without a pick, which keeps its search, nor after the keyword guard emptied the text).
+void muestraNingunoEncontrado(const QString& escrito, const QString& buscado)
+{
+    const Estado& e = estado();
+    if (e.gErrNro2 != 0) {
+        muestraFalloBusqueda();
+        return;
+    }
+    if (vb::Trim(buscado).isEmpty() || !e.gBusquedaSTR.isEmpty())
+        return;
+    const QString t = vb::Trim(escrito);
+    QString mensaje = QStringLiteral("No se encontró ningún beneficiario para \"%1\".").arg(t);
+    if (!t.contains(u'%') && !fncEsNumero(t))
+        mensaje += QStringLiteral(" Para buscar por el comienzo del nombre agregue %: %1%").arg(t);
+    desktop::msgBox(mensaje, Buttons::OK, Icon::Information, kTituloBusqueda);
+}
+
 // The processing date of the services, from the window's server-date text; nothing when that
 // text is not a date (the look-up then identifies nobody: no earlier answer may stand in).
 std::optional<QString> fechaProceso(const ObraSocialBenef& os)
@@ -180,6 +198,7 @@ bool numeroSinPrimero(const QString& texto)
 // guard searches nothing and counts as nobody.
 bool porBaseDeDatos(const ObraSocialBenef& os, QString texto, const QString& fecha)
 {
+    const QString escrito = texto;
     Estado& e = estado();
     e.gCnnTrans.reset();
     e.gEncontroSN = false;
@@ -195,7 +214,7 @@ bool porBaseDeDatos(const ObraSocialBenef& os, QString texto, const QString& fec
         if (!numeroSinPrimero(texto)) {
             prdBuscaBenef(kBenef, texto, kCaption, 1, os.nroInterno);
             if (!e.gEncontroSN) {
-                muestraFalloBusqueda();
+                muestraNingunoEncontrado(escrito, texto);
                 return false;
             }
             LectorCampos fila;
@@ -211,7 +230,7 @@ bool porBaseDeDatos(const ObraSocialBenef& os, QString texto, const QString& fec
         break;
     }
     if (!e.gEncontroSN)
-        muestraFalloBusqueda();
+        muestraNingunoEncontrado(escrito, texto);
     return e.gEncontroSN;
 }
 

@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QTreeWidgetItem;
 
 namespace q {
 
@@ -162,6 +163,10 @@ private:
     quint8 decideLinea(QString& mensaje);
     RespuestaUrgencia preguntaUrgencia();
     void descartaPractica();
+    // The practice's number and segments (boxes 12, 17, 37, 39) have no grid column: each row keeps
+    // them so that a clicked line is decided as the practice it holds.
+    void guardaPracticaEnFila(QTreeWidgetItem* fila) const;
+    void restauraPracticaDeFila(const QTreeWidgetItem* fila);
     // The practice look-up of a code typed without Enter; it leaves the focus alone.
     void buscaPracticaSinFoco();
     reglas::Dinero totalCoseguro();
@@ -173,6 +178,8 @@ private:
     bool listaPropia_ = false;
     reglas::ContextoPractica reglas_;
     int limiteEdad_ = 0;
+    // The code whose number and segments the hidden practice boxes hold.
+    QString practicaDeCajas_;
     CtrlMaxRespuesta CtrlMaxRespuesta_;
     bool lupaSinFoco_ = false; // the practice look-up runs for a Validate: it moves no focus
 };

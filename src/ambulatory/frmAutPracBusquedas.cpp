@@ -50,6 +50,7 @@ void frmAutPrac::cmdBusPractica_Click()
         txtCampos[12]->setText(p->CodNum);
         txtCampos[17]->setText(p->CodSegmento);
         txtCampos[37]->setText(p->CodSegAutOL);
+        practicaDeCajas_ = p->Cod_Practi.trimmed();
         limiteEdad_ = p->limiteEdad;
         if (fncSuperaEdad(limiteEdad_, txtCampos[15]->text())) {
             desktop::msgBox(QStringLiteral("El beneficiario supera el límite de edad para esta práctica"),
@@ -63,6 +64,7 @@ void frmAutPrac::cmdBusPractica_Click()
             txtCampos[5]->setFocus();
         }
     } else {
+        practicaDeCajas_.clear();
         // Not found and could not be searched are not the same: the latter is told.
         if (estado().gErrNro2 != 0)
             avisaFalla(QStringLiteral("No se pudo buscar la práctica"));

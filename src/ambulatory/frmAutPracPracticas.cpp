@@ -61,6 +61,10 @@ constexpr int kColCodigo = 2;
 constexpr int kColCoseguro = 20;
 constexpr int kColNivelAudi = 30;
 
+// The hidden practice boxes a row keeps, each under its own item data role.
+constexpr int kCajasPractica[] = {12, 17, 37, 39};
+constexpr int kRolPractica = Qt::UserRole + 1;
+
 std::vector<reglas::FilaCoseguro> filasCoseguro(const ListView* ltw)
 {
     std::vector<reglas::FilaCoseguro> filas;
@@ -187,14 +191,37 @@ RespuestaUrgencia frmAutPrac::preguntaUrgencia()
     return respuesta;
 }
 
-// A line that is not written: the practice boxes are emptied for the next code.
+// A line that is not written: the practice boxes are emptied for the next code, and the order's
+// total stays the sum of the lines the grid holds (the decision may have left another figure).
 void frmAutPrac::descartaPractica()
 {
     txtCampos[5]->setText(QStringLiteral("1"));
     for (int i : {4, 12, 17})
         txtCampos[static_cast<std::size_t>(i)]->clear();
+    practicaDeCajas_.clear();
     lblDatos[4]->clear();
+    paso([&] { txtCoseguro->setText(fncTextoTotal(totalCoseguro())); });
     txtCampos[4]->setFocus();
+}
+
+void frmAutPrac::guardaPracticaEnFila(QTreeWidgetItem* fila) const
+{
+    if (!fila)
+        return;
+    for (std::size_t k = 0; k < std::size(kCajasPractica); ++k)
+        fila->setData(0, kRolPractica + static_cast<int>(k),
+                      txtCampos[static_cast<std::size_t>(kCajasPractica[k])]->text());
+}
+
+void frmAutPrac::restauraPracticaDeFila(const QTreeWidgetItem* fila)
+{
+    // Rows loaded from a stored order carry none: the practice look-up of a reopened order fills them.
+    if (!fila || !fila->data(0, kRolPractica).isValid())
+        return;
+    for (std::size_t k = 0; k < std::size(kCajasPractica); ++k)
+        txtCampos[static_cast<std::size_t>(kCajasPractica[k])]->setText(
+            fila->data(0, kRolPractica + static_cast<int>(k)).toString());
+    practicaDeCajas_ = txtCampos[4]->text().trimmed();
 }
 
 reglas::Dinero frmAutPrac::totalCoseguro()
@@ -238,8 +265,12 @@ void frmAutPrac::cmdControl_Click(int index)
         return;
     }
 
-    // A code typed and left for this button without its look-up: looked up first.
-    if (!txtCampos[4]->text().trimmed().isEmpty() && lblDatos[4]->text().isEmpty())
+    // A code typed and left for this button without its look-up, or changed since its look-up, is
+    // looked up first: the line is decided as the practice the box holds, never with the number
+    // and segment of another.
+    const QString codigo = txtCampos[4]->text().trimmed();
+    if (!codigo.isEmpty() && (lblDatos[4]->text().isEmpty() || codigo != practicaDeCajas_ ||
+                              txtCampos[12]->text().trimmed().isEmpty()))
         buscaPracticaSinFoco();
     const bool ingresa = cmdControl[0]->text().trimmed() == QLatin1String("&Ingresa");
     EntradaCarga entrada;
@@ -270,7 +301,9 @@ void frmAutPrac::cmdControl_Click(int index)
     const quint8 respuesta = decideLinea(mensaje);
     cierraEspera();
 
-    LineaDecidida linea{txtCampos[14]->text(), txtCampos[18]->text(), txtCampos[30]->text(), txtCampos[31]->text()};
+    // The urgency type and motive come from this line's own question, if it is asked: an earlier
+    // line's answer never carries over.
+    LineaDecidida linea{txtCampos[14]->text(), txtCampos[18]->text(), QString(), QString()};
     const DestinoLinea destino =
         fncAplicaRespuesta(respuesta, mensaje, parametro(QStringLiteral("OnlineNoUrgen")), linea,
                            [this] { return preguntaUrgencia(); });
@@ -284,9 +317,12 @@ void frmAutPrac::cmdControl_Click(int index)
     }
     if (ingresa) {
         paso([&] { prdGrabaLTW(0); });
+        if (const int n = ltwAutorizacion->topLevelItemCount(); n > 0)
+            guardaPracticaEnFila(ltwAutorizacion->topLevelItem(n - 1));
     } else {
         FraCabe->setEnabled(false);
         paso([&] { prdGrabaLTW(2); });
+        guardaPracticaEnFila(ltwAutorizacion->currentItem());
         cmdControl[1]->setEnabled(false);
     }
     finCarga();
@@ -301,6 +337,7 @@ void frmAutPrac::ltwAutorizacion_ItemClick(int fila)
         ltwAutorizacion->setCurrentItem(item);
     try {
         prdCargaDesdeLTW();
+        restauraPracticaDeFila(ltwAutorizacion->topLevelItem(fila));
         if (ModificaSn)
             cmdBusPractica_Click();
     } catch (const vb::Error& error) {

@@ -327,24 +327,32 @@ void frmAutInt::prdCargaOrden()
     }
     prdCargaRegistro(QStringLiteral("Consumo"), QStringLiteral("Consumo_ID"), id, {});
     fijaTag(this, QStringLiteral("Consumo;%1").arg(id));
-    const QString fechaIngreso = txtCampos[8]->text();
-    const QString practica = txtCampos[4]->text();
-    const QString tipo = txtCampos[10]->text();
+    // What the order stored stays: the beneficiary's look-up starts a request of its own (practice,
+    // type, admission date) and the practice's look-up writes a type of its own, so the stored values
+    // go back after each look-up, and the next one looks up the order's own code. A practice or type
+    // left without its description would be replaced by the default one on submission.
+    const std::pair<int, QString> guardados[] = {
+        {8, txtCampos[8]->text()}, {4, txtCampos[4]->text()}, {10, txtCampos[10]->text()}};
+    const auto reponGuardados = [&] {
+        for (const auto& [caja, guardado] : guardados)
+            if (txtCampos[static_cast<std::size_t>(caja)]->text() != guardado)
+                txtCampos[static_cast<std::size_t>(caja)]->setText(guardado);
+    };
     if (!txtCampos[2]->text().trimmed().isEmpty()) {
         cmdBusBenef_Click();
+        reponGuardados();
         const std::pair<int, void (frmAutInt::*)()> busquedas[] = {{0, &frmAutInt::cmdBusMatEf_Click},
                                                                    {1, &frmAutInt::cmdBusMatPre_Click},
                                                                    {11, &frmAutInt::cmdBusDiag_Click},
+                                                                   {4, &frmAutInt::cmdBusPractica_Click},
                                                                    {10, &frmAutInt::cmdBusTipoInt_Click},
                                                                    {12, &frmAutInt::cmdBusPiso_Click}};
-        for (const auto& [caja, busca] : busquedas)
+        for (const auto& [caja, busca] : busquedas) {
             if (vb::Val(txtCampos[static_cast<std::size_t>(caja)]->text().trimmed()) > 0)
                 (this->*busca)();
+            reponGuardados();
+        }
     }
-    // The look-ups may not change what the order stored.
-    txtCampos[8]->setText(fechaIngreso);
-    txtCampos[4]->setText(practica);
-    txtCampos[10]->setText(tipo);
     lblMensaje->setText(
         fncNulo(fncBuscaValor(QStringLiteral("TMensajes"), QStringLiteral("Mensaje_Auditor2"),
                               QStringLiteral(" (Nro_Orden = ?)"), {}, {NroOrden}),

@@ -24,6 +24,18 @@ namespace {
 
 QString textoFecha(const QDateTime& d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); }
 
+// A bit column comes in a look-up result as "True" or "False"; its box holds the 1 or 0 that the
+// box's readers compare with.
+QString bitEnCaja(const QString& valor)
+{
+    const QString t = valor.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("1");
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("0");
+    return t;
+}
+
 bool buscaMedico(QLineEdit* caja, QLabel* etiqueta)
 {
     const std::optional<Medico> m = fncBuscaMedico(caja->text());
@@ -192,7 +204,7 @@ void frmAutInt::cmdBusTipoInt_Click()
     }
     txtCampos[10]->setText(l.fncValorCampo(QStringLiteral("TipoInterna")));
     lblDatos[5]->setText(l.fncValorCampo(QStringLiteral("Interna")));
-    txtCampos[26]->setText(l.fncValorCampo(QStringLiteral("OMS")));
+    txtCampos[26]->setText(bitEnCaja(l.fncValorCampo(QStringLiteral("OMS"))));
     enfoca(vb::Val(txtCampos[26]->text()) == 1 ? txtCampos[11] : txtCampos[13]);
 }
 

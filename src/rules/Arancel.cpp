@@ -66,7 +66,7 @@ qint32 tipoArancel(ContextoPractica& ctx, qint32 institucion, qint32 obraSocial,
     }
     const db::RecordsetPtr rst =
         leer(ctx, "prdCalculaArancel",
-             QStringLiteral("SELECT Cod_TipAra FROM NORQ.MInstituciones WHERE MInstituciones_ID = ?"), {institucion});
+             QStringLiteral("SELECT Cod_TipAra FROM NORQ.MInstituciones WHERE ID_MInstituciones = ?"), {institucion});
     return rst->eof() ? 1 : enRegla("prdCalculaArancel", QStringLiteral("MInstituciones"), [&] { return tipoDe(rst, 1); });
 }
 
@@ -77,17 +77,18 @@ void prdCalculaArancel(ContextoPractica& ctx, qint32 institucion, qint32 practic
 {
     ctx.aranceles = {};
     const qint32 tipo = tipoArancel(ctx, institucion, obraSocial, plan, tipoPrestacion);
-    // The schedule in force: the latest to come into force by the date (the highest id among
-    // schedules of that same day).
+    // The schedule in force: the highest id of the type among those in force by the date. Ids are
+    // how the insurer orders its schedules: a later id with an earlier date is a correction.
     const db::RecordsetPtr vigente =
         leer(ctx, "prdCalculaArancel",
-             QStringLiteral("SELECT TOP 1 TArancel_ID FROM NORQ.TArancel WHERE ID_TTipAra = ? AND Fecha_Vigenc <= ? "
-                            "ORDER BY Fecha_Vigenc DESC, TArancel_ID DESC"),
+             QStringLiteral("SELECT MAX(TArancel_ID) AS UltAra FROM NORQ.TArancel WHERE ID_TTipAra = ? "
+                            "AND Fecha_Vigenc <= ?"),
              {tipo, QDateTime(fecha, QTime(0, 0))});
-    if (vigente->eof())
+    const QVariant ultimo = vigente->eof() ? QVariant() : campo(vigente, QStringLiteral("UltAra"));
+    if (vb::isNull(ultimo))
         return;
-    const qint32 arancel = enRegla("prdCalculaArancel", QStringLiteral("TArancel"),
-                                   [&] { return vb::CLng(numeroONulo(campo(vigente, QStringLiteral("TArancel_ID")))); });
+    const qint32 arancel =
+        enRegla("prdCalculaArancel", QStringLiteral("TArancel"), [&] { return vb::CLng(numeroONulo(ultimo)); });
     const db::RecordsetPtr nomenc =
         leer(ctx, "prdCalculaArancel", QStringLiteral("SELECT TOP 1 * FROM NORQ.TNomenc WHERE CodNum = ?"), {practica});
     if (nomenc->eof())

@@ -1,7 +1,9 @@
 #include "search/Criterios.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Dates.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
@@ -24,6 +26,15 @@ bool esNulo(const QString& v)
 QString citado(QString v)
 {
     return v.replace(u'\'', QStringLiteral("''"));
+}
+
+// A value for a number or money column goes into the criterion unquoted, so it must be a number:
+// any other text could add conditions of its own ("1 or Edad > 0").
+const QString& numerico(const QString& v)
+{
+    if (!vb::parseNumber(v))
+        throw vb::Error(vb::errTypeMismatch);
+    return v;
 }
 
 } // namespace
@@ -97,13 +108,15 @@ CondicionFiltro fncCondicionFiltro(ClaseColumna clase, const QString& campo, con
         }
         break;
     case ClaseColumna::Moneda:
-        r.clausula = final ? u' ' + campo + operador + u' ' + v + u' ' + l
+        r.clausula = final ? u' ' + campo + operador + u' ' + numerico(v) + u' ' + l
                            : QStringLiteral(" ccur(format(") + campo + QStringLiteral(", '0.00')) ") + operador + u' ' +
-                                 v + u' ' + l;
+                                 numerico(v) + u' ' + l;
         break;
     case ClaseColumna::Booleano:
-    case ClaseColumna::Otra:
         r.clausula = prefijo + operador + u' ' + v + u' ' + l;
+        break;
+    case ClaseColumna::Otra:
+        r.clausula = prefijo + operador + u' ' + numerico(v) + u' ' + l;
         break;
     }
     return r;
@@ -129,14 +142,14 @@ QString fncCriterioBusca(ClaseColumna clase, const QString& campo, const QString
                                                                          : QStringLiteral("yyyy/mm/dd hh:mm:ss")) +
                QStringLiteral("# ") + l;
     case ClaseColumna::Moneda:
-        return u' ' + campo + operador + u' ' + valor + u' ' + l;
+        return u' ' + campo + operador + u' ' + numerico(valor) + u' ' + l;
     case ClaseColumna::Booleano:
         valor = booleano(valor);
         return prefijo + operador + u' ' + valor + u' ' + l;
     case ClaseColumna::Otra:
         break;
     }
-    return prefijo + operador + u' ' + valor + u' ' + l;
+    return prefijo + operador + u' ' + numerico(valor) + u' ' + l;
 }
 
 QString fncTextoOrden(const std::vector<ClaveOrden>& orden, QStringList* claves)

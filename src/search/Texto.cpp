@@ -1,8 +1,10 @@
 #include "search/Texto.h"
 
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
 
 #include <array>
+#include <cmath>
 
 namespace q {
 
@@ -39,7 +41,12 @@ bool fncEsNumero(const QString& texto)
 QVariant fncNumeroEnlazado(const QString& texto)
 {
     const double v = vb::parseNumber(texto).value_or(0.0);
-    if (v == static_cast<double>(static_cast<qlonglong>(v)))
+    // 2^63 and beyond fit no 64-bit integer (converting it would be undefined): the runtime's
+    // overflow, as CLng gives for a number out of its range.
+    constexpr double limite = 9223372036854775808.0;
+    if (!std::isfinite(v) || v >= limite || v < -limite)
+        throw vb::Error(vb::errOverflow);
+    if (v == std::trunc(v))
         return static_cast<qlonglong>(v);
     return v;
 }

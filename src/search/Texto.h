@@ -18,6 +18,7 @@ QString fncComillas(const QString& texto);
 bool fncEsNumero(const QString& texto);
 
 // A number text as it is bound: whole numbers as integers, so that an integer key compares exactly.
+// Throws Error 6 (overflow) for a number no 64-bit integer holds, such as 20 typed digits.
 QVariant fncNumeroEnlazado(const QString& texto);
 
 // What the look-up buttons of the work windows do before they search: trimmed; a leading "*" becomes

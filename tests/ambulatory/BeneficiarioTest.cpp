@@ -93,15 +93,40 @@ TEST_F(BuscaBenef, ADatabaseInsurerFillsTheBoxesFromTheFoundRow)
 
 TEST_F(BuscaBenef, NobodyTheBrowserClosedOrATrippedGuardIsNotFound)
 {
-    // Several matches open the browser; closing it without a pick finds nobody.
+    // Several matches open the browser; closing it without a pick finds nobody, silently.
     EXPECT_EQ(busca(QStringLiteral("ZUBELDIA%")).desenlace, Desenlace::NoEncontrado);
     EXPECT_EQ(browsers, 1);
-    EXPECT_EQ(busca(QStringLiteral("XXXXX")).desenlace, Desenlace::NoEncontrado);
     // A keyword searches nothing: the earlier find does not stand in for it.
     EXPECT_EQ(busca(QStringLiteral("28100001")).desenlace, Desenlace::Encontrado);
     EXPECT_EQ(busca(QStringLiteral("28100001; DROP TABLE MPersonas")).desenlace, Desenlace::NoEncontrado);
     EXPECT_EQ(base.valor(catalogo(), QStringLiteral("SELECT COUNT(*) FROM MPersonas WHERE Nro_Documento = 28100001")).toInt(), 1);
     EXPECT_TRUE(desk.messages().empty());
+
+    // Nobody matches: the operator reads so (with the way to search by a name's start).
+    for (const auto& [texto, mensaje] :
+         {std::pair{"XXXXX", "No se encontró ningún beneficiario para \"XXXXX\". Para buscar por el comienzo del "
+                             "nombre agregue %: XXXXX%"},
+          std::pair{"99999999", "No se encontró ningún beneficiario para \"99999999\"."}}) {
+        desk.clear();
+        EXPECT_EQ(busca(QString::fromUtf8(texto)).desenlace, Desenlace::NoEncontrado);
+        EXPECT_EQ(desk.texts(), QStringList{QString::fromUtf8(mensaje)});
+    }
+}
+
+// Names compare as the server's case-insensitive collation does, "ñ" and "Ñ" alike.
+TEST_F(BuscaBenef, ANameMatchesWhateverTheCaseOfItsLetters)
+{
+    base.ejecutar(catalogo(), QStringLiteral("INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, Nombre_RSocial) "
+                                             "VALUES (1, 17444555, 'ACUÑA MARTA');"
+                                             "INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, "
+                                             "Cod_Plan) VALUES (1, 17444555, '17444555/00', 1);"));
+    for (const char* texto : {"ACUÑA%", "acuña%", "Acuña Marta", "*uña m%", "%ña marta"}) {
+        const ResultadoBenef r = busca(QString::fromUtf8(texto));
+        ASSERT_EQ(r.desenlace, Desenlace::Encontrado) << texto;
+        EXPECT_EQ(r.datos.Nro_Documento, QStringLiteral("17444555")) << texto;
+    }
+    EXPECT_EQ(browsers, 0);
+    EXPECT_TRUE(desk.messages().empty()) << desk.texts().join(u'|').toStdString();
 }
 
 TEST_F(BuscaBenef, ADatabaseThatCannotBeSearchedIsShownNotTakenForNobody)
@@ -136,11 +161,13 @@ TEST_F(BuscaBenef, Insurer20AsksTheIaposServiceByNumberOrAfterTheNameSearch)
     EXPECT_EQ(busca(QStringLiteral("ACTIVO ALBA")).desenlace, Desenlace::Encontrado);
     ASSERT_EQ(peer.cantidad(), 1u);
     EXPECT_EQ(peer.peticiones()[0].cuerpo, "nro_afil=28100001%2F00");
-    // Nobody by that name: the service is not asked.
+    // Nobody by that name: the service is not asked; the operator reads that nobody matched.
     peer.olvida();
     EXPECT_EQ(busca(QStringLiteral("NADIE ASI")).desenlace, Desenlace::NoEncontrado);
     EXPECT_EQ(peer.cantidad(), 0u);
-    EXPECT_TRUE(desk.messages().empty());
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("No se encontró ningún beneficiario")));
+    desk.clear();
 
     // The service down: its own message, then nobody.
     testsupport::apuntaServiciosA(QStringLiteral("127.0.0.1:%1").arg(testsupport::PeerFalso::puertoCerrado()), 2);

@@ -62,12 +62,13 @@ TEST(BeneficiarioVentana, AFoundBeneficiaryFillsTheHeaderAndARefusalEmptiesIt)
     EXPECT_TRUE(etiqueta(w, 3).isEmpty());
     EXPECT_FALSE(w->EnCarenciaSN);
 
-    // Nobody: the boxes emptied, no message.
+    // Nobody: the boxes emptied, and the operator reads that nobody matched.
     busca(w, QStringLiteral("28100001"));
     EXPECT_EQ(etiqueta(w, 3), QStringLiteral("ACTIVO ALBA"));
     v.desk.clear();
     busca(w, QStringLiteral("NADIE ASI"));
-    EXPECT_TRUE(v.desk.messages().empty());
+    ASSERT_EQ(v.desk.messages().size(), 1u);
+    EXPECT_TRUE(v.desk.messages()[0].text.startsWith(QStringLiteral("No se encontró ningún beneficiario")));
     EXPECT_TRUE(caja(w, 3).isEmpty());
     EXPECT_TRUE(etiqueta(w, 3).isEmpty());
     EXPECT_TRUE(etiqueta(w, 5).isEmpty());

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <set>
@@ -59,6 +60,35 @@ std::string respuestaOsseg(const std::string& nombre, const std::string& plan)
            "</ValidarBeneficiarioWS.ExecuteResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
+// Types into a box of the window and presses Enter there.
+void escribe(q::frmAutPrac* w, int campo, const QString& texto)
+{
+    QLineEdit* caja = w->txtCampos[static_cast<std::size_t>(campo)];
+    caja->setFocus();
+    caja->clear();
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Return);
+}
+
+// The print preview the submission opened, if any.
+q::report::VistaPrevia* vista()
+{
+    for (QWidget* t : QApplication::allWidgets())
+        if (auto* p = qobject_cast<q::report::VistaPrevia*>(t))
+            return p;
+    return nullptr;
+}
+
+// The preview's order as text (pdftotext), exported under `nombre`; the preview is closed.
+QString textoImpreso(q::report::VistaPrevia* p, const QString& nombre)
+{
+    const QString pdf = testsupport::carpetaSalida(nombre) + QStringLiteral("/orden.pdf");
+    if (!p->exportaPdf(pdf))
+        return {};
+    delete p;
+    return testsupport::textoPdf(pdf);
+}
+
 struct Servicio {
     const char* camino;
     RespuestaGuion respuesta;
@@ -97,24 +127,6 @@ protected:
         emit w->CboOS->activated(i);
     }
 
-    // Types into a box and presses Enter there.
-    void escribe(int campo, const QString& texto)
-    {
-        QLineEdit* caja = w->txtCampos[static_cast<std::size_t>(campo)];
-        caja->setFocus();
-        caja->clear();
-        QTest::keyClicks(caja, texto);
-        QTest::keyClick(caja, Qt::Key_Return);
-    }
-
-    q::report::VistaPrevia* vista() const
-    {
-        for (QWidget* t : QApplication::allWidgets())
-            if (auto* p = qobject_cast<q::report::VistaPrevia*>(t))
-                return p;
-        return nullptr;
-    }
-
     int entero(const QString& sql)
     {
         return v.base.valor(QStringLiteral("bdOS%1").arg(GetParam().obraSocial), sql).toInt();
@@ -132,19 +144,20 @@ TEST_P(Recorrido, FromTheInsurerToThePrintedOrder)
     ASSERT_NE(w, nullptr);
     eligeObraSocial(c.obraSocial);
     ASSERT_TRUE(w->obraSocial().elegida);
+    const QString convenio = w->lblDatos[2]->text();
     v.desk.clear();
 
     // The header: the beneficiary by the insurer's own path, then both physicians.
-    escribe(3, QString::fromLatin1(c.beneficiario));
-    escribe(0, QStringLiteral("1001"));
-    escribe(1, QStringLiteral("1002"));
+    escribe(w, 3, QString::fromLatin1(c.beneficiario));
+    escribe(w, 0, QStringLiteral("1001"));
+    escribe(w, 1, QStringLiteral("1002"));
     EXPECT_EQ(w->lblDatos[3]->text(), QString::fromLatin1(c.nombre));
     EXPECT_EQ(w->lblDatos[0]->text(), QStringLiteral("GARCIA ALBERTO"));
     EXPECT_EQ(w->lblDatos[1]->text(), QStringLiteral("GARCIA BEATRIZ"));
 
     // One practice line, decided by the insurer's rules: at once, or to the maker for insurer 23.
-    escribe(4, QStringLiteral("42.01.01"));
-    escribe(5, QStringLiteral("1"));
+    escribe(w, 4, QStringLiteral("42.01.01"));
+    escribe(w, 5, QStringLiteral("1"));
     w->cmdControl[0]->click();
     ASSERT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
     ASSERT_EQ(w->ltwAutorizacion->topLevelItemCount(), 1);
@@ -200,15 +213,13 @@ TEST_P(Recorrido, FromTheInsurerToThePrintedOrder)
     } else {
         q::report::VistaPrevia* p = vista();
         ASSERT_NE(p, nullptr);
-        const QString pdf =
-            testsupport::carpetaSalida(QStringLiteral("recorrido-%1").arg(QString::fromLatin1(c.caso))) +
-            QStringLiteral("/orden.pdf");
-        ASSERT_TRUE(p->exportaPdf(pdf));
-        delete p;
-        texto = testsupport::textoPdf(pdf);
+        texto = textoImpreso(p, QStringLiteral("recorrido-%1").arg(QString::fromLatin1(c.caso)));
         for (const QString& t : {QStringLiteral("ORDEN NRO.:"), QString::number(orden),
                                  QString::fromLatin1(c.nombre), QStringLiteral("CONSULTA MEDICA")})
             EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        // Every insurer's order names its agreement.
+        EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Convenio: +") + convenio)))
+            << texto.toStdString();
     }
 }
 
@@ -255,5 +266,89 @@ const Camino kCaminos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Caminos, Recorrido, ::testing::ValuesIn(kCaminos),
                          [](const auto& i) { return std::string(i.param.caso); });
+
+// The README's ambulatory walk: the plain insurer, its demo beneficiary, both physicians and three
+// practices, one of them twice. The order is stored with the values entered, one row per line, and
+// its printed order shows each line as the grid held it.
+TEST(RecorridoReadme, TheOrderIsStoredAndPrintedWithTheValuesEntered)
+{
+    VentanaAmbulatoria v;
+    q::frmAutPrac* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    const int i = w->CboOS->findData(40);
+    w->CboOS->setCurrentIndex(i);
+    emit w->CboOS->activated(i);
+    v.desk.clear();
+    escribe(w, 3, QStringLiteral("20999888"));
+    escribe(w, 0, QStringLiteral("1001"));
+    escribe(w, 1, QStringLiteral("1002"));
+    ASSERT_EQ(w->lblDatos[3]->text(), QStringLiteral("QUIROGA ELENA"));
+    const struct {
+        const char* codigo;
+        const char* cantidad;
+        const char* descripcion;
+    } lineas[] = {{"42.01.01", "1", "CONSULTA MEDICA"},
+                  {"42.01.02", "2", "CONSULTA MEDICA DOMICILIARIA"},
+                  {"66.01.01", "1", "HEMOGRAMA"}};
+    for (const auto& l : lineas) {
+        escribe(w, 4, QString::fromLatin1(l.codigo));
+        escribe(w, 5, QString::fromLatin1(l.cantidad));
+        w->cmdControl[0]->click();
+    }
+    ASSERT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+    ASSERT_EQ(w->ltwAutorizacion->topLevelItemCount(), 3);
+    QStringList coseguros;
+    for (int f = 0; f < 3; ++f)
+        coseguros << w->ltwAutorizacion->topLevelItem(f)->text(20);
+    const QString total = w->txtCoseguro->text();
+
+    const auto valor = [&](const QString& sql) { return v.base.valor(QStringLiteral("bdOS40"), sql); };
+    const int nro = valor(QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE cod_sucursal = 1")).toInt();
+    v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza->click();
+    EXPECT_EQ(v.desk.texts(), QStringList{QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???")});
+
+    for (int f = 0; f < 3; ++f) {
+        const auto& l = lineas[f];
+        SCOPED_TRACE(l.codigo);
+        const QString fila = valor(QStringLiteral("SELECT Nro_Documento || '/' || Cod_MedEfec || '/' || Cod_MedPres || "
+                                                  "'/' || Cantidad || '/' || estado || '/' || IFNULL(TipoConsumo, '') "
+                                                  "FROM Consumo WHERE Nro_Orden = %1 AND Cod_Practica = '%2'")
+                                       .arg(nro)
+                                       .arg(QString::fromLatin1(l.codigo)))
+                                 .toString();
+        // Authorised (0), not taken at an urgency: the window's type, 0.
+        EXPECT_EQ(fila, QStringLiteral("20999888/1001/1002/%1/0/0").arg(QString::fromLatin1(l.cantidad)));
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Coseguro FROM Consumo WHERE Nro_Orden = %1 AND Cod_Practica = '%2'")
+                                   .arg(nro)
+                                   .arg(QString::fromLatin1(l.codigo)))
+                             .toDouble(),
+                         coseguros[f].toDouble());
+    }
+
+    q::report::VistaPrevia* p = vista();
+    ASSERT_NE(p, nullptr);
+    const QString texto = textoImpreso(p, QStringLiteral("recorrido-readme"));
+    const auto linea = [&](const QString& clave) {
+        for (const QString& t : texto.split(u'\n'))
+            if (t.contains(clave))
+                return t.simplified();
+        return QString();
+    };
+    EXPECT_TRUE(linea(QStringLiteral("Convenio:")).contains(QStringLiteral("OSLOCAL"))) << texto.toStdString();
+    EXPECT_TRUE(linea(QStringLiteral("Efector:")).contains(QStringLiteral("1001 GARCIA ALBERTO"))) << texto.toStdString();
+    EXPECT_TRUE(linea(QStringLiteral("QUIROGA ELENA")).contains(QStringLiteral("20999888"))) << texto.toStdString();
+    for (int f = 0; f < 3; ++f) {
+        const auto& l = lineas[f];
+        const QString impresa = linea(QString::fromLatin1(l.descripcion) + u' ');
+        EXPECT_EQ(impresa, QStringLiteral("%1 %2 %3 %4 Normal")
+                               .arg(QString::fromLatin1(l.codigo), QString::fromLatin1(l.descripcion),
+                                    QString::fromLatin1(l.cantidad), coseguros[f]))
+            << texto.toStdString();
+    }
+    // The total as the window showed it (the report prints the amount as the view gives it).
+    EXPECT_EQ(total, QStringLiteral("420.00"));
+    EXPECT_EQ(linea(QStringLiteral("Total Coseguro:")).section(u' ', -1).toDouble(), total.toDouble()) << texto.toStdString();
+}
 
 } // namespace

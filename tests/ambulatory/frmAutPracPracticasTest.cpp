@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -431,4 +432,83 @@ TEST_F(Lineas, Insurer23DecidesTheRequestItself)
     EXPECT_EQ(celda(0, 39), QStringLiteral("OB420101"));
     EXPECT_TRUE(celda(0, 9).trimmed().isEmpty());
     EXPECT_TRUE(w->LblCoseguro->text().isEmpty());
+}
+
+// A clicked line changed with "&Modifica" is decided as the practice it holds, not as the practice
+// looked up last: it comes out as the same practice and quantity entered afresh.
+TEST_F(Lineas, AChangedLineIsDecidedAsThePracticeItHolds)
+{
+    // Neither line goes to audit: a dialog would mean another decision.
+    AlMostrarse<QDialog> inesperado([](QDialog& d) {
+        ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
+        d.reject();
+    });
+    encabezado(40);
+    linea("66.02.11", "3");
+    ASSERT_EQ(filas(), 1) << v.desk.texts().join(u'|').toStdString();
+    QStringList afresco;
+    for (int c = 0; c < w->ltwAutorizacion->columnCount(); ++c)
+        afresco << celda(0, c);
+    clic(0);
+    w->cmdControl[1]->click();
+    ASSERT_EQ(filas(), 0);
+
+    linea("66.02.11", "1");
+    linea("42.01.02", "1"); // the practice looked up last
+    ASSERT_EQ(filas(), 2);
+    clic(0);
+    caja(5)->setText(QStringLiteral("3"));
+    w->cmdControl[0]->click();
+    ASSERT_EQ(filas(), 2);
+    for (int c = 0; c < w->ltwAutorizacion->columnCount(); ++c)
+        EXPECT_EQ(celda(0, c), afresco[c]) << "column " << c;
+    EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+}
+
+// The total box is the sum of the grid's lines after a refused line too, whether the rules refused
+// it or could not read their tables.
+TEST_F(Lineas, TheTotalStaysTheGridsSumAfterARefusedLine)
+{
+    encabezado(40);
+    linea("42.01.01", "1");
+    ASSERT_EQ(w->txtCoseguro->text(), QStringLiteral("180.00"));
+    linea("34.02.01", "1"); // never covered
+    EXPECT_EQ(filas(), 1);
+    EXPECT_EQ(w->txtCoseguro->text(), QStringLiteral("180.00"));
+    v.base.ejecutar(QStringLiteral("bdOS40"), QStringLiteral("DROP TABLE MRestAfiPrac"));
+    linea("42.01.02", "2");
+    EXPECT_EQ(filas(), 1);
+    EXPECT_EQ(w->txtCoseguro->text(), QStringLiteral("180.00"));
+    EXPECT_EQ(v.desk.messages().size(), 2u) << v.desk.texts().join(u'|').toStdString();
+}
+
+// The urgency answer belongs to the line it was asked for: the next lines, a changed line decided
+// without the question and the next request's lines carry no type of their own.
+TEST_F(Lineas, EachLineCarriesItsOwnUrgencyType)
+{
+    encabezado(40);
+    {
+        AlMostrarse<q::frmUrgencia> dialogo([](q::frmUrgencia& d) {
+            d.OptUrg[2]->setChecked(true);
+            d.cmdSale->click();
+        });
+        linea("42.01.01", "3");
+        ASSERT_EQ(dialogo.veces(), 1);
+    }
+    linea("42.01.02", "1");
+    ASSERT_EQ(filas(), 2) << v.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(celda(0, 35), QStringLiteral("2"));
+    EXPECT_EQ(celda(1, 35).trimmed(), QString());
+
+    // The urgent line changed to one consultation: no audit, so no urgency either.
+    clic(0);
+    caja(5)->setText(QStringLiteral("1"));
+    w->cmdControl[0]->click();
+    EXPECT_EQ(celda(0, 35).trimmed(), QString());
+
+    w->cmdSalir_Click(1); // the next request
+    encabezado(40);
+    linea("66.02.11", "1");
+    ASSERT_EQ(filas(), 1);
+    EXPECT_EQ(celda(0, 35).trimmed(), QString());
 }

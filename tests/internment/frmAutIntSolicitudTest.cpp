@@ -4,7 +4,10 @@
 #include "Ventana.h"
 
 #include "binding/Controles.h"
+#include "orders/ImprimeOrden.h"
+#include "platform/report/VistaPrevia.h"
 #include "remote/MarcoAdjuntos.h"
+#include "support/Pdf.h"
 #include "support/PeerFalso.h"
 
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -221,11 +226,13 @@ TEST(frmAutIntSolicitud, RefusedBeneficiariesLeaveTheWindowReadyForAnotherSearch
     }
     EXPECT_EQ(s.filas(40), antes);
 
-    // Nobody, or a text too short: no order either.
+    // Nobody (the operator reads so), or a text too short: no order either.
     s.v.desk.clear();
     busca(w, QStringLiteral("NADIE ASI"));
-    EXPECT_EQ(s.v.desk.texts(), QStringList());
+    EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("No se encontró ningún beneficiario para \"NADIE ASI\". Para "
+                                                           "buscar por el comienzo del nombre agregue %: NADIE ASI%")});
     EXPECT_TRUE(etiqueta(w, 9).isEmpty());
+    s.v.desk.clear();
     busca(w, QStringLiteral("*A"));
     EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("Digite al menos 3 letras para la búsqueda")});
 }
@@ -239,10 +246,14 @@ TEST(frmAutIntSolicitud, TheChecksBeforeTheConfirmationAndANoThatDiscardsTheRequ
     w->cmdAutoriza_Click();
     EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("Seleccione Obra Social")});
 
-    // A type that needs a clinical diagnosis (as its look-up marks it), without one.
+    // A type that needs a clinical diagnosis, as its look-up finds it (99 lists them: "SEGUN OMS"),
+    // without one.
     s.v.desk.clear();
     s.prepara(40);
-    w->txtCampos[26]->setText(QStringLiteral("1"));
+    w->txtCampos[10]->setText(QStringLiteral("99"));
+    w->cmdBusTipoInt_Click();
+    ASSERT_EQ(etiqueta(w, 5), QStringLiteral("SEGUN OMS"));
+    EXPECT_EQ(caja(w, 26), QStringLiteral("1"));
     w->cmdAutoriza_Click();
     ASSERT_EQ(s.v.desk.messages().size(), 1u);
     EXPECT_EQ(s.v.desk.messages()[0].text, QStringLiteral("Debe ingresar Diagnóstico \r\n"));
@@ -518,4 +529,125 @@ TEST(frmAutIntSolicitud, AReopenedOrderIsStoredAgainUnderItsNumberAndTheWindowRe
     // The next request is a new one: it cannot overwrite the reopened order.
     EXPECT_FALSE(w->ModificaSn);
     EXPECT_EQ(q::tagDe(w), QStringLiteral("Consumo;0"));
+}
+
+// An internment reopened from the list of resolved orders keeps what it stored: its practice and
+// type, looked up again by the reload, are stored again as they were, under its number and row.
+TEST(frmAutIntSolicitud, AReopenedInternmentKeepsItsPractice)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    s.prepara(40);
+    w->txtCampos[4]->setText(QStringLiteral("42.01.01"));
+    w->cmdBusPractica_Click();
+    w->txtCampos[10]->setText(QStringLiteral("2"));
+    w->cmdBusTipoInt_Click();
+    ASSERT_EQ(etiqueta(w, 4), QStringLiteral("CONSULTA MEDICA"));
+    ASSERT_EQ(etiqueta(w, 5), QStringLiteral("QUIRURGICA"));
+    s.v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza_Click();
+    const int numero = q::estado().gNroOrden;
+    const QString fila = QStringLiteral("SELECT Consumo_ID || '/' || Nro_Orden || '/' || estado || '/' || "
+                                        "Cod_Practica || '/' || TipoInterna FROM Consumo WHERE Nro_Orden = %1")
+                             .arg(numero);
+    const QString guardada = s.valor(40, fila).toString();
+    ASSERT_TRUE(guardada.endsWith(QStringLiteral("/9/42.01.01/2"))) << guardada.toStdString();
+    s.v.base.ejecutar(s.catalogo(40), QStringLiteral("UPDATE Consumo SET estado = 8 WHERE Nro_Orden = %1").arg(numero));
+    w->parentWidget()->close();
+
+    // As the list of resolved orders opens it, with the insurer it chose.
+    q::estado().fijaResultado({QStringLiteral("Codigo")}, {QStringLiteral("40")});
+    q::estado().gEncontroSN = true;
+    s.v.desk.clear();
+    ASSERT_EQ(s.v.principal->muestraVentana(QStringLiteral("frmAutInt"), {{"ModificaSn", true}, {"NroOrden", numero}}),
+              w);
+    EXPECT_EQ(caja(w, 4), QStringLiteral("42.01.01"));
+    EXPECT_EQ(etiqueta(w, 4), QStringLiteral("CONSULTA MEDICA"));
+    EXPECT_EQ(caja(w, 10), QStringLiteral("2"));
+    EXPECT_EQ(etiqueta(w, 5), QStringLiteral("QUIRURGICA"));
+    s.v.desk.answer(desktop::vbYes);
+    w->cmdAutoriza_Click();
+    EXPECT_EQ(s.valor(40, fila).toString(), guardada);
+}
+
+namespace {
+
+// Types into a box of the window and presses Enter there (which runs the box's look-up).
+void escribe(q::frmAutInt* w, int campo, const QString& texto)
+{
+    QLineEdit* caja = w->txtCampos[static_cast<std::size_t>(campo)];
+    caja->setFocus();
+    caja->clear();
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Return);
+}
+
+} // namespace
+
+// An internment request as the README walks it (with two physicians, so that each is seen where it
+// belongs), programmed and as an urgency: stored pending audit
+// with the values entered, and its printed order shows them (the urgency option as its admission
+// type, the requesting physician as "Médico Solicitante", the receiving one as "Responsable").
+TEST(frmAutIntSolicitud, TheReadmeInternmentIsStoredAndPrintedWithTheValuesEntered)
+{
+    for (const auto& [opcion, tipoIngreso] : {std::pair{1, "Programada"}, std::pair{2, "Urgencia"}}) {
+        SCOPED_TRACE(tipoIngreso);
+        Solicitud s;
+        q::frmAutInt* w = s.w;
+        ASSERT_NE(w, nullptr);
+        s.prepara(40, QStringLiteral("20999888"));
+        w->OptUrg[static_cast<std::size_t>(opcion)]->click();
+        escribe(w, 0, QStringLiteral("1001"));
+        escribe(w, 1, QStringLiteral("1002"));
+        escribe(w, 4, QStringLiteral("43.01.01"));
+        escribe(w, 10, QStringLiteral("1"));
+        escribe(w, 11, QStringLiteral("1850"));
+        escribe(w, 12, QStringLiteral("1"));
+        w->txtCampos[13]->setText(QStringLiteral("CONTROL DE PRESION CADA 4 HORAS"));
+        ASSERT_EQ(etiqueta(w, 0), QStringLiteral("GARCIA ALBERTO"));
+        ASSERT_EQ(etiqueta(w, 1), QStringLiteral("GARCIA BEATRIZ"));
+        ASSERT_EQ(etiqueta(w, 4), QStringLiteral("INTERNACION CLINICA"));
+        ASSERT_EQ(etiqueta(w, 5), QStringLiteral("CLINICA"));
+        ASSERT_EQ(etiqueta(w, 6), QStringLiteral("NEUMONIA"));
+        ASSERT_EQ(etiqueta(w, 8), QStringLiteral("PISO 1 CLINICA"));
+        EXPECT_EQ(s.v.desk.texts(), QStringList());
+
+        s.v.desk.answer(desktop::vbYes);
+        w->cmdAutoriza_Click();
+        const int numero = q::estado().gNroOrden;
+        EXPECT_EQ(s.valor(40, QStringLiteral("SELECT estado || '/' || Cod_MedEfec || '/' || Cod_MedPres || '/' || "
+                                             "Cod_Practica || '/' || TipoInterna || '/' || Piso || '/' || "
+                                             "ID_TDiagnostico || '/' || TipoConsumo || '/' || Observa FROM Consumo "
+                                             "WHERE Nro_Orden = %1 AND Clase = 1")
+                                  .arg(numero))
+                      .toString(),
+                  QStringLiteral("9/1001/1002/43.01.01/1/1/1850/%1/CONTROL DE PRESION CADA 4 HORAS").arg(opcion));
+
+        q::report::VistaPrevia* vista = q::prdImprimeOrden(numero, static_cast<qint16>(q::estado().OperadorSesion.gSucursal), 9,
+                                                           {}, 1, 0, 1, QStringLiteral("ORDEN NRO.: "), {});
+        ASSERT_NE(vista, nullptr);
+        const QString pdf = testsupport::carpetaSalida(QStringLiteral("internacion-%1").arg(QString::fromLatin1(tipoIngreso))) +
+                            QStringLiteral("/orden.pdf");
+        ASSERT_TRUE(vista->exportaPdf(pdf));
+        vista->close();
+        const QString texto = testsupport::textoPdf(pdf);
+        const auto linea = [&](const QString& rotulo) {
+            for (const QString& l : texto.split(u'\n'))
+                if (l.contains(rotulo))
+                    return l.simplified();
+            return QString();
+        };
+        EXPECT_TRUE(linea(QStringLiteral("Convenio:")).contains(QStringLiteral("OSLOCAL"))) << texto.toStdString();
+        EXPECT_TRUE(linea(QStringLiteral("Tipo Ingreso:")).endsWith(QStringLiteral("Tipo Ingreso: %1").arg(QString::fromLatin1(tipoIngreso))))
+            << texto.toStdString();
+        EXPECT_EQ(linea(QStringLiteral("Práctica Solicitada:")), QStringLiteral("Práctica Solicitada: 43.01.01 INTERNACION CLINICA"));
+        EXPECT_EQ(linea(QStringLiteral("Médico Solicitante:")), QStringLiteral("Médico Solicitante: 1001 GARCIA ALBERTO"));
+        EXPECT_EQ(linea(QStringLiteral("Responsable:")), QStringLiteral("Responsable: 1002 GARCIA BEATRIZ"));
+        EXPECT_EQ(linea(QStringLiteral("Tipo Internación:")), QStringLiteral("Tipo Internación: CLINICA"));
+        EXPECT_EQ(linea(QStringLiteral("Internado en:")), QStringLiteral("Internado en: PISO 1 CLINICA"));
+        EXPECT_EQ(linea(QStringLiteral("Diagnóstico:")), QStringLiteral("Diagnóstico: NEUMONIA"));
+        EXPECT_EQ(linea(QStringLiteral("Observaciones:")), QStringLiteral("Observaciones: CONTROL DE PRESION CADA 4 HORAS"));
+        EXPECT_TRUE(texto.contains(QString::number(numero)));
+    }
 }

@@ -22,13 +22,14 @@ using namespace q;
 
 namespace {
 
-// An ambulatory order of three lines (one taken at an urgency) and an internment order, with what
+// An ambulatory order of three lines (one taken at an urgency, TipoConsumo 2; the others
+// programmed, 1) and a programmed internment order, with what
 // the views join them to, for an institution (the re-print search keeps to the operator's).
 QString ordenes(int sucursal, int institucion = 9001)
 {
     return QStringLiteral(R"(
-INSERT INTO MInstituciones (MInstituciones_ID, Descripcion) VALUES (9001, 'SANATORIO DEL PARQUE');
-INSERT INTO TObraSoc (Codigo, Descripcion) VALUES (6, 'OSSEG CONVENIO');
+INSERT INTO MInstituciones (ID_MInstituciones, Descripcion) VALUES (9001, 'SANATORIO DEL PARQUE');
+UPDATE TObraSoc SET Descripcion = 'OSSEG CONVENIO' WHERE Codigo = 6;
 INSERT INTO MMedicos (Matricula, Apellidos) VALUES (7001, 'PEREZ JUAN'), (7002, 'LOPEZ ANA');
 INSERT INTO MPersonas (Tipo_Documento, Nro_Documento, Nombre_RSocial) VALUES (1, 30111222, 'GOMEZ MARIA');
 INSERT INTO MBeneficiarios (Tipo_Documento, Nro_Documento, NroAfil, Cod_Plan) VALUES (1, 30111222, 'AF-778899', 9);
@@ -39,9 +40,9 @@ INSERT INTO TTipoInterna (TipoInterna, Interna) VALUES (2, 'CLINICA');
 INSERT INTO TPiso (Codigo, Descripcion) VALUES (7, 'TERCER PISO');
 INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan,
     Cod_MedEfec, Cod_Practica, Cantidad, Fecha_Autoriza, Coseguro, TipoConsumo, MInstituciones_ID, Diagno) VALUES
-    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '420101', 1, '2026-03-04 10:20:00', 100.5, 0, %3, 'J01'),
-    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '660475', 2, '2026-03-04 10:20:00', 200, 1, %3, 'K35'),
-    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '340201', 1, '2026-03-04 10:20:00', 0, 0, %3, NULL);
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '420101', 1, '2026-03-04 10:20:00', 100.5, 1, %3, 'J01'),
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '660475', 2, '2026-03-04 10:20:00', 200, 2, %3, 'K35'),
+    (12345, %1, 8, 0, 1, 30111222, 6, 9, 7001, '340201', 1, '2026-03-04 10:20:00', 0, 1, %3, NULL);
 INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, Cod_Plan,
     Cod_MedEfec, Cod_MedPres, Cod_Practica, Fecha_Autoriza, Fecha_Desde, Fecha_Hasta, TipoConsumo, MInstituciones_ID,
     TipoInterna, Piso, Diagno, Observa) VALUES
@@ -109,14 +110,28 @@ TEST_F(ImprimeOrden, AmbulatoryOrderPrintsItsValuesInLayoutOrderWithItsBarCode)
                     QStringLiteral("SANATORIO DEL PARQUE"), QStringLiteral("PEREZ JUAN"), QStringLiteral("GOMEZ MARIA"),
                     QStringLiteral("TITULAR"), QStringLiteral("AF-778899"), QStringLiteral("PLAN ORO"),
                     QStringLiteral("ORDEN NRO.:"), QStringLiteral("12345"), QStringLiteral("Coseguro"),
-                    QStringLiteral("CONSULTA MEDICA"), QStringLiteral("100.5"), QStringLiteral("##"),
-                    QStringLiteral("HEMOGRAMA COMPLETO"), QStringLiteral("ECOGRAFIA ABDOMINAL"),
+                    QStringLiteral("CONSULTA MEDICA"), QStringLiteral("100.5"), QStringLiteral("Normal"),
+                    QStringLiteral("##"), QStringLiteral("HEMOGRAMA COMPLETO"), QStringLiteral("Urgencia"),
+                    QStringLiteral("ECOGRAFIA ABDOMINAL"), QStringLiteral("Normal"),
                     QStringLiteral("Total Coseguro:"), QStringLiteral("300.5"), QStringLiteral("Control en 30 dias"),
                     QStringLiteral("Diagnóstico:"), QStringLiteral("K35"), QStringLiteral("Firma / Sello del Profesional"),
                     QStringLiteral("AUDITORIA POSTERIOR")});
     EXPECT_TRUE(texto.contains(QStringLiteral("Reimpresion")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Rechazada")));
     EXPECT_EQ(texto.count(QStringLiteral("Total Coseguro:")), 1); // one order, one total
+    // Only the line taken at an urgency carries the mark and the type "Urgencia".
+    const auto linea = [&](const char* practica) {
+        for (const QString& l : texto.split(u'\n'))
+            if (l.contains(QString::fromLatin1(practica)))
+                return l;
+        return QString();
+    };
+    EXPECT_TRUE(linea("HEMOGRAMA COMPLETO").contains(QStringLiteral("##")));
+    EXPECT_TRUE(linea("HEMOGRAMA COMPLETO").contains(QStringLiteral("Urgencia")));
+    for (const char* programada : {"CONSULTA MEDICA", "ECOGRAFIA ABDOMINAL"}) {
+        EXPECT_FALSE(linea(programada).contains(QStringLiteral("##"))) << programada;
+        EXPECT_TRUE(linea(programada).contains(QStringLiteral("Normal"))) << programada;
+    }
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(testsupport::codigosLeidos(paginas[0]), QStringList{QStringLiteral("I2/5:0000012345")});
 }
@@ -127,8 +142,9 @@ TEST_F(ImprimeOrden, InternmentOrderWithTitleAndAGrowingObservation)
                                   {0, {}, 1, 1, QStringLiteral("VALE PARA FACTURACIÓN NRO.: "), {}}, {QStringLiteral("6"), {}, {}});
     enOrden(texto, {QStringLiteral("OSSEG CONVENIO"), QStringLiteral("Fecha Autorización:"), QStringLiteral("SANATORIO DEL PARQUE"),
                     QStringLiteral("GOMEZ MARIA"), QStringLiteral("PLAN ORO"), QStringLiteral("VALE PARA FACTURACIÓN NRO.:"),
-                    QStringLiteral("12346"), QStringLiteral("05/03/2026"), QStringLiteral("09/03/2026"), QStringLiteral("Urgencia"),
-                    QStringLiteral("INTERNACION CLINICA"), QStringLiteral("PEREZ JUAN"), QStringLiteral("LOPEZ ANA"),
+                    QStringLiteral("12346"), QStringLiteral("05/03/2026"), QStringLiteral("09/03/2026"), QStringLiteral("Programada"),
+                    QStringLiteral("INTERNACION CLINICA"), QStringLiteral("Médico Solicitante:"), QStringLiteral("LOPEZ ANA"),
+                    QStringLiteral("Responsable:"), QStringLiteral("PEREZ JUAN"),
                     QStringLiteral("CLINICA"), QStringLiteral("TERCER PISO"), QStringLiteral("NEUMONIA"),
                     QStringLiteral("Observaciones:"), QStringLiteral("alta medica definitiva"), QStringLiteral("alta medica definitiva")});
     EXPECT_FALSE(texto.contains(QStringLiteral("Rechazada")));

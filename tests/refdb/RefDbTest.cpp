@@ -169,7 +169,7 @@ TEST_F(ConBaseDemo, RowWithoutItsKeyIsRefused)
     q::estado().gConexion = base.conexion(os);
     const int antes = base.valor(os, QStringLiteral("SELECT COUNT(*) FROM MInstituciones")).toInt();
     const db::RecordsetPtr rst =
-        q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.MInstituciones WHERE MInstituciones_ID = 0"));
+        q::fncAbreRstEdit(QStringLiteral("SELECT * FROM NORQ.MInstituciones WHERE ID_MInstituciones = 0"));
     ASSERT_NE(rst, nullptr);
     rst->addNew();
     rst->setValue(QStringLiteral("Descripcion"), QStringLiteral("SIN CLAVE"));
@@ -292,4 +292,31 @@ TEST_F(ConBaseDemo, TheStartUpAndLoginQueriesRunOnTheSchema)
     EXPECT_FALSE(q::fncExisteRegistro(QStringLiteral("TInsPracAut"),
                                       QStringLiteral(" (Cod_ObSoc = ?) AND (ID_MInstituciones = ?)"),
                                       {13, 10}));
+}
+
+// Every insurer's printed order names its agreement: the views read the insurer under the number
+// its orders store (its internal number, 1 for an insurer numbered 0) from its own catalog.
+TEST_F(ConBaseDemo, EveryInsurerOrderPrintsItsAgreement)
+{
+    for (const refdb::ObraSocialDemo& os : refdb::obrasSocialesDemo()) {
+        if (!os.conBase)
+            continue;
+        SCOPED_TRACE(os.codigo);
+        const int nroInterno =
+            base.valor(QStringLiteral("bdSalud"),
+                       QStringLiteral("SELECT NroInterno FROM TOSConec WHERE Codigo = %1").arg(os.codigo))
+                .toInt();
+        base.ejecutar(os.catalogo, QStringLiteral("INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, "
+                                                  "Cod_ObraSocial, Cod_Practica) VALUES (990001, 1, 0, 0, %1, "
+                                                  "'42.01.01'), (990002, 1, 9, 1, %1, '43.01.01')")
+                                       .arg(nroInterno == 0 ? 1 : nroInterno));
+        for (const char* vista : {"qryPractica", "qryInterna"})
+            EXPECT_FALSE(base.valor(os.catalogo, QStringLiteral("SELECT DesObSoc FROM %1 WHERE Nro_Orden IN "
+                                                                "(990001, 990002)")
+                                                     .arg(QString::fromLatin1(vista)))
+                             .toString()
+                             .trimmed()
+                             .isEmpty())
+                << vista;
+    }
 }

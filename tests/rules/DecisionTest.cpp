@@ -81,15 +81,15 @@ TEST_P(DecisionPractica, LevelPriceAndCoPaymentOfALine)
         // Own practice list: no restriction; no list price, so the fee schedule with its add-on,
         // and 20 per cent of it.
         {"own list, fee schedule with add-on", kRadiografia, 1, 1, true, false,
-         {0, "0", "0", "3090", "618", "1", "Corresponde Coseguro:  $618"}},
+         {0, "0", "0", "2650", "530", "1", "Corresponde Coseguro:  $530"}},
         {"plan 998 takes the total without add-on", kRadiografia, 1, 998, true, false,
-         {0, "0", "0", "2740", "548", "1", "Corresponde Coseguro:  $548"}},
+         {0, "0", "0", "2350", "470", "1", "Corresponde Coseguro:  $470"}},
         {"no audit on line", kHemograma, 2, 1, false, true, {99, "99", "3", "", "", "", ""}},
         // Price and expenses with cents; the family's allowance used up this month.
         {"price with expenses, allowance exceeded", kEspecialista, 2, 1, false, false,
          {0, "0", "0", "342", "120", "2", "Corresponde Coseguro:  $120"}},
         {"co-payment group", kElectro, 3, 1, false, false,
-         {2, "9", "2", "2400", "75", "3", "Corresponde Coseguro:  $75"}},
+         {2, "9", "2", "2160", "75", "3", "Corresponde Coseguro:  $75"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

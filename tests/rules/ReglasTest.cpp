@@ -260,22 +260,22 @@ TEST_F(Arancel, ScheduleInForceValuesEveryFeeUnitAndTheAddOn)
         const char* total;
         const char* totalAdic;
     } casos[] = {
-        // Schedule 5 (type 1, in force from April; 7 came into force earlier).
-        {420101, 40, 1, kHoy, "1000", "0", "0", "1000", "250", "1250", "0"},
-        // Nomenclator type 2: the add-on 00.09.98 (200 fees, 150 expenses) only in gTotalAdic,
+        // Type 1 in May: 7 (from March) and 5 (from April) are in force; the highest id, 7, is used.
+        {420101, 40, 1, kHoy, "900", "0", "0", "900", "200", "1100", "0"},
+        // Nomenclator type 2: the add-on 00.09.98 (180 fees, 120 expenses) only in gTotalAdic,
         // gTotHon and gGastos.
-        {340201, 40, 1, kHoy, "1600", "400", "240", "2440", "650", "2740", "3090"},
-        {998, 40, 1, kHoy, "200", "0", "0", "200", "150", "350", "0"},
-        {272, 40, 1, kHoy, "100", "0", "0", "100", "100", "200", "0"},
-        // A unit value with cents; a fee unit code "0" gives no fee.
-        {660101, 40, 1, kHoy, "121.5", "0", "0", "121.5", "0", "121.5", "0"},
+        {340201, 40, 1, kHoy, "1400", "350", "200", "2130", "520", "2350", "2650"},
+        {998, 40, 1, kHoy, "180", "0", "0", "180", "120", "300", "0"},
+        {272, 40, 1, kHoy, "90", "0", "0", "90", "80", "170", "0"},
+        // A fee unit code "0" gives no fee.
+        {660101, 40, 1, kHoy, "96", "0", "0", "96", "0", "96", "0"},
         {340305, 40, 1, kHoy, "0", "0", "0", "0", "0", "0", "0"},
         // Plan 3 takes type 2 (schedule 8): 55.555 x 3 = 166.665, half a cent up.
         {105, 40, 3, kHoy, "166.67", "0", "0", "166.67", "0", "166.67", "0"},
         // Another insurer: the institution's default, empty, is type 1.
-        {420101, 99, 1, kHoy, "1000", "0", "0", "1000", "250", "1250", "0"},
-        // In March schedule 7 is the one in force; in February none of type 1 is.
-        {420101, 40, 1, QDate(2024, 3, 15), "900", "0", "0", "900", "200", "1100", "0"},
+        {420101, 99, 1, kHoy, "900", "0", "0", "900", "200", "1100", "0"},
+        // In July schedule 9 comes into force; in February none of type 1 is.
+        {420101, 40, 1, QDate(2024, 7, 15), "1200", "0", "0", "1200", "300", "1500", "0"},
         {420101, 40, 1, QDate(2024, 2, 15), "0", "0", "0", "0", "0", "0", "0"},
         // A practice the nomenclator does not know.
         {123, 40, 1, kHoy, "0", "0", "0", "0", "0", "0", "0"},
@@ -294,6 +294,15 @@ TEST_F(Arancel, ScheduleInForceValuesEveryFeeUnitAndTheAddOn)
         EXPECT_EQ(a.gTotal.texto(), QString::fromLatin1(c.total));
         EXPECT_EQ(a.gTotalAdic.texto(), QString::fromLatin1(c.totalAdic));
     }
+}
+
+// Without a row of its own the insurer takes the institution's default type, read by its key.
+TEST_F(Arancel, InstitutionDefaultTypeAppliesToAnInsurerWithoutRows)
+{
+    sql(QStringLiteral("UPDATE MInstituciones SET Cod_TipAra = 2 WHERE ID_MInstituciones = 10"));
+    prdCalculaArancel(ctx, 10, 420101, 99, kHoy, 1, 0);
+    EXPECT_EQ(ctx.aranceles.gHonEsp.texto(), QStringLiteral("555.55")); // schedule 8: 55.555 x 10
+    EXPECT_EQ(ctx.aranceles.gTotal.texto(), QStringLiteral("655.55"));
 }
 
 TEST_F(Arancel, UnitCodeThatNamesNoColumnCannotBeValued)

@@ -256,20 +256,26 @@ TEST_F(Navegador, FilterDialogJoinsConditionsOverTheWholeResult)
 
 TEST_F(Navegador, TypedCriteriaCannotEscapeTheirQuotes)
 {
-    // Each text stays one value: nothing matches, or (a wildcard inside a Like pattern) the record
-    // set refuses the criteria and the operator reads why, with every row back.
+    // Each text stays one value: nothing matches, or (a wildcard inside a Like pattern, a number
+    // column's value that is no number) the criteria are refused and the operator reads why, with
+    // every row back.
     struct Caso {
+        const char* columna;
         const char* texto;
         int filas;
-        bool rechazo;
+        const char* rechazo;
     };
-    const Caso casos[] = {{"x' or Codigo > '0", 0, false}, {"' or 1=1 --", 0, false}, {"x%' or Apellido like '%", 30, true}};
+    const Caso casos[] = {{"Apellido", "x' or Codigo > '0", 0, nullptr},
+                          {"Apellido", "' or 1=1 --", 0, nullptr},
+                          {"Apellido", "x%' or Apellido like '%", 30, "Error:3001 "},
+                          {"Codigo", "1 or Codigo > 0", 30, "Error:13 "},
+                          {"Codigo", "7", 1, nullptr}};
     const db::RecordsetPtr rst = filas(30);
     abre(rst, [&](frmBuscaRegistros* w) {
         for (const Caso& c : casos) {
             desk.clear();
             enModal<frmFiltro>([&c](frmFiltro* d) {
-                d->eligeColumna(QStringLiteral("Apellido"));
+                d->eligeColumna(QString::fromLatin1(c.columna));
                 d->txtvalor->setCurrentText(QString::fromUtf8(c.texto));
                 d->tbrControles_ButtonClick(1);
             });
@@ -277,7 +283,7 @@ TEST_F(Navegador, TypedCriteriaCannotEscapeTheirQuotes)
             EXPECT_EQ(rst->recordCount(), c.filas) << c.texto;
             ASSERT_EQ(desk.messages().size(), c.rechazo ? 1u : 0u) << c.texto;
             if (c.rechazo) {
-                EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("Error:3001 ")))
+                EXPECT_TRUE(desk.messages()[0].text.startsWith(QString::fromLatin1(c.rechazo)))
                     << qPrintable(desk.messages()[0].text);
             }
         }

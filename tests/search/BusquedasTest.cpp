@@ -1,5 +1,6 @@
 #include "ConBusqueda.h"
 
+#include "platform/vb/Error.h"
 #include "search/Busquedas.h"
 
 #include "startup/Datos.h"
@@ -77,6 +78,12 @@ TEST_F(Busquedas, PhysiciansAreTheActiveOnesByNumberOrPattern)
     t = QStringLiteral("1003");
     prdBuscaMedico(t, QStringLiteral("Médico"));
     EXPECT_FALSE(estado().gEncontroSN);
+    // Twenty digits fit no registration: refused with the runtime's overflow, nothing found.
+    t = QStringLiteral("12345678901234567890");
+    prdBuscaMedico(t, QStringLiteral("Médico"));
+    EXPECT_FALSE(estado().gEncontroSN);
+    EXPECT_EQ(estado().gErrNro2, vb::errOverflow);
+    EXPECT_EQ(pedidos.size(), 1u);
 
     // A guard-tripped text offers every active physician; a quote is matched as one.
     t = QStringLiteral("%x DROP TABLE MMedicos%");

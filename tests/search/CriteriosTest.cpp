@@ -1,4 +1,5 @@
 #include "search/Criterios.h"
+#include "platform/vb/Error.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -41,6 +42,30 @@ TEST(Criterios, FilterClausesAndDescriptionsAsTheDialogBuildsThem)
         EXPECT_EQ(r.descripcion, QString::fromUtf8(c.descripcion)) << c.campo << ' ' << c.valor;
     }
     EXPECT_EQ(fncCondicionFiltro(ClaseColumna::Booleano, "A", "A", "=", "falso", 0).valor, QStringLiteral("False"));
+}
+
+// A number or money column's value is written unquoted: anything but a number is refused (type
+// mismatch), whether it ends the chain or is linked, in the filter and in the search criterion.
+TEST(Criterios, NumberColumnsTakeOnlyNumbers)
+{
+    for (const ClaseColumna clase : {ClaseColumna::Otra, ClaseColumna::Moneda}) {
+        for (const char* valor : {"1 or Edad > 0", "30 and Apellido Like 'A%'", "abc", "1)"}) {
+            for (int enlace : {0, 1, 2}) {
+                try {
+                    fncCondicionFiltro(clase, "Edad", "Edad", "=", QString::fromUtf8(valor), enlace);
+                    ADD_FAILURE() << valor << " taken, link " << enlace;
+                } catch (const vb::Error& e) {
+                    EXPECT_EQ(e.number(), vb::errTypeMismatch);
+                }
+            }
+            QString v = QString::fromUtf8(valor);
+            EXPECT_THROW(fncCriterioBusca(clase, "Edad", "=", v), vb::Error) << valor;
+        }
+        QString v = QStringLiteral("-12.5");
+        EXPECT_EQ(fncCriterioBusca(clase, "Edad", ">", v).trimmed(), clase == ClaseColumna::Otra
+                                                                          ? QStringLiteral("Edad > -12.5")
+                                                                          : QStringLiteral("Edad> -12.5"));
+    }
 }
 
 TEST(Criterios, SearchCriteriaAndSortText)

@@ -1,6 +1,8 @@
 #include "search/Texto.h"
+#include "platform/vb/Error.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace q;
 
@@ -29,6 +31,39 @@ TEST(Texto, CutQuotesAndNumbers)
     EXPECT_FALSE(fncEsNumero(QStringLiteral("123456/01")));
     EXPECT_FALSE(fncEsNumero(QStringLiteral("")));
     EXPECT_EQ(fncNumeroEnlazado(QStringLiteral("12")).typeId(), QMetaType::LongLong);
+}
+
+// Whole numbers bind as 64-bit integers, others as doubles; one no 64-bit integer holds is refused
+// with the runtime's overflow (error 6).
+TEST(Texto, BoundNumbersAndTheirRange)
+{
+    const struct {
+        const char* texto;
+        QVariant enlazado; // invalid: refused
+    } casos[] = {
+        {"-9223372036854775808", QVariant(std::numeric_limits<qlonglong>::min())},
+        {"4000000000", QVariant(4000000000LL)},
+        {"12.5", QVariant(12.5)},
+        {"12345678901234567890", QVariant()},
+        {"9223372036854775808", QVariant()},
+        {"-99999999999999999999", QVariant()},
+        {"1E+300", QVariant()},
+    };
+    for (const auto& c : casos) {
+        const QString t = QString::fromLatin1(c.texto);
+        if (!c.enlazado.isValid()) {
+            try {
+                fncNumeroEnlazado(t);
+                ADD_FAILURE() << c.texto << " bound";
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.number(), vb::errOverflow) << c.texto;
+            }
+            continue;
+        }
+        const QVariant v = fncNumeroEnlazado(t);
+        EXPECT_EQ(v.typeId(), c.enlazado.typeId()) << c.texto;
+        EXPECT_EQ(v, c.enlazado) << c.texto;
+    }
 }
 
 TEST(Texto, TheWindowsPrepareTypedTextAlike)
