@@ -72,9 +72,9 @@ int main(int argc, char* argv[])
     try {
         const bool rehacer = parser.isSet(QStringLiteral("recreate-demo"));
         if (rehacer || !refdb::hayDemo(datos)) {
-            // A path the cipher cannot carry is named relative to the settings folder instead.
-            const bool relativa = QDir(datos).absolutePath().contains(u'I');
-            refdb::crearDemo(datos, relativa ? QStringLiteral("file:datos") : QString());
+            // The insurer databases are named relative to the settings folder, so that a copy of the
+            // folder (a backup restored elsewhere, a second installation) works on its own files.
+            refdb::crearDemo(datos, QStringLiteral("file:datos"));
             std::printf("Demo database %s in %s\n", rehacer ? "re-created" : "created", qPrintable(datos));
         } else if (const QString problema = refdb::problemaDemo(datos); !problema.isEmpty()) {
             std::fprintf(stderr,

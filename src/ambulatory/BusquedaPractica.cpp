@@ -98,12 +98,13 @@ std::optional<DiagnosticoHallado> fncBuscaDiagnostico(const QString& escrito)
 CtrlMaxRespuesta prdControlMaximos(int institucion, const QString& practica)
 {
     CtrlMaxRespuesta r;
+    Estado& e = estado();
+    // Its caller reads ErrorProceso for its failure: none is left from an earlier step.
+    e.gErrNro2 = 0;
+    e.gErrTexto2.clear();
     if (institucion == 0 || practica.trimmed().isEmpty())
         return r;
-    Estado& e = estado();
     try {
-        e.gErrNro2 = 0;
-        e.gErrTexto2.clear();
         e.gEncontroSN = false;
         prdBuscaSPParam(QStringLiteral("norq.OL_CtrlMax"), {institucion, practica.trimmed()},
                         QStringLiteral("Valida Cantidades Maximas"));

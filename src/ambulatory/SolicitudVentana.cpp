@@ -159,16 +159,16 @@ bool grabaOrden(frmAutPrac& w, int estadoOrden)
     return true;
 }
 
-// After the order is stored or answered: the version stamp, then for an order authorised at once
-// the voucher step and the print.
-void cierraPedido(frmAutPrac& w)
+// After the order is stored or answered: the version stamp of an on-line order (a stored one got
+// its stamp with it), then for an order authorised at once the voucher step and the print.
+void cierraPedido(frmAutPrac& w, bool onLine)
 {
     w.instalaObraSocial(); // the stamp goes to this window's insurer, whatever was chosen elsewhere
     Estado& e = estado();
     const Operador& op = e.OperadorSesion;
     mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
     const int nroOrden = numero(caja(w, 6)->text());
-    const bool sellada = fncGrabaVersion(op.gOperadoresID, e.gNamePuesto, e.gVersion, nroOrden);
+    const bool sellada = !onLine || fncGrabaVersion(op.gOperadoresID, e.gNamePuesto, e.gVersion, nroOrden);
     if (numero(caja(w, 14)->text()) != estado_orden::kAutorizada || !sellada)
         return;
     // The order is stored: a failure from here on is shown and the window still cleared, so the
@@ -216,7 +216,7 @@ bool envia(frmAutPrac& w)
 
     if (!(onLine ? solicitaOnLine(w, lineas) : grabaOrden(w, estadoOrden)))
         return false;
-    cierraPedido(w);
+    cierraPedido(w, onLine);
     return true;
 }
 

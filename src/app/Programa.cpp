@@ -5,6 +5,7 @@
 #include "internment/Ventanas.h"
 #include "orders/Ventanas.h"
 #include "refdb/RefDb.h"
+#include "startup/EsperaBloqueo.h"
 
 #include <QApplication>
 #include <QFont>
@@ -19,6 +20,7 @@ void preparaPrograma()
     letra.setPointSize(8);
     QApplication::setFont(letra);
     refdb::registrarProcedimientos();
+    instalaEsperaBloqueo();
     registraVentanasOrdenes();
     registraVentanasAmbulatorio();
     registraVentanasInternacion();

@@ -232,7 +232,7 @@ void prdLlenaLTWRst(const db::RecordsetPtr& rst, int modo, const QString& tabla1
 
         const int nCampos = rst->fieldCount();
         if (modo == 3 || modo == 4 || modo == 6 || modo == 7) {
-            ltw->clearColumns();
+            std::vector<ListView::ColumnSpec> columnas;
             const auto controles = (modo == 3 || modo == 4) && e.gFormActual
                                        ? Controles::de(e.gFormActual).lista()
                                        : std::vector<Control>{};
@@ -242,36 +242,34 @@ void prdLlenaLTWRst(const db::RecordsetPtr& rst, int modo, const QString& tabla1
                     for (int f = 0; f < nCampos; ++f) {
                         if (!coincideTag(tag, rst->field(f).name, tablas))
                             continue;
-                        ltw->addColumn(rst->field(f).name, tag, 100,
-                                       ltw->columnCount() == 0 ? Qt::AlignLeft : Qt::AlignRight);
+                        columnas.push_back({rst->field(f).name, tag, 100,
+                                            columnas.empty() ? Qt::AlignLeft : Qt::AlignRight});
                     }
                 }
             } else {
                 for (int f = 0; f < nCampos; ++f) {
                     const db::FieldInfo& campo = rst->field(f);
-                    Qt::Alignment al = f == 0 ? Qt::AlignLeft : Qt::AlignRight;
-                    QString tag;
+                    ListView::ColumnSpec col{campo.name, {}, 100, f == 0 ? Qt::AlignLeft : Qt::AlignRight};
                     if (modo == 4) {
                         if (campo.type == db::adChar || campo.type == db::adVarChar ||
                             campo.type == db::adVarWChar)
-                            al = Qt::AlignLeft;
+                            col.alignment = Qt::AlignLeft;
                         for (const Control& c : controles) {
                             if (coincideTag(c.tag(), campo.name, tablas)) {
-                                tag = c.tag();
+                                col.tag = c.tag();
                                 break;
                             }
                         }
                     } else if (modo == 7) {
-                        al = Qt::AlignLeft;
-                    }
-                    const int col = ltw->addColumn(campo.name, tag, 100, al);
-                    if (modo == 7) {
+                        col.alignment = Qt::AlignLeft;
                         const double w = anchoEntrada(listaAnchos, f);
                         if (w >= 0)
-                            ltw->setColumnWidth(col, static_cast<int>(w / 15.0));
+                            col.widthPx = static_cast<int>(w / 15.0);
                     }
+                    columnas.push_back(std::move(col));
                 }
             }
+            ltw->setColumns(columnas);
             ltw->setView(ListView::lvwReport);
         }
 

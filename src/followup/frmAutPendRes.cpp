@@ -87,11 +87,11 @@ std::vector<QVariant> frmAutPendRes::argumentosFilas() const
 void frmAutPendRes::alAbrir()
 {
     // The new-reports list takes the resolved list's columns, with their tags.
-    ltwAutPenInf->clearColumns();
-    for (int c = 0; c < lista->columnCount(); ++c) {
-        ltwAutPenInf->addColumn(lista->headerItem()->text(c), lista->columnTag(c), lista->columnWidth(c),
-                                lista->columnAlignment(c));
-    }
+    std::vector<ListView::ColumnSpec> columnas;
+    for (int c = 0; c < lista->columnCount(); ++c)
+        columnas.push_back({lista->headerItem()->text(c), lista->columnTag(c), lista->columnWidth(c),
+                            lista->columnAlignment(c)});
+    ltwAutPenInf->setColumns(columnas);
     ltwAutPenInf->setView(ListView::lvwReport);
 }
 

@@ -229,7 +229,9 @@ void frmAutInt::txtCampos_KeyPress(int index)
     case 5:
     case 8:
     case 13:
-        focusNextChild();
+        // A real Tab: leaving the box goes through its checks (the admission date's) as Tab does.
+        QCoreApplication::postEvent(txtCampos[static_cast<std::size_t>(index)],
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
         break;
     default:
         break;
@@ -353,6 +355,7 @@ void frmAutInt::prdCargaOrden()
             reponGuardados();
         }
     }
+    fechaIngresoCargada_ = guardados[0].second;
     lblMensaje->setText(
         fncNulo(fncBuscaValor(QStringLiteral("TMensajes"), QStringLiteral("Mensaje_Auditor2"),
                               QStringLiteral(" (Nro_Orden = ?)"), {}, {NroOrden}),

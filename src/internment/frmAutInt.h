@@ -126,6 +126,10 @@ private:
     bool enviando_ = false;
     int altoTwips_ = kAltoCorto;
     QDateTime fechaMax_;
+    // The document whose beneficiary the last look-up accepted: the one the window shows.
+    QString documentoBuscado_;
+    // The admission date a reopened order was stored with, accepted again as it stands.
+    QString fechaIngresoCargada_;
 };
 
 } // namespace q

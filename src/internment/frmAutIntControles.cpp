@@ -41,7 +41,7 @@ const Caja kCajas[kCampos] = {
     {"Consumo;.TipoInterna", "Tipo de Internación", 15},
     {"Consumo;.ID_TDiagnostico", "Diagnóstico Clínico", 15},
     {"Consumo;.Piso", "Lugar de Internación", 15},
-    {"Consumo;.Observa", "", 0},
+    {"Consumo;.Observa", "", 255},
     {"Consumo;.Fecha_Autoriza", "", 0},
     {"consumo;.estado", "", 0},
     {"Consumo;.Nro_Orden", "", 0},

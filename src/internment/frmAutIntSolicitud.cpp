@@ -19,6 +19,7 @@
 #include "startup/Login.h"
 #include "startup/frmEsperando.h"
 #include "startup/mmain00.h"
+#include "ui/clsTextBox.h"
 #include "ui/frmMsj.h"
 
 #include "platform/desktop/Desktop.h"
@@ -65,6 +66,7 @@ void frmAutInt::cmdBusBenef_Click()
 
 void frmAutInt::buscaBeneficiario()
 {
+    documentoBuscado_.clear();
     TextoAlerta.clear();
     MensajeCobertura.clear();
     cmdAlerta->hide();
@@ -97,6 +99,7 @@ void frmAutInt::buscaBeneficiario()
         txtCampos[7]->setText(b.Cod_Plan);
         lblDatos[7]->setText(b.DesPlan);
         txtCampos[24]->clear();
+        documentoBuscado_ = txtCampos[3]->text().trimmed();
         txtCampos[0]->setFocus();
         return;
     case Desenlace::Encontrado:
@@ -149,6 +152,7 @@ void frmAutInt::controlaBeneficiario(const ResultadoBenef& hallado)
     };
     switch (r.rechazo) {
     case RechazoInternacion::Ninguno:
+        documentoBuscado_ = txtCampos[3]->text().trimmed();
         txtCampos[4]->setText(r.Practica);
         if (txtCampos[8]->text().trimmed().isEmpty())
             txtCampos[8]->setText(textoFecha(estado().gFechaServidor));
@@ -212,6 +216,14 @@ void frmAutInt::autoriza()
     e.gConexion = e.gConexionOS;
     if (vb::Val(txtCampos[3]->text().trimmed()) == 0)
         return;
+    // The beneficiary shown must be the one of the document in the box: one typed over it, never
+    // looked up, would be stored with the previous one's plan and document type, unchecked.
+    if (txtCampos[3]->text().trimmed() != documentoBuscado_ || lblDatos[3]->text().trimmed().isEmpty()) {
+        desktop::msgBox(QStringLiteral("Busque el Beneficiario del documento ingresado"), Buttons::OK,
+                        Icon::Information);
+        txtCampos[3]->setFocus();
+        return;
+    }
     if (vb::Val(txtCampos[26]->text()) == 1 && lblDatos[6]->text().trimmed().isEmpty()) {
         desktop::msgBox(QStringLiteral("Debe ingresar Diagnóstico \r\n"), Buttons::OK, Icon::Critical,
                         QStringLiteral("Brenolia"));
@@ -222,6 +234,13 @@ void frmAutInt::autoriza()
         txtCampos[4]->setText(QStringLiteral("43.01.01"));
     if (vb::Val(txtCampos[10]->text().trimmed()) == 99 || lblDatos[5]->text().trimmed().isEmpty())
         txtCampos[10]->setText(QStringLiteral("1"));
+    // However box 8 was left, an admission date that is not a date in the accepted window is not
+    // stored (an empty box takes the server date below). A reopened order keeps the date it has.
+    const bool fechaCargada = ModificaSn && txtCampos[8]->text() == fechaIngresoCargada_;
+    if (!fechaCargada && entrada_ && entrada_->Cancela(txtCampos[8], 3)) {
+        txtCampos[8]->setFocus();
+        return;
+    }
     // A modification stores under the reopened order's number; without one it would take a new one.
     if (ModificaSn && codigo != 23 && fncValEntero(txtCampos[16]->text()) == 0) {
         desktop::msgBox(QStringLiteral("La orden a modificar no tiene número: no se grabó."), Buttons::OK,
@@ -260,7 +279,8 @@ void frmAutInt::autoriza()
     instalaObraSocial();
     e.gErrNro2 = 0;
     e.gErrTexto2.clear();
-    if (!fncGrabaVersion(op.gOperadoresID, e.gNamePuesto, e.gVersion, e.gNroOrden))
+    // A stored order carries its stamp from the writer; an on-line one is stamped here.
+    if (enLinea && !fncGrabaVersion(op.gOperadoresID, e.gNamePuesto, e.gVersion, e.gNroOrden))
         desktop::msgBox(QStringLiteral("No se registró la versión de la orden %1: ").arg(e.gNroOrden) + e.gErrTexto2,
                         Buttons::OK, Icon::Critical, QStringLiteral("Error en grabación"));
     if (!enLinea)
@@ -355,6 +375,7 @@ void frmAutInt::prdLimpiaSolicitud()
     marcoAdjuntos->vacia();
     fijaAlto(kAltoCorto);
     CboOS->setCurrentIndex(-1);
+    documentoBuscado_.clear();
     // A reopened order is done with: the next request is a new one and cannot overwrite it.
     ModificaSn = false;
     NroOrden = 0;

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kServicioAnulaBonos = 6;
 const QString kObraSocialBonos = QStringLiteral("14");
+const QString kInsertaVersion = QStringLiteral(
+    "INSERT INTO NORQ.AutVersion (operadores_ID, NamePuesto, VersionOnLine, Nro_Orden) VALUES (?, ?, ?, ?)");
 
 // The common frame: a connection of its own, the statement in a transaction, the error pair.
 // The rows the statement changed, -1 when it failed.
@@ -102,9 +104,13 @@ int prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDate
 
 bool fncGrabaVersion(int operador, const QString& puesto, const QString& version, int nroOrden)
 {
-    return ejecuta(QStringLiteral("INSERT INTO NORQ.AutVersion (operadores_ID, NamePuesto, VersionOnLine, "
-                                  "Nro_Orden) VALUES (?, ?, ?, ?)"),
-                   {operador, puesto, version, nroOrden}) >= 0;
+    return ejecuta(kInsertaVersion, {operador, puesto, version, nroOrden}) >= 0;
+}
+
+void insertaVersion(db::Connection& cnn, int operador, int nroOrden)
+{
+    const Estado& e = estado();
+    cnn.execute(kInsertaVersion, {operador, e.gNamePuesto, e.gVersion, nroOrden});
 }
 
 } // namespace q

@@ -3,6 +3,8 @@
 // values in a transaction on a connection of its own and reports through ErrorProceso: clear after
 // success, the failure's number and description otherwise ("No pudo Abrir conexion" and -1 when no
 // connection opens). Dates are bound as dates (midnight of the day given), never as day-first text.
+#include "platform/db/Connection.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -26,7 +28,14 @@ QString fncAnulaBonoIapos(int nroOrden);
 int prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,
                          const QDateTime& fechaDesde, const QString& diagnostico);
 
-// One AutVersion row for the order just stored; true when it was added.
+// One AutVersion row for an order the program did not store itself (insurer 23's, created by its
+// service); true when it was added. The order writers stamp their orders in the order's own
+// transaction (insertaVersion).
 bool fncGrabaVersion(int operador, const QString& puesto, const QString& version, int nroOrden);
+
+// The AutVersion row of order `nroOrden` stored by `operador` from this workstation with this client
+// (gNamePuesto, gVersion), on `cnn`: inside a writer's transaction, the order and its stamp commit
+// together, so a program killed in between leaves neither. Throws vb::Error.
+void insertaVersion(db::Connection& cnn, int operador, int nroOrden);
 
 } // namespace q

@@ -1,6 +1,7 @@
 #include "orders/GrabaConsumo.h"
 
 #include "binding/Conversion.h"
+#include "orders/CambiosEstado.h"
 #include "orders/Adjuntos.h"
 #include "orders/InsercionGrilla.h"
 #include "orders/Numeracion.h"
@@ -81,6 +82,8 @@ void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador,
     try {
         Transaccion t(cnn, Transaccion::Alcance::Programa);
         if (numero == 0) {
+            // A counter that cannot be taken says why (a read-only or full disk, a database locked
+            // by another workstation): the operator can act on the cause, not on "no connection".
             numero = tomaNumero(*cnn, sucursal);
         } else {
             compruebaReabierta(*cnn, numero, sucursal);
@@ -108,6 +111,7 @@ void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador,
             for (int i = 0; i < lineas; ++i)
                 insercion.inserta(grilla->topLevelItem(i), {hojaDeLinea(i + 1)});
         }
+        insertaVersion(*cnn, operador, numero);
         t.confirmar();
     } catch (const vb::Error& err) {
         orden::fijaFalla(err);

@@ -29,7 +29,8 @@ QVariant valorDeCelda(const QString& celda, int tipo);
 // of branch `sucursal`, which must be there in a state that audit resolved (8 or 18). The state,
 // operator, branch and agency go into every line. Success leaves ErrorProceso clear; a failure
 // leaves the reason there and nothing of the attempt in the database. The number also goes to the
-// current window's txtCampos(6). Shows nothing itself except a failed upload (which names the files).
+// current window's txtCampos(6). The order's version stamp (AutVersion) is stored in the same
+// transaction. Shows nothing itself except a failed upload (which names the files).
 void prdGrabaConsumo(int& nroOrden, int sucursal, int estadoOrden, int operador, int agencia);
 
 } // namespace q

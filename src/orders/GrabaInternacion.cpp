@@ -1,6 +1,7 @@
 #include "orders/GrabaInternacion.h"
 
 #include "binding/Registro.h"
+#include "orders/CambiosEstado.h"
 #include "orders/Adjuntos.h"
 #include "orders/Numeracion.h"
 #include "orders/Orden.h"
@@ -45,6 +46,7 @@ void prdGrabaInternacion(int& nroOrden, int sucursal, int estadoOrden, int opera
             orden::devuelveConexion(cnn, true);
             return;
         }
+        insertaVersion(*cnn, operador, nroOrden);
         t.confirmar();
     } catch (const vb::Error& err) {
         orden::fijaError(err);

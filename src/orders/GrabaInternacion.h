@@ -1,8 +1,8 @@
 #pragma once
 // prdGrabaInternacion: stores the internment row the current window (gFormActual) holds in its
 // tagged boxes. A new internment first takes and commits the branch's next number (a save that
-// fails afterwards leaves a gap); then the row is saved in a transaction of its own; then the
-// pending attachments go up. A reopened internment keeps its number and its row (the window's Tag
+// fails afterwards leaves a gap); then the row and its version stamp (AutVersion) are saved in a
+// transaction of their own; then the pending attachments go up. A reopened internment keeps its number and its row (the window's Tag
 // "Consumo;<id>").
 namespace q {
 

@@ -78,6 +78,13 @@ void frmEsperando::mostrar(QWidget* owner)
     desktop::yieldToEvents();
 }
 
+void frmEsperando::cambiaTexto(const QString& texto)
+{
+    lblTexto->setText(texto);
+    ajustaFuente(lblTexto);
+    repaint();
+}
+
 void frmEsperando::cerrar()
 {
     delete gVentana.data();

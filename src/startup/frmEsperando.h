@@ -24,6 +24,8 @@ public:
     static frmEsperando* actual();
 
     QString textoMostrado() const { return lblTexto->text(); }
+    // Shows another text in this window (the font fitted to it) and paints it.
+    void cambiaTexto(const QString& texto);
 
 private:
     explicit frmEsperando(QWidget* owner);

@@ -55,6 +55,26 @@ void ListView::clearColumns()
     setColumnCount(0);
 }
 
+void ListView::setColumns(const std::vector<ColumnSpec>& columns)
+{
+    clear();
+    const int n = static_cast<int>(columns.size());
+    bool same = columnCount() == n;
+    for (int c = 0; same && c < n; ++c) {
+        const ColumnSpec& s = columns[static_cast<std::size_t>(c)];
+        same = headerItem()->text(c) == s.header && columnTag(c) == s.tag &&
+               columnAlignment(c) == (s.alignment & Qt::AlignHorizontal_Mask);
+    }
+    if (!same) {
+        setColumnCount(0);
+        for (const ColumnSpec& s : columns)
+            addColumn(s.header, s.tag, s.widthPx, s.alignment);
+        return;
+    }
+    for (int c = 0; c < n; ++c)
+        setColumnWidth(c, columns[static_cast<std::size_t>(c)].widthPx);
+}
+
 QString ListView::columnTag(int column) const
 {
     return headerItem()->data(column, TagRole).toString();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QTreeWidget>
+#include <vector>
 
 namespace q {
 
@@ -17,6 +18,16 @@ public:
     int addColumn(const QString& header, const QString& tag = {}, int widthPx = 100,
                   Qt::Alignment alignment = Qt::AlignLeft);
     void clearColumns();
+    struct ColumnSpec {
+        QString header;
+        QString tag;
+        int widthPx = 100;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+    // Empties the list and gives it these columns. A list that already has them (header, Tag and
+    // alignment) keeps its header and only takes the widths: QTreeWidget keeps memory for good on
+    // every rebuild of its columns, and a list opened again and again has the same ones.
+    void setColumns(const std::vector<ColumnSpec>& columns);
     QString columnTag(int column) const;
     void setColumnTag(int column, const QString& tag);
     Qt::Alignment columnAlignment(int column) const;

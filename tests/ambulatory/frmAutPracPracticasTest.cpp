@@ -338,6 +338,11 @@ TEST_F(Lineas, FailuresOfTheLookUpsTheMaximumAndTheGridAreTold)
     EXPECT_TRUE(v.desk.messages()[0].text.startsWith(QStringLiteral("No se pudo buscar la práctica:\n")))
         << v.desk.messages()[0].text.toStdString();
     EXPECT_TRUE(v.desk.messages()[0].text.contains(QStringLiteral("TNomenc")));
+    // With no institution the maximum is not checked: the look-up's failure is not told twice.
+    w->txtCampos[28]->setText(QStringLiteral("0"));
+    v.desk.clear();
+    busca("66.01.01");
+    EXPECT_EQ(v.desk.texts().size(), 1) << v.desk.texts().join(u'|').toStdString();
 
     v.desk.clear();
     clic(3); // no such row

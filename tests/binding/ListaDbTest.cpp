@@ -8,7 +8,10 @@
 #include "startup/Datos.h"
 #include "support/BaseDemo.h"
 
+#include <QHeaderView>
 #include <QLocale>
+#include <QSignalSpy>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace q;
@@ -70,6 +73,47 @@ TEST_P(ListaDb, Mode4BuildsColumnsWithControlTagsAndMode5TheRows)
     prdLlenaLTW(QStringLiteral("SELECT TTiposAdo_ID FROM NORQ.TTiposAdo WHERE TTiposAdo_ID < 0"), 5,
                 QString());
     EXPECT_EQ(ltw->topLevelItemCount(), 0);
+}
+
+// A list opened again with the same columns keeps them (QTreeWidget keeps memory for good on every
+// rebuild of its columns): its rows go, and it shows what a list built from nothing shows.
+TEST_P(ListaDb, ALoadWithTheSameColumnsKeepsThem)
+{
+    const auto carga = [](VentanaPrueba& v, ListView* l, int modo, const char* tabla, const char* anchos) {
+        estado().gFormActual = v.ventana.get();
+        estado().gLtwActual = l;
+        prdLlenaLTW(kSql, modo, QString::fromLatin1(tabla), {}, {}, {}, {}, false, true, QString::fromLatin1(anchos));
+        QStringList c;
+        for (int i = 0; i < l->columnCount(); ++i)
+            c << l->headerItem()->text(i) + u'|' + l->columnTag(i) + u'|' + QString::number(l->columnWidth(i)) +
+                     u'|' + QString::number(l->columnAlignment(i));
+        return c;
+    };
+    VentanaPrueba v;
+    v.texto(QStringLiteral("Consumo;Json;.CVarchar"));
+    auto* ltw = v.lista();
+    const QSignalSpy reconstruidas(ltw->header(), &QHeaderView::sectionCountChanged);
+    const struct {
+        int modo;
+        const char* tabla;
+        const char* anchos;
+        bool nuevas;
+    } casos[] = {
+        {4, "json", "", true}, {4, "json", "", false}, {4, "con", "", true},
+        {7, "", "1500,3000", true}, {7, "", "1500,3000", false}, {7, "", "3000", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.modo) + c.tabla + c.anchos);
+        VentanaPrueba nueva;
+        nueva.texto(QStringLiteral("Consumo;Json;.CVarchar"));
+        const QStringList esperadas = carga(nueva, nueva.lista(), c.modo, c.tabla, c.anchos);
+        const qsizetype antes = reconstruidas.count();
+        ltw->addItem({QStringLiteral("vieja")});
+        ltw->setColumnWidth(1, 333);
+        EXPECT_EQ(carga(v, ltw, c.modo, c.tabla, c.anchos), esperadas);
+        EXPECT_EQ(reconstruidas.count() > antes, c.nuevas);
+        EXPECT_EQ(ltw->topLevelItemCount(), c.modo == 7 ? 2 : 0);
+    }
 }
 
 TEST_P(ListaDb, AReloadThatFailsLeavesNoOldRowsAndSaysWhy)

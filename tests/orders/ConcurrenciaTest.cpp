@@ -3,6 +3,7 @@
 #include "VentanaOrden.h"
 
 #include "orders/GrabaConsumo.h"
+#include "orders/GrabaInternacion.h"
 #include "refdb/RefDb.h"
 
 #include <QDir>
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +102,79 @@ TEST_F(Concurrencia, AProcessKilledInTheMiddleOfAStoreLeavesOnlyWholeOrdersAndTh
     EXPECT_EQ(estado().gErrNro2, 0) << estado().gErrTexto2.toStdString();
     EXPECT_EQ(nro, 1000 + ordenes);
     EXPECT_EQ(filas(nro), 7);
+}
+
+// A program killed at any moment of a store, the version stamp's statement and the commit included,
+// leaves every order it stored with its stamp: an order without one would be entered again by an
+// operator who saw nothing printed. The kills sweep the whole of one store, each attempt a little
+// later after the end of the previous one.
+TEST_F(Concurrencia, KillsTimedInsideTheVersionStampLeaveNoOrderWithoutItsStamp)
+{
+    const struct {
+        const char* escritor;
+        std::function<std::function<void()>()> prepara; // the window the writer reads; the store
+    } casos[] = {
+        {"ambulatory",
+         [] {
+             auto v = std::make_shared<Ambulatoria>();
+             v->lineas(7);
+             return [v] {
+                 int nro = 0;
+                 prdGrabaConsumo(nro, 1, 0, 12, 3);
+             };
+         }},
+        {"internment",
+         [] {
+             auto v = std::make_shared<Internacion>();
+             return [v] {
+                 int nro = 0;
+                 prdGrabaInternacion(nro, 1, 9, 12, 3);
+             };
+         }},
+    };
+    constexpr int kIntentos = 25;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escritor);
+        const std::function<void()> graba = c.prepara();
+        qint64 unaVez = 0; // nanoseconds of one store, from the first attempt's
+        for (int intento = 0; intento < kIntentos; ++intento) {
+            int tubo[2];
+            ASSERT_EQ(pipe(tubo), 0);
+            const pid_t pid = enHijo([&] {
+                close(tubo[0]);
+                for (;;) {
+                    graba();
+                    if (estado().gErrNro2 != 0 || write(tubo[1], "x", 1) != 1)
+                        return 1;
+                }
+            });
+            close(tubo[1]);
+            // Some stores end first; the kill falls that fraction of one store after the end of the
+            // last of them.
+            char byte;
+            std::vector<qint64> fines;
+            QElapsedTimer reloj;
+            reloj.start();
+            const std::size_t esperadas = unaVez == 0 ? 4 : 1;
+            while (fines.size() < esperadas && read(tubo[0], &byte, 1) == 1)
+                fines.push_back(reloj.nsecsElapsed());
+            ASSERT_EQ(fines.size(), esperadas);
+            if (unaVez == 0)
+                unaVez = (fines[3] - fines[0]) / 3;
+            usleep(static_cast<useconds_t>(unaVez * (intento + 1) / kIntentos / 1000));
+            kill(pid, SIGKILL);
+            EXPECT_EQ(espera(pid), -SIGKILL);
+            close(tubo[0]);
+        }
+        EXPECT_EQ(entero(QStringLiteral("SELECT count(DISTINCT Nro_Orden) FROM Consumo c WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM AutVersion a WHERE a.Nro_Orden = c.Nro_Orden)")),
+                  0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM AutVersion a WHERE NOT EXISTS (SELECT 1 FROM "
+                                        "Consumo c WHERE c.Nro_Orden = a.Nro_Orden)")),
+                  0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM AutVersion")),
+                  entero(QStringLiteral("SELECT count(DISTINCT Nro_Orden) FROM Consumo")));
+    }
 }
 
 TEST_F(Concurrencia, EightProcessesStoringFiveHundredOrdersEachNeverShareANumberNorLoseALine)

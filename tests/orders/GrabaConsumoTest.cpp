@@ -4,6 +4,9 @@
 #include "orders/Orden.h"
 #include "platform/db/Recordset.h"
 #include "platform/vb/Error.h"
+#include "support/SoloLectura.h"
+
+#include <QFileInfo>
 
 #include <functional>
 
@@ -205,6 +208,37 @@ TEST_F(GrabaConsumo, FailuresBeforeAnyRowReportTheirCause)
     }
     estado().gConexion = base.conexion(kOS);
     EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM Consumo")), 0);
+}
+
+// A database the site can mend (read-only, its folder read-only) is named as such, whatever step of
+// the store meets it, and never passes for a connection that could not be opened.
+TEST_F(GrabaConsumo, ADatabaseThatCannotBeWrittenSaysWhy)
+{
+    v.lineas(1);
+    const QString archivo = base.archivo(kOS);
+    const struct {
+        const char* nombre;
+        QString ruta;
+        int numero;
+        const char* causa;
+    } casos[] = {
+        {"read-only file", archivo, -2147217900, "La base de datos es de solo lectura"},
+        {"read-only folder", QFileInfo(archivo).absolutePath(), -2147467259,
+         "No se puede abrir el archivo de la base de datos o escribir en su carpeta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().conexiones.closeAll();
+        const testsupport::SoloLectura soloLectura(c.ruta);
+        ASSERT_TRUE(soloLectura.vigente());
+        int nro = 0;
+        prdGrabaConsumo(nro, 1, 0, 12, 3);
+        EXPECT_EQ(estado().gErrNro2, c.numero) << estado().gErrTexto2.toStdString();
+        EXPECT_TRUE(estado().gErrTexto2.contains(QString::fromUtf8(c.causa))) << estado().gErrTexto2.toStdString();
+        EXPECT_EQ(nro, 0);
+    }
+    EXPECT_EQ(entero(QStringLiteral("SELECT count(*) FROM Consumo")), 0);
+    EXPECT_EQ(contador(), 1000);
 }
 
 } // namespace

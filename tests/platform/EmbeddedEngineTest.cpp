@@ -3,9 +3,11 @@
 #include "platform/db/EmbeddedEngine.h"
 #include "CatalogFixture.h"
 #include "platform/vb/Error.h"
+#include "support/SoloLectura.h"
 
 #include <QFile>
 #include <functional>
+#include <memory>
 
 using testsupport::CatalogFixture;
 
@@ -322,6 +324,102 @@ TEST_P(EmbeddedEngine, FailuresCarryNegativeNumbersAndTheEnginesText)
             EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.text))) << e.description().toStdString();
         }
     }
+}
+
+// What the operator or the site can mend (the disk, the folder, another workstation's lock) is named
+// in Spanish; the provider's number stays.
+TEST_P(EmbeddedEngine, FaultsOfTheDiskTheFolderAndTheLockAreNamedInSpanish)
+{
+    const QString archivo = folder() + QStringLiteral("/bdPrueba.db");
+    struct Case {
+        const char* name;
+        // Opens the connection when the fault is its own; what it returns is undone when dropped.
+        std::function<std::shared_ptr<void>(db::ConnectionPtr&)> prepare;
+        int number;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"full", [&](db::ConnectionPtr& c) {
+             c = open();
+             const int paginas = c->query(QStringLiteral("PRAGMA norq.page_count"))->value(0).toInt();
+             c->execute(QStringLiteral("PRAGMA norq.max_page_count = %1").arg(paginas));
+             return std::shared_ptr<void>();
+         },
+         -2147217900, "El disco o la base de datos están llenos"},
+        {"locked by another workstation", [&](db::ConnectionPtr& c) {
+             c = open();
+             c->setCommandTimeout(1);
+             auto otra = open();
+             otra->beginTrans();
+             return std::shared_ptr<void>(otra);
+         },
+         -2147217871, "La base de datos está bloqueada por otro puesto"},
+        {"read-only file", [&](db::ConnectionPtr&) {
+             return std::shared_ptr<void>(std::make_shared<testsupport::SoloLectura>(archivo));
+         },
+         -2147217900, "La base de datos es de solo lectura: el archivo o su carpeta no admiten escritura"},
+        {"read-only folder", [&](db::ConnectionPtr&) {
+             return std::shared_ptr<void>(std::make_shared<testsupport::SoloLectura>(folder()));
+         },
+         -2147467259, "No se puede abrir el archivo de la base de datos o escribir en su carpeta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::ConnectionPtr cnn;
+        const std::shared_ptr<void> estado = c.prepare(cnn);
+        if (!cnn)
+            cnn = open();
+        try {
+            cnn->beginTrans();
+            // More than the pages the catalog has free.
+            cnn->execute(QStringLiteral("INSERT INTO NORQ.Contador (Valor) VALUES (?)"), {QString(200000, u'x')});
+            cnn->commitTrans();
+            ADD_FAILURE() << "stored";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.text)) << e.description().toStdString();
+        }
+    }
+}
+
+// Another program's lock is waited for with the observer told of every try and of the end; an
+// observer that gives up ends the wait at once, saying so.
+TEST_P(EmbeddedEngine, AWaitForALockIsToldAndCanBeGivenUp)
+{
+    const auto otra = open();
+    otra->beginTrans();
+    const auto cnn = open();
+    int intentos = 0, fines = 0;
+    qint64 esperado = 0;
+    db::setBusyObserver({[&](qint64 ms) {
+                             ++intentos;
+                             esperado = ms;
+                             return ms < 200;
+                         },
+                         [&] { ++fines; }});
+    try {
+        cnn->beginTrans();
+        ADD_FAILURE() << "took the lock";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), -2147217871);
+        EXPECT_EQ(e.description(), QStringLiteral("Espera abandonada por el operador: la base de datos sigue "
+                                                  "bloqueada por otro puesto"));
+    }
+    EXPECT_GT(intentos, 1);
+    EXPECT_GE(esperado, 200);
+    EXPECT_EQ(fines, 1);
+    // Once the lock is let go the same wait succeeds, and a statement that met no lock tells nothing.
+    db::setBusyObserver({[&](qint64) {
+                             otra->rollbackTrans();
+                             return true;
+                         },
+                         [&] { ++fines; }});
+    cnn->beginTrans();
+    EXPECT_EQ(fines, 2);
+    cnn->execute(QStringLiteral("INSERT INTO NORQ.Contador (Valor) VALUES (2)"));
+    cnn->commitTrans();
+    EXPECT_EQ(fines, 2);
+    db::setBusyObserver({});
 }
 
 TEST_P(EmbeddedEngine, ServerDateCanBePinnedByTheEnvironment)

@@ -1,5 +1,6 @@
 // The set-up command as an operator runs it: enciphering a value for the secrets file, and the
 // demo databases, which it creates when there are none and never overwrites on its own.
+#include "platform/db/ConnectionString.h"
 #include "platform/ini/PrivateProfile.h"
 #include "refdb/RefDb.h"
 #include "refdb/Secretos.h"
@@ -21,6 +22,23 @@ struct Salida {
     QByteArray salida;
     QByteArray errores;
 };
+
+// The first column of every row `sql` reads from the catalog file `archivo`.
+QStringList columna(const QString& archivo, const QString& sql)
+{
+    QStringList valores;
+    {
+        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("columna"));
+        base.setDatabaseName(archivo);
+        if (base.open()) {
+            QSqlQuery q(sql, base);
+            while (q.next())
+                valores << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("columna"));
+    return valores;
+}
 
 Salida setup(const QStringList& argumentos, const QByteArray& entrada = {})
 {
@@ -156,20 +174,10 @@ TEST_F(SetupDemo, ADamagedDemoIsNamedWithTheCommandThatMakesItAgain)
 TEST_F(SetupDemo, AddsBeneficiariesToOneCatalog)
 {
     const auto cuenta = [this] {
-        int n = -1;
-        {
-            QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cuenta"));
-            base.setDatabaseName(refdb::archivoCatalogo(datos(), QStringLiteral("bdOS6")));
-            if (base.open()) {
-                QSqlQuery q(QStringLiteral("SELECT (SELECT COUNT(*) FROM MBeneficiarios) + "
-                                           "(SELECT COUNT(*) FROM MPersonas)"),
-                            base);
-                if (q.next())
-                    n = q.value(0).toInt();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("cuenta"));
-        return n;
+        const QStringList n = columna(refdb::archivoCatalogo(datos(), QStringLiteral("bdOS6")),
+                                      QStringLiteral("SELECT (SELECT COUNT(*) FROM MBeneficiarios) + "
+                                                     "(SELECT COUNT(*) FROM MPersonas)"));
+        return n.isEmpty() ? -1 : n.front().toInt();
     };
     const Salida demo = setup({QStringLiteral("--home"), home.path()});
     ASSERT_EQ(demo.codigo, 0) << demo.errores.toStdString();
@@ -186,6 +194,29 @@ TEST_F(SetupDemo, AddsBeneficiariesToOneCatalog)
     EXPECT_EQ(mal.codigo, 2);
     EXPECT_TRUE(mal.errores.contains("--beneficiaries needs a number of rows")) << mal.errores.toStdString();
     EXPECT_EQ(cuenta(), antes + 2 * 300);
+}
+
+// A copy of a settings folder (a backup restored elsewhere, a second installation) reads and writes
+// its own insurer databases, never the original's.
+TEST_F(SetupDemo, ACopiedSettingsFolderWorksOnItsOwnInsurerDatabases)
+{
+    // A path without a capital I, which could be stored as it stands.
+    const auto original = refdb::carpetaTemporal();
+    const Salida s = setup({QStringLiteral("--home"), original->path()});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QDir origen(QDir(original->path()).filePath(QStringLiteral("datos")));
+    ASSERT_TRUE(QDir().mkpath(datos()));
+    for (const QString& archivo : origen.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(origen.filePath(archivo), QDir(datos()).filePath(archivo)));
+
+    // This test's settings folder is the copy.
+    const QStringList cadenas = columna(principal(), QStringLiteral("SELECT Coneccion FROM TOSConec"));
+    ASSERT_FALSE(cadenas.isEmpty());
+    for (const QString& cifrada : cadenas) {
+        const db::ConnectionTarget destino = db::translate(q::fncEncriptar(cifrada));
+        EXPECT_TRUE(destino.embedded);
+        EXPECT_EQ(destino.folder, QDir::cleanPath(datos())) << q::fncEncriptar(cifrada).toStdString();
+    }
 }
 
 } // namespace

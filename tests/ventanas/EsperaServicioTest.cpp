@@ -14,35 +14,39 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace testsupport;
 using testsupport::operador::eligeEnCombo;
+using testsupport::operador::escribeEn;
+using testsupport::operador::kAmbulatorio;
+using testsupport::operador::kInternaciones;
 using testsupport::operador::menu;
 using testsupport::operador::ventanaActiva;
 
 const char* const kAfilOscera = "/modulos/ws/afil_osceara.php";
 const char* const kSolicitud = "/modulos/ws/cargasol_osceara.php";
 const std::string kAfiliado = R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})";
-const QStringList kAmbulatorio = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
-                                  QStringLiteral("Ambulatorio")};
-const QStringList kInternaciones = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
-                                    QStringLiteral("Internaciones")};
+
+// Runs `accion` once, as soon as `llego` holds: the peer has the request the window now waits on.
+void enCuanto(QObject* dueno, const std::function<bool()>& llego, const std::function<void()>& accion)
+{
+    auto* vigia = new QTimer(dueno);
+    QObject::connect(vigia, &QTimer::timeout, dueno, [vigia, llego, accion] {
+        if (!llego())
+            return;
+        vigia->stop();
+        accion();
+    });
+    vigia->start(20);
+}
 
 class EsperaEnPantalla : public ::testing::Test {
 protected:
     EsperaEnPantalla() { apuntaServiciosA(peer, 10); }
-
-    static void escribeEn(QLineEdit* caja, const QString& texto)
-    {
-        pantalla::clic(caja);
-        pantalla::espera([caja] { return caja->hasFocus(); });
-        pantalla::teclas(QStringLiteral("ctrl+a"));
-        pantalla::escribe(texto);
-        pantalla::asienta();
-    }
 
     SesionEnPantalla s{1001, q::preparaPrograma};
     PeerFalso peer;
@@ -74,11 +78,13 @@ TEST_F(EsperaEnPantalla, TheMagnifierClickedAgainWhileItWaitsSendsNothing)
         s.desk.clear();
         peer.olvida();
         bool habilitadaEnEspera = true;
-        QTimer::singleShot(300, lupa, [&] {
-            habilitadaEnEspera = lupa->isEnabled();
-            pantalla::mueve(documento); // the pointer leaves the button before it comes back
-            pantalla::clic(lupa);
-        });
+        enCuanto(
+            lupa, [&] { return peer.cantidad() == 1; },
+            [&] {
+                habilitadaEnEspera = lupa->isEnabled();
+                pantalla::mueve(documento); // the pointer leaves the button before it comes back
+                pantalla::clic(lupa);
+            });
         pantalla::clic(lupa);
         ASSERT_TRUE(pantalla::espera([&] { return nombre->text() == QStringLiteral("ROJAS TERESA"); }))
             << s.desk.texts().join(u'|').toStdString();
@@ -115,7 +121,13 @@ TEST_F(EsperaEnPantalla, AnInternmentRequestKeepsItsInsurerAndItsWindowWhileItWa
         bool combo = true, salir = true;
         int comboAntes = -1, comboDespues = -1;
     } enEspera;
-    QTimer::singleShot(400, w, [&] {
+    const auto solicitudRecibida = [&] {
+        for (const PeticionHttp& p : peer.peticiones())
+            if (p.camino == kSolicitud)
+                return true;
+        return false;
+    };
+    enCuanto(w, solicitudRecibida, [&] {
         enEspera.combo = w->CboOS->isEnabled();
         enEspera.salir = w->cmdSalir[0]->isEnabled();
         enEspera.comboAntes = w->CboOS->currentIndex();

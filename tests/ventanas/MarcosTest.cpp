@@ -64,8 +64,7 @@ QString sinAcceso(QString texto)
     return texto.remove(QLatin1Char('&'));
 }
 
-// The entries that open a work window: the menus' (a report submenu opens as it does on the
-// screen, closing the work windows) and the toolbar's.
+// The entries that open a work window: the menus' and the toolbar's.
 std::vector<QAction*> entradas(mmain00& m)
 {
     std::vector<QAction*> res;
@@ -91,8 +90,6 @@ std::vector<QAction*> entradas(mmain00& m)
 
 void dispara(QAction* a)
 {
-    if (auto* menu = qobject_cast<QMenu*>(a->parent()))
-        emit menu->aboutToShow();
     a->trigger();
     pantalla::asienta();
 }

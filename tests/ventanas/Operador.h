@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,6 +17,12 @@
 #include <gtest/gtest.h>
 
 namespace testsupport::operador {
+
+// The menu paths of the two request windows.
+inline const QStringList kAmbulatorio = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
+                                         QStringLiteral("Ambulatorio")};
+inline const QStringList kInternaciones = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
+                                           QStringLiteral("Internaciones")};
 
 inline QAction* entradaDe(const QList<QAction*>& acciones, const QString& texto)
 {
@@ -78,6 +85,16 @@ inline bool eligeEnCombo(QComboBox* combo, const QVariant& dato)
     pantalla::asienta();
     pantalla::clic(lista->viewport(), lista->visualRect(indice).center());
     return pantalla::espera([&] { return !lista->isVisible() && combo->currentIndex() == fila; });
+}
+
+// The box's text replaced by what the operator types, entering it with a click.
+inline void escribeEn(QLineEdit* caja, const QString& texto)
+{
+    pantalla::clic(caja);
+    pantalla::espera([caja] { return caja->hasFocus(); });
+    pantalla::teclas(QStringLiteral("ctrl+a"));
+    pantalla::escribe(texto);
+    pantalla::asienta();
 }
 
 // The work window `T` the main window shows, once it is the active sub-window.

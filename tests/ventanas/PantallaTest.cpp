@@ -34,9 +34,10 @@ TEST(Pantalla, KeysAndClicksReachTheFocusedBoxThroughTheServer)
     pantalla::clic(b);
     ASSERT_TRUE(pantalla::espera([&] { return QApplication::focusWidget() == b; }));
     pantalla::escribe(QStringLiteral("20999888"));
-    EXPECT_EQ(b->text(), QStringLiteral("20999888"));
+    EXPECT_TRUE(pantalla::espera([&] { return b->text() == QStringLiteral("20999888"); }))
+        << b->text().toStdString();
     pantalla::teclas(QStringLiteral("shift+Tab"));
-    EXPECT_EQ(QApplication::focusWidget(), a);
+    EXPECT_TRUE(pantalla::espera([&] { return QApplication::focusWidget() == a; }));
     pantalla::teclas(QStringLiteral("alt+s"));
     EXPECT_TRUE(pantalla::espera([&] { return pulsado == 1; }));
 }

@@ -21,16 +21,14 @@ namespace {
 
 using namespace testsupport;
 using testsupport::operador::eligeEnCombo;
+using testsupport::operador::escribeEn;
+using testsupport::operador::kAmbulatorio;
+using testsupport::operador::kInternaciones;
 using testsupport::operador::menu;
 using testsupport::operador::ventanaActiva;
 
 constexpr int kOSLocal = 40;                                         // the plain demo insurer
 const QString kMedicoPropio = QStringLiteral("MEDICO DEL OPERADOR"); // operator 1001's registration
-
-const QStringList kAmbulatorio = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
-                                  QStringLiteral("Ambulatorio")};
-const QStringList kInternaciones = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
-                                    QStringLiteral("Internaciones")};
 
 class PedidoEnPantalla : public ::testing::Test {
 protected:
@@ -38,6 +36,11 @@ protected:
 
     QString mensajes() const { return s.desk.texts().join(u'|'); }
     QWidget* foco() const { return QApplication::focusWidget(); }
+    // Whether the focus reaches `w` (a key's effect arrives through the X server, not at once).
+    bool llegaA(QWidget* w) const
+    {
+        return pantalla::espera([this, w] { return foco() == w; }, 2000);
+    }
 
     q::frmAutPrac* abreAmbulatorio()
     {
@@ -47,16 +50,6 @@ protected:
             pantalla::espera([w] { return !w->Timer->isActive(); });
         pantalla::asienta();
         return w;
-    }
-
-    // The box's text replaced by what the operator types, entering it with a click.
-    static void escribeEn(QLineEdit* caja, const QString& texto)
-    {
-        pantalla::clic(caja);
-        pantalla::espera([caja] { return caja->hasFocus(); });
-        pantalla::teclas(QStringLiteral("ctrl+a"));
-        pantalla::escribe(texto);
-        pantalla::asienta();
     }
 
     // The insurer, the README's beneficiary found with her magnifier, one practice line entered.
@@ -88,10 +81,10 @@ TEST_F(PedidoEnPantalla, OpeningAndChoosingTheInsurerShowNoMessageAndFindTheOper
     EXPECT_EQ(w->txtCampos[1]->text(), propia);
     EXPECT_EQ(w->lblDatos[0]->text(), kMedicoPropio);
     EXPECT_EQ(w->lblDatos[1]->text(), kMedicoPropio);
-    EXPECT_EQ(foco(), w->txtCampos[3]);
+    EXPECT_TRUE(llegaA(w->txtCampos[3]));
     // Chosen again, with the mouse, from the beneficiary box.
     ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
-    EXPECT_EQ(foco(), w->txtCampos[3]);
+    EXPECT_TRUE(llegaA(w->txtCampos[3]));
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
 
@@ -126,7 +119,7 @@ TEST_P(SalidaSinValidar, AmbulatoryWindow)
     } else {
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->txtCampos[0]->text().isEmpty());
-        EXPECT_EQ(foco(), w->txtCampos[3]);
+        EXPECT_TRUE(llegaA(w->txtCampos[3]));
     }
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
@@ -209,7 +202,7 @@ TEST_F(PedidoEnPantalla, ADeclinedOrSubmittedRequestLeavesNoMessageBehind)
     EXPECT_EQ(w->lblDatos[0]->text(), kMedicoPropio);
     pantalla::clic(w->txtCampos[0]);
     pantalla::teclas(QStringLiteral("Tab Tab"));
-    EXPECT_EQ(foco(), w->txtCampos[4]);
+    EXPECT_TRUE(llegaA(w->txtCampos[4]));
     EXPECT_EQ(mensajes(), QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
 }
 
@@ -242,7 +235,7 @@ TEST_F(PedidoEnPantalla, TabGoesDownTheAmbulatoryWindowAndSkipsTheAge)
                                             w->cmdControl[0]};
     for (QWidget* siguiente : esperado) {
         pantalla::teclas(QStringLiteral("Tab"));
-        EXPECT_EQ(foco(), siguiente) << (foco() ? foco()->objectName().toStdString() : "none");
+        EXPECT_TRUE(llegaA(siguiente)) << (foco() ? foco()->objectName().toStdString() : "none");
     }
     for (int i = 0; i < 8; ++i) {
         pantalla::teclas(QStringLiteral("Tab"));
@@ -250,7 +243,7 @@ TEST_F(PedidoEnPantalla, TabGoesDownTheAmbulatoryWindowAndSkipsTheAge)
     }
     pantalla::clic(w->txtCampos[3]);
     pantalla::teclas(QStringLiteral("shift+Tab"));
-    EXPECT_EQ(foco(), w->CboOS);
+    EXPECT_TRUE(llegaA(w->CboOS));
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
 
@@ -264,13 +257,14 @@ TEST_F(PedidoEnPantalla, TabGoesDownTheInternmentWindow)
     const std::vector<QWidget*> esperado = {w->txtCampos[7], w->txtCampos[8]};
     for (QWidget* siguiente : esperado) {
         pantalla::teclas(QStringLiteral("Tab"));
-        EXPECT_EQ(foco(), siguiente) << (foco() ? foco()->objectName().toStdString() : "none");
+        EXPECT_TRUE(llegaA(siguiente)) << (foco() ? foco()->objectName().toStdString() : "none");
     }
     pantalla::clic(w->txtCampos[0]);
     for (QWidget* siguiente : {w->txtCampos[1], w->txtCampos[4], w->txtCampos[10], w->txtCampos[11]}) {
         pantalla::teclas(QStringLiteral("Tab"));
+        const bool llego = llegaA(siguiente);
         const auto it = std::find(w->txtCampos.begin(), w->txtCampos.end(), foco());
-        EXPECT_EQ(foco(), siguiente) << (it - w->txtCampos.begin()) << " " << mensajes().toStdString();
+        EXPECT_TRUE(llego) << (it - w->txtCampos.begin()) << " " << mensajes().toStdString();
     }
 }
 

@@ -37,27 +37,61 @@ std::atomic<int> connectionCounter{0};
 
 
 
-// A busy database (another process's write transaction) is waited for, up to this long, instead of
-// failing at once. The wait polls every few milliseconds: SQLite's own back-off sleeps up to 100 ms
-// between tries, and with several writers storing back to back a waiter can miss every short gap
-// between their transactions until it gives up; polling every millisecond spends more on the tries
-// than on the work.
-constexpr qint64 kBusyLimitMs = 30000;
-
+// A busy database (another process's write transaction) is waited for, up to the command's time
+// limit, instead of failing at once. The wait polls every few milliseconds: SQLite's own back-off
+// sleeps up to 100 ms between tries, and with several writers storing back to back a waiter can miss
+// every short gap between their transactions until it gives up; polling every millisecond spends
+// more on the tries than on the work.
 struct BusyWait {
     QElapsedTimer since;
+    qint64 limitMs = 30000; // 0: no limit
+    bool waited = false;    // the statement running now met the lock
+    bool givenUp = false;   // and the observer gave the wait up
 };
+
+BusyObserver& busyObserver()
+{
+    static BusyObserver observer;
+    return observer;
+}
 
 int waitWhileBusy(void* arg, int tries)
 {
     auto* wait = static_cast<BusyWait*>(arg);
-    if (tries == 0)
+    if (tries == 0) {
         wait->since.start();
-    if (wait->since.elapsed() >= kBusyLimitMs)
+        wait->waited = true;
+        wait->givenUp = false;
+    }
+    const qint64 waited = wait->since.elapsed();
+    if (wait->limitMs > 0 && waited >= wait->limitMs)
         return 0;
+    if (const BusyObserver& observer = busyObserver(); observer.waiting && !observer.waiting(waited)) {
+        wait->givenUp = true;
+        return 0;
+    }
     sqlite3_sleep(std::min(tries + 1, 4));
     return 1;
 }
+
+// Tells the observer that a wait for the lock is over, once the statement that met it has ended.
+class BusyEnd {
+public:
+    explicit BusyEnd(BusyWait& wait) : wait_(wait) {}
+    ~BusyEnd()
+    {
+        if (!wait_.waited)
+            return;
+        wait_.waited = false;
+        if (const BusyObserver& observer = busyObserver(); observer.done)
+            observer.done();
+    }
+    BusyEnd(const BusyEnd&) = delete;
+    BusyEnd& operator=(const BusyEnd&) = delete;
+
+private:
+    BusyWait& wait_;
+};
 
 // Names that reach the text of a call come from the program's constants; anything else is refused.
 void checkProcedureName(const QString& name)
@@ -120,10 +154,13 @@ struct Connection::Impl {
     }
     [[noreturn]] void throwSqliteOrTimeout()
     {
-        if ((sqlite3_extended_errcode(lite) & 0xff) == SQLITE_INTERRUPT && stop && stop->load())
+        const int code = sqlite3_extended_errcode(lite) & 0xff;
+        if (code == SQLITE_INTERRUPT && stop && stop->load())
             throw vb::Error(errCancelled, QStringLiteral("Operation canceled"));
-        if ((sqlite3_extended_errcode(lite) & 0xff) == SQLITE_INTERRUPT && deadline)
+        if (code == SQLITE_INTERRUPT && deadline)
             throw vb::Error(errTimeout, QString::fromLatin1(kTimeoutText));
+        if (code == SQLITE_BUSY && busy.givenUp)
+            throw vb::Error(errTimeout, QString::fromUtf8(kGivenUpText));
         throwSqlite(lite);
     }
     // The database a statement runs on, and the test observer's look at it.
@@ -215,6 +252,7 @@ struct Connection::Impl {
 int Connection::Impl::runSqlite(const QString& sql, const Params& params, RecordsetPtr* out)
 {
     std::size_t nextParam = 0;
+    const BusyEnd busyEnd(busy);
     if (sqlite3_stmt* st = takeKept(sql)) { // only texts that may be kept are there
         Held held(*this, st, &sql);
         const int changes = runStatement(st, params, nextParam, out);
@@ -401,6 +439,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
     Impl& d = *c->d;
     d.name = QStringLiteral("q_db_%1").arg(++connectionCounter);
     d.commandTimeout = std::max(0, options.commandTimeoutSeconds);
+    d.busy.limitMs = d.commandTimeout * qint64(1000);
 
     if (target.embedded) {
         d.engine = Engine::Embedded;
@@ -601,6 +640,7 @@ int Connection::execute(const QString& sql, const Params& params)
 void Connection::setCommandTimeout(int seconds)
 {
     d->commandTimeout = std::max(0, seconds);
+    d->busy.limitMs = d->commandTimeout * qint64(1000);
 }
 
 int Connection::commandTimeout() const
@@ -936,6 +976,11 @@ void Connection::close()
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->name);
     d->name.clear();
+}
+
+void setBusyObserver(BusyObserver observer)
+{
+    busyObserver() = std::move(observer);
 }
 
 } // namespace db

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,8 +72,9 @@ public:
     // every parameter's value after the call, the return value first.
     ProcedureResult callProcedureOut(const QString& name, const Params& params);
 
-    // Seconds a statement or procedure call may run before it is stopped with the provider's timeout
-    // error (-2147217871); 0 waits without limit. 30 when opened, as a command's default.
+    // Seconds a statement or procedure call may run, or wait for a lock another connection holds,
+    // before it is stopped with the provider's timeout error (-2147217871); 0 waits without limit.
+    // 30 when opened, as a command's default.
     void setCommandTimeout(int seconds);
     int commandTimeout() const;
     // A flag another thread may raise to stop the statement running on this connection: it fails
@@ -94,5 +96,15 @@ private:
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Told about every wait of the embedded engine for a lock another connection or program holds:
+// `waiting` on each try with the milliseconds waited so far (false gives the wait up, and the
+// statement fails with -2147217871 saying so), `done` once the statement that waited has ended.
+// One for the process; empty by default.
+struct BusyObserver {
+    std::function<bool(qint64 waitedMs)> waiting;
+    std::function<void()> done;
+};
+void setBusyObserver(BusyObserver observer);
 
 } // namespace db

@@ -34,9 +34,14 @@ inline constexpr int errCancelled = -2147217842;       // 0x80040E4E: the operat
 
 inline constexpr const char* kUnreachableText = "[Quorvalindo] No se puede abrir la base de datos";
 inline constexpr const char* kTimeoutText = "Query timeout expired";
+inline constexpr const char* kLockedText = "La base de datos está bloqueada por otro puesto";
+inline constexpr const char* kGivenUpText =
+    "Espera abandonada por el operador: la base de datos sigue bloqueada por otro puesto";
 
 // Embedded engine
 int sqliteErrorNumber(int code, const QString& message);
+// The description of an engine failure (code: the extended result code).
+QString sqliteCause(int code, const QString& message);
 [[noreturn]] void throwSqlite(sqlite3* h);
 void bindSqlite(sqlite3_stmt* st, int index, const QVariant& v);
 bool isIntegerType(int t);

@@ -45,10 +45,40 @@ int sqliteErrorNumber(int code, const QString& message)
     }
 }
 
+QString sqliteCause(int code, const QString& message)
+{
+    // What the operator can act on (the disk, the folder, another workstation) is said in the
+    // program's language; a fault of the statement itself keeps the engine's words.
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("El disco o la base de datos están llenos");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QString::fromUtf8(kLockedText);
+    case SQLITE_READONLY:
+        return QStringLiteral("La base de datos es de solo lectura: el archivo o su carpeta no admiten escritura");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se puede abrir el archivo de la base de datos o escribir en su carpeta");
+    case SQLITE_IOERR:
+        return QStringLiteral("Error de lectura o escritura en el disco de la base de datos");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo de la base de datos está dañado");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Acceso denegado a la base de datos");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Memoria insuficiente");
+    default:
+        return message;
+    }
+}
+
 [[noreturn]] void throwSqlite(sqlite3* h)
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(h));
-    throw vb::Error(sqliteErrorNumber(sqlite3_extended_errcode(h), message), message);
+    const int code = sqlite3_extended_errcode(h);
+    throw vb::Error(sqliteErrorNumber(code, message), sqliteCause(code, message));
 }
 
 void bindSqlite(sqlite3_stmt* st, int index, const QVariant& v)

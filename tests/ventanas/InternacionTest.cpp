@@ -1,0 +1,219 @@
+// The internment request window as an operator meets it: shown and active on a real screen, typed
+// into through the X server. What the window stores from what is typed (the admission date, the
+// document, the observations), and a database locked by another workstation.
+#include "app/Programa.h"
+#include "internment/frmAutInt.h"
+#include "platform/db/Connection.h"
+#include "startup/EsperaBloqueo.h"
+#include "startup/frmEsperando.h"
+#include "support/Pantalla.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+// The demo's plain insurer and a beneficiary it lets in.
+constexpr int kObraSocial = 40;
+const QString kCatalogo = QStringLiteral("bdOS40");
+const QString kDocumento = QStringLiteral("28100001");
+
+class Internacion : public ::testing::Test {
+protected:
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutInt* w = nullptr;
+
+    void SetUp() override
+    {
+        s.principal->mnuAutoriza_Click(1);
+        w = qobject_cast<q::frmAutInt*>(s.principal->ventanasAbiertas().value(0));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(pantalla::espera([&] { return w->isVisible() && w->isActiveWindow(); }));
+        auto* area = s.principal->findChild<QMdiArea*>();
+        ASSERT_TRUE(pantalla::espera([&] { return static_cast<QWidget*>(area->activeSubWindow()) == w->parentWidget(); }))
+            << area->activeSubWindow() << " " << w->parentWidget();
+        // The insurer, as its combo's choice sets it up (not what is under test here).
+        w->CboOS->setFocus();
+        w->CboOS->setCurrentIndex(w->CboOS->findData(kObraSocial));
+        w->CboOS_Click();
+        // The beneficiary: typed where the insurer's choice left the focus, then Enter runs the
+        // look-up, which leaves the focus on the admission date.
+        escribeEn(caja(3), kDocumento);
+        pantalla::teclas(QStringLiteral("Return"));
+        ASSERT_TRUE(pantalla::espera([&] { return !w->lblDatos[3]->text().isEmpty(); }));
+        ASSERT_TRUE(pantalla::espera([&] { return foco() == caja(8); }));
+        ASSERT_EQ(s.desk.texts(), QStringList());
+    }
+
+    QLineEdit* caja(int i) const { return w->txtCampos[static_cast<std::size_t>(i)]; }
+    QWidget* foco() const { return QApplication::focusWidget(); }
+    // Types over what the focused box `c` holds.
+    void escribeEn(QLineEdit* c, const QString& texto)
+    {
+        ASSERT_TRUE(pantalla::espera([&] { return foco() == c; }));
+        pantalla::teclas(QStringLiteral("ctrl+a BackSpace"));
+        if (!texto.isEmpty())
+            pantalla::escribe(texto);
+    }
+    // Moves the focus with `tecla` (Tab, shift+Tab) until it reaches `c`, as an operator does.
+    void llegaA(QLineEdit* c, const QString& tecla)
+    {
+        for (int i = 0; i < 12 && foco() != c; ++i)
+            pantalla::teclas(tecla);
+        ASSERT_EQ(foco(), c);
+    }
+    QVariant valor(const QString& sql) { return s.base.valor(kCatalogo, sql); }
+    int internaciones() { return valor(QStringLiteral("SELECT count(*) FROM Consumo WHERE Clase = 1")).toInt(); }
+    // "Autoriza" by its key, answered Yes; whether the request was stored.
+    bool autoriza()
+    {
+        const int antes = internaciones();
+        s.desk.answer(desktop::vbYes);
+        pantalla::teclas(QStringLiteral("alt+a"));
+        pantalla::espera([&] { return internaciones() > antes; }, 3000);
+        return internaciones() > antes;
+    }
+    QStringList titulos() const
+    {
+        QStringList t;
+        for (const auto& m : s.desk.messages())
+            t << m.title;
+        return t;
+    }
+};
+
+// Enter in the admission date moves on as Tab does, through the date check; and however the box
+// is left, "Autoriza" refuses a date that is not a date between 30 days ago and today.
+TEST_F(Internacion, AnAdmissionDateThatIsNotADateInRangeIsNeitherLeftByEnterNorStored)
+{
+    const char* const malas[] = {"31022024", "00000000", "99999999", "29022023", "01011899",
+                                 "01012200", "31129999", "0101", "hoy"};
+    for (const char* mala : malas) {
+        SCOPED_TRACE(mala);
+        s.desk.clear();
+        escribeEn(caja(8), QString::fromLatin1(mala));
+        const QString escrita = caja(8)->text();
+        pantalla::teclas(QStringLiteral("Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 2000));
+        EXPECT_EQ(titulos(), QStringList{QStringLiteral("Error de Carga")});
+        EXPECT_EQ(foco(), caja(8));
+
+        s.desk.clear();
+        EXPECT_FALSE(autoriza()) << escrita.toStdString();
+        EXPECT_FALSE(titulos().isEmpty());
+        for (const QString& t : titulos())
+            EXPECT_EQ(t, QStringLiteral("Error de Carga"));
+        EXPECT_TRUE(pantalla::espera([&] { return foco() == caja(8); }));
+        EXPECT_EQ(s.desk.unused(), 1u); // never asked for the confirmation
+    }
+    s.desk.clear();
+
+    // A date in range: Enter moves on without a word, and the request is stored with it.
+    const QString buena = BaseDemo::fechaServidor().date().addDays(-3).toString(QStringLiteral("dd/MM/yyyy"));
+    escribeEn(caja(8), buena);
+    pantalla::teclas(QStringLiteral("Return"));
+    EXPECT_TRUE(pantalla::espera([&] { return foco() != caja(8); }));
+    EXPECT_TRUE(s.desk.messages().empty());
+    ASSERT_TRUE(autoriza());
+    EXPECT_EQ(valor(QStringLiteral("SELECT date(Fecha_Desde) FROM Consumo WHERE Clase = 1 ORDER BY Consumo_ID DESC"))
+                  .toString(),
+              BaseDemo::fechaServidor().date().addDays(-3).toString(Qt::ISODate));
+}
+
+// A document typed over the beneficiary found, never looked up, is not stored with the previous
+// beneficiary's plan and document type: "Autoriza" asks for the look-up first.
+TEST_F(Internacion, ADocumentTypedOverTheBeneficiaryFoundMustBeLookedUpBeforeItIsStored)
+{
+    const int antes = internaciones();
+    llegaA(caja(3), QStringLiteral("shift+Tab"));
+    ASSERT_EQ(s.desk.texts(), QStringList());
+    escribeEn(caja(3), QStringLiteral("30999888"));
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+    EXPECT_EQ(s.desk.texts(), QStringList{QStringLiteral("Busque el Beneficiario del documento ingresado")});
+    EXPECT_EQ(internaciones(), antes);
+    EXPECT_TRUE(pantalla::espera([&] { return foco() == caja(3); }));
+
+    // Looked up again, the request goes, with the beneficiary the window shows.
+    s.desk.clear();
+    escribeEn(caja(3), kDocumento);
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([&] { return !w->lblDatos[3]->text().isEmpty(); }));
+    ASSERT_TRUE(autoriza());
+    EXPECT_EQ(s.desk.texts().value(1).section(u'\r', 0, 0), QStringLiteral("Beneficiario: ACTIVO ALBA"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nro_Documento || '/' || Tipo_Documento FROM Consumo WHERE Clase = 1 "
+                                   "ORDER BY Consumo_ID DESC"))
+                  .toString(),
+              kDocumento + QStringLiteral("/1"));
+}
+
+// The observations take what their column holds (255 characters), however much is pasted.
+TEST_F(Internacion, ObservationsPastedBeyondTheirColumnAreCutToIt)
+{
+    QApplication::clipboard()->setText(QString(5000, u'x'));
+    llegaA(caja(13), QStringLiteral("Tab"));
+    escribeEn(caja(13), {});
+    pantalla::teclas(QStringLiteral("ctrl+v"));
+    EXPECT_TRUE(pantalla::espera([&] { return !caja(13)->text().isEmpty(); }));
+    EXPECT_EQ(caja(13)->text().size(), 255);
+    pantalla::teclas(QStringLiteral("Return"));
+    EXPECT_NE(foco(), caja(13));
+    ASSERT_TRUE(autoriza());
+    EXPECT_EQ(valor(QStringLiteral("SELECT length(Observa) FROM Consumo WHERE Clase = 1 ORDER BY Consumo_ID DESC"))
+                  .toInt(),
+              255);
+}
+
+// Another workstation holds the insurer database's write lock. "Autoriza" waits with the wait
+// window painted and saying so, and the operator can give up with Esc: nothing stored, the request
+// kept. Once the lock is let go during a wait, the request is stored.
+TEST_F(Internacion, ALockHeldByAnotherWorkstationIsAwaitedInSightAndEscGivesItUp)
+{
+    const db::ConnectionPtr otroPuesto = db::Connection::open(s.base.conexion(kCatalogo));
+    otroPuesto->beginTrans();
+    const int antes = internaciones();
+
+    bool visto = false;
+    QColor fondo;
+    QTimer::singleShot(1500, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        visto = espera && espera->isVisible() && espera->textoMostrado() == q::kTextoBloqueo;
+        if (espera)
+            fondo = pantalla::captura(espera).pixelColor(espera->width() - 4, 4);
+        pantalla::teclas(QStringLiteral("Escape"));
+    });
+    s.desk.answer(desktop::vbYes);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() == 2; }, 10000));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(fondo, QColor(0xEA, 0xE6, 0xD5)); // the wait window's own colour: painted while waiting
+    EXPECT_EQ(s.desk.messages()[1].title, QStringLiteral("Error en grabación"));
+    EXPECT_TRUE(s.desk.messages()[1].text.contains(QStringLiteral("Espera abandonada por el operador")))
+        << s.desk.messages()[1].text.toStdString();
+    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+    EXPECT_EQ(internaciones(), antes);
+    EXPECT_EQ(caja(3)->text(), kDocumento);
+    EXPECT_EQ(w->lblDatos[3]->text(), QStringLiteral("ACTIVO ALBA"));
+    EXPECT_EQ(w->CboOS->currentData().toInt(), kObraSocial);
+
+    // The other workstation lets go while this one waits: stored.
+    s.desk.clear();
+    QTimer::singleShot(1000, [&] { otroPuesto->rollbackTrans(); });
+    s.desk.answer(desktop::vbYes);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([&] { return internaciones() > antes; }, 10000));
+    EXPECT_TRUE(pantalla::espera([&] { return s.desk.messages().size() == 2; }));
+    EXPECT_TRUE(s.desk.texts().value(1).startsWith(QStringLiteral("Beneficiario: ACTIVO ALBA")));
+}
+
+} // namespace
