@@ -73,8 +73,10 @@ bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo
     if (propia)
         muestraEspera();
     const auto texto = [&] {
-        frmEsperando::cambiaTexto(que + QStringLiteral("\n") + QLocale().toString(qulonglong(lectura.rowCount())) +
-                                  QStringLiteral(" registros\n(Esc cancela)"));
+        const QString t = que + QStringLiteral("\n") + QLocale().toString(qulonglong(lectura.rowCount())) +
+                          QStringLiteral(" registros\n(Esc cancela)");
+        if (frmEsperando* w = frmEsperando::actual(); w && w->textoMostrado() != t)
+            w->cambiaTexto(t);
     };
     texto();
     QEventLoop bucle;

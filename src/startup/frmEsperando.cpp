@@ -90,14 +90,6 @@ void frmEsperando::cerrar()
     delete gVentana.data();
 }
 
-void frmEsperando::cambiaTexto(const QString& texto)
-{
-    if (!gVentana || gVentana->lblTexto->text() == texto)
-        return;
-    gVentana->lblTexto->setText(texto);
-    ajustaFuente(gVentana->lblTexto);
-}
-
 frmEsperando* frmEsperando::actual()
 {
     return gVentana.data();

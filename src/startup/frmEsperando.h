@@ -18,8 +18,6 @@ public:
     // pending events run once so that it paints. Replaces a window already shown.
     static void mostrar(QWidget* owner = nullptr);
     static void cerrar();
-    // A new text for the window shown (what a long wait is waiting for, and how far it got).
-    static void cambiaTexto(const QString& texto);
     // The window shown, null when none is.
     static frmEsperando* actual();
 
