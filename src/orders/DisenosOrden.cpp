@@ -61,6 +61,7 @@ QString t(const char* texto) { return QString::fromUtf8(texto); }
 std::shared_ptr<report::Diseno> drInfAutorizacion()
 {
     auto d = base("drInfAutorizacion");
+    d->titulo = t("Orden de Autorización");
     // The bar code: the printed order number as interleaved 2 of 5, centred in its box.
     Control barra = dato("txt_barra", 7725, 525, 1845, 465, "NroOrdenImpreso", "", kCen);
     barra.clase = Clase::Barras;
@@ -139,6 +140,7 @@ std::shared_ptr<report::Diseno> drInfAutorizacion()
 std::shared_ptr<report::Diseno> drAutorizacion()
 {
     auto d = base("drAutorizacion");
+    d->titulo = t("Orden de Autorización - Internación");
     const char* cup = "CupInterna";
     Control observa = dato("txtObserva", 2595, 2100, 6495, 240, "Observa", cup);
     observa.crece = true;

@@ -63,6 +63,7 @@ struct Seccion {
 
 struct Diseno {
     QString nombre;
+    QString titulo; // the preview window's caption for the operator; the name when empty
     int ancho = 0;
     int margen = 0; // on all four sides
     Fuente fuente;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -43,7 +44,10 @@ VistaPrevia::VistaPrevia(Documento documento, QWidget* parent)
     : QWidget(parent, Qt::Window), documento_(std::move(documento))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(documento_.diseno->nombre);
+    setWindowTitle(documento_.diseno->titulo.isEmpty() ? documento_.diseno->nombre
+                                                       : documento_.diseno->titulo);
+    // Escape closes it as it closes a dialog: the keyboard's way back to the window that printed.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     auto* barra = new QToolBar(this);
     barra->addAction(QStringLiteral("Imprimir"), this, [this] { imprime(); });
     barra->addAction(QStringLiteral("PDF"), this, [this] { exportaPdf(); });
