@@ -3,13 +3,10 @@
 // against the same procedure's rows put in a bare QTreeWidget. Prints the ratio and the times.
 #include "followup/frmAutPendSinRes.h"
 #include "platform/desktop/ScriptedDesktop.h"
-#include "refdb/Archivo.h"
-#include "refdb/RefDb.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
-#include "startup/Login.h"
-#include "startup/ObraSocial.h"
 #include "support/Bench.h"
+#include "support/Pendientes.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>
@@ -25,37 +22,11 @@ const int kLineas = qEnvironmentVariableIsSet("QUORVALINDO_BENCH_LINEAS")
                         ? qEnvironmentVariableIntValue("QUORVALINDO_BENCH_LINEAS")
                         : 1'000'000;
 constexpr int kPendientes = 10'000;
-constexpr int kObraSocial = 40;
-constexpr int kOperador = 101; // the demo operator 1 in an insurer catalog
-const QString kCatalogo = QStringLiteral("bdOS40");
-const QString kProcedimiento = QStringLiteral("NORQ.pr_AutPenSinResGrilla");
+constexpr int kObraSocial = bench::Pendientes::kObraSocial;
+const QString kProcedimiento = bench::Pendientes::kProcedimiento;
 
-struct Datos {
-    std::unique_ptr<QTemporaryDir> dir = refdb::carpetaTemporal();
-    Datos()
-    {
-        refdb::registrarProcedimientos();
-        refdb::crearDemo(dir->path());
-        refdb::generar(dir->path(), kCatalogo, kLineas);
-        // 10,000 of the generated lines pending in audit become the demo operator's ambulatory ones.
-        refdb::Archivo base(refdb::archivoCatalogo(dir->path(), kCatalogo), refdb::Archivo::Modo::Existente);
-        base.exec(
-            QStringLiteral("DELETE FROM Consumo WHERE nro_operador = %1 AND estado = 9").arg(kOperador));
-        base.exec(
-            QStringLiteral("UPDATE Consumo SET nro_operador = %1, Clase = 0 WHERE Consumo_ID IN (SELECT "
-                           "Consumo_ID FROM Consumo WHERE estado = 9 ORDER BY Consumo_ID LIMIT %2)")
-                .arg(kOperador)
-                .arg(kPendientes));
-        base.exec(QStringLiteral("ANALYZE"));
-
-        q::Estado& e = q::estado();
-        e.gConexionBase = e.gConexionOS = e.gConexion =
-            refdb::cadenaConexion(dir->path(), refdb::kCatalogoPrincipal);
-        e.gFechaServidor = QDateTime(QDate(2024, 5, 15), QTime(10, 30));
-        q::fncLogin(1001, QStringLiteral("demo"));
-        q::prdCargaOperadorLogin();
-        q::prdCargaObrasSociales();
-    }
+struct Datos : bench::Pendientes {
+    Datos() : Pendientes(kLineas, kPendientes) {}
 };
 
 Datos& datos()
@@ -93,7 +64,7 @@ struct Crudo {
     int llenar()
     {
         arbol.clear();
-        q::estado().gConexion = refdb::cadenaConexion(datos().dir->path(), kCatalogo);
+        q::estado().gConexion = datos().catalogo();
         const db::RecordsetPtr rst = q::fncEjecutaSP(kProcedimiento, argumentos);
         if (!rst)
             return 0;
@@ -155,7 +126,7 @@ int main(int argc, char** argv)
     std::vector<double> tq;
     for (int i = 0; i < 5; ++i)
         tq.push_back(bench::ms([&] {
-            q::estado().gConexion = refdb::cadenaConexion(datos().dir->path(), kCatalogo);
+            q::estado().gConexion = datos().catalogo();
             benchmark::DoNotOptimize(q::fncEjecutaSP(kProcedimiento, c.argumentos));
         }));
     std::printf("of which the procedure into a record set: %.1f ms\n", bench::mediana(tq));

@@ -1,0 +1,178 @@
+// Opening a follow-up list again and again, as an operator does over a long day: the list of orders
+// pending in audit (frmAutPendSinRes) opened 2,000 times, each opening building its columns and
+// loading its rows, against a plain QTreeWidget that keeps its columns and is filled with the same
+// procedure's rows. Each side runs in a process of its own, forked from one prepared program, and
+// reports how much its resident memory grew. Prints the ratio of the growths.
+#include "followup/frmAutPendSinRes.h"
+#include "platform/desktop/ScriptedDesktop.h"
+#include "startup/Datos.h"
+#include "startup/Estado.h"
+#include "support/Bench.h"
+#include "support/Pendientes.h"
+#include "ui/ListView.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// QUORVALINDO_BENCH_APERTURAS opens fewer times for a quick look.
+const int kAperturas = qEnvironmentVariableIsSet("QUORVALINDO_BENCH_APERTURAS")
+                           ? qEnvironmentVariableIntValue("QUORVALINDO_BENCH_APERTURAS")
+                           : 2'000;
+constexpr int kLineas = 20'000;
+constexpr int kPendientes = 300;
+constexpr int kObraSocial = bench::Pendientes::kObraSocial;
+constexpr int kOperador = bench::Pendientes::kOperador;
+const QString kProcedimiento = bench::Pendientes::kProcedimiento;
+
+struct Datos : bench::Pendientes {
+    Datos() : Pendientes(kLineas, kPendientes) {}
+};
+
+Datos& datos()
+{
+    static Datos d;
+    return d;
+}
+
+// The window as the operator opens it: its opening, the insurer chosen, the rows loaded.
+struct Programa {
+    q::frmAutPendSinRes w;
+    Programa() { w.show(); } // the first opening: what stays from it is not the reopenings' growth
+    int abrir()
+    {
+        w.Form_Load();
+        w.CboOS->setCurrentIndex(w.CboOS->findData(kObraSocial));
+        w.CboOS_Click();
+        w.prdCargaLtw();
+        return w.lista->topLevelItemCount();
+    }
+};
+
+// The same procedure's rows, as texts, into a tree whose columns are set once.
+struct Crudo {
+    QTreeWidget arbol;
+    std::vector<QVariant> argumentos{1, 0, kOperador, kObraSocial};
+    Crudo() { arbol.setColumnCount(filas()->fieldCount()); }
+    db::RecordsetPtr filas()
+    {
+        q::estado().gConexion = datos().catalogo();
+        return q::fncEjecutaSP(kProcedimiento, argumentos);
+    }
+    int abrir()
+    {
+        arbol.clear();
+        const db::RecordsetPtr rst = filas();
+        const int campos = std::min(rst->fieldCount(), arbol.columnCount());
+        QList<QTreeWidgetItem*> filas;
+        for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
+            QStringList textos;
+            for (int c = 0; c < campos; ++c)
+                textos << rst->value(c).toString();
+            filas << new QTreeWidgetItem(textos);
+        }
+        arbol.addTopLevelItems(filas);
+        return arbol.topLevelItemCount();
+    }
+};
+
+double residenteMb()
+{
+    long paginas = 0, residentes = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2)
+            residentes = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct Crecimiento {
+    double mb = 0;
+    int filas = 0;
+};
+
+// Runs `abrir` kAperturas times in a child process and reads back how much its resident memory grew.
+template <typename F> pid_t enHijo(F&& abrir, int& lectura)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return -1;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(tubo[0]);
+        const double antes = residenteMb();
+        Crecimiento c;
+        for (int i = 0; i < kAperturas; ++i)
+            c.filas = abrir();
+        c.mb = residenteMb() - antes;
+        _exit(write(tubo[1], &c, sizeof c) == sizeof c ? 0 : 1);
+    }
+    close(tubo[1]);
+    lectura = tubo[0];
+    return pid;
+}
+
+Crecimiento recoge(pid_t pid, int lectura)
+{
+    Crecimiento c;
+    if (read(lectura, &c, sizeof c) != sizeof c)
+        c.mb = -1;
+    close(lectura);
+    waitpid(pid, nullptr, 0);
+    return c;
+}
+
+void BM_AbrirLista(benchmark::State& state)
+{
+    datos();
+    Programa p;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.abrir());
+}
+BENCHMARK(BM_AbrirLista)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_QTreeWidgetCrudo(benchmark::State& state)
+{
+    datos();
+    Crudo c;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.abrir());
+}
+BENCHMARK(BM_QTreeWidgetCrudo)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // No box may wait for an answer nobody gives: an OK box is answered, anything else fails.
+    const desktop::ScriptedDesktop sinDialogos;
+    bench::Arranque arranque(argc, argv);
+    for (const QString& t : sinDialogos.texts())
+        std::printf("shown: %s\n", qPrintable(t));
+
+    datos();
+    // Both sides start from the same program, the database already read once; they run at the same
+    // time, each in its own process, so that each one's memory is its own.
+    Programa p;
+    Crudo c;
+    int lp = -1, lc = -1;
+    const pid_t hp = enHijo([&] { return p.abrir(); }, lp);
+    const pid_t hc = enHijo([&] { return c.abrir(); }, lc);
+    const Crecimiento programa = recoge(hp, lp);
+    const Crecimiento crudo = recoge(hc, lc);
+    std::printf("openings %d, rows listed %d (plain tree %d)\n", kAperturas, programa.filas, crudo.filas);
+    std::printf("resident memory growth: follow-up list %.2f MB, plain QTreeWidget %.2f MB\n", programa.mb,
+                crudo.mb);
+    std::printf("follow-up list reopened vs plain QTreeWidget, memory growth: R %.2f (target <= 1.1)\n",
+                crudo.mb > 0 ? programa.mb / crudo.mb : 0.0);
+    return 0;
+}
