@@ -1,14 +1,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionAccess.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/ColumnStore.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/EmbeddedEngine.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/StatementObserver.h"
+#include "platform/db/TableWriter.h"
 #include "platform/vb/Error.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -35,76 +36,12 @@ namespace {
 
 std::atomic<int> connectionCounter{0};
 
-
-
-// A busy database (another process's write transaction) is waited for, up to the command's time
-// limit, instead of failing at once. The wait polls every few milliseconds: SQLite's own back-off
-// sleeps up to 100 ms between tries, and with several writers storing back to back a waiter can miss
-// every short gap between their transactions until it gives up; polling every millisecond spends
-// more on the tries than on the work.
-struct BusyWait {
-    QElapsedTimer since;
-    qint64 limitMs = 30000; // 0: no limit
-    bool waited = false;    // the statement running now met the lock
-    bool givenUp = false;   // and the observer gave the wait up
-};
-
-BusyObserver& busyObserver()
-{
-    static BusyObserver observer;
-    return observer;
-}
-
-int waitWhileBusy(void* arg, int tries)
-{
-    auto* wait = static_cast<BusyWait*>(arg);
-    if (tries == 0) {
-        wait->since.start();
-        wait->waited = true;
-        wait->givenUp = false;
-    }
-    const qint64 waited = wait->since.elapsed();
-    if (wait->limitMs > 0 && waited >= wait->limitMs)
-        return 0;
-    if (const BusyObserver& observer = busyObserver(); observer.waiting && !observer.waiting(waited)) {
-        wait->givenUp = true;
-        return 0;
-    }
-    sqlite3_sleep(std::min(tries + 1, 4));
-    return 1;
-}
-
-// Tells the observer that a wait for the lock is over, once the statement that met it has ended.
-class BusyEnd {
-public:
-    explicit BusyEnd(BusyWait& wait) : wait_(wait) {}
-    ~BusyEnd()
-    {
-        if (!wait_.waited)
-            return;
-        wait_.waited = false;
-        if (const BusyObserver& observer = busyObserver(); observer.done)
-            observer.done();
-    }
-    BusyEnd(const BusyEnd&) = delete;
-    BusyEnd& operator=(const BusyEnd&) = delete;
-
-private:
-    BusyWait& wait_;
-};
-
 // Names that reach the text of a call come from the program's constants; anything else is refused.
 void checkProcedureName(const QString& name)
 {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_.\\[\\]]+$"));
     if (!valid.match(name).hasMatch())
         throw vb::Error(errCommand, QStringLiteral("Nombre de procedimiento no válido: ") + name);
-}
-
-QString quoteName(const QString& name)
-{
-    QString n = name;
-    return u'[' + n.replace(QStringLiteral("]"), QStringLiteral("]]")) + u']';
 }
 
 } // namespace
@@ -168,7 +105,7 @@ struct Connection::Impl {
     void observe(const QString& sql) const;
     // ODBC: the statement's query timeout, set between prepare and execute.
     void applyTimeout(QSqlQuery& q) const;
-    BusyWait busy;
+    detail::BusyWait busy;
 
     // The text as this connection's engine runs it.
     QString dialect(const QString& sql, const Params& params) const
@@ -252,7 +189,7 @@ struct Connection::Impl {
 int Connection::Impl::runSqlite(const QString& sql, const Params& params, RecordsetPtr* out)
 {
     std::size_t nextParam = 0;
-    const BusyEnd busyEnd(busy);
+    const detail::BusyEnd busyEnd(busy);
     if (sqlite3_stmt* st = takeKept(sql)) { // only texts that may be kept are there
         Held held(*this, st, &sql);
         const int changes = runStatement(st, params, nextParam, out);
@@ -466,7 +403,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
                             QStringLiteral("Provider cannot be found. It may not be properly installed."));
         }
         d.lite = *static_cast<sqlite3* const*>(handle.constData());
-        sqlite3_busy_handler(d.lite, waitWhileBusy, &d.busy);
+        sqlite3_busy_handler(d.lite, detail::waitWhileBusy, &d.busy);
         // Looked at every few thousand steps of the engine: stops a call that ran past its time.
         sqlite3_progress_handler(d.lite, 4096, &Impl::pastDeadline, &d);
         registerEmbeddedFunctions(d.lite);
@@ -648,122 +585,10 @@ int Connection::commandTimeout() const
     return d->commandTimeout;
 }
 
-namespace {
-
-// Writes the rows of an editable set into its table, keyed on <Table>_ID, on the connection that
-// opened it (so inside that connection's transaction when one is open).
-class TableWriter : public RowWriter {
-public:
-    TableWriter(ConnectionPtr connection, TableName table)
-        : connection_(std::move(connection)), table_(std::move(table)),
-          key_(table_.bare + QStringLiteral("_ID"))
-    {
-    }
-
-    std::vector<QVariant> write(const std::vector<FieldInfo>& fields, const std::vector<QVariant>& row,
-                                const std::vector<bool>& assigned, bool isNew) override
-    {
-        if (table_.written.isEmpty())
-            throw vb::Error(errCommand, QStringLiteral("The set names no table to write to."));
-        const int keyIndex = detail::findField(key_, fields);
-        QStringList columns;
-        Params values;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (!assigned[i] || (!isNew && static_cast<int>(i) == keyIndex))
-                continue;
-            columns << quoteName(fields[i].name);
-            values.push_back(storable(fields[i], row[i]));
-        }
-        std::vector<QVariant> stored = row;
-        QVariant key = keyIndex >= 0 ? row[static_cast<std::size_t>(keyIndex)] : QVariant();
-        if (isNew) {
-            QString sql = QStringLiteral("INSERT INTO ") + table_.written;
-            if (columns.isEmpty()) {
-                sql += QStringLiteral(" DEFAULT VALUES");
-            } else {
-                QStringList marks;
-                for (qsizetype i = 0; i < columns.size(); ++i)
-                    marks << QStringLiteral("?");
-                sql += QStringLiteral(" (") + columns.join(u',') + QStringLiteral(") VALUES (") +
-                       marks.join(u',') + u')';
-            }
-            if (keyIndex >= 0 && !assigned[static_cast<std::size_t>(keyIndex)])
-                key = insertReturningKey(sql, values);
-            else
-                connection_->execute(sql, values);
-        } else {
-            if (keyIndex < 0)
-                throw vb::Error(errRowNotFound, QStringLiteral("The set has no column ") + key_ + u'.');
-            if (columns.isEmpty())
-                return stored;
-            QStringList sets;
-            for (const auto& column : columns)
-                sets << column + QStringLiteral(" = ?");
-            values.push_back(key);
-            const int n =
-                connection_->execute(QStringLiteral("UPDATE ") + table_.written + QStringLiteral(" SET ") +
-                                         sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                                         quoteName(key_) + QStringLiteral(" = ?"),
-                                     values);
-            if (n == 0)
-                throw vb::Error(errRowNotFound,
-                                QStringLiteral("Row cannot be located for updating. Some values "
-                                               "may have been changed since it was last read."));
-        }
-        if (keyIndex < 0 || key.isNull())
-            return stored;
-        // The row as stored: defaults and the generated key filled in.
-        const RecordsetPtr back =
-            connection_->query(QStringLiteral("SELECT * FROM ") + table_.written + QStringLiteral(" WHERE ") +
-                                   quoteName(key_) + QStringLiteral(" = ?"),
-                               {key});
-        if (back->recordCount() == 0)
-            return stored;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const int j = back->fieldIndex(fields[i].name);
-            if (j >= 0)
-                stored[i] = back->value(j);
-        }
-        return stored;
-    }
-
-private:
-    // A date column takes the stored date form even when the caller assigned its text.
-    QVariant storable(const FieldInfo& f, const QVariant& v) const
-    {
-        if (f.type == adDBTimeStamp && v.typeId() == QMetaType::QString) {
-            const QDateTime d = parseDateText(v.toString().trimmed());
-            if (d.isValid())
-                return d;
-        }
-        return v;
-    }
-
-    QVariant insertReturningKey(const QString& sql, const Params& values)
-    {
-        if (connection_->engine() == Engine::Embedded) {
-            connection_->execute(sql, values);
-            const RecordsetPtr id = connection_->query(QStringLiteral("SELECT last_insert_rowid()"));
-            return id->value(0);
-        }
-        const RecordsetPtr id =
-            connection_->query(QStringLiteral("SET NOCOUNT ON; ") + sql +
-                                   QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS int)"),
-                               values);
-        return id->recordCount() > 0 ? id->value(0) : QVariant();
-    }
-
-    ConnectionPtr connection_;
-    TableName table_;
-    QString key_;
-};
-
-} // namespace
-
 RecordsetPtr Connection::openEditable(const QString& sql, const Params& params)
 {
     RecordsetPtr rs = query(sql, params);
-    rs->setWriter(std::make_shared<TableWriter>(shared_from_this(), selectTable(sql)));
+    rs->setWriter(tableWriter(shared_from_this(), selectTable(sql)));
     return rs;
 }
 
@@ -978,9 +803,5 @@ void Connection::close()
     d->name.clear();
 }
 
-void setBusyObserver(BusyObserver observer)
-{
-    busyObserver() = std::move(observer);
-}
 
 } // namespace db
