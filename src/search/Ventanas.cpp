@@ -2,11 +2,11 @@
 #include "search/Protocolo.h"
 
 #include "startup/Estado.h"
+#include "startup/SoloEsc.h"
 #include "startup/frmEsperando.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,47 +24,6 @@ void cierraEspera()
     frmEsperando::cerrar();
 }
 
-namespace {
-
-// Sets the operator's input aside while a look-up reads (nothing may start twice or change under it)
-// and turns Esc into the cancel; painting, timers and the rest run on.
-class SoloEsc : public QObject {
-public:
-    explicit SoloEsc(std::function<void()> cancela) : cancela_(std::move(cancela)) { qApp->installEventFilter(this); }
-    ~SoloEsc() override { qApp->removeEventFilter(this); }
-    SoloEsc(const SoloEsc&) = delete;
-    SoloEsc& operator=(const SoloEsc&) = delete;
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        switch (evento->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
-                cancela_();
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            return true;
-        case QEvent::Close:
-            return evento->spontaneous();
-        default:
-            return false;
-        }
-    }
-
-private:
-    std::function<void()> cancela_;
-};
-
-} // namespace
-
 bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo, const QString& que)
 {
     if (lectura.finished() || listo())
@@ -81,10 +40,12 @@ bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo
     texto();
     QEventLoop bucle;
     bool cancelada = false;
-    SoloEsc soloEsc([&] {
-        cancelada = true;
-        bucle.quit();
-    });
+    const SoloEsc soloEsc(
+        [&] {
+            cancelada = true;
+            bucle.quit();
+        },
+        SoloEsc::Cierres::DelOperador);
     std::function<void()> anterior = lectura.onProgress({});
     lectura.onProgress([&] {
         if (anterior)

@@ -2,11 +2,12 @@
 
 #include "platform/db/Connection.h"
 #include "platform/desktop/Desktop.h"
+#include "startup/SoloEsc.h"
 #include "startup/frmEsperando.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QThread>
+#include <memory>
 
 namespace q {
 
@@ -15,40 +16,12 @@ namespace {
 // Short waits (another workstation committing) pass unseen.
 constexpr qint64 kAvisoMs = 300;
 
-// Input held back while the lock is awaited; Esc gives the wait up.
-class Retencion : public QObject {
-public:
-    bool desiste = false;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* ev) override
-    {
-        switch (ev->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Escape)
-                desiste = true;
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Close: // the window whose command waits stays until the command ends
-            return true;
-        default:
-            return QObject::eventFilter(objeto, ev);
-        }
-    }
-};
-
 struct Espera {
-    Retencion* retencion = nullptr; // while a wait is shown
-    bool ventanaPropia = false;     // the wait window was shown for the lock
-    QString textoAnterior;          // the text of a wait window already shown
-    bool enEventos = false;         // events are running from inside a wait
+    std::unique_ptr<SoloEsc> retencion; // while a wait is shown
+    bool desiste = false;               // Esc was pressed during it
+    bool ventanaPropia = false;         // the wait window was shown for the lock
+    QString textoAnterior;              // the text of a wait window already shown
+    bool enEventos = false;             // events are running from inside a wait
 };
 
 Espera& espera()
@@ -69,8 +42,9 @@ bool esperando(qint64 ms)
     if (ms < kAvisoMs || !enHiloVentanas() || e.enEventos)
         return true;
     if (!e.retencion) {
-        e.retencion = new Retencion;
-        qApp->installEventFilter(e.retencion);
+        // The window whose command waits stays until the command ends: every close is held.
+        e.desiste = false;
+        e.retencion = std::make_unique<SoloEsc>([&e] { e.desiste = true; }, SoloEsc::Cierres::Todos);
         if (frmEsperando* w = frmEsperando::actual()) {
             e.textoAnterior = w->textoMostrado();
             w->cambiaTexto(kTextoBloqueo);
@@ -85,7 +59,7 @@ bool esperando(qint64 ms)
     e.enEventos = true;
     desktop::yieldToEvents();
     e.enEventos = false;
-    return !e.retencion->desiste;
+    return !e.desiste;
 }
 
 void terminada()
@@ -93,9 +67,7 @@ void terminada()
     Espera& e = espera();
     if (!e.retencion || e.enEventos || !enHiloVentanas())
         return;
-    qApp->removeEventFilter(e.retencion);
-    delete e.retencion;
-    e.retencion = nullptr;
+    e.retencion.reset();
     if (e.ventanaPropia)
         frmEsperando::cerrar();
     else if (frmEsperando* w = frmEsperando::actual())
