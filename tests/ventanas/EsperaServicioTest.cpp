@@ -20,12 +20,7 @@
 namespace {
 
 using namespace testsupport;
-using testsupport::operador::eligeEnCombo;
-using testsupport::operador::escribeEn;
-using testsupport::operador::kAmbulatorio;
-using testsupport::operador::kInternaciones;
-using testsupport::operador::menu;
-using testsupport::operador::ventanaActiva;
+using namespace testsupport::operador;
 
 const char* const kAfilOscera = "/modulos/ws/afil_osceara.php";
 const char* const kSolicitud = "/modulos/ws/cargasol_osceara.php";

@@ -20,12 +20,7 @@
 namespace {
 
 using namespace testsupport;
-using testsupport::operador::eligeEnCombo;
-using testsupport::operador::escribeEn;
-using testsupport::operador::kAmbulatorio;
-using testsupport::operador::kInternaciones;
-using testsupport::operador::menu;
-using testsupport::operador::ventanaActiva;
+using namespace testsupport::operador;
 
 constexpr int kOSLocal = 40;                                         // the plain demo insurer
 const QString kMedicoPropio = QStringLiteral("MEDICO DEL OPERADOR"); // operator 1001's registration

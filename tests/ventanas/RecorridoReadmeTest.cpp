@@ -23,9 +23,7 @@ namespace {
 
 using namespace testsupport;
 using testsupport::ConBaseDemo;
-using testsupport::operador::eligeEnCombo;
-using testsupport::operador::menu;
-using testsupport::operador::ventanaActiva;
+using namespace testsupport::operador;
 
 constexpr int kOSLocal = 40;
 
