@@ -31,23 +31,27 @@ QString textoError(const vb::Error& e)
     return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
 }
 
-void fijarErrorAcceso(const vb::Error& e)
+} // namespace
+
+void prdFijaErrorAcceso(const vb::Error& e)
 {
     estado().gErrTexto = textoError(e);
     estado().gErrNro = e.number();
 }
 
-void limpiarErrorAcceso()
+void prdLimpiaErrorAcceso()
 {
     estado().gErrTexto.clear();
     estado().gErrNro = 0;
 }
 
-void fijarErrorProceso(const vb::Error& e)
+void prdFijaErrorProceso(const vb::Error& e)
 {
     estado().gErrTexto2 = textoError(e);
     estado().gErrNro2 = e.number();
 }
+
+namespace {
 
 // Fewer values than the text has markers is the runtime's out-of-range error (9), as when the
 // command's parameters outnumber the array; values beyond them are unused.
@@ -73,10 +77,10 @@ db::RecordsetPtr fncAbreRst(const QString& sql, const db::Params& valores)
 {
     try {
         db::RecordsetPtr rst = abrirLectura(sql, valores);
-        limpiarErrorAcceso();
+        prdLimpiaErrorAcceso();
         return rst;
     } catch (const vb::Error& e) {
-        fijarErrorAcceso(e);
+        prdFijaErrorAcceso(e);
         return nullptr;
     }
 }
@@ -86,7 +90,7 @@ db::RecordsetPtr fncAbreRstParam(const QString& sql, const db::Params& valores)
     try {
         return abrirLectura(sql, valores);
     } catch (const vb::Error& e) {
-        fijarErrorAcceso(e);
+        prdFijaErrorAcceso(e);
         return nullptr;
     }
 }
@@ -97,10 +101,10 @@ db::RecordsetPtr fncAbreRstPaginado(const QString& sql, const db::Params& valore
         // The whole set is read at once, so the first page is there when the call returns.
         db::RecordsetPtr rst = abrirLectura(sql, valores);
         rst->setPageSize(kPaginaGrilla);
-        limpiarErrorAcceso();
+        prdLimpiaErrorAcceso();
         return rst;
     } catch (const vb::Error& e) {
-        fijarErrorAcceso(e);
+        prdFijaErrorAcceso(e);
         return nullptr;
     }
 }
@@ -119,7 +123,7 @@ db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores)
             cnn = db::Connection::open(estado().gConexion);
         return cnn->openEditable(sql, valores);
     } catch (const vb::Error& e) {
-        fijarErrorAcceso(e);
+        prdFijaErrorAcceso(e);
         return nullptr;
     }
 }
@@ -129,7 +133,7 @@ db::ConnectionPtr fncAbreConexion()
     try {
         return db::Connection::open(estado().gConexion);
     } catch (const vb::Error& e) {
-        fijarErrorAcceso(e);
+        prdFijaErrorAcceso(e);
         return nullptr;
     }
 }
@@ -145,7 +149,7 @@ bool fncEjecutaSQL(const QString& sql, const db::Params& valores)
         cnn->close();
         return true;
     } catch (const vb::Error& e) {
-        fijarErrorAcceso(e);
+        prdFijaErrorAcceso(e);
         // Never leave the transaction open.
         if (cnn && cnn->isOpen()) {
             try {
@@ -221,21 +225,6 @@ db::StreamedRead::Source fncLecturaSP(const QString& nombreSP, const db::Params&
     return {estado().gConexion, QString(), nombreSP, valores, kPlazoEjecutaSP};
 }
 
-void prdFijaErrorAcceso(const vb::Error& e)
-{
-    fijarErrorAcceso(e);
-}
-
-void prdLimpiaErrorAcceso()
-{
-    limpiarErrorAcceso();
-}
-
-void prdFijaErrorProceso(const vb::Error& e)
-{
-    fijarErrorProceso(e);
-}
-
 db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores)
 {
     auto& s = estado();
@@ -246,7 +235,7 @@ db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores
             return conPlazo(cnn, kPlazoEjecutaSP, [&] { return cnn.callProcedure(nombreSP, valores); });
         });
     } catch (const vb::Error& e) {
-        fijarErrorProceso(e);
+        prdFijaErrorProceso(e);
         return nullptr;
     }
 }
@@ -272,7 +261,7 @@ bool fncEjecutaSPSal(const QString& nombreSP, const db::Params& valores)
         s.fijaResultado(nombres, valoresSalida);
         return true;
     } catch (const vb::Error& e) {
-        fijarErrorProceso(e);
+        prdFijaErrorProceso(e);
         return false;
     }
 }
