@@ -136,6 +136,12 @@ void frmAutInt::Form_Load()
         e.gTramos = fncValEntero(fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
                                                QStringLiteral(" (NombreCpo = 'Tramos')")));
     });
+    // A new request starts at the insurer, as the ambulatory one does; given once the frame has been
+    // activated, which otherwise leaves the window without a focus and its keys to the menu bar.
+    QTimer::singleShot(0, CboOS, [this] {
+        if (CboOS->isVisible() && !isAncestorOf(QApplication::focusWidget()))
+            CboOS->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void frmAutInt::valoresNuevos()

@@ -242,6 +242,18 @@ TEST_F(PedidoEnPantalla, TabGoesDownTheAmbulatoryWindowAndSkipsTheAge)
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
 
+// The internment window starts where the ambulatory one does: the keys reach it at once.
+TEST_F(PedidoEnPantalla, TheInternmentWindowOpensOnItsInsurerAndTakesItsAccessKeysAtOnce)
+{
+    menu(s.principal.get(), kInternaciones);
+    auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(llegaA(w->CboOS)) << (foco() ? foco()->objectName().toStdString() : "none");
+    pantalla::teclas(QStringLiteral("alt+s"));
+    EXPECT_TRUE(pantalla::espera([w] { return !w->isVisible(); }));
+    EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
+}
+
 TEST_F(PedidoEnPantalla, TabGoesDownTheInternmentWindow)
 {
     menu(s.principal.get(), kInternaciones);
