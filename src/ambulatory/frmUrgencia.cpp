@@ -88,6 +88,8 @@ void frmUrgencia::Form_Load()
     e.gConexion = e.gConexionOS;
     setFixedSize(desktop::twipsToPixels(kAncho),
                  desktop::twipsToPixels(e.gAdmiteAdj == 0 ? kAltoSinAdjuntos : kAlto));
+    // The short dialog ends above the attachments: none of the frame shows, cut at the edge.
+    marcoAdjuntos->setVisible(e.gAdmiteAdj != 0);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     OptUrg[1]->setChecked(true);

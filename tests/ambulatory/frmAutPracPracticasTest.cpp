@@ -160,9 +160,17 @@ TEST_F(Lineas, AuditUrgencyAndRefusalFollowTheRulesAnswer)
 {
     encabezado(40);
     // Three more consultations pass the month's two: audit at level 1, asked as programmed or urgency.
-    // The operator closes the dialog untouched: programmed, pending audit.
+    // The operator closes the dialog untouched: programmed, pending audit. Nothing in it shows cut
+    // at its edge (the attachments only where the insurer takes them).
     {
-        AlMostrarse<q::frmUrgencia> dialogo([](q::frmUrgencia& d) { d.close(); });
+        AlMostrarse<q::frmUrgencia> dialogo([](q::frmUrgencia& d) {
+            for (QWidget* c : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (c->isVisible()) {
+                    EXPECT_TRUE(d.rect().contains(c->geometry())) << c->metaObject()->className();
+                }
+            }
+            d.close();
+        });
         linea("42.01.01", "3");
         EXPECT_EQ(dialogo.veces(), 1);
     }
