@@ -2,7 +2,13 @@
 // pending in audit (frmAutPendSinRes) opened 2,000 times, each opening building its columns and
 // loading its rows, against a plain QTreeWidget that keeps its columns and is filled with the same
 // procedure's rows. Each side runs in a process of its own, forked from one prepared program, and
-// reports how much its resident memory grew. Prints the ratio of the growths.
+// reports how much its resident memory grew between its first opening and its last: what each
+// opening keeps. Prints the ratio of the growths.
+//
+// As in the program, the event loop runs between two openings. Without it the events each opening
+// posts (the scroll bars' new ranges, deferred deletions) pile up and count as growth on both sides,
+// and the first opening's one-off costs (the statement, the engine's page cache, fonts) would drown
+// what an opening keeps for good.
 #include "followup/frmAutPendSinRes.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "startup/Datos.h"
@@ -12,6 +18,7 @@
 #include "ui/ListView.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QTreeWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -45,7 +52,7 @@ Datos& datos()
 // The window as the operator opens it: its opening, the insurer chosen, the rows loaded.
 struct Programa {
     q::frmAutPendSinRes w;
-    Programa() { w.show(); } // the first opening: what stays from it is not the reopenings' growth
+    Programa() { w.show(); }
     int abrir()
     {
         w.Form_Load();
@@ -60,7 +67,11 @@ struct Programa {
 struct Crudo {
     QTreeWidget arbol;
     std::vector<QVariant> argumentos{1, 0, kOperador, kObraSocial};
-    Crudo() { arbol.setColumnCount(filas()->fieldCount()); }
+    Crudo()
+    {
+        arbol.setColumnCount(filas()->fieldCount());
+        arbol.show();
+    }
     db::RecordsetPtr filas()
     {
         q::estado().gConexion = datos().catalogo();
@@ -99,7 +110,8 @@ struct Crecimiento {
     int filas = 0;
 };
 
-// Runs `abrir` kAperturas times in a child process and reads back how much its resident memory grew.
+// Runs `abrir` kAperturas times in a child process and reads back how much its resident memory grew
+// after the first.
 template <typename F> pid_t enHijo(F&& abrir, int& lectura)
 {
     int tubo[2];
@@ -109,10 +121,16 @@ template <typename F> pid_t enHijo(F&& abrir, int& lectura)
     const pid_t pid = fork();
     if (pid == 0) {
         close(tubo[0]);
+        const auto abreYAtiende = [&] {
+            const int filas = abrir();
+            QCoreApplication::processEvents();
+            return filas;
+        };
+        abreYAtiende();
         const double antes = residenteMb();
         Crecimiento c;
-        for (int i = 0; i < kAperturas; ++i)
-            c.filas = abrir();
+        for (int i = 1; i < kAperturas; ++i)
+            c.filas = abreYAtiende();
         c.mb = residenteMb() - antes;
         _exit(write(tubo[1], &c, sizeof c) == sizeof c ? 0 : 1);
     }
