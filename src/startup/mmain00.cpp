@@ -7,6 +7,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Marco.h"
 #include "startup/Estado.h"
+#include "startup/TeclasAcceso.h"
 #include "startup/Version.h"
 
 #include <QApplication>
@@ -591,6 +592,8 @@ void mmain00::closeEvent(QCloseEvent* event)
 
 bool mmain00::eventFilter(QObject* watched, QEvent* event)
 {
+    if (acceso::filtra(mdiArea, watched, event))
+        return true;
     // A window that closes itself ("Salir") takes its frame with it: no empty frame stays behind.
     if (event->type() == QEvent::Hide) {
         auto* w = qobject_cast<QWidget*>(watched);
