@@ -52,7 +52,7 @@ public:
                 return a;
         return botones.front();
     }
-    QString pickFile(const QString&, const QString&, bool) override { return {}; }
+    QString pickFile(const QString&, const QString&, bool, const QString&) override { return {}; }
     QString pickPrinter() override { return {}; }
     bool openDocument(const QString&) override { return true; }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }

@@ -4,6 +4,8 @@
 
 #include "ambulatory/frmAutPrac.h"
 #include "app/Programa.h"
+#include "followup/Disenos.h"
+#include "platform/report/VistaPrevia.h"
 #include "startup/Estado.h"
 #include "startup/frmLogin.h"
 #include "support/BaseDemo.h"
@@ -12,7 +14,9 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -54,6 +58,45 @@ TEST_F(VentanaLogin, TheLoginWindowCanNeitherBeMaximisedNorLeftMinimised)
     EXPECT_TRUE(pantalla::espera([&] { return login.txtNroIngreso->text() == QStringLiteral("1001"); }));
     EXPECT_TRUE(desk.messages().empty());
 }
+
+// The follow-up reports' previews: captioned for the operator, and "PDF" offers that caption as the
+// file's name.
+struct Informe {
+    std::shared_ptr<q::report::Diseno> (*diseno)();
+    const char* titulo;
+};
+
+class VistaInforme : public ::testing::TestWithParam<Informe> {};
+
+TEST_P(VistaInforme, IsCaptionedForTheOperatorAndSavesUnderThatName)
+{
+    desktop::ScriptedDesktop desk;
+    QPointer<q::report::VistaPrevia> vista =
+        new q::report::VistaPrevia(q::report::maquetar(GetParam().diseno(), {q::report::Grupo{}}));
+    ASSERT_TRUE(pantalla::activaVentana(vista));
+    const QString titulo = QString::fromUtf8(GetParam().titulo);
+    EXPECT_EQ(vista->windowTitle().toStdString(), titulo.toStdString());
+
+    QToolButton* pdf = nullptr;
+    for (QToolButton* b : vista->findChildren<QToolButton*>())
+        if (b->text() == QStringLiteral("PDF"))
+            pdf = b;
+    ASSERT_NE(pdf, nullptr);
+    desk.file({}); // the operator cancels the dialog
+    pantalla::clic(pdf);
+    ASSERT_TRUE(pantalla::espera([&] { return !desk.fileRequests().empty(); }));
+    EXPECT_TRUE(desk.fileRequests()[0].suggested.endsWith(u'/' + titulo + QStringLiteral(".pdf")))
+        << desk.fileRequests()[0].suggested.toStdString();
+    delete vista.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seguimiento, VistaInforme,
+    ::testing::Values(Informe{q::drAutPendRes, "Informe de Autorizaciones Pendientes"},
+                      Informe{q::drAutAnuladas, "Informe de Autorizaciones Rechazadas"},
+                      Informe{q::drPerAutRea, "Informe de Períodico de Autorizaciones Realizadas"},
+                      Informe{q::drAutRealizadas, "Informe de Autorizaciones Realizadas"}),
+    [](const auto& info) { return std::string(info.param.diseno()->nombre.toStdString()); });
 
 class EnPantalla : public ::testing::Test {
 protected:
