@@ -67,10 +67,12 @@ std::vector<Control> paginaYFecha()
             etiqueta("lblFechaImpresion", 9100, 400, 1800, QStringLiteral("%d"))};
 }
 
-std::shared_ptr<report::Diseno> disenoLista(const char* nombre)
+// A list report: its preview shows the operator `titulo`, never the layout's name.
+std::shared_ptr<report::Diseno> disenoLista(const char* nombre, const QString& titulo)
 {
     auto d = std::make_shared<report::Diseno>();
     d->nombre = QString::fromLatin1(nombre);
+    d->titulo = titulo;
     d->ancho = 11000;
     d->margen = 400;
     return d;
@@ -80,7 +82,7 @@ std::shared_ptr<report::Diseno> disenoLista(const char* nombre)
 
 std::shared_ptr<report::Diseno> drAutAnuladas()
 {
-    auto d = disenoLista("drAutAnuladas");
+    auto d = disenoLista("drAutAnuladas", QStringLiteral("Informe de Autorizaciones Rechazadas"));
     std::vector<Control> cabeza = {logo(), titulo("Etiqueta1", 1800, 6000, QStringLiteral("Informe de Autorizaciones Rechazadas")),
                                    rotulo("Etiqueta2", 0, 900, 2300, QStringLiteral("Efector")),
                                    rotulo("Etiqueta3", 2350, 900, 3000, QStringLiteral("Beneficiario")),
@@ -108,7 +110,7 @@ std::shared_ptr<report::Diseno> drAutAnuladas()
 
 std::shared_ptr<report::Diseno> drPerAutRea()
 {
-    auto d = disenoLista("drPerAutRea");
+    auto d = disenoLista("drPerAutRea", QStringLiteral("Informe de Períodico de Autorizaciones Realizadas"));
     Control clase = titulo("ClaseConsumo", 1800, 4000, QStringLiteral("AUTORIZACIONES"));
     std::vector<Control> cabeza = {logo(), clase, rotulo("Etiqueta1", 1800, 500, 900, QStringLiteral("Período:")),
                                    etiqueta("lblPeriodo", 2750, 500, 5500, {}),
@@ -160,7 +162,7 @@ std::shared_ptr<report::Diseno> drPerAutRea()
 
 std::shared_ptr<report::Diseno> drAutRealizadas()
 {
-    auto d = disenoLista("drAutRealizadas");
+    auto d = disenoLista("drAutRealizadas", QStringLiteral("Informe de Autorizaciones Realizadas"));
     std::vector<Control> cabeza = {logo(), titulo("Titulo", 1800, 6000, QStringLiteral("Informe de Prácticas Ingresadas")),
                                    rotulo("Etiqueta2", 0, 900, 2400, QStringLiteral("Beneficiario")),
                                    rotulo("Etiqueta3", 2450, 900, 1300, QStringLiteral("Plan")),
@@ -191,10 +193,7 @@ std::shared_ptr<report::Diseno> drAutRealizadas()
 
 std::shared_ptr<report::Diseno> drAutPendRes()
 {
-    auto d = std::make_shared<report::Diseno>();
-    d->nombre = QStringLiteral("drAutPendRes");
-    d->ancho = 11000;
-    d->margen = 400;
+    auto d = disenoLista("drAutPendRes", QStringLiteral("Informe de Autorizaciones Pendientes"));
     Control titulo = etiqueta("Etiqueta1", 1800, 120, 5400,
                               QStringLiteral("Informe de Autorizaciones Pendientes  al:"), 330);
     titulo.fuente = report::Fuente{QStringLiteral("Arial"), 12, true, false};

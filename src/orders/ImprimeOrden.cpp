@@ -173,6 +173,7 @@ ImpresionOrden fncImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 estadoOr
     const CaptionsImpresion c{estadoOrden, observa, clase, nroImagen, titulo, tipoAfil};
     auto* vista = new report::VistaPrevia(documentoOrden(grupos, c, datos, e.gTramos), mmain00::instancia());
     vista->setPreparaImpresora([](QPrinter& p) { ReportOrientation().aplicar(p); });
+    vista->setNombrePdf(QStringLiteral("Orden %1").arg(nroOrden));
     if (clase == 1) {
         QObject::connect(vista, &report::VistaPrevia::cerrada, [] { estado().gConexion = estado().gConexionOS; });
     } else {

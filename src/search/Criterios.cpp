@@ -83,11 +83,13 @@ CondicionFiltro fncCondicionFiltro(ClaseColumna clase, const QString& campo, con
             r.clausula = prefijo + (igual ? QStringLiteral(" Is Null ") : QStringLiteral(" Is Not Null ")) + l;
         return r;
     }
-    if (final && clase == ClaseColumna::Booleano)
-        r.valor = booleano(valor);
+    // A yes/no value is written unquoted, so every condition takes it through the boolean rule: as
+    // typed, "1 or Edad > 0" would add a condition of its own. Only the final one rewrites the box.
+    const QString v = clase == ClaseColumna::Booleano ? booleano(valor) : valor;
+    if (final)
+        r.valor = v;
     // The description shows the value as typed.
     r.descripcion = u' ' + caption + u' ' + operador + u' ' + valor + u' ' + (final ? QStringLiteral("  ") : w + u' ');
-    const QString v = r.valor;
     switch (clase) {
     case ClaseColumna::Texto:
         if (operador == QStringLiteral("="))

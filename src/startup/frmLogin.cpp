@@ -96,8 +96,9 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{txtNroIngreso, txtPassword, CmdOk, CmdCancel})
         w->installEventFilter(this);
 
-    resize(std::max(sizeHint().width(), desktop::twipsToPixels(4005)),
-           std::max(sizeHint().height(), desktop::twipsToPixels(1650)));
+    // A fixed dialog: the window manager offers no maximise for it.
+    setFixedSize(std::max(sizeHint().width(), desktop::twipsToPixels(4005)),
+                 std::max(sizeHint().height(), desktop::twipsToPixels(1650)));
 
     connect(CmdOk, &QPushButton::clicked, this, &frmLogin::CmdOk_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &frmLogin::CmdCancel_Click);
@@ -143,6 +144,18 @@ void frmLogin::CmdCancel_Click()
 {
     estado().gIngresoOK = false;
     QDialog::reject();
+}
+
+void frmLogin::changeEvent(QEvent* event)
+{
+    // No control box: some window managers still offer to minimise it, and at start-up there is
+    // no other window to bring it back from, so it comes back at once.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            activateWindow();
+        });
+    QDialog::changeEvent(event);
 }
 
 void frmLogin::reject()

@@ -28,6 +28,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace q

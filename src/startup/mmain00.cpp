@@ -124,7 +124,7 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
     QMenu* autorizaciones = sistemas->addMenu(QStringLiteral("&Autorizaciones"));
     autorizaciones->setObjectName(QStringLiteral("mnusistemas(1)"));
     entrada(
-        autorizaciones, QStringLiteral("mnuAutoriza"), 0, QStringLiteral("Ambulatorio"),
+        autorizaciones, QStringLiteral("mnuAutoriza"), 0, QStringLiteral("A&mbulatorio"),
         [this] { mnuAutoriza_Click(0); }, frmAutPrac);
     entrada(
         autorizaciones, QStringLiteral("mnuAutoriza"), 1, QStringLiteral("&Internaciones"),
@@ -176,9 +176,9 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
         }
         return sub;
     };
-    informes(5, QStringLiteral("Informes Ambulatorio"), QStringLiteral("mnuConsultas"), false);
+    informes(5, QStringLiteral("In&formes Ambulatorio"), QStringLiteral("mnuConsultas"), false);
     QMenu* internas =
-        informes(6, QStringLiteral("Informes Internaciones"), QStringLiteral("mnuInterna"), true);
+        informes(6, QStringLiteral("Informes In&ternaciones"), QStringLiteral("mnuInterna"), true);
     QAction* emite = entrada(internas, QStringLiteral("mnuInterna"), 10,
                              QStringLiteral("Emite Internaciones"), [this] { mnuInterna_Click(10); });
     emite->setVisible(false);
@@ -221,7 +221,7 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
     soporte->setToolTip(QStringLiteral("El soporte técnico no se atiende desde el sistema"));
     soporte->setStatusTip(soporte->toolTip());
     ayuda->addSeparator();
-    entrada(ayuda, QStringLiteral("mnuAyuda"), 4, QStringLiteral("Acerca de..."),
+    entrada(ayuda, QStringLiteral("mnuAyuda"), 4, QStringLiteral("A&cerca de..."),
             [this] { mnuAyuda_Click(4); });
 
     // Toolbar.

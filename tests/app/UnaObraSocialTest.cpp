@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -52,7 +53,7 @@ public:
                 return a;
         return botones.front();
     }
-    QString pickFile(const QString&, const QString&, bool) override { return {}; }
+    QString pickFile(const QString&, const QString&, bool, const QString&) override { return {}; }
     QString pickPrinter() override { return {}; }
     bool openDocument(const QString&) override { return true; }
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
@@ -161,7 +162,7 @@ protected:
     QPointer<QWidget> propia_;
     QPointer<QWidget> ajena_;
     QTimer despeja_;
-    int ajenas_ = 0;
+    std::atomic<int> ajenas_ = 0; // the look-ups count it from their readers' threads
 };
 
 // What the operator can set off in a window: each enabled button, its lists' first rows (a tick
@@ -250,7 +251,7 @@ TEST_F(UnaObraSocial, EveryHandlerWorksOnItsOwnWindowsInsurer)
             } catch (const desktop::Terminated&) {
             }
             desktop::yieldToEvents();
-            EXPECT_EQ(ajenas_, 0) << "statements on the other window's insurer database";
+            EXPECT_EQ(ajenas_.load(), 0) << "statements on the other window's insurer database";
         }
     }
     EXPECT_GE(probadas, 8); // the request windows, the lists and the order windows

@@ -157,6 +157,12 @@ TEST_F(ImprimeOrden, OnTheLayoutThePreviewOpensAndClosingItRestoresTheConnection
     report::VistaPrevia* vista = prdImprimeOrden(12346, 1, 0, {}, 1, 1, 1, QStringLiteral("ORDEN NRO.: "), {});
     ASSERT_NE(vista, nullptr);
     EXPECT_EQ(vista->documento().diseno->nombre, QStringLiteral("drAutorizacion"));
+    // Saving it as PDF offers the order's number as the file's name.
+    desk.file({});
+    EXPECT_FALSE(vista->exportaPdf());
+    ASSERT_EQ(desk.fileRequests().size(), 1u);
+    EXPECT_TRUE(desk.fileRequests()[0].suggested.endsWith(QStringLiteral("/Orden 12346.pdf")))
+        << desk.fileRequests()[0].suggested.toStdString();
     estado().gConexion = QStringLiteral("otra");
     vista->close();
     EXPECT_EQ(estado().gConexion, estado().gConexionOS);

@@ -54,7 +54,7 @@ TEST(Desktop, PickersAndDocumentsFollowTheScript)
     EXPECT_EQ(pickPrinter(), QStringLiteral("Laser"));
     EXPECT_EQ(pickPrinter(), QString());
     EXPECT_EQ(defaultPrinter(), QStringLiteral("Laser")); // a cancel keeps the earlier choice
-    EXPECT_EQ(desk.fileRequests().at(1), (FileRequest{QStringLiteral("Guardar"), filter, true}));
+    EXPECT_EQ(desk.fileRequests().at(1), (FileRequest{QStringLiteral("Guardar"), filter, true, {}}));
     EXPECT_EQ(desk.printerDialogs(), 2);
 
     EXPECT_TRUE(openDocument(QStringLiteral("/tmp/RI1.pdf")));

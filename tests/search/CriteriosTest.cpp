@@ -28,7 +28,10 @@ TEST(Criterios, FilterClausesAndDescriptionsAsTheDialogBuildsThem)
         {ClaseColumna::Fecha, "Fecha", "=", "ayer", 0, "", " Fecha = ayer   "},
         {ClaseColumna::Booleano, "Activo", "=", "falso", 0, " Activo = False  ", " Activo = falso   "},
         {ClaseColumna::Booleano, "Activo", "=", "si", 0, " Activo = True  ", " Activo = si   "},
-        {ClaseColumna::Booleano, "Activo", "=", "falso", 1, " Activo = falso or", " Activo = falso o "},
+        // Linked too, a yes/no value goes through the boolean rule (the description keeps it as typed):
+        // written as typed it would add conditions of its own.
+        {ClaseColumna::Booleano, "Activo", "=", "falso", 1, " Activo = False or", " Activo = falso o "},
+        {ClaseColumna::Booleano, "Activo", "=", "1 or Edad > 0", 2, " Activo = True and", " Activo = 1 or Edad > 0 y "},
         {ClaseColumna::Otra, "Edad", "=", "", 0, " Edad  = Null  ", " Edad  Es Nulo  "},
         {ClaseColumna::Otra, "Edad", "<", " NULO ", 0, " Edad  <> Null  ", " Edad  No Nulo  "},
         {ClaseColumna::Otra, "Edad", "=", "nulo", 2, " Edad  Is Null and", " Edad  Es Nulo  y "},
@@ -42,6 +45,8 @@ TEST(Criterios, FilterClausesAndDescriptionsAsTheDialogBuildsThem)
         EXPECT_EQ(r.descripcion, QString::fromUtf8(c.descripcion)) << c.campo << ' ' << c.valor;
     }
     EXPECT_EQ(fncCondicionFiltro(ClaseColumna::Booleano, "A", "A", "=", "falso", 0).valor, QStringLiteral("False"));
+    // Only the final condition rewrites the value box.
+    EXPECT_EQ(fncCondicionFiltro(ClaseColumna::Booleano, "A", "A", "=", "falso", 1).valor, QStringLiteral("falso"));
 }
 
 // A number or money column's value is written unquoted: anything but a number is refused (type

@@ -8,10 +8,16 @@
 #include "search/frmBuscaRegistros.h"
 #include "startup/frmEsperando.h"
 
+#include "platform/db/StatementObserver.h"
+
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using namespace q;
 using testbusqueda::ConBusqueda;
@@ -31,33 +37,80 @@ protected:
     int total_ = 0;
 };
 
+// Holds the look-up's statement on the reader's thread, just before it runs, until released: what
+// the test does meanwhile happens while the read is under way, however fast the machine.
+class LecturaRetenida {
+public:
+    LecturaRetenida()
+    {
+        db::setStatementObserver([this](const QString&, const QString& sql) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread() ||
+                !sql.contains(QStringLiteral("MBeneficiarios"), Qt::CaseInsensitive))
+                return;
+            std::unique_lock<std::mutex> l(mutex_);
+            retenida_ = true;
+            // A look-up that ran no events would never get here released: the read goes on and the
+            // test fails instead of hanging.
+            soltada_.wait_for(l, std::chrono::seconds(20), [this] { return suelta_; });
+        });
+    }
+    ~LecturaRetenida()
+    {
+        suelta();
+        db::setStatementObserver({});
+    }
+    bool retenida()
+    {
+        const std::lock_guard<std::mutex> l(mutex_);
+        return retenida_ && !suelta_;
+    }
+    void suelta()
+    {
+        const std::lock_guard<std::mutex> l(mutex_);
+        suelta_ = true;
+        soltada_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable soltada_;
+    bool retenida_ = false;
+    bool suelta_ = false;
+};
+
+// The demo's catalog: what Esc proves does not depend on how long the read would take.
+class LecturaEnCurso : public ConBusqueda {};
+
 } // namespace
 
-TEST_F(LecturaEnFondo, TheEventsRunWhileItReadsAndEscStopsItLeavingEverythingAsItWas)
+TEST_F(LecturaEnCurso, TheEventsRunWhileALookUpReadsAndEscStopsItLeavingEverythingAsItWas)
 {
     resultadoPrevio();
     QLineEdit caja;
     caja.setText(QStringLiteral("%QQQ"));
     caja.show();
     caja.setFocus();
-    int tics = 0;
+    LecturaRetenida retencion;
+    int tics = 0; // while the read is held
     QTimer reloj;
     QString esperaDice;
     QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (!retencion.retenida())
+            return;
         if (++tics == 3) {
             if (frmEsperando* w = frmEsperando::actual())
                 esperaDice = w->textoMostrado();
             QTest::keyClick(&caja, Qt::Key_Escape);
+            retencion.suelta();
         }
     });
     reloj.start(1);
-    // A name that ends the pattern scans every beneficiary and finds nobody.
     QString t = caja.text();
     prdBuscaBenef(kBenef, t, QStringLiteral("Beneficiarios"), 1, 40);
     reloj.stop();
 
-    EXPECT_GE(tics, 3);
-    EXPECT_TRUE(esperaDice.startsWith(QStringLiteral("Buscando Beneficiarios"))) << esperaDice.toStdString();
+    EXPECT_EQ(tics, 3);
+    EXPECT_EQ(esperaDice, QStringLiteral("Buscando Beneficiarios\n0 registros\n(Esc cancela)"));
     EXPECT_TRUE(estado().gBusquedaCancelada);
     EXPECT_FALSE(estado().gEncontroSN);
     EXPECT_EQ(estado().gCampos, QStringLiteral("Antes"));

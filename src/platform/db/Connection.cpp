@@ -537,6 +537,7 @@ private:
 void Connection::query(const QString& sql, const Params& params, RowSink& sink)
 {
     requireOpen(*this);
+    d->observe(sql);
     if (d->odbc) {
         QSqlQuery q(d->db);
         q.setForwardOnly(true);

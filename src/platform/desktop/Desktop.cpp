@@ -129,11 +129,11 @@ public:
         }
     }
 
-    QString pickFile(const QString& title, const QString& filter, bool forSave) override
+    QString pickFile(const QString& title, const QString& filter, bool forSave, const QString& suggested) override
     {
         QWidget* parent = QApplication::activeWindow();
-        return forSave ? QFileDialog::getSaveFileName(parent, title, {}, qtFileFilter(filter))
-                       : QFileDialog::getOpenFileName(parent, title, {}, qtFileFilter(filter));
+        return forSave ? QFileDialog::getSaveFileName(parent, title, suggested, qtFileFilter(filter))
+                       : QFileDialog::getOpenFileName(parent, title, suggested, qtFileFilter(filter));
     }
 
     QString pickPrinter() override
@@ -229,9 +229,9 @@ void terminate(int code)
     throw Terminated(code);
 }
 
-QString pickFile(const QString& title, const QString& filter, bool forSave)
+QString pickFile(const QString& title, const QString& filter, bool forSave, const QString& suggested)
 {
-    return backend().pickFile(title, filter, forSave);
+    return backend().pickFile(title, filter, forSave, suggested);
 }
 
 QString pickPrinter()

@@ -60,8 +60,9 @@ private:
 
 // Asks for a file to open (or to save, with forSave). `filter` is written as pairs of a
 // description and patterns joined by "|": "Imágenes (*.jpg;*.png)|*.jpg;*.png|Todos|*.*".
-// Returns the full path, empty when the operator cancels.
-QString pickFile(const QString& title, const QString& filter, bool forSave = false);
+// `suggested` is the file name (or path) the dialog offers. Returns the full path, empty when the
+// operator cancels.
+QString pickFile(const QString& title, const QString& filter, bool forSave = false, const QString& suggested = {});
 
 // The print set-up dialog. The printer chosen becomes the one every later print uses
 // (defaultPrinter()), in this run and the next ones. Returns its name, empty when the operator cancels.
@@ -116,7 +117,7 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual Answer messageBox(const Message& message) = 0;
-    virtual QString pickFile(const QString& title, const QString& filter, bool forSave) = 0;
+    virtual QString pickFile(const QString& title, const QString& filter, bool forSave, const QString& suggested) = 0;
     virtual QString pickPrinter() = 0;
     virtual bool openDocument(const QString& pathOrUrl) = 0;
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;

@@ -58,9 +58,9 @@ Answer ScriptedDesktop::messageBox(const Message& message)
     return a;
 }
 
-QString ScriptedDesktop::pickFile(const QString& title, const QString& filter, bool forSave)
+QString ScriptedDesktop::pickFile(const QString& title, const QString& filter, bool forSave, const QString& suggested)
 {
-    fileRequests_.push_back(FileRequest{title, filter, forSave});
+    fileRequests_.push_back(FileRequest{title, filter, forSave, suggested});
     if (files_.empty())
         fail(QStringLiteral("no file scripted for the picker \"%1\"").arg(title));
     QString path = files_.front();

@@ -30,6 +30,7 @@ struct FileRequest {
     QString title;
     QString filter;
     bool forSave = false;
+    QString suggested;
     bool operator==(const FileRequest&) const = default;
 };
 
@@ -62,7 +63,7 @@ public:
     void clear();
 
     Answer messageBox(const Message& message) override;
-    QString pickFile(const QString& title, const QString& filter, bool forSave) override;
+    QString pickFile(const QString& title, const QString& filter, bool forSave, const QString& suggested) override;
     QString pickPrinter() override;
     bool openDocument(const QString& pathOrUrl) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;

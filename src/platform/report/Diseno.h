@@ -63,7 +63,7 @@ struct Seccion {
 
 struct Diseno {
     QString nombre;
-    QString titulo; // the preview window's caption for the operator; the name when empty
+    QString titulo; // the preview window's caption for the operator (the name is never shown)
     int ancho = 0;
     int margen = 0; // on all four sides
     Fuente fuente;

@@ -3,11 +3,14 @@
 #include "platform/desktop/Desktop.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -44,8 +47,9 @@ VistaPrevia::VistaPrevia(Documento documento, QWidget* parent)
     : QWidget(parent, Qt::Window), documento_(std::move(documento))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(documento_.diseno->titulo.isEmpty() ? documento_.diseno->nombre
-                                                       : documento_.diseno->titulo);
+    // The layout's name is the program's own: a layout without a caption shows the program's title.
+    setWindowTitle(documento_.diseno->titulo.isEmpty() ? desktop::appTitle() : documento_.diseno->titulo);
+    nombrePdf_ = windowTitle();
     // Escape closes it as it closes a dialog: the keyboard's way back to the window that printed.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     auto* barra = new QToolBar(this);
@@ -121,9 +125,13 @@ bool VistaPrevia::imprime()
 
 bool VistaPrevia::exportaPdf(const QString& ruta)
 {
-    const QString destino =
-        ruta.isEmpty() ? desktop::pickFile(QStringLiteral("Guardar como PDF"), QStringLiteral("PDF (*.pdf)|*.pdf"), true)
-                       : ruta;
+    QString nombre = nombrePdf_.trimmed();
+    nombre.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("-"));
+    const QString sugerido =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(nombre + QStringLiteral(".pdf"));
+    const QString destino = ruta.isEmpty() ? desktop::pickFile(QStringLiteral("Guardar como PDF"),
+                                                               QStringLiteral("PDF (*.pdf)|*.pdf"), true, sugerido)
+                                           : ruta;
     if (destino.isEmpty())
         return false;
     if (!exportarPdf(documento_, destino)) {

@@ -19,6 +19,9 @@ public:
     explicit VistaPrevia(Documento documento, QWidget* parent = nullptr);
     ~VistaPrevia() override;
 
+    // The file name "PDF" offers, without extension (the window's caption until set).
+    void setNombrePdf(const QString& nombre) { nombrePdf_ = nombre; }
+
     // Runs on each chosen printer before the job (the default orientation a program set for it).
     void setPreparaImpresora(std::function<void(QPrinter&)> prepara) { prepara_ = std::move(prepara); }
 
@@ -28,7 +31,7 @@ public:
 public slots:
     // Asks for the printer and prints every page. False when cancelled or the job failed (told).
     bool imprime();
-    // Saves as PDF; an empty path asks for one. False when cancelled or not written (told).
+    // Saves as PDF; an empty path asks for one, offering the file name. False when cancelled or not written (told).
     bool exportaPdf(const QString& ruta = {});
     void irAPagina(int pagina);
 
@@ -44,6 +47,7 @@ private:
 
     Documento documento_;
     std::function<void(QPrinter&)> prepara_;
+    QString nombrePdf_;
     int pagina_ = 0;
     Hoja* hoja_ = nullptr;
     QLabel* indicador_ = nullptr;
