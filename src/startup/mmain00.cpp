@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -590,10 +591,28 @@ void mmain00::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// A menu that closed over the toolbar leaves the button under it marked as under the pointer, and no
+// leave follows when the pointer moves on: the button would keep its highlight. Any move of the
+// pointer puts the mark right.
+void mmain00::sueltaBotones(const QPoint& puntero)
+{
+    for (QAction* a : Toolbar1->actions()) {
+        QWidget* b = Toolbar1->widgetForAction(a);
+        if (!b || !b->underMouse() || b->rect().contains(b->mapFromGlobal(puntero)))
+            continue;
+        b->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent salida(QEvent::Leave);
+        QCoreApplication::sendEvent(b, &salida);
+        b->update();
+    }
+}
+
 bool mmain00::eventFilter(QObject* watched, QEvent* event)
 {
     if (acceso::filtra(mdiArea, watched, event))
         return true;
+    if (event->type() == QEvent::MouseMove && watched->isWindowType())
+        sueltaBotones(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     // A window that closes itself ("Salir") takes its frame with it: no empty frame stays behind.
     if (event->type() == QEvent::Hide) {
         auto* w = qobject_cast<QWidget*>(watched);

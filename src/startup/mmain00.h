@@ -94,6 +94,7 @@ private:
     static void avisaNoDisponible(const QString& caption);
     void abreLista(int claseConsumo, int index);
     void actualizaReloj();
+    void sueltaBotones(const QPoint& puntero);
 
     std::array<QLabel*, 5> paneles{};
     std::map<QString, QAction*> acciones_;

@@ -16,7 +16,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QToolBar>
 #include <QToolButton>
+#include <vector>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -150,4 +152,33 @@ TEST_F(EnPantalla, EveryMenuEntryTheOperatorCanReachByKeyHasALetterOfItsOwn)
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
 
+TEST_F(EnPantalla, AToolbarButtonUnderAClosedMenuLosesItsHighlightWhenThePointerMovesOn)
+{
+    QToolBar* barra = s.principal->Toolbar1;
+    std::vector<QToolButton*> botones;
+    for (QAction* a : barra->actions())
+        if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a)); b && b->isVisible())
+            botones.push_back(b);
+    ASSERT_FALSE(botones.empty());
+    std::vector<QImage> antes;
+    for (QToolButton* b : botones)
+        antes.push_back(pantalla::captura(b));
+
+    // The entry clicked lies over a toolbar button; the pointer then goes down to the work area.
+    menu(s.principal.get(), kInternaciones);
+    pantalla::asienta(300);
+    QMdiArea* area = s.principal->mdiArea;
+    pantalla::mueve(area, QPoint(area->width() - 20, area->height() - 20));
+    pantalla::asienta(300);
+    for (std::size_t i = 0; i < botones.size(); ++i) {
+        SCOPED_TRACE(botones[i]->text().toStdString());
+        EXPECT_FALSE(botones[i]->underMouse());
+        EXPECT_EQ(pantalla::captura(botones[i]), antes[i]);
+    }
+    // Back on a button, it lights up as before.
+    pantalla::mueve(botones.front());
+    EXPECT_TRUE(pantalla::espera([&] { return botones.front()->underMouse(); }));
+}
+
 } // namespace
+
