@@ -146,23 +146,23 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
         QMenu* sub = autorizaciones->addMenu(caption);
         sub->setObjectName(nombreEntrada(QStringLiteral("mnuAutoriza"), index));
         acciones_[nombreEntrada(QStringLiteral("mnuAutoriza"), index)] = sub->menuAction();
-        const QStringList textos = internacion
-                                       ? QStringList{QStringLiteral("Autorizadas del Día"),
-                                                     QStringLiteral("Pedidos Resueltos"),
-                                                     QStringLiteral("Pedidos Pendientes en Auditoría"),
-                                                     QStringLiteral("Internaciones Rechazadas"),
-                                                     QStringLiteral("Internaciones Autorizadas por períodos"),
-                                                     {},
-                                                     {},
-                                                     QStringLiteral("Internaciones Ingresadas por períodos")}
-                                       : QStringList{QStringLiteral("Autorizadas del Día"),
-                                                     QStringLiteral("Pedidos Resueltos"),
-                                                     QStringLiteral("Pedidos Pendientes en Auditoría"),
-                                                     QStringLiteral("Pedidos Rechazados"),
-                                                     QStringLiteral("Prácticas Autorizadas por Periodos"),
-                                                     {},
-                                                     {},
-                                                     QStringLiteral("Prácticas Ingresadas por Periodos")};
+        const QStringList textos =
+            internacion ? QStringList{QStringLiteral("&Autorizadas del Día"),
+                                      QStringLiteral("Pedidos &Resueltos"),
+                                      QStringLiteral("Pedidos &Pendientes en Auditoría"),
+                                      QStringLiteral("Internaciones Re&chazadas"),
+                                      QStringLiteral("Internaciones Autori&zadas por períodos"),
+                                      {},
+                                      {},
+                                      QStringLiteral("Internaciones &Ingresadas por períodos")}
+                        : QStringList{QStringLiteral("&Autorizadas del Día"),
+                                      QStringLiteral("Pedidos &Resueltos"),
+                                      QStringLiteral("Pedidos &Pendientes en Auditoría"),
+                                      QStringLiteral("Pedidos Re&chazados"),
+                                      QStringLiteral("Prácticas Autori&zadas por Periodos"),
+                                      {},
+                                      {},
+                                      QStringLiteral("Prácticas &Ingresadas por Periodos")};
         for (int i = 0; i < textos.size(); ++i) {
             if (i == 5)
                 continue;
