@@ -137,6 +137,8 @@ void Main(const QStringList& argumentos)
             busca.accion([&] { e.gConexionBase = e.gConexion; });
             busca.accion([&] {
                 if (!fncTomaInstancia()) {
+                    // The wait window stays on top: it would cover the refusal's button.
+                    frmEsperando::cerrar();
                     desktop::msgBox(QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
                                     desktop::Buttons::OK, desktop::Icon::None, QStringLiteral("Error"));
                     fncActivaOtraInstancia();

@@ -277,8 +277,10 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
         }
     } mira;
     bool despertadaAntes = true;
+    bool esperaALaVista = true; // the wait window, which stays on top, covering the refusal
     mira.alMostrar = [&] {
         despertadaAntes = primera.hasPendingConnections() || primera.waitForNewConnection(0);
+        esperaALaVista = q::frmEsperando::actual() && q::frmEsperando::actual()->isVisible();
     };
 
     EXPECT_GE(arranca(), 0);
@@ -287,6 +289,7 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
               (desktop::Message{QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
                                 Buttons::OK, Icon::None, QStringLiteral("Error")}));
     EXPECT_FALSE(despertadaAntes);
+    EXPECT_FALSE(esperaALaVista);
     EXPECT_TRUE(primera.hasPendingConnections() || primera.waitForNewConnection(1000));
     // The server key was completed before the refusal; the later keys were not.
     EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default")),
