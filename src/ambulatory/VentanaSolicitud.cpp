@@ -4,6 +4,7 @@
 #include "platform/desktop/Desktop.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Estado.h"
+#include "startup/TeclasAcceso.h"
 #include "startup/mmain00.h"
 #include "ui/Validacion.h"
 #include "ui/clsTextBox.h"
@@ -60,6 +61,12 @@ bool SolicitudEnCurso::eventFilter(QObject*, QEvent* evento)
         return false;
     evento->ignore();
     return true;
+}
+
+VentanaSolicitud::VentanaSolicitud(QWidget* parent) : QWidget(parent)
+{
+    // Its controls press the access keys themselves, checking the box being left first.
+    acceso::teclasPropias(this);
 }
 
 VentanaSolicitud::~VentanaSolicitud() { prdCierraObraSocial(obraSocial_); }
@@ -151,7 +158,7 @@ bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::
         isAncestorOf(qobject_cast<QWidget*>(objeto))) {
         // The window's access keys win over the main window's menu bar ("&Salir" over "&Sistemas").
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (QPushButton* boton = botonDeAcceso(*tecla)) {
+        if (QPushButton* boton = acceso::botonDeAcceso(this, *tecla)) {
             evento->accept();
             if (tipo == QEvent::KeyPress && !tecla->isAutoRepeat())
                 pulsaPorAcceso(boton, campos, sinValidar);
@@ -207,17 +214,6 @@ bool VentanaSolicitud::validaCampo(int index, QWidget* destino)
     destino_ = nullptr;
     validando_ = false;
     return valido;
-}
-
-QPushButton* VentanaSolicitud::botonDeAcceso(const QKeyEvent& tecla) const
-{
-    if (tecla.modifiers() != Qt::AltModifier || tecla.key() < Qt::Key_0 || tecla.key() > Qt::Key_Z)
-        return nullptr;
-    const QKeySequence pedida(Qt::ALT | Qt::Key(tecla.key()));
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pedida)
-            return b;
-    return nullptr;
 }
 
 void VentanaSolicitud::pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,

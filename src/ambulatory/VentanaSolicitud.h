@@ -52,7 +52,7 @@ private:
 class VentanaSolicitud : public QWidget {
     Q_OBJECT
 public:
-    explicit VentanaSolicitud(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit VentanaSolicitud(QWidget* parent = nullptr);
     ~VentanaSolicitud() override;
 
     // The insurer the window chose (re-installed at the start of each handler).
@@ -133,7 +133,6 @@ private:
     bool empiezaBusqueda(QWidget* boton);
     void terminaBusqueda(QWidget* boton);
     bool validaCampo(int index, QWidget* destino);
-    QPushButton* botonDeAcceso(const QKeyEvent& tecla) const;
     void pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,
                         const std::vector<QPushButton*>& sinValidar);
 

@@ -363,6 +363,10 @@ void frmAutPrac::prdLimpiaForm()
     LblCoseguro->clear();
     for (int i : {3, 0, 1, 4, 5, 34, 40})
         txtCampos[static_cast<std::size_t>(i)]->clear();
+    // The order just stored left its number here: the next request's lines have none until they are
+    // stored (a reopened order keeps its own).
+    if (!ModificaSn)
+        txtCampos[6]->clear();
     txtCoseguro->clear();
     ltwAutorizacion->clear();
     cmdControl[0]->setText(QStringLiteral("&Ingresa"));

@@ -132,7 +132,9 @@ void frmAutInt::Form_Load()
     lbltitMensaje->setVisible(false);
     paso([&] { valoresNuevos(); });
     paso([&] {
-        txtCampos[4]->setText(QStringLiteral("430101"));
+        // The default practice as every other step writes it (the beneficiary's look-up, the
+        // submission, the clearing after it): the code of the practice list, not its number.
+        txtCampos[4]->setText(QStringLiteral("43.01.01"));
         e.gTramos = fncValEntero(fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
                                                QStringLiteral(" (NombreCpo = 'Tramos')")));
     });

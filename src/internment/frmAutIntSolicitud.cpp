@@ -191,6 +191,10 @@ void frmAutInt::cmdAutoriza_Click()
                         Buttons::OK, Icon::Critical, QStringLiteral("Error en grabación"));
     }
     enviando_ = false;
+    // A request that ended (stored, sent or declined) left the window without an insurer: the next
+    // one starts at its choice, once the combo is enabled again after the submission.
+    if (CboOS->currentIndex() < 0 && CboOS->isVisible())
+        CboOS->setFocus();
 }
 
 void frmAutInt::autoriza()
@@ -374,7 +378,9 @@ void frmAutInt::prdLimpiaSolicitud()
     // The files were for the request just ended: they never reach another order.
     marcoAdjuntos->vacia();
     fijaAlto(kAltoCorto);
+    // No insurer any more, as when the window opened: nor its logo.
     CboOS->setCurrentIndex(-1);
+    PicObSoc->clear();
     documentoBuscado_.clear();
     // A reopened order is done with: the next request is a new one and cannot overwrite it.
     ModificaSn = false;

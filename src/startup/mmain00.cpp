@@ -7,6 +7,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Marco.h"
 #include "startup/Estado.h"
+#include "startup/TeclasAcceso.h"
 #include "startup/Version.h"
 
 #include <QApplication>
@@ -608,6 +609,8 @@ void mmain00::sueltaBotones(const QPoint& puntero)
 
 bool mmain00::eventFilter(QObject* watched, QEvent* event)
 {
+    if (acceso::filtra(mdiArea, watched, event))
+        return true;
     if (event->type() == QEvent::MouseMove && watched->isWindowType())
         sueltaBotones(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     // A window that closes itself ("Salir") takes its frame with it: no empty frame stays behind.

@@ -26,7 +26,7 @@ TEST(frmAutIntVentana, OpensAsANewRequestWithoutInsurer)
     EXPECT_FALSE(w->marcoAdjuntos->isVisible());
     EXPECT_TRUE(w->OptUrg[2]->isChecked());
     const q::Operador& op = q::estado().OperadorSesion;
-    EXPECT_EQ(w->txtCampos[4]->text(), QStringLiteral("430101"));
+    EXPECT_EQ(w->txtCampos[4]->text(), QStringLiteral("43.01.01"));
     EXPECT_EQ(w->txtCampos[14]->text(), VentanaInternacion::hoy());
     EXPECT_EQ(w->txtCpoFecha->text(), VentanaInternacion::hoy());
     EXPECT_EQ(w->txtCampos[15]->text(), QStringLiteral("0"));

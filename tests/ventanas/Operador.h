@@ -1,6 +1,7 @@
 #pragma once
 // What an operator does with the mouse in the main window, for the window tests: menu paths, a
 // combo's item, the work window a menu opened.
+#include "ambulatory/frmAutPrac.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
 
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace testsupport::operador {
@@ -108,6 +110,25 @@ template <class T> T* ventanaActiva(QMdiArea* area, int ms = 5000)
             return w && w->isVisible();
         },
         ms);
+    return w;
+}
+
+// The widget that has the keyboard focus, and whether the focus reaches `w` in time (a key's effect
+// arrives through the X server, not at once).
+inline QWidget* foco() { return QApplication::focusWidget(); }
+inline bool llegaFocoA(QWidget* w, int ms = 3000)
+{
+    return pantalla::espera([w] { return foco() == w; }, ms);
+}
+
+// The ambulatory window opened from its menu, once its deferred start has run.
+inline q::frmAutPrac* abreAmbulatorio(QMainWindow* principal, QMdiArea* area)
+{
+    menu(principal, kAmbulatorio);
+    auto* w = ventanaActiva<q::frmAutPrac>(area);
+    if (w)
+        pantalla::espera([w] { return !w->Timer->isActive(); });
+    pantalla::asienta();
     return w;
 }
 

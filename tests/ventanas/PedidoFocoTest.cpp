@@ -30,22 +30,7 @@ protected:
     SesionEnPantalla s{1001, q::preparaPrograma};
 
     QString mensajes() const { return s.desk.texts().join(u'|'); }
-    QWidget* foco() const { return QApplication::focusWidget(); }
-    // Whether the focus reaches `w` (a key's effect arrives through the X server, not at once).
-    bool llegaA(QWidget* w) const
-    {
-        return pantalla::espera([this, w] { return foco() == w; }, 2000);
-    }
-
-    q::frmAutPrac* abreAmbulatorio()
-    {
-        menu(s.principal.get(), kAmbulatorio);
-        auto* w = ventanaActiva<q::frmAutPrac>(s.principal->mdiArea);
-        if (w)
-            pantalla::espera([w] { return !w->Timer->isActive(); });
-        pantalla::asienta();
-        return w;
-    }
+    q::frmAutPrac* abreAmbulatorio() { return operador::abreAmbulatorio(s.principal.get(), s.principal->mdiArea); }
 
     // The insurer, the README's beneficiary found with her magnifier, one practice line entered.
     void pedidoDeUnaLinea(q::frmAutPrac* w)
@@ -76,10 +61,10 @@ TEST_F(PedidoEnPantalla, OpeningAndChoosingTheInsurerShowNoMessageAndFindTheOper
     EXPECT_EQ(w->txtCampos[1]->text(), propia);
     EXPECT_EQ(w->lblDatos[0]->text(), kMedicoPropio);
     EXPECT_EQ(w->lblDatos[1]->text(), kMedicoPropio);
-    EXPECT_TRUE(llegaA(w->txtCampos[3]));
+    EXPECT_TRUE(llegaFocoA(w->txtCampos[3]));
     // Chosen again, with the mouse, from the beneficiary box.
     ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
-    EXPECT_TRUE(llegaA(w->txtCampos[3]));
+    EXPECT_TRUE(llegaFocoA(w->txtCampos[3]));
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
 
@@ -114,7 +99,7 @@ TEST_P(SalidaSinValidar, AmbulatoryWindow)
     } else {
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->txtCampos[0]->text().isEmpty());
-        EXPECT_TRUE(llegaA(w->txtCampos[3]));
+        EXPECT_TRUE(llegaFocoA(w->txtCampos[3]));
     }
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
@@ -197,7 +182,7 @@ TEST_F(PedidoEnPantalla, ADeclinedOrSubmittedRequestLeavesNoMessageBehind)
     EXPECT_EQ(w->lblDatos[0]->text(), kMedicoPropio);
     pantalla::clic(w->txtCampos[0]);
     pantalla::teclas(QStringLiteral("Tab Tab"));
-    EXPECT_TRUE(llegaA(w->txtCampos[4]));
+    EXPECT_TRUE(llegaFocoA(w->txtCampos[4]));
     EXPECT_EQ(mensajes(), QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
 }
 
@@ -230,7 +215,7 @@ TEST_F(PedidoEnPantalla, TabGoesDownTheAmbulatoryWindowAndSkipsTheAge)
                                             w->cmdControl[0]};
     for (QWidget* siguiente : esperado) {
         pantalla::teclas(QStringLiteral("Tab"));
-        EXPECT_TRUE(llegaA(siguiente)) << (foco() ? foco()->objectName().toStdString() : "none");
+        EXPECT_TRUE(llegaFocoA(siguiente)) << (foco() ? foco()->objectName().toStdString() : "none");
     }
     for (int i = 0; i < 8; ++i) {
         pantalla::teclas(QStringLiteral("Tab"));
@@ -238,7 +223,7 @@ TEST_F(PedidoEnPantalla, TabGoesDownTheAmbulatoryWindowAndSkipsTheAge)
     }
     pantalla::clic(w->txtCampos[3]);
     pantalla::teclas(QStringLiteral("shift+Tab"));
-    EXPECT_TRUE(llegaA(w->CboOS));
+    EXPECT_TRUE(llegaFocoA(w->CboOS));
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
 
@@ -248,7 +233,7 @@ TEST_F(PedidoEnPantalla, TheInternmentWindowOpensOnItsInsurerAndTakesItsAccessKe
     menu(s.principal.get(), kInternaciones);
     auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(llegaA(w->CboOS)) << (foco() ? foco()->objectName().toStdString() : "none");
+    EXPECT_TRUE(llegaFocoA(w->CboOS)) << (foco() ? foco()->objectName().toStdString() : "none");
     pantalla::teclas(QStringLiteral("alt+s"));
     EXPECT_TRUE(pantalla::espera([w] { return !w->isVisible(); }));
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
@@ -264,12 +249,12 @@ TEST_F(PedidoEnPantalla, TabGoesDownTheInternmentWindow)
     const std::vector<QWidget*> esperado = {w->txtCampos[7], w->txtCampos[8]};
     for (QWidget* siguiente : esperado) {
         pantalla::teclas(QStringLiteral("Tab"));
-        EXPECT_TRUE(llegaA(siguiente)) << (foco() ? foco()->objectName().toStdString() : "none");
+        EXPECT_TRUE(llegaFocoA(siguiente)) << (foco() ? foco()->objectName().toStdString() : "none");
     }
     pantalla::clic(w->txtCampos[0]);
     for (QWidget* siguiente : {w->txtCampos[1], w->txtCampos[4], w->txtCampos[10], w->txtCampos[11]}) {
         pantalla::teclas(QStringLiteral("Tab"));
-        const bool llego = llegaA(siguiente);
+        const bool llego = llegaFocoA(siguiente);
         const auto it = std::find(w->txtCampos.begin(), w->txtCampos.end(), foco());
         EXPECT_TRUE(llego) << (it - w->txtCampos.begin()) << " " << mensajes().toStdString();
     }

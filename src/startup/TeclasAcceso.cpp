@@ -1,0 +1,75 @@
+#include "startup/TeclasAcceso.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace q::acceso {
+
+namespace {
+
+const char* const kTeclasPropias = "q_teclasAccesoPropias";
+
+// The work window `w` lives in; for a widget of the main window outside them (its frame, toolbar,
+// MDI background), the active one. Null for the menu bar, whose own keys are its business.
+QWidget* ventanaDeTrabajo(const QMdiArea* area, QWidget* w)
+{
+    if (qobject_cast<QMenuBar*>(w))
+        return nullptr;
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return sub->mdiArea() == area ? sub->widget() : nullptr;
+    const QMdiSubWindow* activa = area->activeSubWindow();
+    return activa ? activa->widget() : nullptr;
+}
+
+} // namespace
+
+QPushButton* botonDeAcceso(const QWidget* ventana, const QKeyEvent& tecla)
+{
+    if (tecla.modifiers() != Qt::AltModifier || tecla.key() < Qt::Key_0 || tecla.key() > Qt::Key_Z)
+        return nullptr;
+    const QKeySequence pedida(Qt::ALT | Qt::Key(tecla.key()));
+    for (QPushButton* b : ventana->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pedida)
+            return b;
+    return nullptr;
+}
+
+void teclasPropias(QWidget* ventana) { ventana->setProperty(kTeclasPropias, true); }
+
+bool filtra(const QMdiArea* area, QObject* objeto, QEvent* evento)
+{
+    const auto tipo = evento->type();
+    if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || w->window() != area->window())
+        return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->modifiers() != Qt::AltModifier)
+        return false;
+    QWidget* ventana = ventanaDeTrabajo(area, w);
+    if (!ventana || (ventana->property(kTeclasPropias).toBool() && ventana->isAncestorOf(w)))
+        return false;
+    QPushButton* boton = botonDeAcceso(ventana, *tecla);
+    if (!boton)
+        return false;
+    // Taken as the window's key, not as a shortcut of the menu bar; pressed once, on the press.
+    evento->accept();
+    if (tipo == QEvent::KeyPress && !tecla->isAutoRepeat()) {
+        // As a native access key: its Shortcut event reaches the button first, so that a window's
+        // Validate gate (the box being left refuses) can stop it. The button itself only takes the
+        // Shortcut events of its own registration, so it is pressed here when nothing stopped it.
+        QShortcutEvent aviso(QKeySequence(Qt::ALT | Qt::Key(tecla->key())), 0);
+        if (!QCoreApplication::sendEvent(boton, &aviso))
+            boton->animateClick();
+    }
+    return true;
+}
+
+} // namespace q::acceso

@@ -1,0 +1,26 @@
+#pragma once
+// Access keys of the work windows: Alt and the underlined letter of a button of the work window the
+// operator is in press that button, before the main window's menu bar takes the key ("&Salir" of a
+// work window over the bar's "&Sistemas").
+class QEvent;
+class QKeyEvent;
+class QMdiArea;
+class QObject;
+class QPushButton;
+class QWidget;
+
+namespace q::acceso {
+
+// The visible, enabled button of `ventana` whose access key is the Alt+key of `tecla`; null when none.
+QPushButton* botonDeAcceso(const QWidget* ventana, const QKeyEvent& tecla);
+
+// Marks a work window that presses its own access keys from its controls (it checks the box being
+// left first); the common handling then only serves it when the key reaches the window itself.
+void teclasPropias(QWidget* ventana);
+
+// The common handling, for an application-wide event filter of the main window whose work windows
+// live in `area`: an Alt+key of a work window's button (the one `objeto` lives in, or the active one
+// when `objeto` is the main window's own) is used up and, on its press, presses the button.
+bool filtra(const QMdiArea* area, QObject* objeto, QEvent* evento);
+
+} // namespace q::acceso
