@@ -112,6 +112,7 @@ db::RecordsetPtr fncAbreRstPaginado(const QString& sql, const db::Params& valore
 void prdCierraConexiones()
 {
     estado().conexiones.closeAll();
+    estado().lectores.closeAll();
 }
 
 db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores)
@@ -216,13 +217,13 @@ void sueltaCnnTrans()
 
 db::StreamedRead::Source fncLecturaRst(const QString& sql, const db::Params& valores)
 {
-    return {estado().gConexion, sql, QString(), valores, db::connectOptions().commandTimeoutSeconds};
+    return {estado().gConexion, sql, QString(), valores, db::connectOptions().commandTimeoutSeconds, &estado().lectores};
 }
 
 db::StreamedRead::Source fncLecturaSP(const QString& nombreSP, const db::Params& valores)
 {
     sueltaCnnTrans();
-    return {estado().gConexion, QString(), nombreSP, valores, kPlazoEjecutaSP};
+    return {estado().gConexion, QString(), nombreSP, valores, kPlazoEjecutaSP, &estado().lectores};
 }
 
 db::RecordsetPtr fncEjecutaSP(const QString& nombreSP, const db::Params& valores)

@@ -15,9 +15,10 @@ namespace q {
 db::RecordsetPtr fncAbreRst(const QString& sql, const db::Params& valores = {});
 db::RecordsetPtr fncAbreRstParam(const QString& sql, const db::Params& valores);
 db::RecordsetPtr fncAbreRstPaginado(const QString& sql, const db::Params& valores);
-// The reads and the procedure runners reuse one open connection per connection string (the
-// editable rows, fncAbreConexion and fncEjecutaSQL open their own, for the writers' transactions).
-// This closes them: on the insurer choice and at the program's end.
+// The reads and the procedure runners reuse one open connection per connection string, and the
+// look-ups one background reader per string (the editable rows, fncAbreConexion and fncEjecutaSQL
+// open their own, for the writers' transactions). This closes them: on the insurer choice and at
+// the program's end.
 void prdCierraConexiones();
 db::RecordsetPtr fncAbreRstEdit(const QString& sql, const db::Params& valores = {});
 db::ConnectionPtr fncAbreConexion();

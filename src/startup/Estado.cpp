@@ -22,6 +22,7 @@ void cierraConexionesDelEstado()
 {
     Estado& e = estado();
     e.conexiones.closeAll();
+    e.lectores.closeAll();
     for (db::ConnectionPtr* cnn : {&e.gCnnTrans, &e.gCnnOS}) {
         try {
             if (*cnn)

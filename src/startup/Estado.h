@@ -3,6 +3,7 @@
 // in one place. Tests call reset() between cases.
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionPool.h"
+#include "platform/db/StreamedRead.h"
 #include "platform/db/Recordset.h"
 
 #include <QDateTime>
@@ -39,9 +40,10 @@ struct Estado {
     QString gConexionOS;
     db::ConnectionPtr gCnnOS;
     db::ConnectionPtr gCnnTrans;
-    // The connections the reads and procedure runners keep open per connection string; closed on
-    // the insurer choice and at the program's end.
+    // The connections the reads and procedure runners keep open per connection string, and the
+    // look-ups' background readers; closed on the insurer choice and at the program's end.
     db::ConnectionPool conexiones;
+    db::ReaderPool lectores;
     bool gConArgumento = false;
     // The connection builder's inputs: the database login, its password (deciphered, in memory only),
     // the candidate servers, and the position of the one in use (kept between calls, 0 to 255).

@@ -1,16 +1,24 @@
 // Reads in the background: the set that grows a block at a time holds what a plain query reads,
-// a filter set while it fills takes the later rows in, stop() ends a long statement, and failures
-// come back with the provider's number.
+// a filter set while it fills takes the later rows in, stop() ends a long statement, failures
+// come back with the provider's number, and a kept reader serves only its connection string.
 #include "platform/db/StreamedRead.h"
 
 #include "CatalogFixture.h"
 #include "platform/db/ConnectionAccess.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/StatementObserver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QThread>
 #include <QTimer>
+#include <map>
+#include <mutex>
+#include <set>
 
 using testsupport::CatalogFixture;
 
@@ -154,4 +162,68 @@ TEST_P(StreamedReadTest, AProceduresRowsComeAsItsStatementsOrWhole)
     EXPECT_EQ(open()->callProcedure(QStringLiteral("NORQ.pr_Grande"), {9001})->recordCount(), 1000);
     db::unregisterProcedure(QStringLiteral("pr_Grande"));
     db::unregisterProcedure(QStringLiteral("pr_Armada"));
+}
+
+// Reads kept on a reader per connection string: the same thread serves a string's reads, never
+// another string's, and sees what was written since its last read; a stopped or failed read leaves
+// it usable; closing ends them all.
+TEST_P(StreamedReadTest, AKeptReaderServesItsOwnStringAndSeesWhatWasWrittenSince)
+{
+    QFile archivo(QDir(folder()).filePath(QStringLiteral("bdOtro.db")));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly)); // empty: a new catalog
+    archivo.close();
+    const QString otra = oleDb(QStringLiteral("bdOtro"));
+    db::Connection::open(otra)->execute(QStringLiteral("CREATE TABLE NORQ.Otra (Nombre varchar(10))"));
+    db::Connection::open(otra)->execute(QStringLiteral("INSERT INTO NORQ.Otra VALUES ('OTRO')"));
+
+    std::mutex mutex;
+    std::map<QString, std::set<Qt::HANDLE>> hilos; // the reader threads each catalog was read on
+    db::setStatementObserver([&](const QString& base, const QString&) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            const std::lock_guard<std::mutex> l(mutex);
+            hilos[QFileInfo(base).fileName()].insert(QThread::currentThreadId());
+        }
+    });
+    db::ReaderPool lectores;
+    const auto lee = [&](const QString& cadena, const QString& sql) {
+        db::StreamedRead::Source s = origen(sql);
+        s.connectionString = cadena;
+        s.readers = &lectores;
+        db::StreamedRead lectura(s);
+        esperaFin(lectura);
+        EXPECT_TRUE(lectura.finished());
+        return lectura.error() ? QVariant(lectura.error()->number()) : lectura.rows()->value(0);
+    };
+    const QString cuenta = QStringLiteral("SELECT count(*) FROM NORQ.Grande");
+
+    EXPECT_EQ(lee(oleDb(), cuenta), QVariant(kFilas));
+    open()->execute(QStringLiteral("INSERT INTO NORQ.Grande (Grande_ID) VALUES (20000)"));
+    EXPECT_EQ(lee(oleDb(), cuenta), QVariant(kFilas + 1));
+    EXPECT_EQ(lee(otra, QStringLiteral("SELECT Nombre FROM NORQ.Otra")), QVariant(QStringLiteral("OTRO")));
+    // Each catalog only has its own table.
+    EXPECT_NE(lee(oleDb(), QStringLiteral("SELECT Nombre FROM NORQ.Otra")).toInt(), 0);
+    EXPECT_NE(lee(otra, cuenta).toInt(), 0);
+    if (GetParam() == db::EmbeddedAccess::Direct) {
+        db::StreamedRead::Source s = origen(QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000000) "
+            "SELECT count(*) FROM n"));
+        s.readers = &lectores;
+        db::StreamedRead larga(s);
+        QTimer::singleShot(50, [&] { larga.stop(); });
+        esperaFin(larga);
+        EXPECT_TRUE(larga.stopped());
+    }
+    EXPECT_EQ(lee(oleDb(), cuenta), QVariant(kFilas + 1));
+    EXPECT_EQ(lectores.readerCount(), 2u);
+    {
+        const std::lock_guard<std::mutex> l(mutex);
+        ASSERT_EQ(hilos[QStringLiteral("bdPrueba.db")].size(), 1u);
+        ASSERT_EQ(hilos[QStringLiteral("bdOtro.db")].size(), 1u);
+        EXPECT_NE(*hilos[QStringLiteral("bdPrueba.db")].begin(), *hilos[QStringLiteral("bdOtro.db")].begin());
+    }
+
+    lectores.closeAll();
+    EXPECT_EQ(lectores.readerCount(), 0u);
+    EXPECT_EQ(lee(oleDb(), cuenta), QVariant(kFilas + 1));
+    db::setStatementObserver({});
 }

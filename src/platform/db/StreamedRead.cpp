@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <chrono>
+#include <condition_variable>
 
 namespace db {
 
@@ -53,11 +54,34 @@ private:
     StreamedRead* owner_; // only touched on the owner's thread, through its context
 };
 
+namespace {
+
+void closeQuietly(ConnectionPtr& cnn)
+{
+    try {
+        if (cnn)
+            cnn->close();
+    } catch (const vb::Error&) {
+    }
+    cnn.reset();
+}
+
+} // namespace
+
 StreamedRead::StreamedRead(Source source)
     : context_(std::make_unique<QObject>()), shared_(std::make_shared<Shared>())
 {
     shared_->context = context_.get();
-    thread_ = std::thread(&StreamedRead::run, shared_, this, std::move(source));
+    if (ReaderPool* pool = source.readers) {
+        pool->start(shared_, this, std::move(source));
+        return;
+    }
+    thread_ = std::thread([shared = shared_, owner = this, source = std::move(source)] {
+        ConnectionPtr cnn;
+        run(shared, owner, source, cnn);
+        closeQuietly(cnn); // on the thread that opened it
+        shared->done.store(true);
+    });
 }
 
 StreamedRead::~StreamedRead()
@@ -68,10 +92,13 @@ StreamedRead::~StreamedRead()
     }
     shared_->stop.store(true);
     context_.reset(); // what the reader posted and nobody took goes with it
-    // The embedded engine stops within a few thousand steps; give the reader that long.
+    // The embedded engine stops within a few thousand steps; give the reader that long, so that a
+    // kept one is free again for the next read.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     while (!shared_->done.load() && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!thread_.joinable())
+        return;
     if (shared_->done.load())
         thread_.join();
     else
@@ -83,12 +110,14 @@ void StreamedRead::stop()
     shared_->stop.store(true);
 }
 
-void StreamedRead::run(std::shared_ptr<Shared> shared, StreamedRead* owner, Source source)
+void StreamedRead::run(const std::shared_ptr<Shared>& shared, StreamedRead* owner, const Source& source,
+                       ConnectionPtr& cnn)
 {
     std::optional<vb::Error> error;
     bool stopped = false;
     try {
-        const ConnectionPtr cnn = Connection::open(source.connectionString);
+        if (!cnn || !cnn->isOpen())
+            cnn = Connection::open(source.connectionString);
         cnn->setCommandTimeout(source.commandTimeout);
         cnn->setStopFlag(&shared->stop);
         Sink sink(shared, owner);
@@ -96,16 +125,143 @@ void StreamedRead::run(std::shared_ptr<Shared> shared, StreamedRead* owner, Sour
             cnn->callProcedure(source.procedure, source.params, sink);
         else
             cnn->query(source.sql, source.params, sink);
-        cnn->close(); // on the thread that opened it
+        cnn->setStopFlag(nullptr);
         stopped = shared->stop.load();
+        if (stopped || cnn->inTransaction())
+            closeQuietly(cnn);
     } catch (const vb::Error& e) {
+        closeQuietly(cnn);
         if (e.number() == access::errCancelled || shared->stop.load())
             stopped = true;
         else
             error = e;
     }
     shared->post([owner, error, stopped] { owner->end(error, stopped); });
-    shared->done.store(true);
+}
+
+// A thread that keeps its connection between reads; the pool hands it one read at a time.
+class ReaderPool::Reader {
+public:
+    explicit Reader(QString connectionString)
+        : state_(std::make_shared<State>()), connectionString_(std::move(connectionString))
+    {
+        thread_ = std::thread(&Reader::loop, state_);
+    }
+    ~Reader() { end(); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    const QString& connectionString() const { return connectionString_; }
+    bool busy() const
+    {
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        return state_->busy;
+    }
+    // `read` runs on the reader's thread, then `freed` once the reader takes a read again.
+    void start(std::function<void(ConnectionPtr&)> read, std::function<void()> freed)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(state_->mutex);
+            state_->read = std::move(read);
+            state_->freed = std::move(freed);
+            state_->busy = true;
+        }
+        state_->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::function<void(ConnectionPtr&)> read;
+        std::function<void()> freed;
+        bool busy = false;
+        bool quit = false;
+        bool ended = false;
+    };
+
+    // Holds its state by itself: a reader let go while a statement still runs ends on its own.
+    static void loop(std::shared_ptr<State> state)
+    {
+        ConnectionPtr cnn;
+        std::unique_lock<std::mutex> lock(state->mutex);
+        for (;;) {
+            state->changed.wait(lock, [&] { return state->read || state->quit; });
+            if (!state->read)
+                break;
+            const auto read = std::exchange(state->read, nullptr);
+            const auto freed = std::exchange(state->freed, nullptr);
+            lock.unlock();
+            read(cnn);
+            lock.lock();
+            state->busy = false;
+            lock.unlock();
+            freed();
+            lock.lock();
+        }
+        lock.unlock();
+        closeQuietly(cnn);
+        lock.lock();
+        state->ended = true;
+        state->changed.notify_all();
+    }
+
+    // Asks the thread to end after its read, and waits for it as long as a stop takes to act.
+    void end()
+    {
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        state_->quit = true;
+        state_->changed.notify_all();
+        const bool ended =
+            state_->changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return state_->ended; });
+        lock.unlock();
+        if (ended)
+            thread_.join();
+        else
+            thread_.detach();
+    }
+
+    std::shared_ptr<State> state_;
+    QString connectionString_;
+    std::thread thread_;
+};
+
+ReaderPool& ReaderPool::operator=(ReaderPool&& other) noexcept
+{
+    if (this != &other) {
+        closeAll();
+        readers_ = std::move(other.readers_);
+    }
+    return *this;
+}
+
+void ReaderPool::closeAll()
+{
+    auto readers = std::move(readers_);
+    readers_.clear();
+    readers.clear(); // each ends its thread, which closes its connection
+}
+
+void ReaderPool::start(std::shared_ptr<StreamedRead::Shared> shared, StreamedRead* owner, StreamedRead::Source source)
+{
+    // The first free reader of the string takes the read; another free one (left by a read that
+    // was stopped and ended later) is let go: one a string is enough to keep.
+    std::shared_ptr<Reader> reader;
+    std::erase_if(readers_, [&](const std::shared_ptr<Reader>& r) {
+        if (r->connectionString() != source.connectionString || r->busy())
+            return false;
+        if (reader)
+            return true;
+        reader = r;
+        return false;
+    });
+    if (!reader) {
+        reader = std::make_shared<Reader>(source.connectionString);
+        readers_.push_back(reader);
+    }
+    reader->start([shared, owner, source = std::move(source)](ConnectionPtr& cnn) {
+        StreamedRead::run(shared, owner, source, cnn);
+    }, [shared] { shared->done.store(true); });
 }
 
 void StreamedRead::receive(std::vector<FieldInfo> fields, std::vector<detail::Column> columns, std::size_t n)

@@ -14,10 +14,13 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 class QObject;
 
 namespace db {
+
+class ReaderPool;
 
 class StreamedRead {
 public:
@@ -27,6 +30,9 @@ public:
         QString procedure; // ... or a stored procedure, its values in `params` in parameter order
         Params params;
         int commandTimeout = 30; // seconds; 0 waits without limit
+        // Where a reader of this connection string is kept between reads; none: a thread and a
+        // connection for this read alone.
+        ReaderPool* readers = nullptr;
     };
 
     // Starts reading at once. Must be built on a thread that runs an event loop: the blocks arrive
@@ -53,9 +59,13 @@ public:
     std::function<void()> onProgress(std::function<void()> f) { return std::exchange(progress_, std::move(f)); }
 
 private:
+    friend class ReaderPool;
     class Sink;
     struct Shared;
-    static void run(std::shared_ptr<Shared> shared, StreamedRead* owner, Source source);
+    // On the reader's thread: reads through `cnn`, opening it when it is not open, and lets it go
+    // when the read failed or was stopped (its state is unknown then).
+    static void run(const std::shared_ptr<Shared>& shared, StreamedRead* owner, const Source& source,
+                    ConnectionPtr& cnn);
     void receive(std::vector<FieldInfo> fields, std::vector<detail::Column> columns, std::size_t n);
     void receiveWhole(RecordsetPtr rows);
     void end(std::optional<vb::Error> error, bool stopped);
@@ -68,7 +78,32 @@ private:
     bool stopped_ = false;
     std::optional<vb::Error> error_;
     std::function<void()> progress_;
-    std::thread thread_;
+    std::thread thread_; // a read of its own; a kept reader belongs to its pool
+};
+
+// Readers kept per connection string: a thread with its connection open that the next read of the
+// same string reuses, so that a look-up neither starts a thread nor logs in again. A read never goes
+// through a reader of another string. A reader still busy with a stopped read is passed over (a new
+// one serves meanwhile). Used on one thread, the one the reads are made on.
+class ReaderPool {
+public:
+    ReaderPool() = default;
+    ~ReaderPool() { closeAll(); }
+    ReaderPool(ReaderPool&& other) noexcept : readers_(std::move(other.readers_)) {}
+    ReaderPool& operator=(ReaderPool&& other) noexcept;
+
+    // Ends every reader and closes its connection on its thread (the insurer switch, the program's
+    // end). A reader held up in a statement the driver cannot stop is left to end by itself.
+    void closeAll();
+    std::size_t readerCount() const { return readers_.size(); }
+
+private:
+    friend class StreamedRead;
+    class Reader;
+    // Starts the read on a free reader of its string, or on a new one.
+    void start(std::shared_ptr<StreamedRead::Shared> shared, StreamedRead* owner, StreamedRead::Source source);
+
+    std::vector<std::shared_ptr<Reader>> readers_;
 };
 
 } // namespace db
