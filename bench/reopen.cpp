@@ -6,7 +6,7 @@
 // opening keeps. Prints the ratio of the growths.
 //
 // As in the program, the event loop runs between two openings. Without it the events each opening
-// posts (the scroll bars' new ranges, deferred deletions) pile up and count as growth on both sides,
+// posts (the scroll bars' new ranges) pile up and count as growth on both sides,
 // and the first opening's one-off costs (the statement, the engine's page cache, fonts) would drown
 // what an opening keeps for good.
 #include "followup/frmAutPendSinRes.h"
@@ -190,7 +190,13 @@ int main(int argc, char** argv)
     std::printf("openings %d, rows listed %d (plain tree %d)\n", kAperturas, programa.filas, crudo.filas);
     std::printf("resident memory growth: follow-up list %.2f MB, plain QTreeWidget %.2f MB\n", programa.mb,
                 crudo.mb);
+    // A failed side or a baseline that did not grow gives no ratio: never a figure that passes.
+    if (programa.mb < 0 || crudo.mb <= 0) {
+        std::printf("follow-up list reopened vs plain QTreeWidget, memory growth: no figure (a side failed or the "
+                    "plain tree did not grow)\n");
+        return 1;
+    }
     std::printf("follow-up list reopened vs plain QTreeWidget, memory growth: R %.2f (target <= 1.1)\n",
-                crudo.mb > 0 ? programa.mb / crudo.mb : 0.0);
+                programa.mb / crudo.mb);
     return 0;
 }

@@ -115,10 +115,10 @@ protected:
     }
     ~UnaObraSocial() override
     {
-        db::setStatementObserver({});
         despeja_.stop();
         principal.reset();
-        estado().reset();
+        estado().reset(); // ends the kept readers, which call the observer from their threads
+        db::setStatementObserver({});
     }
 
     // The entries of the menu that opens the work windows (not the printer, help or exit ones).

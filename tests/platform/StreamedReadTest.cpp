@@ -178,6 +178,10 @@ TEST_P(StreamedReadTest, AKeptReaderServesItsOwnStringAndSeesWhatWasWrittenSince
 
     std::mutex mutex;
     std::map<QString, std::set<Qt::HANDLE>> hilos; // the reader threads each catalog was read on
+    // Declared before the readers, so that it lets the observer go after they have ended.
+    const struct SinObservador {
+        ~SinObservador() { db::setStatementObserver({}); }
+    } sinObservador;
     db::setStatementObserver([&](const QString& base, const QString&) {
         if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
             const std::lock_guard<std::mutex> l(mutex);
@@ -225,5 +229,4 @@ TEST_P(StreamedReadTest, AKeptReaderServesItsOwnStringAndSeesWhatWasWrittenSince
     lectores.closeAll();
     EXPECT_EQ(lectores.readerCount(), 0u);
     EXPECT_EQ(lee(oleDb(), cuenta), QVariant(kFilas + 1));
-    db::setStatementObserver({});
 }

@@ -69,6 +69,10 @@ TEST_F(MenuInformes, EachReportOpensByItsLetters)
         pantalla::teclas(QStringLiteral("alt+s a ") + QString::fromLatin1(c.teclas));
         EXPECT_TRUE(pantalla::espera([&] { return ventanaActiva() == QString::fromLatin1(c.ventana); }))
             << ventanaActiva().toStdString();
+        // The same lists serve both submenus: the class of consumption tells them apart.
+        if (QMdiSubWindow* sub = s.principal->mdiArea->activeSubWindow()) {
+            EXPECT_EQ(sub->widget()->property("ClaseConsumo").toInt(), c.teclas[0] == 't' ? 1 : 0);
+        }
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();

@@ -1,5 +1,5 @@
 // Keys and looks an operator meets first: the login window's frame, the menus' access keys, the
-// report previews' captions and file names, the follow-up lists' search buttons under the arrows.
+// report previews' captions and file names, the toolbar's highlight after a menu.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
@@ -169,7 +169,12 @@ TEST_F(EnPantalla, AToolbarButtonUnderAClosedMenuLosesItsHighlightWhenThePointer
     pantalla::asienta(300);
     QMdiArea* area = s.principal->mdiArea;
     pantalla::mueve(area, QPoint(area->width() - 20, area->height() - 20));
-    pantalla::asienta(300);
+    pantalla::espera([&] {
+        for (std::size_t i = 0; i < botones.size(); ++i)
+            if (botones[i]->underMouse() || pantalla::captura(botones[i]) != antes[i])
+                return false;
+        return true;
+    });
     for (std::size_t i = 0; i < botones.size(); ++i) {
         SCOPED_TRACE(botones[i]->text().toStdString());
         EXPECT_FALSE(botones[i]->underMouse());

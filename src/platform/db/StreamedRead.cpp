@@ -157,7 +157,7 @@ public:
         const std::lock_guard<std::mutex> lock(state_->mutex);
         return state_->busy;
     }
-    // `read` runs on the reader's thread, then `freed` once the reader takes a read again.
+    // `read` runs on the reader's thread, then `freed`, once the reader is free for the next read.
     void start(std::function<void(ConnectionPtr&)> read, std::function<void()> freed)
     {
         {
