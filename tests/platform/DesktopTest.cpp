@@ -1,7 +1,10 @@
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/ScriptedDesktop.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QMessageBox>
+#include <QPrinterInfo>
 #include <QGuiApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -118,6 +121,25 @@ TEST(Desktop, TerminateUnwindsToTheCaller)
 {
     EXPECT_EQ(unwindAt(0), 0);
     EXPECT_EQ(unwindAt(3), 3);
+}
+
+// The real printer picker on a machine with no printer: the operator is told, nothing is chosen.
+TEST(Desktop, PickingAPrinterWhereThereIsNoneSaysSo)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    QString shown;
+    QTimer cierra;
+    QObject::connect(&cierra, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown = box->text();
+        if (modal)
+            modal->close(); // a print dialog too: the test must end either way
+    });
+    cierra.start(10);
+    EXPECT_EQ(pickPrinter(), QString());
+    EXPECT_EQ(shown.toStdString(), "No hay ninguna impresora instalada.");
 }
 
 TEST(Desktop, YieldRunsPendingEvents)

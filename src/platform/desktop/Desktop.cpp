@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
@@ -138,6 +139,12 @@ public:
 
     QString pickPrinter() override
     {
+        // With no printer the dialog lists none, and accepting it looked the same as a cancel: the
+        // operator asked to print and nothing said it did not.
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            messageBox(Message{QStringLiteral("No hay ninguna impresora instalada."), Buttons::OK, Icon::Exclamation, appTitle()});
+            return {};
+        }
         QPrinter printer;
         if (!defaultPrinter().isEmpty())
             printer.setPrinterName(defaultPrinter());
