@@ -192,8 +192,8 @@ int main(int argc, char** argv)
                 crudo.mb);
     // A failed side or a baseline that did not grow gives no ratio: never a figure that passes.
     if (programa.mb < 0 || crudo.mb <= 0) {
-        std::printf("follow-up list reopened vs plain QTreeWidget, memory growth: no figure (a side failed or the "
-                    "plain tree did not grow)\n");
+        std::printf("follow-up list reopened vs plain QTreeWidget, memory growth: no figure "
+                    "(a side failed or the plain tree did not grow)\n");
         return 1;
     }
     std::printf("follow-up list reopened vs plain QTreeWidget, memory growth: R %.2f (target <= 1.1)\n",

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrinterInfo>
-#include <QGuiApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
 

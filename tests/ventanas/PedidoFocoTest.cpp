@@ -30,7 +30,10 @@ protected:
     SesionEnPantalla s{1001, q::preparaPrograma};
 
     QString mensajes() const { return s.desk.texts().join(u'|'); }
-    q::frmAutPrac* abreAmbulatorio() { return operador::abreAmbulatorio(s.principal.get(), s.principal->mdiArea); }
+    q::frmAutPrac* abreAmbulatorio()
+    {
+        return operador::abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    }
 
     // The insurer, the README's beneficiary found with her magnifier, one practice line entered.
     void pedidoDeUnaLinea(q::frmAutPrac* w)

@@ -142,7 +142,8 @@ public:
         // With no printer the dialog lists none, and accepting it looked the same as a cancel: the
         // operator asked to print and nothing said it did not.
         if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-            messageBox(Message{QStringLiteral("No hay ninguna impresora instalada."), Buttons::OK, Icon::Exclamation, appTitle()});
+            messageBox(Message{QStringLiteral("No hay ninguna impresora instalada."), Buttons::OK,
+                               Icon::Exclamation, appTitle()});
             return {};
         }
         QPrinter printer;
