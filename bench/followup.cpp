@@ -70,16 +70,7 @@ struct Crudo {
             return 0;
         const int campos = rst->fieldCount();
         arbol.setColumnCount(campos);
-        QList<QTreeWidgetItem*> filas;
-        filas.reserve(rst->recordCount());
-        for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-            QStringList textos;
-            textos.reserve(campos);
-            for (int c = 0; c < campos; ++c)
-                textos << rst->value(c).toString();
-            filas << new QTreeWidgetItem(textos);
-        }
-        arbol.addTopLevelItems(filas);
+        arbol.addTopLevelItems(bench::itemsDeTexto(*rst, campos));
         return arbol.topLevelItemCount();
     }
 };

@@ -81,15 +81,7 @@ struct Crudo {
     {
         arbol.clear();
         const db::RecordsetPtr rst = filas();
-        const int campos = std::min(rst->fieldCount(), arbol.columnCount());
-        QList<QTreeWidgetItem*> filas;
-        for (rst->moveFirst(); !rst->eof(); rst->moveNext()) {
-            QStringList textos;
-            for (int c = 0; c < campos; ++c)
-                textos << rst->value(c).toString();
-            filas << new QTreeWidgetItem(textos);
-        }
-        arbol.addTopLevelItems(filas);
+        arbol.addTopLevelItems(bench::itemsDeTexto(*rst, std::min(rst->fieldCount(), arbol.columnCount())));
         return arbol.topLevelItemCount();
     }
 };

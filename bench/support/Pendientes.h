@@ -1,6 +1,7 @@
 #pragma once
 // The follow-up benchmarks' data: the demo with a generated insurer catalog in which a number of
 // the lines pending in audit are the demo operator's, and that operator logged in. Header only.
+#include "platform/db/Recordset.h"
 #include "refdb/Archivo.h"
 #include "refdb/RefDb.h"
 #include "startup/Estado.h"
@@ -9,6 +10,7 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
 #include <memory>
 
 namespace bench {
@@ -47,5 +49,20 @@ struct Pendientes {
     // The insurer catalog's connection string.
     QString catalogo() const { return refdb::cadenaConexion(dir->path(), kCatalogo); }
 };
+
+// The baseline's rows: the first `campos` values of each record, as texts, one bare item a record.
+inline QList<QTreeWidgetItem*> itemsDeTexto(db::Recordset& rst, int campos)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rst.recordCount());
+    for (rst.moveFirst(); !rst.eof(); rst.moveNext()) {
+        QStringList textos;
+        textos.reserve(campos);
+        for (int c = 0; c < campos; ++c)
+            textos << rst.value(c).toString();
+        items << new QTreeWidgetItem(textos);
+    }
+    return items;
+}
 
 } // namespace bench
