@@ -13,7 +13,6 @@
 #include "orders/ImprimeOrden.h"
 #include "orders/Orden.h"
 #include "orders/ValidaBonos.h"
-#include "remote/ComandoOcupado.h"
 #include "rules/Dinero.h"
 #include "search/Protocolo.h"
 #include "startup/Estado.h"
@@ -230,8 +229,7 @@ void autorizaSolicitud(frmAutPrac& w)
         return;
     bool limpia = false;
     {
-        const SolicitudEnCurso enCurso(w, {w.cmdAutoriza, w.cmdControl[0], w.cmdControl[1], w.cmdSalir[0],
-                                           w.cmdSalir[1], w.CboOS, w.cmdBusBenef, w.ltwAutorizacion});
+        const SolicitudEnCurso enCurso(w);
         try {
             limpia = envia(w);
         } catch (const vb::Error& error) {

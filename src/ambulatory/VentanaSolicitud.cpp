@@ -31,12 +31,9 @@ std::vector<const QWidget*>& solicitudesEnCurso()
 }
 } // namespace
 
-SolicitudEnCurso::SolicitudEnCurso(QWidget& ventana, std::initializer_list<QWidget*> comandos)
-    : clave_(&ventana), ventana_(&ventana)
+SolicitudEnCurso::SolicitudEnCurso(QWidget& ventana) : clave_(&ventana), ventana_(&ventana)
 {
     solicitudesEnCurso().push_back(clave_);
-    for (QWidget* c : comandos)
-        ocupados_.push_back(std::make_unique<web::ComandoOcupado>(c));
     ventana.installEventFilter(this);
 }
 
@@ -73,16 +70,15 @@ VentanaSolicitud::~VentanaSolicitud() { prdCierraObraSocial(obraSocial_); }
 
 bool VentanaSolicitud::empiezaBusqueda(QWidget* boton)
 {
-    for (const auto& [b, ocupado] : buscando_)
-        if (b == boton)
-            return false;
-    buscando_.emplace_back(boton, std::make_unique<web::ComandoOcupado>(boton));
+    if (std::find(buscando_.begin(), buscando_.end(), boton) != buscando_.end())
+        return false;
+    buscando_.push_back(boton);
     return true;
 }
 
 void VentanaSolicitud::terminaBusqueda(QWidget* boton)
 {
-    std::erase_if(buscando_, [boton](const auto& par) { return par.first == boton; });
+    std::erase(buscando_, boton);
 }
 
 void VentanaSolicitud::showEvent(QShowEvent* event)

@@ -3,7 +3,6 @@
 // after each opening, the insurer each keeps for itself and releases on close, the entry helper's
 // colours, the insurer combo, Enter and the arrow keys in the entry boxes, closing, and the builders of
 // their captions and look-up buttons. What each request asks and checks stays in its own window.
-#include "remote/ComandoOcupado.h"
 #include "startup/ObraSocial.h"
 
 #include <QDateTime>
@@ -26,13 +25,12 @@ namespace q {
 class MarcoAdjuntos;
 class clsTextBox;
 
-// While a request of a window is submitted (and its call waits yielding to events): the commands
-// that would send, store, change or clear it (the insurer combo and "Salir" among them) are
-// disabled and the window refuses to close, so that nothing runs on another insurer or twice.
-// Everything is put back as it was when the object goes.
+// While a request of a window is submitted: the submission does not start again from inside itself
+// (an event run by one of its steps) and the window refuses to close. The operator's input is held
+// by the waits themselves (esperaLlamada), so no control is touched.
 class SolicitudEnCurso : public QObject {
 public:
-    SolicitudEnCurso(QWidget& ventana, std::initializer_list<QWidget*> comandos);
+    explicit SolicitudEnCurso(QWidget& ventana);
     ~SolicitudEnCurso() override;
     SolicitudEnCurso(const SolicitudEnCurso&) = delete;
     SolicitudEnCurso& operator=(const SolicitudEnCurso&) = delete;
@@ -46,7 +44,6 @@ protected:
 private:
     const QWidget* clave_;
     QPointer<QWidget> ventana_;
-    std::vector<std::unique_ptr<web::ComandoOcupado>> ocupados_;
 };
 
 class VentanaSolicitud : public QWidget {
@@ -105,8 +102,8 @@ protected:
     void sueltaObraSocial(MarcoAdjuntos* adjuntos);
     // Closes the window, through its MDI frame when it has one.
     void cierra();
-    // Runs a look-up that may wait on a peer (the beneficiary's services): its button stays disabled
-    // meanwhile, and starting it again before it ends (a click, Enter in its box) does nothing.
+    // Runs a look-up that may wait on a peer (the beneficiary's services): starting it again before
+    // it ends (from an event one of its steps runs) does nothing.
     template <class F> void unaSolaVez(QWidget* boton, F&& busqueda)
     {
         if (!empiezaBusqueda(boton))
@@ -139,7 +136,7 @@ private:
     bool cargada_ = false;
     bool validando_ = false;
     QWidget* destino_ = nullptr;
-    std::vector<std::pair<QWidget*, std::unique_ptr<web::ComandoOcupado>>> buscando_;
+    std::vector<const QWidget*> buscando_;
 };
 
 } // namespace q

@@ -11,6 +11,7 @@
 #include "search/Busqueda.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
+#include "startup/ObraSocial.h"
 
 #include <cmath>
 
@@ -31,6 +32,8 @@ void errorWS()
 void prdWSSolicitud(int nroOrden, int sucursal, int modo)
 {
     Estado& e = estado();
+    // The answer is evaluated on the insurer the list chose, whatever the call waited through.
+    const ObraSocialInstalada propia;
     db::ConnectionPtr cnn;
     try {
         cnn = fncAbreConexion();
@@ -61,7 +64,8 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
             cnn->close();
             return;
         }
-        e.gConexion = e.gConexionOS;
+        propia.reinstala();
+        e.gConexion = propia.conexionOS();
         if (modo == kControlRespuesta)
             prdBuscaSPParam(QStringLiteral("norq.OL_JSCtrlSolOscera"), {respuesta, nroSol},
                             QStringLiteral("Control Respuesta"));

@@ -6,7 +6,6 @@
 #include "orders/ValidaBonos.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Conversion.h"
-#include "remote/ComandoOcupado.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
@@ -175,9 +174,6 @@ void frmAutPendRes::imprime()
     facturacion_ = {};
     {
         const Ocupada ocupada(*this, lista);
-        // While the run lasts (and waits on the voucher window) neither command can start it again.
-        const web::ComandoOcupado imprimir(cmdControl[0]);
-        const web::ComandoOcupado buscar(cmdControl[2]);
         Estado& e = estado();
         const int sucursal = e.OperadorSesion.gSucursal;
         const desktop::WaitCursor espera;
@@ -208,7 +204,7 @@ void frmAutPendRes::imprime()
             a.bonos = [this](const seguimiento::OrdenResuelta& o, bool conImporte) {
                 QString r = QStringLiteral("N");
                 try {
-                    r = ofreceValidacionBonos(o.nroOrden, ClaseConsumo, conImporte, false, cmdControl[0]);
+                    r = ofreceValidacionBonos(o.nroOrden, ClaseConsumo, conImporte, false);
                 } catch (const std::exception&) {
                 }
                 instala();
@@ -263,8 +259,6 @@ void frmAutPendRes::reabre()
         return;
     {
         const Ocupada ocupada(*this, nullptr);
-        const web::ComandoOcupado buscar(cmdControl[2]);
-        const web::ComandoOcupado imprimir(cmdControl[0]);
         const bool interna = ClaseConsumo != kClaseAmbulatoria;
         const QString ventana = interna ? QStringLiteral("frmAutInt") : QStringLiteral("frmAutPrac");
         const QString deVentana =

@@ -9,7 +9,6 @@
 #include "orders/Orden.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/report/VistaPrevia.h"
-#include "remote/ComandoOcupado.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
@@ -121,9 +120,7 @@ void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
     Estado& e = estado();
     QStringList fallas;
     {
-        // While the maker's service answers, the list and this command wait: nothing goes twice.
         const Ocupada ocupada(*this, lista);
-        const web::ComandoOcupado ocupado(cmdControl[modoWeb == 0 ? 2u : 3u]);
         const desktop::WaitCursor espera;
         if (desktop::msgBox(pregunta, desktop::Buttons::YesNo, desktop::Icon::Critical, {}, 2) ==
             desktop::vbYes) {

@@ -7,7 +7,6 @@
 #include "orders/Orden.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Conversion.h"
-#include "remote/ComandoOcupado.h"
 #include "startup/Estado.h"
 #include "ui/ListView.h"
 
@@ -161,8 +160,7 @@ void frmAutRea::anula()
     Estado& e = estado();
     QStringList fallas;
     {
-        const web::ComandoOcupado anular(cmdControl[4]);
-        // The numbers first: the voucher annulment yields to events while the insurer's service answers.
+        // The numbers first: the list is reloaded between two annulments.
         std::vector<int> nros;
         for (QTreeWidgetItem* item : unaPorOrden(lista))
             nros.push_back(nroOrden(item));

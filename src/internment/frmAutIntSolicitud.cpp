@@ -7,11 +7,10 @@
 #include "binding/Campos.h"
 #include "binding/Controles.h"
 #include "binding/Registro.h"
-#include "orders/CambiosEstado.h"
 #include "orders/Adjuntos.h"
+#include "orders/CambiosEstado.h"
 #include "orders/GrabaInternacion.h"
 #include "orders/Orden.h"
-#include "remote/ComandoOcupado.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -258,8 +257,7 @@ void frmAutInt::autoriza()
         return;
     }
 
-    // The request is this window's until it ends: neither another insurer nor "Salir" meanwhile.
-    const SolicitudEnCurso enCurso(*this, {cmdAutoriza, CboOS, cmdSalir[0], cmdBusBenef, marcoAdjuntos});
+    const SolicitudEnCurso enCurso(*this);
     mmain00::panelEstado(QStringLiteral("***Autorizando Internación, Aguarde..."));
     frmEsperando::mostrar(this);
     const QDateTime ahora = fncFechaServidor();

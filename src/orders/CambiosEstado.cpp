@@ -10,6 +10,7 @@
 #include "remote/Web.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
+#include "startup/ObraSocial.h"
 
 #include <cmath>
 
@@ -24,9 +25,9 @@ const QString kInsertaVersion = QStringLiteral(
 
 // The common frame: a connection of its own, the statement in a transaction, the error pair.
 // The rows the statement changed, -1 when it failed.
-int ejecuta(const QString& sql, const db::Params& valores)
+int ejecuta(const QString& sql, const db::Params& valores, const QString& conexion = estado().gConexion)
 {
-    const db::ConnectionPtr cnn = orden::abreConexion();
+    const db::ConnectionPtr cnn = orden::abreConexion(conexion);
     if (!cnn)
         return -1;
     int filas = 0;
@@ -61,6 +62,8 @@ void prdFacturaOrden(int nroOrden, int sucursal, int estadoNuevo)
 void prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion)
 {
     Estado& e = estado();
+    // The order is annulled on the insurer it was chosen on, whatever the voucher call waited through.
+    const ObraSocialInstalada propia;
     const QVariant ws = fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
                                       QStringLiteral(" (NombreCpo = 'WSBonosIAPOS')"));
     try {
@@ -74,7 +77,7 @@ void prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion)
 
     ejecuta(QStringLiteral("UPDATE NORQ.Consumo SET Fecha_Anul = ?, estado = ? "
                            "WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
-            {medianoche(fechaAnulacion), estado_orden::kAnulada, nroOrden, sucursal});
+            {medianoche(fechaAnulacion), estado_orden::kAnulada, nroOrden, sucursal}, propia.conexion());
 }
 
 QString fncAnulaBonoIapos(int nroOrden)

@@ -39,10 +39,10 @@ bool hayError()
     return estado().gErrNro2 != 0;
 }
 
-db::ConnectionPtr abreConexion()
+db::ConnectionPtr abreConexion(const QString& conexion)
 {
     try {
-        return estado().conexiones.take(estado().gConexion);
+        return estado().conexiones.take(conexion);
     } catch (const vb::Error&) {
         fijaError(kSinConexion, -1);
         return nullptr;

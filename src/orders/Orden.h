@@ -3,6 +3,7 @@
 // What the writers and state changes share: the states, the class, the sheets, the error pair they
 // report through and the boxes of the current window they fill.
 #include "platform/db/Connection.h"
+#include "startup/Estado.h"
 
 #include <QString>
 
@@ -47,11 +48,11 @@ void limpiaError();
 void fijaFalla(const vb::Error& e);
 bool hayError();
 
-// A connection of the writer's own on the active connection string; nullptr with "No pudo Abrir
+// A connection of the writer's own on `conexion` (the active connection string); nullptr with "No pudo Abrir
 // conexion" and -1 in ErrorProceso when none opens. Writers' connections are kept open between
 // stores, as the data provider pools them (opening one reads the whole catalog's definition):
 // devuelveConexion gives it back, closed when the writer failed.
-db::ConnectionPtr abreConexion();
+db::ConnectionPtr abreConexion(const QString& conexion = ::q::estado().gConexion);
 void devuelveConexion(const db::ConnectionPtr& cnn, bool fallo = false);
 
 // The box `nombre` (object name) with array index `indice` (-1: not an array member) among the

@@ -59,14 +59,13 @@ double fncSumaLtwCos(const std::vector<LineaBono>& lineas, const QString& codigo
 // "REALIZA VALIDACIÓN BONOS DIGITALES???" unless gBonoxWS is 1, moves the order to state 17 when
 // asked to (OL_CbiaEstadoOrden), and opens the validation window for the order, waiting for it.
 // Returns "S" when the order may be printed: the vouchers were validated, or no validation was
-// due or wanted. `comando` (a QWidget or QAction that started the step) stays disabled while the
-// window is open, so nothing is stored or sent twice.
-QString ofreceValidacionBonos(int nroOrden, int claseConsumo, bool conImporte, bool pasaAEstado17,
-                              QObject* comando = nullptr);
+// due or wanted.
+QString ofreceValidacionBonos(int nroOrden, int claseConsumo, bool conImporte, bool pasaAEstado17);
 
 // Opens the validation window for the order and waits, yielding to events, until it closes;
-// returns its answer gRespValidaBonos, which starts as "N" for every order. Nothing opens for a
-// number of 0 or less ("N").
-QString fncValidaBonos(int nroOrden, int claseConsumo, QObject* comando = nullptr);
+// meanwhile the operator's input and the focus go to that window alone, so nothing else acts
+// (nothing is stored or sent twice, no other window takes a key). Returns its answer
+// gRespValidaBonos, which starts as "N" for every order. Nothing opens for a number of 0 or less ("N").
+QString fncValidaBonos(int nroOrden, int claseConsumo);
 
 } // namespace q

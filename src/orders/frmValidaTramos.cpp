@@ -1,22 +1,22 @@
 #include "orders/frmValidaTramos.h"
 
-#include "orders/Aspecto.h"
-#include "platform/desktop/Marco.h"
 #include "binding/Combos.h"
 #include "binding/Controles.h"
 #include "binding/Lista.h"
+#include "orders/Aspecto.h"
 #include "orders/Bonos.h"
 #include "orders/ValidaBonos.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
-#include "remote/ComandoOcupado.h"
 #include "startup/Datos.h"
+#include "startup/EsperaLlamada.h"
 #include "startup/Estado.h"
 #include "startup/frmEsperando.h"
 #include "startup/mmain00.h"
-#include "ui/Rotulos.h"
 #include "ui/ListView.h"
+#include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
 #include <QAction>
@@ -503,9 +503,6 @@ void frmValidaTramos::cmdAutoriza_Click()
     instalaObraSocial();
     if (ltwAutorizacion->topLevelItemCount() == 0)
         return;
-    // While the store and the call wait, nothing of the window can be used: the vouchers are stored
-    // and sent once.
-    web::ComandoOcupado ocupado(this);
     if (!grabaBonos())
         return;
     const QString respuesta = fncValidaTramosWS(NroOrden);
@@ -523,11 +520,8 @@ void frmValidaTramos::cmdSale_Click()
         cierra();
         return;
     }
-    {
-        web::ComandoOcupado ocupado(this);
-        if (!grabaBonos())
-            return;
-    }
+    if (!grabaBonos())
+        return;
     e.gRespValidaBonos = QStringLiteral("N");
     mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
     cierra();
@@ -560,76 +554,26 @@ void frmValidaTramos::CboTipo_Click()
     txtCampos[4]->setFocus();
 }
 
-namespace {
-
-// The insurer the calling window had installed: the validation window chooses insurer 20 for itself
-// while the caller waits, and the caller goes on with its own afterwards.
-class ObraSocialDelLlamador {
-public:
-    ObraSocialDelLlamador()
-    {
-        const Estado& e = estado();
-        conexionOS_ = e.gConexionOS;
-        conexion_ = e.gConexion;
-        cnnOS_ = e.gCnnOS;
-        cnnTrans_ = e.gCnnTrans;
-        operador_ = e.OperadorSesion;
-        admiteAdj_ = e.gAdmiteAdj;
-        tramos_ = e.gTramos;
-        wsBonos_ = e.gWSBonosIAPOS;
-        bonoxWS_ = e.gBonoxWS;
-        claveApi_ = e.gClaveApi;
-        nroObSocWeb_ = e.gNroObSocWeb;
-        cuit_ = e.gCuitPrestador;
-    }
-    ~ObraSocialDelLlamador()
-    {
-        Estado& e = estado();
-        e.gConexionOS = conexionOS_;
-        e.gConexion = conexion_;
-        e.gCnnOS = cnnOS_;
-        e.gCnnTrans = cnnTrans_;
-        e.OperadorSesion = operador_;
-        e.gAdmiteAdj = admiteAdj_;
-        e.gTramos = tramos_;
-        e.gWSBonosIAPOS = wsBonos_;
-        e.gBonoxWS = bonoxWS_;
-        e.gClaveApi = claveApi_;
-        e.gNroObSocWeb = nroObSocWeb_;
-        e.gCuitPrestador = cuit_;
-    }
-    ObraSocialDelLlamador(const ObraSocialDelLlamador&) = delete;
-    ObraSocialDelLlamador& operator=(const ObraSocialDelLlamador&) = delete;
-
-private:
-    QString conexionOS_, conexion_;
-    db::ConnectionPtr cnnOS_, cnnTrans_;
-    Operador operador_;
-    int admiteAdj_ = 0, tramos_ = 0, wsBonos_ = 0, bonoxWS_ = 0;
-    QString claveApi_, nroObSocWeb_, cuit_;
-};
-
-} // namespace
-
-QString fncValidaBonos(int nroOrden, int claseConsumo, QObject* comando)
+QString fncValidaBonos(int nroOrden, int claseConsumo)
 {
     Estado& e = estado();
     e.gRespValidaBonos = QStringLiteral("N");
     mmain00* principal = mmain00::instancia();
     if (nroOrden <= 0 || !principal)
         return e.gRespValidaBonos;
-    const ObraSocialDelLlamador llamador;
-    std::optional<web::ComandoOcupado> ocupado;
-    if (auto* w = qobject_cast<QWidget*>(comando))
-        ocupado.emplace(w);
-    else if (auto* a = qobject_cast<QAction*>(comando))
-        ocupado.emplace(a);
-    if (principal->muestraVentana(kNombre, {{"NroOrden", nroOrden}, {"ClaseConsumo", claseConsumo}}))
+    // The validation window chooses insurer 20 for itself while the caller waits; the caller goes on
+    // with its own afterwards.
+    const ObraSocialInstalada llamador;
+    if (QWidget* w =
+            principal->muestraVentana(kNombre, {{"NroOrden", nroOrden}, {"ClaseConsumo", claseConsumo}})) {
+        // The request waits on the window: the operator's keys and clicks go to it alone until it closes.
+        const SoloVentana soloValidacion(w);
         principal->esperaVentana(kNombre);
+    }
     return e.gRespValidaBonos;
 }
 
-QString ofreceValidacionBonos(int nroOrden, int claseConsumo, bool conImporte, bool pasaAEstado17, QObject* comando)
+QString ofreceValidacionBonos(int nroOrden, int claseConsumo, bool conImporte, bool pasaAEstado17)
 {
     const Estado& e = estado();
     if (e.gWSBonosIAPOS != 1 || nroOrden <= 0 || !conImporte)
@@ -640,7 +584,7 @@ QString ofreceValidacionBonos(int nroOrden, int claseConsumo, bool conImporte, b
         return QStringLiteral("S");
     if (pasaAEstado17)
         fncEjecutaSP(QStringLiteral("norq.OL_CbiaEstadoOrden"), {nroOrden, 17});
-    return fncValidaBonos(nroOrden, claseConsumo, comando);
+    return fncValidaBonos(nroOrden, claseConsumo);
 }
 
 } // namespace q

@@ -104,7 +104,7 @@ std::optional<QString> enviaAdjuntos(const QString& consulta, const QString& cla
     if (vb::Trim(archivos).isEmpty()) {
         const web::Respuesta r = web::post(web::direccion(config.hostFabricante, kPaginaCorreo),
                                            web::encabezadosFormulario(claveApi, codObSoc), consulta.toUtf8(),
-                                           web::Espera::Bloquea, config);
+                                           config);
         if (!r.respondio()) {
             web::fijaErrorWeb(QStringLiteral("Envío de correo"), r);
             return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<QString> enviaAdjuntos(const QString& consulta, const QString& cla
         {"Content-Length", QByteArray::number(cuerpo.size())},
     };
     const web::Respuesta r = web::post(web::direccion(config.hostFabricante, kPaginaAdjuntos + u'?' + consulta),
-                                       encabezados, cuerpo, web::Espera::Bloquea, config);
+                                       encabezados, cuerpo, config);
     if (!r.ok())
         return avisaNoEnviados(lista, r.motivo());
     return vb::Trim(r.texto()).toUpper();

@@ -35,8 +35,7 @@ QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc)
     const web::Configuracion config = web::configuracion();
     const web::Respuesta r =
         web::post(web::direccion(config.hostFabricante, pagina),
-                  web::encabezadosFormulario(estado().gClaveApi, codObSoc), cuerpo.toUtf8(), web::Espera::Cede,
-                  config);
+                  web::encabezadosFormulario(estado().gClaveApi, codObSoc), cuerpo.toUtf8(), config);
     if (r.ok())
         return r.texto();
     web::fijaErrorWeb(nombre, r);

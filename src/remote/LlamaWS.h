@@ -1,7 +1,6 @@
 #pragma once
-// fncLlamaWS: the maker's form-post services under /modulos/ws/. The call waits yielding to the
-// window events; the window keeps the command that started it disabled meanwhile
-// (web::ComandoOcupado), so nothing is sent twice.
+// fncLlamaWS: the maker's form-post services under /modulos/ws/. The whole program waits for the
+// answer (web::post), so nothing is sent twice and nothing else acts meanwhile.
 #include <QString>
 
 namespace q {

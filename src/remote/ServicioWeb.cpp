@@ -85,7 +85,7 @@ QString fncServicioWeb(const QString& cuerpo, const QString& claveApi, const QSt
     const web::Configuracion config = web::configuracion();
     const web::Respuesta r = web::post(web::direccion(config.hostFabricante, pagina),
                                        web::encabezadosFormulario(claveApi, codObSoc), cuerpo.toUtf8(),
-                                       web::Espera::Bloquea, config);
+                                       config);
     if (!r.ok())
         return falla(pagina, r.motivo());
     if (listaSN != 1)

@@ -62,8 +62,7 @@ bool fncEnviaSOAP(const QString& sobre, const QString& accion, const QString& ur
         {"Content-Type", "text/xml; charset=utf-8"},
         {"SOAPAction", web::valorEncabezado(accion)},
     };
-    respuesta = web::post(QUrl(url, QUrl::StrictMode), encabezados, sobre.toUtf8(), web::Espera::Bloquea,
-                          web::configuracion());
+    respuesta = web::post(QUrl(url, QUrl::StrictMode), encabezados, sobre.toUtf8(), web::configuracion());
     return respuesta.ok();
 }
 

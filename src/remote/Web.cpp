@@ -1,17 +1,11 @@
 #include "remote/Web.h"
 
-#include "platform/desktop/Desktop.h"
 #include "platform/ini/PrivateProfile.h"
+#include "startup/EsperaLlamada.h"
 #include "startup/Secretos.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QEventLoop>
 #include <QStringDecoder>
-#include <atomic>
 #include <curl/curl.h>
-#include <optional>
-#include <thread>
 
 namespace q::web {
 
@@ -21,38 +15,6 @@ QString leeWeb(const QString& clave)
 {
     return ini::readString(kArchivoSecretos, secreto::kWeb, clave, QString(), 4096).trimmed();
 }
-
-// While a blocking call waits: the windows repaint and timers run, but what the operator types or
-// clicks is dropped (not queued to run after the answer, which would send a request twice), and
-// no window closes under the handler that is waiting.
-class SinEntrada : public QObject {
-public:
-    SinEntrada() { QCoreApplication::instance()->installEventFilter(this); }
-    ~SinEntrada() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 QString nombreServidor(const QUrl& url)
 {
@@ -65,7 +27,7 @@ bool iniciaCurl()
     return iniciado;
 }
 
-// One transfer on one libcurl handle, run on a worker thread while the caller's loop waits.
+// One transfer on one libcurl handle, run on a worker thread while the program waits.
 //
 // No request may reach a peer twice: libcurl tries a request again on a new connection when a
 // reused one closes before any answer, so every call takes a connection of its own (nothing is
@@ -265,7 +227,7 @@ QUrl direccion(const QString& host, const QString& camino)
     return base;
 }
 
-Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray& cuerpo, Espera espera,
+Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray& cuerpo,
                const Configuracion& config)
 {
     Respuesta r;
@@ -275,26 +237,10 @@ Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray
         return r;
     }
 
-    std::optional<SinEntrada> sinEntrada;
-    std::optional<desktop::WaitCursor> reloj;
-    if (espera == Espera::Bloquea) {
-        sinEntrada.emplace();
-        reloj.emplace();
-    }
-
-    // The transfer runs on a thread of its own and the caller's loop waits for it, so the windows
-    // go on (or at least repaint) meanwhile. The time-out and the size bound are libcurl's.
+    // The transfer runs on a thread of its own while the whole program waits for it (esperaLlamada):
+    // the windows paint, the operator's input goes nowhere. The time-out and the size bound are libcurl's.
     Transferencia transferencia(url, encabezados, cuerpo, config);
-    QEventLoop bucle;
-    std::atomic<bool> terminada{false};
-    std::thread hilo([&] {
-        transferencia.ejecuta();
-        terminada = true;
-        QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    if (!terminada)
-        bucle.exec();
-    hilo.join();
+    esperaLlamada([&] { transferencia.ejecuta(); });
     return transferencia.respuesta(nombreServidor(url));
 }
 

@@ -41,12 +41,6 @@ struct Respuesta {
     QString motivo() const;
 };
 
-// How the caller waits for the answer.
-enum class Espera {
-    Cede,    // every window event runs meanwhile (the form-post services)
-    Bloquea, // windows repaint but the operator's input is dropped, not queued (the blocking calls)
-};
-
 // Settings of secretos.ini [Web]: the hosts ("name" or "name:port", plain HTTP), the time-out and
 // the largest answer accepted.
 struct Configuracion {
@@ -61,9 +55,9 @@ Configuracion configuracion();
 // host is empty or is more than a host name and a port.
 QUrl direccion(const QString& host, const QString& camino);
 
-// One POST. The body goes as given; so does each header, in order.
-Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray& cuerpo, Espera espera,
-               const Configuracion& config);
+// One POST. The body goes as given; so does each header, in order. The whole program waits for the
+// answer (esperaLlamada): no input acts meanwhile, and the caller's insurer is still installed after it.
+Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray& cuerpo, const Configuracion& config);
 
 // A form body or query string: name=value pairs joined by "&", each value percent-encoded (UTF-8),
 // so "&", "=", "+", "%" or a blank inside a value stays inside it.

@@ -383,6 +383,42 @@ void prdInstalaObraSocial(const ObraSocialActual& a)
         e.gCuitPrestador = a.cuitPrestador;
 }
 
+ObraSocialInstalada::ObraSocialInstalada()
+{
+    const Estado& e = estado();
+    conexionOS_ = e.gConexionOS;
+    conexion_ = e.gConexion;
+    cnnOS_ = e.gCnnOS;
+    cnnTrans_ = e.gCnnTrans;
+    operador_ = e.OperadorSesion;
+    admiteAdj_ = e.gAdmiteAdj;
+    tramos_ = e.gTramos;
+    wsBonos_ = e.gWSBonosIAPOS;
+    bonoxWS_ = e.gBonoxWS;
+    claveApi_ = e.gClaveApi;
+    nroObSocWeb_ = e.gNroObSocWeb;
+    cuit_ = e.gCuitPrestador;
+}
+
+ObraSocialInstalada::~ObraSocialInstalada() { reinstala(); }
+
+void ObraSocialInstalada::reinstala() const
+{
+    Estado& e = estado();
+    e.gConexionOS = conexionOS_;
+    e.gConexion = conexion_;
+    e.gCnnOS = cnnOS_;
+    e.gCnnTrans = cnnTrans_;
+    e.OperadorSesion = operador_;
+    e.gAdmiteAdj = admiteAdj_;
+    e.gTramos = tramos_;
+    e.gWSBonosIAPOS = wsBonos_;
+    e.gBonoxWS = bonoxWS_;
+    e.gClaveApi = claveApi_;
+    e.gNroObSocWeb = nroObSocWeb_;
+    e.gCuitPrestador = cuit_;
+}
+
 void prdCierraObraSocial(ObraSocialActual& a)
 {
     cierra(a.cnnOS);

@@ -100,4 +100,28 @@ void prdInstalaObraSocial(const ObraSocialActual& actual);
 // When the window closes: its insurer connection is closed and released.
 void prdCierraObraSocial(ObraSocialActual& actual);
 
+// The insurer installed in the program-wide variables when the object is made (connection strings
+// and connections, operator, insurer parameters, API key and CUIT), put back when it goes: a caller
+// that waits (a peer's answer, a window it opened) goes on with its own insurer, whatever ran meanwhile.
+class ObraSocialInstalada {
+public:
+    ObraSocialInstalada();
+    ~ObraSocialInstalada();
+    ObraSocialInstalada(const ObraSocialInstalada&) = delete;
+    ObraSocialInstalada& operator=(const ObraSocialInstalada&) = delete;
+
+    // The connection strings captured (gConexion, gConexionOS).
+    const QString& conexion() const { return conexion_; }
+    const QString& conexionOS() const { return conexionOS_; }
+    // Puts the captured insurer back now (the destructor does it again).
+    void reinstala() const;
+
+private:
+    QString conexionOS_, conexion_;
+    db::ConnectionPtr cnnOS_, cnnTrans_;
+    Operador operador_;
+    int admiteAdj_ = 0, tramos_ = 0, wsBonos_ = 0, bonoxWS_ = 0;
+    QString claveApi_, nroObSocWeb_, cuit_;
+};
+
 } // namespace q

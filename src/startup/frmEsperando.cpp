@@ -62,17 +62,23 @@ frmEsperando::frmEsperando(QWidget* owner)
     lblTexto->setFont(f);
 }
 
-void frmEsperando::mostrar(QWidget* owner)
+frmEsperando* frmEsperando::nueva(QWidget* owner, const QString& texto)
 {
-    cerrar();
-    gVentana = new frmEsperando(owner);
-    gVentana->lblTexto->setText(Texto);
-    ajustaFuente(gVentana->lblTexto);
+    auto* w = new frmEsperando(owner);
+    w->lblTexto->setText(texto);
+    ajustaFuente(w->lblTexto);
     const QRect area = owner
                            ? owner->frameGeometry()
                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                                : QRect(0, 0, 800, 600));
-    gVentana->move(area.center() - gVentana->rect().center());
+    w->move(area.center() - w->rect().center());
+    return w;
+}
+
+void frmEsperando::mostrar(QWidget* owner)
+{
+    cerrar();
+    gVentana = nueva(owner, Texto);
     gVentana->show();
     gVentana->raise();
     desktop::yieldToEvents();

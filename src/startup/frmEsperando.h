@@ -18,6 +18,9 @@ public:
     // pending events run once so that it paints. Replaces a window already shown.
     static void mostrar(QWidget* owner = nullptr);
     static void cerrar();
+    // A wait window apart from the one mostrar() shows, with `texto`, centred over `owner` (the
+    // screen when null); not shown yet. The caller owns it.
+    static frmEsperando* nueva(QWidget* owner, const QString& texto);
     // The window shown, null when none is.
     static frmEsperando* actual();
 

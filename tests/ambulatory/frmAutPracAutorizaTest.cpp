@@ -3,6 +3,7 @@
 // service, and what a failure or a second click while waiting leaves behind.
 #include "ConAutoriza.h"
 
+#include "startup/frmEsperando.h"
 #include "support/Pdf.h"
 
 #include <QRegularExpression>
@@ -352,10 +353,12 @@ TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowKee
     linea({"42.01.01", "CONSULTA MEDICA", 9});
     const int stamps = versiones(23);
     const int otros = versiones(40);
-    bool habilitado = true;
+    bool enEspera = false;
     bool otroGuardado = false;
     QTimer::singleShot(200, w, [&] {
-        habilitado = w->cmdAutoriza->isEnabled() || w->cmdControl[0]->isEnabled() || w->cmdSalir[1]->isEnabled();
+        // The operator's input is held by the program's one wait; what code runs meanwhile does not
+        // start the request again nor close its window.
+        enEspera = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget()) != nullptr;
         w->cmdAutoriza->click();
         w->cmdAutoriza_Click(); // as a shortcut or a queued click would
         w->cmdSalir[0]->click();
@@ -369,7 +372,7 @@ TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowKee
     v.desk.answer(desktop::vbYes);
     w->cmdAutoriza->click();
 
-    EXPECT_FALSE(habilitado);
+    EXPECT_TRUE(enEspera);
     EXPECT_FALSE(otroGuardado);
     EXPECT_EQ(peer.cantidad(), 1u);
     EXPECT_EQ(versiones(23), stamps + 1);

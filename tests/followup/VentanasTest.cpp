@@ -1,12 +1,12 @@
-#include "ConSeguimiento.h"
 #include "followup/Ventanas.h"
+#include "ConSeguimiento.h"
 #include "followup/Servicios.h"
 #include "followup/frmAutAnulada.h"
 #include "followup/frmAutPendRes.h"
-#include "followup/frmPerAutRea.h"
-#include "followup/rfrmCargado.h"
 #include "followup/frmAutPendSinRes.h"
 #include "followup/frmAutRea.h"
+#include "followup/frmPerAutRea.h"
+#include "followup/rfrmCargado.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "platform/report/VistaPrevia.h"
 #include "refdb/Secretos.h"
@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -484,18 +485,23 @@ TEST_F(Seguimiento, ResolvedListNoPrintsNothingAndRefusedVouchersAreNotPrinted)
     EXPECT_TRUE(falsas.at(QStringLiteral("frmValidaTramos")).isNull()); // never opened
 
     // Yes to the vouchers: the validation window opens for the order and answers "N", so 705 is
-    // neither printed nor billed; "Imprimir" stays disabled while the window is open.
+    // neither printed nor billed; a click on "Imprimir" while the window is open does nothing (the
+    // voucher window takes the input alone).
     marca(w.lista, QStringLiteral("705"));
     desk.answer(desktop::vbYes);
     desk.answer(desktop::vbYes);
-    bool habilitadoEnEspera = true;
-    QTimer::singleShot(50, &w, [&] { habilitadoEnEspera = w.cmdControl[0]->isEnabled(); });
+    std::size_t preguntasAntes = 0, preguntasDespues = 0;
+    QTimer::singleShot(50, &w, [&] {
+        preguntasAntes = desk.messages().size();
+        QTest::mouseClick(w.cmdControl[0], Qt::LeftButton);
+        preguntasDespues = desk.messages().size();
+    });
     w.cmdControl_Click(0);
     const QPointer<VentanaFalsa> bonos = falsas.at(QStringLiteral("frmValidaTramos"));
     ASSERT_FALSE(bonos.isNull());
     EXPECT_EQ(bonos->property("NroOrden").toInt(), 705);
     EXPECT_EQ(bonos->property("ClaseConsumo").toInt(), 0);
-    EXPECT_FALSE(habilitadoEnEspera);
+    EXPECT_EQ(preguntasDespues, preguntasAntes);
     EXPECT_EQ(peer.cantidad(), 0u);
     EXPECT_EQ(estadoOrden(QStringLiteral("bdOS20"), 705), 17);
 

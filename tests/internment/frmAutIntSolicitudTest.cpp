@@ -7,16 +7,17 @@
 #include "orders/ImprimeOrden.h"
 #include "platform/report/VistaPrevia.h"
 #include "remote/MarcoAdjuntos.h"
+#include "startup/frmEsperando.h"
 #include "support/Pdf.h"
 #include "support/PeerFalso.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -189,9 +190,10 @@ TEST(frmAutIntSolicitud, RefusedBeneficiariesLeaveTheWindowReadyForAnotherSearch
     ASSERT_NE(w, nullptr);
     // An internment of 28100001 still open, entered by this operator (as the insurer's database knows him).
     VentanaInternacion::elige(w, 40);
-    const QString abierta = QStringLiteral(
-        "INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, nro_operador, Clase, Tipo_Documento, Nro_Documento, "
-        "Fecha_Desde) VALUES (7001, 1, 9, %1, 1, 1, 28100001, '2024-05-10 00:00:00')");
+    const QString abierta =
+        QStringLiteral("INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, nro_operador, Clase, "
+                       "Tipo_Documento, Nro_Documento, "
+                       "Fecha_Desde) VALUES (7001, 1, 9, %1, 1, 1, 28100001, '2024-05-10 00:00:00')");
     s.v.base.ejecutar(QStringLiteral("bdOS40"), abierta.arg(q::estado().OperadorSesion.gOperadoresID));
     const int antes = s.filas(40);
     const struct {
@@ -432,19 +434,17 @@ TEST(frmAutIntSolicitud, DuringTheWaitTheInsurerCannotChangeAndTheWindowCannotCl
     ASSERT_NE(w, nullptr);
     s.pedidoEnLinea(88012);
     struct {
-        bool combo = true, salir = true, lupa = true, cerro = true;
+        bool modal = false, cerro = true;
     } enEspera;
     QTimer::singleShot(200, w, [&] {
-        enEspera = {w->CboOS->isEnabled(), w->cmdSalir[0]->isEnabled(), w->cmdBusBenef->isEnabled(), w->close()};
-        // What the operator tries meanwhile changes nothing.
-        QTest::mouseClick(w->cmdSalir[0], Qt::LeftButton);
-        QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
+        // The operator's input is held by the program's one wait (the window tests try it through the
+        // X server); the window refuses to close under the request, and "Salir" pressed by code too.
+        enEspera = {qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget()) != nullptr, w->close()};
+        w->cmdSalir[0]->click();
     });
     s.v.desk.answer(desktop::vbYes);
     w->cmdAutoriza_Click();
-    EXPECT_FALSE(enEspera.combo);
-    EXPECT_FALSE(enEspera.salir);
-    EXPECT_FALSE(enEspera.lupa);
+    EXPECT_TRUE(enEspera.modal);
     EXPECT_FALSE(enEspera.cerro);
     EXPECT_TRUE(w->isVisible());
     const QString sello = QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = 88012");
@@ -456,7 +456,7 @@ TEST(frmAutIntSolicitud, DuringTheWaitTheInsurerCannotChangeAndTheWindowCannotCl
     EXPECT_TRUE(w->cmdBusBenef->isEnabled());
 }
 
-// A second start of the beneficiary's look-up while the first waits on the service sends nothing.
+// A second start of the beneficiary's look-up from inside the first (an event its wait runs) sends nothing.
 TEST(frmAutIntSolicitud, TheBeneficiarysLookUpIsSentOnceWhileItWaits)
 {
     Solicitud s;
@@ -473,14 +473,11 @@ TEST(frmAutIntSolicitud, TheBeneficiarysLookUpIsSentOnceWhileItWaits)
         s.v.desk.clear();
         s.peer.olvida();
         w->txtCampos[3]->setText(os == 23 ? QStringLiteral("2045") : QStringLiteral("28100001"));
-        bool habilitada = true;
         QTimer::singleShot(150, w, [&] {
-            habilitada = w->cmdBusBenef->isEnabled();
             QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
             w->cmdBusBenef_Click();
         });
         QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
-        EXPECT_FALSE(habilitada);
         EXPECT_EQ(s.peer.cantidad(), 1u);
         EXPECT_TRUE(w->cmdBusBenef->isEnabled());
     }
@@ -638,11 +635,15 @@ TEST(frmAutIntSolicitud, TheReadmeInternmentIsStoredAndPrintedWithTheValuesEnter
                     return l.simplified();
             return QString();
         };
-        EXPECT_TRUE(linea(QStringLiteral("Convenio:")).contains(QStringLiteral("OSLOCAL"))) << texto.toStdString();
-        EXPECT_TRUE(linea(QStringLiteral("Tipo Ingreso:")).endsWith(QStringLiteral("Tipo Ingreso: %1").arg(QString::fromLatin1(tipoIngreso))))
+        EXPECT_TRUE(linea(QStringLiteral("Convenio:")).contains(QStringLiteral("OSLOCAL")))
             << texto.toStdString();
-        EXPECT_EQ(linea(QStringLiteral("Práctica Solicitada:")), QStringLiteral("Práctica Solicitada: 43.01.01 INTERNACION CLINICA"));
-        EXPECT_EQ(linea(QStringLiteral("Médico Solicitante:")), QStringLiteral("Médico Solicitante: 1001 GARCIA ALBERTO"));
+        EXPECT_TRUE(linea(QStringLiteral("Tipo Ingreso:"))
+                        .endsWith(QStringLiteral("Tipo Ingreso: %1").arg(QString::fromLatin1(tipoIngreso))))
+            << texto.toStdString();
+        EXPECT_EQ(linea(QStringLiteral("Práctica Solicitada:")),
+                  QStringLiteral("Práctica Solicitada: 43.01.01 INTERNACION CLINICA"));
+        EXPECT_EQ(linea(QStringLiteral("Médico Solicitante:")),
+                  QStringLiteral("Médico Solicitante: 1001 GARCIA ALBERTO"));
         EXPECT_EQ(linea(QStringLiteral("Responsable:")), QStringLiteral("Responsable: 1002 GARCIA BEATRIZ"));
         EXPECT_EQ(linea(QStringLiteral("Tipo Internación:")), QStringLiteral("Tipo Internación: CLINICA"));
         EXPECT_EQ(linea(QStringLiteral("Internado en:")), QStringLiteral("Internado en: PISO 1 CLINICA"));

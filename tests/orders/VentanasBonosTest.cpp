@@ -1,7 +1,7 @@
 // The voucher validation window driven as the operator would, while the caller waits for it, against
 // a fake voucher service; and the voucher query window opened from the main window.
-#include "orders/Ventanas.h"
 #include "orders/ValidaBonos.h"
+#include "orders/Ventanas.h"
 #include "orders/frmTramos.h"
 #include "orders/frmValidaTramos.h"
 #include "platform/desktop/ScriptedDesktop.h"
@@ -97,8 +97,7 @@ protected:
 
     // Opens the window for the order as a caller does and, once its lists are loaded, runs
     // `acciones` in it. A window the actions leave open is closed after a while (and the test fails).
-    QString valida(int nroOrden, int clase, const std::function<void(frmValidaTramos&)>& acciones,
-                   QObject* comando = nullptr)
+    QString valida(int nroOrden, int clase, const std::function<void(frmValidaTramos&)>& acciones)
     {
         bool hecho = false;
         QTimer sondeo;
@@ -116,7 +115,7 @@ protected:
             }
         });
         sondeo.start();
-        const QString r = fncValidaBonos(nroOrden, clase, comando);
+        const QString r = fncValidaBonos(nroOrden, clase);
         EXPECT_TRUE(hecho);
         return r;
     }
@@ -150,10 +149,7 @@ TEST_F(VentanasBonos, TheVouchersEnteredPerClassEnableValidationAndAnAcceptedOne
     peer.responde(kTramos, {200, kOK});
     estado().gConexionOS = QStringLiteral("el del llamador");
     estado().gWSBonosIAPOS = 7;
-    QPushButton comando;
-    bool comandoDuranteLaEspera = true;
     const QString r = valida(8001, 0, [&](frmValidaTramos& v) {
-        comandoDuranteLaEspera = comando.isEnabled();
         EXPECT_EQ(v.ltwDetalle->topLevelItemCount(), 2);
         EXPECT_EQ(v.lblBonNID[0]->text() + v.lblBonNTit[0]->text() + v.lblBonNVal[0]->text(),
                   QStringLiteral("101BONO CONSULTA2"));
@@ -194,13 +190,11 @@ TEST_F(VentanasBonos, TheVouchersEnteredPerClassEnableValidationAndAnAcceptedOne
         EXPECT_EQ(lineas(v), (QStringList{"101/A1/2", "201/B1/1"}));
         ASSERT_TRUE(v.cmdAutoriza->isEnabled());
         v.cmdAutoriza->click();
-    }, &comando);
+    });
     EXPECT_EQ(r, QStringLiteral("S"));
     // The caller goes on with the insurer it had installed.
     EXPECT_EQ(estado().gConexionOS, QStringLiteral("el del llamador"));
     EXPECT_EQ(estado().gWSBonosIAPOS, 7);
-    EXPECT_FALSE(comandoDuranteLaEspera);
-    EXPECT_TRUE(comando.isEnabled());
     EXPECT_EQ(bonos(8001), (QStringList{"101/A1/2", "201/B1/1"}));
     EXPECT_EQ(desk.messages().back().title, QStringLiteral("Resultado de la Validación"));
     ASSERT_EQ(peer.cantidad(), 1u);

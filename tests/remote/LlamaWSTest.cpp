@@ -1,11 +1,10 @@
 #include "ConPeer.h"
 
-#include "remote/ComandoOcupado.h"
 #include "remote/LlamaWS.h"
 #include "remote/Web.h"
+#include "startup/frmEsperando.h"
 
-#include <QPushButton>
-#include <QTest>
+#include <QApplication>
 #include <QTimer>
 
 using namespace testremoto;
@@ -130,33 +129,28 @@ TEST_F(LlamaWS, AHeaderValueCannotAddHeadersOfItsOwn)
     EXPECT_EQ(p.encabezado("cod_obsoc"), "20");
 }
 
-// The window stays responsive while the call waits, and the command that started it is disabled:
-// a second click sends nothing.
-TEST_F(LlamaWS, ASecondClickWhileTheCallWaitsSendsNothing)
+// While the call waits, the whole program waits with it: an application-modal wait box with the
+// program's wait text takes the input, timers and painting go on, and the box goes with the answer.
+TEST_F(LlamaWS, TheProgramWaitsUnderOneModalBoxWhileTheCallWaits)
 {
     peer.responde("/modulos/ws/afil_iapos.php", {200, "respuesta", "text/plain", 600});
-    QPushButton boton(QStringLiteral("Buscar"));
-    boton.show();
-    QStringList respuestas;
-    QObject::connect(&boton, &QPushButton::clicked, [&] {
-        q::web::ComandoOcupado ocupado(&boton);
-        respuestas << q::fncLlamaWS(4, QStringLiteral("nro_afil=1"), QStringLiteral("20"));
-    });
-    bool habilitadoEnEspera = true;
-    int tics = 0;
+    QString textoEnEspera;
+    bool modalEnEspera = false;
     QTimer::singleShot(150, [&] {
-        habilitadoEnEspera = boton.isEnabled();
-        QTest::mouseClick(&boton, Qt::LeftButton);
-        boton.click();
+        const auto* caja = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget());
+        modalEnEspera = caja && caja->isVisible() && caja->windowModality() == Qt::ApplicationModal;
+        textoEnEspera = caja ? caja->textoMostrado() : QString();
     });
+    int tics = 0;
     QTimer tic;
     QObject::connect(&tic, &QTimer::timeout, [&] { ++tics; });
     tic.start(20);
-    QTest::mouseClick(&boton, Qt::LeftButton);
-    EXPECT_EQ(respuestas, QStringList{QStringLiteral("respuesta")});
+    EXPECT_EQ(q::fncLlamaWS(4, QStringLiteral("nro_afil=1"), QStringLiteral("20")),
+              QStringLiteral("respuesta"));
+    EXPECT_TRUE(modalEnEspera);
+    EXPECT_EQ(textoEnEspera, QStringLiteral("Procesando espere..."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(peer.cantidad(), 1u);
-    EXPECT_FALSE(habilitadoEnEspera);
-    EXPECT_TRUE(boton.isEnabled());
     EXPECT_GT(tics, 2); // timers ran during the wait
 }
 

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -165,6 +166,8 @@ struct PeerFalso::Impl {
     std::vector<PeticionHttp> peticiones;
     std::map<std::string, RespuestaGuion> fijas;
     std::map<std::string, std::deque<RespuestaGuion>> unaVez;
+    bool retenido = false;
+    std::condition_variable soltado;
 
     RespuestaGuion guion(const std::string& camino)
     {
@@ -193,6 +196,10 @@ struct PeerFalso::Impl {
         {
             std::lock_guard lock(mutex);
             peticiones.push_back(p);
+        }
+        {
+            std::unique_lock lock(mutex);
+            soltado.wait(lock, [this] { return !retenido || parando; });
         }
         const RespuestaGuion r = guion(p.camino);
         for (int ms = 0; ms < r.demoraMs && !parando; ms += 10)
@@ -229,7 +236,11 @@ PeerFalso::PeerFalso() : d(std::make_unique<Impl>())
 
 PeerFalso::~PeerFalso()
 {
-    d->parando = true;
+    {
+        std::lock_guard lock(d->mutex);
+        d->parando = true;
+    }
+    d->soltado.notify_all();
     d->servidor.stop();
     if (d->hilo.joinable())
         d->hilo.join();
@@ -255,6 +266,21 @@ void PeerFalso::respondeUnaVez(const std::string& camino, RespuestaGuion r)
 {
     std::lock_guard lock(d->mutex);
     d->unaVez[camino].push_back(std::move(r));
+}
+
+void PeerFalso::retiene()
+{
+    std::lock_guard lock(d->mutex);
+    d->retenido = true;
+}
+
+void PeerFalso::suelta()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->retenido = false;
+    }
+    d->soltado.notify_all();
 }
 
 std::vector<PeticionHttp> PeerFalso::peticiones() const

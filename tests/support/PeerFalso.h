@@ -20,9 +20,9 @@ namespace testsupport {
 
 struct PeticionHttp {
     std::string metodo;
-    std::string destino;  // as sent: path and query
-    std::string camino;   // path only
-    std::string consulta; // after "?", as sent
+    std::string destino;                                          // as sent: path and query
+    std::string camino;                                           // path only
+    std::string consulta;                                         // after "?", as sent
     std::vector<std::pair<std::string, std::string>> encabezados; // in order, names as spelt
     std::string cuerpo;
 
@@ -56,6 +56,11 @@ public:
     void responde(const std::string& camino, RespuestaGuion r);
     // The next request to `camino` gets `r`; later ones the standing answer again.
     void respondeUnaVez(const std::string& camino, RespuestaGuion r);
+
+    // Held: every request that arrives from now on waits for suelta() before its scripted answer
+    // (or until the peer goes). For a test that acts while the client waits.
+    void retiene();
+    void suelta();
 
     std::vector<PeticionHttp> peticiones() const;
     std::size_t cantidad() const;

@@ -353,6 +353,9 @@ TEST_F(PedidoEnPantalla, AfterAReopenedOrderIsStoredTheWindowTakesNewRequests)
     EXPECT_FALSE(w->lblMensaje->isVisible());
     EXPECT_EQ(w->txtCampos[7]->text(), BaseDemo::fechaServidor().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(w->lblDatos[0]->text(), kMedicoPropio); // the operator's own again
+    // The header the reopened order held disabled is usable again.
+    EXPECT_TRUE(w->CboOS->isEnabled());
+    EXPECT_TRUE(w->cmdBusBenef->isEnabled());
 
     // The next request is a new order.
     s.desk.clear();
@@ -368,6 +371,43 @@ TEST_F(PedidoEnPantalla, AfterAReopenedOrderIsStoredTheWindowTakesNewRequests)
                    QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = 730 AND Cod_Sucursal = 1"))
             .toInt(),
         1);
+}
+
+// A line changed with "&Modifica" holds the header while it is changed; once the request is stored,
+// the insurer combo and the beneficiary magnifier work again, also after the window is reopened.
+TEST_F(PedidoEnPantalla, AfterAChangedLineIsStoredTheHeaderIsUsableAgain)
+{
+    q::frmAutPrac* w = abreAmbulatorio();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pedidoDeUnaLinea(w));
+    QTreeWidgetItem* linea = w->ltwAutorizacion->topLevelItem(0);
+    const QRect fila = w->ltwAutorizacion->visualItemRect(linea);
+    pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(fila.left() + 30, fila.center().y()));
+    ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QStringLiteral("&Modifica"); }))
+        << mensajes().toStdString();
+    pantalla::clic(w->cmdControl[0]);
+    ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() != QStringLiteral("&Modifica"); }))
+        << mensajes().toStdString();
+    s.desk.answer(desktop::vbYes);
+    pantalla::clic(w->cmdAutoriza);
+    ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 0; }))
+        << mensajes().toStdString();
+    // The stored order opens as printed: closed, the window is the operator's again.
+    ASSERT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; }));
+    vistaPrevia()->close();
+    pantalla::asienta(300);
+    EXPECT_TRUE(w->CboOS->isEnabled());
+    EXPECT_TRUE(w->cmdBusBenef->isEnabled());
+    // The combo takes a choice again.
+    EXPECT_TRUE(eligeEnCombo(w->CboOS, 20));
+
+    s.desk.answer(desktop::vbYes);
+    pantalla::clic(w->cmdSalir[0]);
+    ASSERT_TRUE(pantalla::espera([w] { return !w->isVisible(); }));
+    w = abreAmbulatorio();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->CboOS->isEnabled());
+    EXPECT_TRUE(w->cmdBusBenef->isEnabled());
 }
 
 } // namespace

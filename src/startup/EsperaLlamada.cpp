@@ -1,0 +1,181 @@
+#include "startup/EsperaLlamada.h"
+
+#include "platform/desktop/Desktop.h"
+#include "startup/ObraSocial.h"
+#include "startup/frmEsperando.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace q {
+
+namespace {
+
+// The wait box stays until the call ends: the window manager's close key does not take it away.
+class SinCierre : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Close)
+            return false;
+        evento->ignore();
+        return true;
+    }
+};
+
+bool esEntrada(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void esperaLlamada(const std::function<void()>& trabajo)
+{
+    const bool conVentanas = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                             QThread::currentThread() == qApp->thread();
+    const ObraSocialInstalada propia;
+    const QPointer<QWidget> foco = conVentanas ? QApplication::focusWidget() : nullptr;
+    const QPointer<QWidget> activa = conVentanas ? QApplication::activeWindow() : nullptr;
+
+    std::unique_ptr<frmEsperando> caja;
+    SinCierre sinCierre;
+    std::optional<desktop::WaitCursor> reloj;
+    if (conVentanas) {
+        // The text of a wait already shown (a look-up's), else the program's.
+        const frmEsperando* mostrada = frmEsperando::actual();
+        caja.reset(frmEsperando::nueva(activa, mostrada ? mostrada->textoMostrado() : frmEsperando::Texto));
+        caja->setWindowModality(Qt::ApplicationModal);
+        caja->installEventFilter(&sinCierre);
+        caja->show();
+        caja->raise();
+        reloj.emplace();
+    }
+
+    QEventLoop bucle;
+    std::atomic<bool> terminada{false};
+    std::thread hilo([&] {
+        trabajo();
+        terminada = true;
+        QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (!terminada)
+        bucle.exec();
+    hilo.join();
+
+    reloj.reset();
+    caja.reset();
+    if (activa && activa->isVisible())
+        activa->activateWindow();
+    if (foco && foco->isVisible() && foco->isEnabled())
+        foco->setFocus(Qt::OtherFocusReason);
+}
+
+SoloVentana::SoloVentana(QWidget* ventana) : ventana_(ventana)
+{
+    if (ventana_)
+        foco_ = ventana_->focusWidget();
+    qApp->installEventFilter(this);
+}
+
+SoloVentana::~SoloVentana()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool SoloVentana::admite(const QObject* objeto) const
+{
+    if (!ventana_)
+        return true;
+    // A shortcut acts for the widgets it belongs to: the main window's menus and toolbar are not the
+    // window's.
+    if (const auto* accion = qobject_cast<const QAction*>(objeto)) {
+        for (const QObject* o : accion->associatedObjects())
+            if (const auto* w = qobject_cast<const QWidget*>(o); w && dentro(w))
+                return true;
+        return false;
+    }
+    if (const auto* atajo = qobject_cast<const QShortcut*>(objeto))
+        return admite(atajo->parent());
+    const auto* w = qobject_cast<const QWidget*>(objeto);
+    if (!w || dentro(w))
+        return true;
+    const QWidget* marco = this->marco();
+    // What the window opens on top of everything: its message boxes, dialogs and drop-down lists.
+    const QWidget* superior = w->window();
+    return superior != marco->window() && (superior->isModal() || superior->windowType() == Qt::Popup ||
+                                           superior->windowType() == Qt::ToolTip);
+}
+
+const QWidget* SoloVentana::marco() const
+{
+    QWidget* padre = ventana_->parentWidget();
+    return qobject_cast<QMdiSubWindow*>(padre) ? padre : ventana_.data();
+}
+
+bool SoloVentana::dentro(const QWidget* w) const
+{
+    const QWidget* m = marco();
+    return w == m || m->isAncestorOf(w);
+}
+
+void SoloVentana::vuelveFoco()
+{
+    if (devolviendo_ || !ventana_ || !ventana_->isVisible())
+        return;
+    devolviendo_ = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(ventana_->parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    ventana_->window()->activateWindow();
+    QWidget* destino = foco_ && foco_->isVisible() && foco_->isEnabled() ? foco_.data() : ventana_.data();
+    destino->setFocus(Qt::OtherFocusReason);
+    devolviendo_ = false;
+}
+
+bool SoloVentana::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::FocusIn && ventana_) {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (w && (w == ventana_ || ventana_->isAncestorOf(w)))
+            foco_ = w;
+        else if (w && w->window() == ventana_->window() && !admite(w))
+            // Another window of the main window took the focus (after a message box, a click on
+            // its frame): it goes back once this event is done.
+            QTimer::singleShot(0, this, [this] { vuelveFoco(); });
+        return false;
+    }
+    if (esEntrada(tipo) || (tipo == QEvent::Close && evento->spontaneous()))
+        return !admite(objeto);
+    return false;
+}
+
+} // namespace q
