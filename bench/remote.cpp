@@ -1,35 +1,32 @@
-// 200 form posts through fncLlamaWS to a local peer, against the same 200 posts (same page,
-// headers and body) sent by a bare QNetworkAccessManager loop. Target: fncLlamaWS at most 1.5x
-// the bare loop. Prints the ratio after the benchmark table.
+// 200 form posts through the web client (web::post, as the maker's form-post services call it) to a
+// local peer, against the same 200 posts (same page, headers and body) sent by a bare libcurl easy
+// handle in a plain loop. Both take a fresh connection for every post, as the client does so that
+// no request is ever resent: the ratio is what the client adds to its own library.
+// Target: R <= 1.2.
 #include "support/Bench.h"
 
-#include "platform/ini/PrivateProfile.h"
-#include "remote/LlamaWS.h"
-#include "startup/Estado.h"
-#include "startup/Secretos.h"
+#include "remote/Servicios.h"
+#include "remote/Web.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <httplib.h>
 #include <chrono>
+#include <cstdio>
+#include <curl/curl.h>
+#include <httplib.h>
 #include <thread>
 
 namespace {
 
 constexpr int kPosts = 200;
-const QString kCuerpo = QStringLiteral("cuil_prestador=30712345679&nro_afil=20123456%2F00");
+const QString kPagina = QStringLiteral("/modulos/ws/afil_iapos.php");
+const QByteArray kCuerpo = "cuil_prestador=30712345679&nro_afil=20123456%2F00";
 
 // The maker's page played by a cpp-httplib server on 127.0.0.1 at a port the system picks.
 class Peer {
 public:
     Peer()
     {
-        server_.Post("/modulos/ws/afil_iapos.php", [](const httplib::Request&, httplib::Response& res) {
+        server_.Post(kPagina.toStdString(), [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"afiliado":"PEREZ JUAN CARLOS","plan":"GENERAL","estado":"ACTIVO"})",
                             "text/plain; charset=utf-8");
         });
@@ -51,45 +48,84 @@ private:
     std::thread hilo_;
 };
 
-// The program's settings folder in a temp dir, its [Web] host pointing at the peer.
-class Ajustes {
-public:
-    explicit Ajustes(int puerto)
-    {
-        qputenv("QUORVALINDO_HOME", dir_.path().toUtf8());
-        ini::writeString(q::kArchivoSecretos, q::secreto::kWeb, q::secreto::kHostFabricante,
-                         QStringLiteral("127.0.0.1:%1").arg(puerto));
-        q::estado().gClaveApi = QStringLiteral("Tk4demo9Qz");
-    }
+// The client, as the form-post services call it.
+struct Cliente {
+    q::web::Configuracion config;
+    QUrl url;
+    q::web::Encabezados encabezados =
+        q::web::encabezadosFormulario(QStringLiteral("Tk4demo9Qz"), QStringLiteral("20"));
+    int fallas = 0;
 
-private:
-    QTemporaryDir dir_;
+    explicit Cliente(int puerto)
+    {
+        config.hostFabricante = QStringLiteral("127.0.0.1:%1").arg(puerto);
+        url = q::web::direccion(config.hostFabricante, kPagina);
+    }
+    void posts()
+    {
+        for (int i = 0; i < kPosts; ++i) {
+            const q::web::Respuesta r = q::web::post(url, encabezados, kCuerpo, q::web::Espera::Cede, config);
+            fallas += r.ok() ? 0 : 1;
+            benchmark::DoNotOptimize(r.texto());
+        }
+    }
 };
 
-void llamaWS()
-{
-    for (int i = 0; i < kPosts; ++i)
-        benchmark::DoNotOptimize(q::fncLlamaWS(4, kCuerpo, QStringLiteral("20")));
-}
-
-// The baseline: the same request, one after the other, waiting on each reply's finished signal.
-void bucleDesnudo(QNetworkAccessManager& nam, const QUrl& url)
-{
-    const QByteArray cuerpo = kCuerpo.toUtf8();
-    for (int i = 0; i < kPosts; ++i) {
-        QNetworkRequest pedido(url);
-        pedido.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-        pedido.setRawHeader("claveapi", "Tk4demo9Qz");
-        pedido.setRawHeader("cod_obsoc", "20");
-        QNetworkReply* r = nam.post(pedido, cuerpo);
-        QEventLoop bucle;
-        QObject::connect(r, &QNetworkReply::finished, &bucle, &QEventLoop::quit);
-        if (!r->isFinished())
-            bucle.exec();
-        benchmark::DoNotOptimize(QString::fromUtf8(r->readAll()));
-        r->deleteLater();
+// The baseline: one easy handle set up once, each post performed on the calling thread.
+class Desnudo {
+public:
+    explicit Desnudo(const QUrl& url, const q::web::Encabezados& encabezados) : url_(url.toEncoded())
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        for (const auto& [nombre, valor] : encabezados)
+            lista_ = curl_slist_append(lista_, (nombre + ": " + valor).constData());
+        lista_ = curl_slist_append(lista_, "Expect:");
+        curl_ = curl_easy_init();
+        curl_easy_setopt(curl_, CURLOPT_URL, url_.constData());
+        curl_easy_setopt(curl_, CURLOPT_PROXY, "");
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(curl_, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, kCuerpo.constData());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(kCuerpo.size()));
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lista_);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Desnudo::recibe);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &recibido_);
     }
-}
+    ~Desnudo()
+    {
+        curl_easy_cleanup(curl_);
+        curl_slist_free_all(lista_);
+    }
+    Desnudo(const Desnudo&) = delete;
+    Desnudo& operator=(const Desnudo&) = delete;
+
+    void posts()
+    {
+        for (int i = 0; i < kPosts; ++i) {
+            recibido_.clear();
+            long estado = 0;
+            if (curl_easy_perform(curl_) != CURLE_OK ||
+                curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &estado) != CURLE_OK || estado != 200)
+                ++fallas;
+            benchmark::DoNotOptimize(recibido_.data());
+        }
+    }
+    int fallas = 0;
+
+private:
+    static size_t recibe(char* datos, size_t, size_t n, void* destino)
+    {
+        static_cast<QByteArray*>(destino)->append(datos, qsizetype(n));
+        return n;
+    }
+
+    QByteArray url_;
+    curl_slist* lista_ = nullptr;
+    CURL* curl_ = nullptr;
+    QByteArray recibido_;
+};
 
 } // namespace
 
@@ -97,23 +133,28 @@ int main(int argc, char** argv)
 {
     bench::Arranque arranque(argc, argv);
     Peer peer;
-    Ajustes ajustes(peer.puerto());
-    QNetworkAccessManager nam;
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/modulos/ws/afil_iapos.php").arg(peer.puerto()));
+    Cliente cliente(peer.puerto());
+    Desnudo desnudo(cliente.url, cliente.encabezados);
 
-    // Warm both connections up, then take the timings in turns, round after round, so that a
-    // change in the shared machine's load falls on both alike; the ratio is the median of the
-    // rounds' ratios.
-    llamaWS();
-    bucleDesnudo(nam, url);
-    std::vector<double> cliente, base, ratios;
+    // Warm both up, then take the timings in turns, round after round, so that a change in the
+    // shared machine's load falls on both alike; the ratio is the median of the rounds' ratios.
+    cliente.posts();
+    desnudo.posts();
+    std::vector<double> nuestro, base, ratios;
     for (int i = 0; i < 9; ++i) {
-        cliente.push_back(bench::ms(llamaWS));
-        base.push_back(bench::ms([&] { bucleDesnudo(nam, url); }));
-        ratios.push_back(cliente.back() / base.back());
+        nuestro.push_back(bench::ms([&] { cliente.posts(); }));
+        base.push_back(bench::ms([&] { desnudo.posts(); }));
+        ratios.push_back(nuestro.back() / base.back());
     }
-    std::printf("%d form posts: fncLlamaWS %.1f ms; bare QNetworkAccessManager loop %.1f ms\n", kPosts,
-                bench::mediana(cliente), bench::mediana(base));
-    std::printf("ratio fncLlamaWS / bare loop = %.2f (target <= 1.5)\n", bench::mediana(ratios));
+    if (cliente.fallas != 0 || desnudo.fallas != 0) {
+        std::printf("posts that failed: web::post %d, bare libcurl %d; no ratio\n", cliente.fallas,
+                    desnudo.fallas);
+        return 1;
+    }
+    std::printf("%d form posts, a fresh connection each: web::post %.1f ms (%.3f ms a post); bare libcurl "
+                "easy-handle loop %.1f ms (%.3f ms a post)\n",
+                kPosts, bench::mediana(nuestro), bench::mediana(nuestro) / kPosts, bench::mediana(base),
+                bench::mediana(base) / kPosts);
+    std::printf("web::post / bare libcurl loop: R %.2f (target <= 1.2)\n", bench::mediana(ratios));
     return 0;
 }

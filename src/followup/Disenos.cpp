@@ -28,6 +28,7 @@ Control dato(const char* nombre, int izq, int ancho, const char* campo, Alinea a
     c.alinea = a;
     c.formato = QString::fromLatin1(formato);
     c.miembro = QStringLiteral("Detalle"); // every row is a line of the one chapter
+    c.crece = true;                        // a value longer than its column wraps; none is cut
     return c;
 }
 

@@ -107,6 +107,8 @@ void frmAutAnulada::cmdControl_Click(int index)
 
 void frmAutAnulada::busca()
 {
+    if (!exigeObraSocial())
+        return;
     const Carga carga = cargaFilas();
     if (carga == Carga::Filas) {
         cmdControl[0]->setFocus();
@@ -121,13 +123,18 @@ void frmAutAnulada::imprime()
 {
     if (!exigeObraSocial())
         return;
-    if (const db::RecordsetPtr filas = seguimiento::ejecutaInforme(kProcedimiento, argumentosFilas())) {
-        auto d = drAutAnuladas();
-        d->control(QStringLiteral("Seccion4"), QStringLiteral("Image1")).imagen = mmain00::IMG(NroImagen()).toImage();
-        vista_ = seguimiento::muestraInforme(
-            report::maquetar(std::move(d), {report::Grupo{{}, seguimiento::filasDe(*filas), {}}}));
-        vista_->setWindowTitle(QStringLiteral("Informe de Autorizaciones Rechazadas"));
+    const db::RecordsetPtr filas = seguimiento::ejecutaInforme(kProcedimiento, argumentosFilas());
+    if (!filas) {
+        // The list's read runs the same procedure: it would fail the same way and say it again.
+        vaciaLista();
+        return;
     }
+    auto d = drAutAnuladas();
+    d->control(QStringLiteral("Seccion4"), QStringLiteral("Image1")).imagen =
+        mmain00::IMG(NroImagen()).toImage();
+    vista_ = seguimiento::muestraInforme(
+        report::maquetar(std::move(d), {report::Grupo{{}, seguimiento::filasDe(*filas), {}}}));
+    vista_->setWindowTitle(QStringLiteral("Informe de Autorizaciones Rechazadas"));
     cargaFilas();
 }
 

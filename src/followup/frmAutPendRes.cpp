@@ -1,6 +1,7 @@
 #include "followup/frmAutPendRes.h"
 
 #include "followup/Servicios.h"
+#include "orders/Aspecto.h"
 #include "orders/ImprimeOrden.h"
 #include "orders/Orden.h"
 #include "orders/ValidaBonos.h"
@@ -10,6 +11,7 @@
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
 #include "ui/ListView.h"
+#include "ui/Rotulos.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,6 +31,12 @@ constexpr int kPosEstado = 10;
 constexpr int kPosAuditor = 14;
 constexpr int kPosClase = 16;
 constexpr int kPosCoseguro = 20;
+
+// Heights (twips) of the resolved orders' frame and list, alone or with the new-reports frame below.
+constexpr int kAltoResueltas = 5730;
+constexpr int kAltoListaResueltas = 5415;
+constexpr int kAltoConInformes = 3525;
+constexpr int kAltoListaConInformes = 3255;
 
 ConfigLista configuracion()
 {
@@ -69,7 +77,55 @@ frmAutPendRes::frmAutPendRes(QWidget* parent) : frmLista(configuracion(), parent
     FraAuditadas = enmarcaLista(QStringLiteral("FraAuditadas"), QStringLiteral("Auditadas Resueltas"));
     ltwAutPenInf = agregaLista(QStringLiteral("ltwAutPenInf"),
                                QStringLiteral("Auditadas Solicitud de Nuevos Informes"), &fraInformes);
+    fraInformes->setObjectName(QStringLiteral("FraInformes"));
     fraInformes->hide();
+    coloca();
+}
+
+void frmAutPendRes::coloca()
+{
+    // Two lists one above the other, each in its frame with its buttons: every control stands where
+    // the window's design puts it, so the lists keep their heights whatever the fonts ask for.
+    sueltaDisposicion();
+    Label[0]->setGeometry(twips(0, 90, 975, 255));
+    CboOS->setGeometry(twips(990, 45, 3435, 315));
+    Label[8]->setGeometry(twips(0, 450, 975, 255));
+    txtCampos[8]->setGeometry(twips(990, 405, 1275, 330));
+    Label[9]->setGeometry(twips(2340, 465, 480, 255));
+    txtCampos[9]->setGeometry(twips(2835, 405, 1275, 330));
+    cmdControl[2]->setGeometry(twips(4500, 315, 1005, 465));
+    cmdControl[1]->setGeometry(twips(5850, 315, 1005, 465));
+
+    FraAuditadas->setGeometry(twips(0, 855, 11265, kAltoResueltas));
+    lista->setGeometry(twips(45, 225, 10095, kAltoListaResueltas));
+    const std::pair<QPushButton*, QRect> enMarco[] = {{cmdControl[0], twips(10170, 315, 1005, 465)},
+                                                      {cmdControl[4], twips(10170, 945, 1005, 465)},
+                                                      {cmdB, twips(10155, 1770, 360, 315)},
+                                                      {cmdSigue, twips(10170, 2085, 360, 315)}};
+    for (const auto& [boton, donde] : enMarco) {
+        const bool visible = boton->isVisibleTo(this);
+        boton->setParent(FraAuditadas);
+        boton->setGeometry(donde);
+        boton->setVisible(visible);
+    }
+
+    fraInformes->setGeometry(twips(0, 4410, 11265, 2175));
+    ltwAutPenInf->setGeometry(twips(45, 180, 11130, 1950));
+    encajaRotulos(this);
+    // Tab goes as the controls read: the insurer and the period, the commands, then each list with
+    // its buttons.
+    QWidget* const orden[] = {CboOS,         txtCampos[8],  txtCampos[9], cmdControl[2], cmdControl[1], lista,
+                              cmdControl[0], cmdControl[4], cmdB,         cmdSigue,      ltwAutPenInf};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+}
+
+void frmAutPendRes::dimensionaResueltas(bool conInformes)
+{
+    // With the new-reports list below it, the resolved list leaves it its frame.
+    FraAuditadas->resize(FraAuditadas->width(), (conInformes ? kAltoConInformes : kAltoResueltas) / 15);
+    lista->resize(lista->width(), (conInformes ? kAltoListaConInformes : kAltoListaResueltas) / 15);
+    fraInformes->setVisible(conInformes);
 }
 
 std::vector<QVariant> frmAutPendRes::argumentosCabecera() const
@@ -92,6 +148,8 @@ void frmAutPendRes::alAbrir()
                             lista->columnAlignment(c)});
     ltwAutPenInf->setColumns(columnas);
     ltwAutPenInf->setView(ListView::lvwReport);
+    // No insurer yet: the resolved list alone, as the window is designed.
+    dimensionaResueltas(false);
 }
 
 void frmAutPendRes::alElegirObraSocial(bool encontrada)
@@ -100,15 +158,20 @@ void frmAutPendRes::alElegirObraSocial(bool encontrada)
     if (encontrada) {
         lista->clear();
         // An insurer that takes attachments shows the new-reports list below the resolved one.
-        fraInformes->setVisible(e.gAdmiteAdj == 1);
+        dimensionaResueltas(e.gAdmiteAdj == 1);
     }
     cmdControl[4]->setVisible(encontrada && e.gAdmiteAdj == 1);
     if (CboOS->currentIndex() >= 0)
         cmdControl[2]->setEnabled(true);
 }
 
-void frmAutPendRes::despuesDeCargar(bool)
+void frmAutPendRes::despuesDeCargar(Carga carga)
 {
+    // Both lists read the same database: a failure the resolved list told is not told twice.
+    if (carga == Carga::Fallida) {
+        ltwAutPenInf->clear();
+        return;
+    }
     llenaFilas(ltwAutPenInf, QStringLiteral("NORQ.pr_AutPenInfGrilla"),
                {ClaseConsumo, estado().OperadorSesion.gOperadoresID,
                 static_cast<int>(vb::Val(txtCampos[1]->text())), fechaDesde(), fechaHasta()});
@@ -149,6 +212,9 @@ void frmAutPendRes::cmdControl_Click(int index)
     instala();
     if (obraSocial().elegida)
         leeParametrosBonos();
+    // What reads the insurer's orders asks for the insurer first.
+    if ((index == 0 || index == 2) && !exigeObraSocial())
+        return;
     switch (index) {
     case 0:
         imprime();

@@ -28,10 +28,12 @@ protected:
     std::vector<QVariant> argumentosFilas() const override;
     void alAbrir() override;
     void alElegirObraSocial(bool encontrada) override;
-    void despuesDeCargar(bool hayFilas) override;
+    void despuesDeCargar(Carga carga) override;
     void alMarcar(QTreeWidgetItem* item) override;
 
 private:
+    void coloca();
+    void dimensionaResueltas(bool conInformes);
     void imprime();
     void reabre();
     void detalle();

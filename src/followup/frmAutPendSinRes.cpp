@@ -73,6 +73,9 @@ void frmAutPendSinRes::alElegirObraSocial(bool encontrada)
 void frmAutPendSinRes::cmdControl_Click(int index)
 {
     instala();
+    // What reads the insurer's orders asks for the insurer first (the printed list asks itself).
+    if ((index == 2 || index == 3) && !exigeObraSocial())
+        return;
     switch (index) {
     case 0:
         imprimeLista();

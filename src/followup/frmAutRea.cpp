@@ -88,9 +88,9 @@ void frmAutRea::alElegirObraSocial(bool encontrada)
     cmdControl[4]->setVisible(codigoObraSocial() == 20);
 }
 
-void frmAutRea::despuesDeCargar(bool hayFilas)
+void frmAutRea::despuesDeCargar(Carga carga)
 {
-    if (!hayFilas) {
+    if (carga != Carga::Filas) {
         cmdControl[0]->setEnabled(false);
         txtFecha->setFocus();
     } else if (cmdControl[0]->isEnabled()) {
@@ -106,6 +106,9 @@ void frmAutRea::alMarcar(QTreeWidgetItem*)
 void frmAutRea::cmdControl_Click(int index)
 {
     instala();
+    // What reads the insurer's orders asks for the insurer first.
+    if ((index == 0 || index == 2 || index == 4) && !exigeObraSocial())
+        return;
     switch (index) {
     case 0:
         reimprime();
@@ -114,8 +117,7 @@ void frmAutRea::cmdControl_Click(int index)
         close();
         break;
     case 2:
-        if (exigeObraSocial())
-            prdCargaLtw();
+        prdCargaLtw();
         break;
     case 3:
         detalle();

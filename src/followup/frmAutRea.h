@@ -29,7 +29,7 @@ protected:
     std::vector<QVariant> argumentosCabecera() const override;
     std::vector<QVariant> argumentosFilas() const override;
     void alElegirObraSocial(bool encontrada) override;
-    void despuesDeCargar(bool hayFilas) override;
+    void despuesDeCargar(Carga carga) override;
     void alMarcar(QTreeWidgetItem* item) override;
 
 private:

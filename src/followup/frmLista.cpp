@@ -38,6 +38,13 @@ QString fechaTexto(const QDateTime& d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+void quedaEnSuSitio(QWidget* w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
 QLineEdit* cajaOculta(QWidget* padre, const QString& nombre, int largo = 0)
 {
     auto* c = new QLineEdit(padre);
@@ -96,17 +103,22 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
         c->setFixedWidth(1275 / kTwips);
         return c;
     };
+    auto rotulo = [this](std::size_t i, const QString& texto) {
+        Label.resize(std::max(Label.size(), i + 1), nullptr);
+        Label[i] = new QLabel(texto, this);
+        return Label[i];
+    };
     if (config_.fechas == ConfigLista::Fechas::Dia) {
         arriba->addStretch();
-        arriba->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
+        arriba->addWidget(rotulo(1, QStringLiteral("Fecha:")));
         txtFecha = cajaFecha(QStringLiteral("txtFecha"));
         arriba->addWidget(txtFecha);
     } else if (config_.fechas == ConfigLista::Fechas::Periodo) {
-        arriba->addWidget(new QLabel(QStringLiteral("Fecha desde"), this));
+        arriba->addWidget(rotulo(8, QStringLiteral("Fecha desde")));
         txtCampos[8] = cajaFecha(QStringLiteral("txtCampos(8)"));
         txtCampos[8]->setProperty("Tag", QStringLiteral("Consumo;.Fecha_Desde"));
         arriba->addWidget(txtCampos[8]);
-        arriba->addWidget(new QLabel(QStringLiteral("Hasta"), this));
+        arriba->addWidget(rotulo(9, QStringLiteral("Hasta")));
         txtCampos[9] = cajaFecha(QStringLiteral("txtCampos(9)"));
         txtCampos[9]->setProperty("Tag", QStringLiteral("Consumo;.TipoConsumo"));
         arriba->addWidget(txtCampos[9]);
@@ -131,6 +143,9 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
     cmdSigue->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     cmdSigue->setToolTip(QStringLiteral("Sigue la Búsqueda"));
     cmdSigue->setEnabled(false);
+    // A button hidden keeps its place: the magnifier stays where it was when "Sigue" hides.
+    for (QPushButton* b : {cmdB, cmdSigue})
+        quedaEnSuSitio(b);
     connect(cmdB, &QPushButton::clicked, this, [this] { cmdB_Click(); });
     connect(cmdSigue, &QPushButton::clicked, this, [this] { cmdSigue_Click(); });
 
@@ -179,6 +194,7 @@ QPushButton* frmLista::agregaBoton(int index, const QString& caption, const QStr
     b->setToolTip(tooltip);
     b->setMinimumWidth(1005 / kTwips);
     b->setVisible(visible);
+    quedaEnSuSitio(b);
     if (static_cast<std::size_t>(index) >= cmdControl.size())
         cmdControl.resize(static_cast<std::size_t>(index) + 1, nullptr);
     cmdControl[static_cast<std::size_t>(index)] = b;
@@ -201,7 +217,17 @@ void frmLista::agregaTitulo(QWidget* titulo)
 
 void frmLista::agregaAlLado(QWidget* widget)
 {
+    quedaEnSuSitio(widget);
     botones_->addWidget(widget);
+}
+
+void frmLista::sueltaDisposicion()
+{
+    // The widgets stay where they are, children of the window and of its frames.
+    for (QGroupBox* marco : findChildren<QGroupBox*>())
+        delete marco->layout();
+    delete layout();
+    principal_ = botones_ = cuerpo_ = nullptr;
 }
 
 void frmLista::reemplazaLista(QWidget* widget)
@@ -244,8 +270,31 @@ void frmLista::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!cargada_) {
         cargada_ = true;
+        if (inicial_.empty())
+            guardaInicial();
         Form_Load();
     }
+}
+
+void frmLista::guardaInicial()
+{
+    std::vector<QWidget*> controles;
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b->parentWidget() == this || qobject_cast<QGroupBox*>(b->parentWidget()))
+            controles.push_back(b);
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        controles.push_back(g);
+    for (QWidget* w : controles)
+        inicial_.push_back({w, w->isEnabled(), w->isVisibleTo(w->parentWidget())});
+}
+
+void frmLista::restauraInicial()
+{
+    for (const EstadoInicial& c : inicial_)
+        if (c.control) {
+            c.control->setEnabled(c.habilitado);
+            c.control->setVisible(c.visible);
+        }
 }
 
 void frmLista::closeEvent(QCloseEvent* event)
@@ -266,9 +315,8 @@ void frmLista::closeEvent(QCloseEvent* event)
     colNombre_ = -1;
     colDocumento_ = -1;
     filaHallada_ = -1;
-    cmdB->setEnabled(false);
-    cmdSigue->setEnabled(false);
-    cmdSigue->setVisible(cmdB->isVisibleTo(this));
+    // Nor the buttons' states: no "Imprimir" or "Buscar" left enabled for an insurer no longer chosen.
+    restauraInicial();
     QWidget::closeEvent(event);
 }
 
@@ -439,7 +487,7 @@ void frmLista::alAbrir() {}
 
 void frmLista::alElegirObraSocial(bool) {}
 
-void frmLista::despuesDeCargar(bool) {}
+void frmLista::despuesDeCargar(Carga) {}
 
 void frmLista::alMarcar(QTreeWidgetItem*) {}
 
@@ -474,13 +522,20 @@ frmLista::Carga frmLista::llenaFilas(ListView* destino, const QString& procedimi
 void frmLista::prdCargaLtw()
 {
     instala();
+    // Without its insurer the list has no database of its own: the central one is never read.
+    if (!exigeObraSocial()) {
+        vaciaLista();
+        cmdB->setEnabled(false);
+        cmdSigue->setEnabled(false);
+        return;
+    }
     const Carga carga = llenaFilas(lista, config_.procFilas, argumentosFilas());
     const bool hay = carga == Carga::Filas;
     if (carga == Carga::Vacia)
         desktop::msgBox(config_.textoVacio, desktop::Buttons::OK, desktop::Icon::Information);
     cmdB->setEnabled(hay);
     cmdSigue->setEnabled(hay);
-    despuesDeCargar(hay);
+    despuesDeCargar(carga);
 }
 
 void frmLista::ColumnClick(ListView* l, int posicion)

@@ -102,11 +102,15 @@ protected:
     // The argument lists of the two procedures, in their parameter order.
     virtual std::vector<QVariant> argumentosCabecera() const = 0;
     virtual std::vector<QVariant> argumentosFilas() const = 0;
+    // How a row load ended. A procedure that fails is told to the operator where it is run, so
+    // that callers never take it for an empty list.
+    enum class Carga { Filas, Vacia, Fallida };
+
     // What the window adds at the end of its opening (before an only insurer is chosen), to the
     // insurer choice (found or not) and to a row load.
     virtual void alAbrir();
     virtual void alElegirObraSocial(bool encontrada);
-    virtual void despuesDeCargar(bool hayFilas);
+    virtual void despuesDeCargar(Carga carga);
     // The tick of one row changed (after the propagation of the frame, when it applies).
     virtual void alMarcar(QTreeWidgetItem* item);
 
@@ -126,15 +130,17 @@ protected:
     void agregaAlLado(QWidget* widget);
     // A widget shown in the list's place; the list stays, hidden and empty.
     void reemplazaLista(QWidget* widget);
+    // The window places its controls itself (twips): the frame's arrangement is dropped, frames
+    // included, and nothing more is added through it.
+    void sueltaDisposicion();
     // The list in a frame with its caption, where the list stood.
     QGroupBox* enmarcaLista(const QString& nombre, const QString& caption);
     // A second list below the first (a frame with its caption), with check boxes.
     ListView* agregaLista(const QString& nombre, const QString& marco, QWidget** contenedor);
     void vaciaLista();
-    // Rows of the window's procedure into `destino` (mode 5). A procedure that fails is told to the
-    // operator here, so that callers never take it for an empty list.
-    enum class Carga { Filas, Vacia, Fallida };
-    Carga llenaFilas(ListView* destino, const QString& procedimiento, const std::vector<QVariant>& argumentos);
+    // Rows of the window's procedure into `destino` (mode 5).
+    Carga llenaFilas(ListView* destino, const QString& procedimiento,
+                     const std::vector<QVariant>& argumentos);
     void conectaLista(ListView* l);
     const ConfigLista& config() const { return config_; }
     clsTextBox* entrada() const { return entrada_; }
@@ -171,11 +177,21 @@ protected:
 
 private:
     void ItemCheck(ListView* lista, QTreeWidgetItem* item);
+    void guardaInicial();
+    void restauraInicial();
     void muestraFila(ListView* l, QTreeWidgetItem* item, bool desplaza);
     bool coincide(const QTreeWidgetItem* item, bool comienzo) const;
 
     ConfigLista config_;
     ObraSocialActual obraSocial_;
+    // The buttons and frames as the layout gives them, taken before the first opening and given
+    // back when the window closes, so that each opening starts from them.
+    struct EstadoInicial {
+        QPointer<QWidget> control;
+        bool habilitado;
+        bool visible;
+    };
+    std::vector<EstadoInicial> inicial_;
     int nroImagen_ = 0;
     bool cargada_ = false;
     bool marcando_ = false;

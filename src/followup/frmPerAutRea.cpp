@@ -124,9 +124,13 @@ frmPerAutRea::frmPerAutRea(QWidget* parent) : frmLista(configuracion(), parent)
     cmdSalir = boton(this, "cmdSalir(0)", QStringLiteral("&Salir"));
     for (QWidget* b : {cmdAutoriza, cmdListaOrd, cmdSalir})
         agregaAlLado(b);
-    // No search in this list.
-    cmdB->hide();
-    cmdSigue->hide();
+    // No search in this list: its buttons take no room.
+    for (QPushButton* b : {cmdB, cmdSigue}) {
+        QSizePolicy sitio = b->sizePolicy();
+        sitio.setRetainSizeWhenHidden(false);
+        b->setSizePolicy(sitio);
+        b->hide();
+    }
 
     connect(cmdListaOrd, &QPushButton::clicked, this, [this] { cmdListaOrd_Click(); });
     connect(cmdAutoriza, &QPushButton::clicked, this, [this] { cmdAutoriza_Click(); });
@@ -160,9 +164,9 @@ void frmPerAutRea::alElegirObraSocial(bool encontrada)
         txtCampos[8]->setFocus();
 }
 
-void frmPerAutRea::despuesDeCargar(bool hayFilas)
+void frmPerAutRea::despuesDeCargar(Carga carga)
 {
-    if (hayFilas) {
+    if (carga == Carga::Filas) {
         cmdListaOrd->setEnabled(cmdListaOrd->isVisible());
         cmdAutoriza->setEnabled(true);
         cmdAutoriza->setFocus();
@@ -175,7 +179,7 @@ void frmPerAutRea::despuesDeCargar(bool hayFilas)
 void frmPerAutRea::cmdControl_Click(int index)
 {
     instala();
-    if (index == 2)
+    if (index == 2 && exigeObraSocial())
         prdCargaLtw();
 }
 
@@ -211,6 +215,8 @@ void frmPerAutRea::cmdAutoriza_Click()
 void frmPerAutRea::cmdListaOrd_Click()
 {
     instala();
+    if (!exigeObraSocial())
+        return;
     Estado& e = estado();
     try {
         e.gClaveApi = fncEncriptar(leerSecretos().claveApiCifrada);

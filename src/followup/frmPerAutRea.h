@@ -44,7 +44,7 @@ protected:
     std::vector<QVariant> argumentosFilas() const override;
     void alAbrir() override;
     void alElegirObraSocial(bool encontrada) override;
-    void despuesDeCargar(bool hayFilas) override;
+    void despuesDeCargar(Carga carga) override;
 
 private:
     QPointer<report::VistaPrevia> vista_;

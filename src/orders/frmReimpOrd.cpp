@@ -6,10 +6,8 @@
 #include "orders/ImprimeOrden.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
-#include "platform/vb/Error.h"
 #include "search/Busquedas.h"
 #include "search/Texto.h"
-#include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "ui/Rotulos.h"
 #include "startup/mmain00.h"
@@ -137,13 +135,8 @@ void frmReimpOrd::Form_Load()
     desktop::marco(this)->move(0, 0);
     e.gArchivosAdj.clear();
     e.gConexion = e.gConexionOS;
-    try {
-        e.gTramos = static_cast<int>(vb::Val(fncNulo(fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
-                                                                    QStringLiteral(" (NombreCpo = 'Tramos')")),
-                                                     false)
-                                                 .toString()));
-    } catch (const vb::Error&) {
-    }
+    // The tramo setting that heads the printed co-payment column is the chosen insurer's: its
+    // choice reads it (politica::frmReimpOrd), not the load from whichever database was active.
     PoliticaObraSocial politica = politica::frmReimpOrd();
     if (NoConvSN == QLatin1String("S"))
         politica.filtroCombo = QStringLiteral("Codigo = 20");

@@ -54,6 +54,7 @@ PoliticaObraSocial frmReimpOrd()
     p.rechazaBloqueado = true;
     p.leeDatosWeb = true;
     p.leeCuitPrestador = true;
+    p.parametros = {QStringLiteral("Tramos")};
     return p;
 }
 

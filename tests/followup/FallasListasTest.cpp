@@ -6,6 +6,7 @@
 #include "followup/frmAutPendSinRes.h"
 #include "followup/frmAutRea.h"
 #include "followup/frmPerAutRea.h"
+#include "followup/rfrmCargado.h"
 #include "ui/ListView.h"
 
 #include <QRegularExpression>
@@ -21,12 +22,18 @@ protected:
     FallasListas() : ConSeguimiento(715) {}
 };
 
-// Each list window, and the command that loads its rows once an insurer is chosen.
+// A list window, and one of its commands (the one that loads its rows once an insurer is chosen).
 struct Ventana {
     const char* nombre;
     std::function<std::unique_ptr<frmLista>()> crea;
-    std::function<void(frmLista&)> carga;
+    std::function<void(frmLista&)> pulsa;
 };
+
+// The press of the window's button of that index.
+std::function<void(frmLista&)> boton(int i)
+{
+    return [i](frmLista& w) { w.cmdControl_Click(i); };
+}
 
 template <class W> std::unique_ptr<frmLista> nueva()
 {
@@ -52,7 +59,7 @@ TEST_F(FallasListas, AFailingProcedureIsToldWithItsNumberOnce)
         const std::unique_ptr<frmLista> w = v.crea();
         w->show();
         elige(*w, 40);
-        v.carga(*w);
+        v.pulsa(*w);
         ASSERT_FALSE(desk.messages().empty());
         const desktop::Message& m = desk.messages().front();
         EXPECT_EQ(m.icon, desktop::Icon::Critical) << m.text.toStdString();
@@ -67,31 +74,67 @@ TEST_F(FallasListas, AFailingProcedureIsToldWithItsNumberOnce)
     }
 }
 
-TEST_F(FallasListas, WithoutAnInsurerTheDayListAndThePendingReportAskForOne)
+// Every command of a list that reads the insurer's orders ("Buscar" those that read its rows).
+const Ventana kLecturas[] = {
+    {"frmAutRea &Buscar", nueva<frmAutRea>, boton(2)},
+    {"frmAutRea &Imprimir", nueva<frmAutRea>, boton(0)},
+    {"frmAutRea &Anular", nueva<frmAutRea>, boton(4)},
+    {"frmAutPendSinRes Imprimir", nueva<frmAutPendSinRes>, boton(0)},
+    {"frmAutPendSinRes Anular", nueva<frmAutPendSinRes>, boton(2)},
+    {"frmAutPendSinRes Control de Respuesta", nueva<frmAutPendSinRes>, boton(3)},
+    {"frmAutPendRes Buscar", nueva<frmAutPendRes>, boton(2)},
+    {"frmAutPendRes Imprimir", nueva<frmAutPendRes>, boton(0)},
+    {"frmAutAnulada Buscar", nueva<frmAutAnulada>, boton(2)},
+    {"frmAutAnulada Imprimir", nueva<frmAutAnulada>, boton(0)},
+    {"frmPerAutRea Buscar", nueva<frmPerAutRea>, boton(2)},
+    {"frmPerAutRea &Emitir", nueva<frmPerAutRea>,
+     [](frmLista& w) { static_cast<frmPerAutRea&>(w).cmdAutoriza_Click(); }},
+    {"frmPerAutRea &Lista Ordenes", nueva<frmPerAutRea>,
+     [](frmLista& w) { static_cast<frmPerAutRea&>(w).cmdListaOrd_Click(); }},
+    {"rfrmCargado &Buscar", nueva<rfrmCargado>, boton(2)},
+    {"rfrmCargado &Imprimir", nueva<rfrmCargado>, boton(0)},
+};
+
+// Pressed before an insurer is chosen (an opening that kept a button enabled, a choice that
+// failed): the operator is asked for the insurer first, and nothing is read, asked or told besides.
+TEST_F(FallasListas, EveryCommandThatReadsAsksForTheInsurerFirst)
 {
-    const std::pair<const char*, std::function<void()>> casos[] = {
-        {"frmAutRea &Buscar", [] {
-             frmAutRea w;
-             w.ClaseConsumo = 0;
-             w.show();
-             w.cmdControl_Click(2);
-             EXPECT_EQ(w.lista->topLevelItemCount(), 0);
-         }},
-        {"frmAutPendSinRes Imprimir", [] {
-             frmAutPendSinRes w;
-             w.ClaseConsumo = 0;
-             w.show();
-             w.cmdControl_Click(0);
-             EXPECT_FALSE(estado().gRstReporte);
-         }},
-    };
-    for (const auto& [nombre, caso] : casos) {
-        SCOPED_TRACE(nombre);
+    for (const Ventana& c : kLecturas) {
+        SCOPED_TRACE(c.nombre);
+        const std::unique_ptr<frmLista> w = c.crea();
+        w->show();
         desk.clear();
         estado().gRstReporte = nullptr;
-        caso();
-        ASSERT_EQ(desk.messages().size(), 1u);
-        EXPECT_EQ(desk.messages().at(0).text, QStringLiteral("Elija la Obra Social del informe."));
+        desk.answer(desktop::vbNo); // a question asked before the insurer would take it
+        c.pulsa(*w);
+        EXPECT_EQ(desk.texts().join(u'|').toStdString(), "Elija la Obra Social del informe.");
+        EXPECT_EQ(w->lista->topLevelItemCount(), 0);
+        EXPECT_FALSE(estado().gRstReporte);
+        w->close();
+    }
+}
+
+// Insurer 77's database is missing: a command tells that once, however many procedures it runs.
+TEST_F(FallasListas, AMissingInsurerDatabaseIsToldOncePerCommand)
+{
+    for (const Ventana& c : kLecturas) {
+        SCOPED_TRACE(c.nombre);
+        const std::unique_ptr<frmLista> w = c.crea();
+        w->show();
+        elige(*w, 77);
+        desk.clear();
+        desk.answer(desktop::vbNo); // "IMPRIME ORDENES MARCADAS", "ELIMINA ORDENES MARCADAS"
+        c.pulsa(*w);
+        QStringList avisos;
+        for (const desktop::Message& m : desk.messages())
+            if (m.buttons == desktop::Buttons::OK)
+                avisos << m.text;
+        EXPECT_LE(avisos.size(), 1) << avisos.join(u'|').toStdString();
+        if (QString::fromLatin1(c.nombre).endsWith(QStringLiteral("Buscar"))) {
+            ASSERT_EQ(avisos.size(), 1);
+            EXPECT_EQ(desk.messages().back().icon, desktop::Icon::Critical);
+        }
+        w->close();
     }
 }
 

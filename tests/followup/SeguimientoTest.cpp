@@ -1,7 +1,13 @@
 #include "followup/Seguimiento.h"
+#include "followup/Disenos.h"
+#include "platform/report/Maquetado.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace q::seguimiento;
@@ -172,5 +178,58 @@ TEST(SeguimientoLogica, VoucherOfferAndStatesNotPrinted)
         if (c.orden.nroOrden >= 8) {
             EXPECT_EQ(r.fallas.size(), 1) << c.nombre;
         }
+    }
+}
+
+// The list reports print a row of long values: every value shows whole, wrapped in its column where
+// it is longer than the column (the entered list's state "PENDIENTE DE AUDITORIA" among them).
+TEST(InformesListas, NoPrintedValueIsCut)
+{
+    const std::map<QString, QString> largos = {
+        {QStringLiteral("Desestado"), QStringLiteral("PENDIENTE DE AUDITORIA")},
+        {QStringLiteral("Beneficiario"), QStringLiteral("VILLALBA NORMA BEATRIZ DEL CARMEN")},
+        {QStringLiteral("Efector"), QStringLiteral("SANATORIO DEL PARQUE MEDICO ASISTENCIAL")},
+        {QStringLiteral("ApeMed"), QStringLiteral("GARCIA BEATRIZ DEL ROSARIO")},
+        {QStringLiteral("Planes"), QStringLiteral("PLAN MATERNO INFANTIL")},
+        {QStringLiteral("Convenio"), QStringLiteral("OBRA SOCIAL DEL PERSONAL LOCAL")},
+        {QStringLiteral("DesConvenio"), QStringLiteral("OBRA SOCIAL DEL PERSONAL DE LA INDUSTRIA LOCAL")},
+        {QStringLiteral("Descripcion"), QStringLiteral("CONSULTA MEDICA DOMICILIARIA DE URGENCIA")},
+    };
+    for (auto diseno : {q::drAutPendRes, q::drAutAnuladas, q::drPerAutRea, q::drAutRealizadas}) {
+        const std::shared_ptr<q::report::Diseno> d = diseno();
+        SCOPED_TRACE(d->nombre.toStdString());
+        q::report::Fila fila;
+        for (const q::report::Seccion& s : d->secciones)
+            for (const q::report::Control& c : s.controles)
+                if (c.clase == q::report::Clase::Dato)
+                    fila.fija(c.campo, largos.count(c.campo) ? largos.at(c.campo) : QStringLiteral("1"));
+        // The period report's rows stand in a group of a date inside a group of an insurer.
+        q::report::Grupo fecha{fila, {fila}, {}};
+        const q::report::Grupo grupo = d->nombre == QLatin1String("drPerAutRea")
+                                           ? q::report::Grupo{fila, {}, {fecha}}
+                                           : q::report::Grupo{{}, {fila}, {}};
+        const q::report::Documento doc = q::report::maquetar(d, {grupo});
+        int largos = 0;
+        for (const q::report::Pieza& p : doc.paginas.at(0).piezas) {
+            if (p.control->clase != q::report::Clase::Dato || p.texto.isEmpty())
+                continue;
+            const q::report::Fuente f = p.control->fuente.value_or(d->fuente);
+            QFont fuente(f.familia);
+            fuente.setPixelSize(static_cast<int>(std::lround(f.puntos * q::report::kTwipsPorPunto)));
+            fuente.setBold(f.negrita);
+            fuente.setItalic(f.cursiva);
+            fuente.setHintingPreference(QFont::PreferNoHinting);
+            // A line that fits its column prints whole; a longer text must fit its box, wrapped.
+            const QFontMetricsF m(fuente);
+            if (m.horizontalAdvance(p.texto) <= p.rect.width())
+                continue;
+            ++largos;
+            const QRectF necesita =
+                m.boundingRect(QRectF(0, 0, p.rect.width(), 1e6), Qt::AlignTop | Qt::TextWordWrap, p.texto);
+            EXPECT_LE(necesita.height(), p.rect.height())
+                << p.control->nombre.toStdString() << ": " << p.texto.toStdString();
+            EXPECT_LE(necesita.width(), p.rect.width() + 1) << p.control->nombre.toStdString();
+        }
+        EXPECT_GT(largos, 0);
     }
 }

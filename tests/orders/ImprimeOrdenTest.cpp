@@ -9,6 +9,7 @@
 #include "support/BaseDemo.h"
 #include "support/Pdf.h"
 #include "support/PeerFalso.h"
+#include "support/Sesion.h"
 #include "support/TempHome.h"
 
 #include <QComboBox>
@@ -197,13 +198,9 @@ TEST(ImprimeOrdenPdf, TheMakersPdfIsAskedForAndOpenedOnlyWhenItIsOne)
 
 TEST(frmReimpOrdVentana, FindsAnOrderPrintsItAgainAndAnOrderNotFoundPrintsNothing)
 {
-    testsupport::TempHome home;
-    testsupport::BaseDemo base;
-    refdb::escribirSecretos(home.path());
-    desktop::ScriptedDesktop desk;
-    ASSERT_EQ(fncLogin(1001, QStringLiteral("demo")), LoginAceptado);
-    prdCargaOperadorLogin();
-    prdCargaObrasSociales();
+    testsupport::SesionDemo s;
+    testsupport::BaseDemo& base = s.base;
+    desktop::ScriptedDesktop& desk = s.desk;
 
     frmReimpOrd w;
     w.show();
@@ -260,5 +257,55 @@ TEST(frmReimpOrdVentana, SearchPatterns)
     const std::pair<const char*, const char*> casos[] = {
         {"12.345", "12345"}, {"gomez", "%gomez%"}, {"*mar", "%mar"}, {"*", "%"}, {"%go", "%go"}, {"  ", ""}};
     for (const auto& [escrito, patron] : casos)
-        EXPECT_EQ(frmReimpOrd::patronBusqueda(QString::fromLatin1(escrito)), QString::fromLatin1(patron)) << escrito;
+        EXPECT_EQ(frmReimpOrd::patronBusqueda(QString::fromLatin1(escrito)), QString::fromLatin1(patron))
+            << escrito;
+}
+
+// The co-payment column of a re-printed order is headed by the tramo setting of the insurer chosen
+// in the re-print window, not of the insurer another window chose or the database the window
+// opened on.
+TEST(frmReimpOrdVentana, TheCoPaymentHeadIsTheChosenInsurers)
+{
+    testsupport::SesionDemo s;
+
+    struct Caso {
+        const char* nombre;
+        int otraVentana; // the insurer another window chose before this one opened (0: none)
+        bool tramos40;   // insurer 40 prints tramos
+    };
+    for (const Caso& c :
+         {Caso{"insurer 40 with tramos", 0, true}, Caso{"after an insurer-20 window", 20, false}}) {
+        SCOPED_TRACE(c.nombre);
+        estado().gConexionOS = estado().gConexion = estado().gConexionBase;
+        s.base.ejecutar(QStringLiteral("bdOS40"),
+                        c.tramos40 ? QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, "
+                                                    "ValorCpo) VALUES ('Tramos', '1')")
+                                   : QStringLiteral("DELETE FROM TParamEspecial WHERE "
+                                                    "NombreCpo = 'Tramos'"));
+        ObraSocialActual otra;
+        if (c.otraVentana) {
+            ASSERT_EQ(prdSeleccionaObraSocial(c.otraVentana, politica::frmAutPrac(false), otra),
+                      ResultadoEleccion::Elegida);
+        }
+        {
+            frmReimpOrd w;
+            w.show();
+            w.CboOS->setCurrentIndex(w.CboOS->findData(40));
+            w.CboOS_Click();
+            w.txtOrden->setText(QStringLiteral("701"));
+            w.cmdBusBenef_Click();
+            ASSERT_FALSE(w.lblOrden->text().isEmpty());
+            w.cmdAutoriza_Click();
+            ASSERT_NE(w.ultimaVista(), nullptr);
+            const QString pdf = testsupport::carpetaSalida(QStringLiteral("reimpresion-tramos")) +
+                                QStringLiteral("/orden.pdf");
+            ASSERT_TRUE(w.ultimaVista()->exportaPdf(pdf));
+            EXPECT_EQ(testsupport::textoPdf(pdf).contains(QStringLiteral("Tramo Nro.")), c.tramos40);
+            w.ultimaVista()->close();
+            w.close();
+        }
+        prdCierraObraSocial(otra);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
 }
