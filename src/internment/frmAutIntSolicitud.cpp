@@ -260,7 +260,7 @@ void frmAutInt::autoriza()
 
     // The request is this window's until it ends: neither another insurer nor "Salir" meanwhile.
     const SolicitudEnCurso enCurso(*this, {cmdAutoriza, CboOS, cmdSalir[0], cmdBusBenef, marcoAdjuntos});
-    mmain00::panelEstado(QStringLiteral("***Autorizando Internación, Aguarde..."));
+    const EsperaEnPanel aviso(QStringLiteral("***Autorizando Internación, Aguarde..."));
     frmEsperando::mostrar(this);
     const QDateTime ahora = fncFechaServidor();
     e.gFechaServidor = ahora.isValid() ? ahora : QDateTime(QDate::currentDate(), QTime());
