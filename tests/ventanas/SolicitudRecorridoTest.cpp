@@ -142,10 +142,7 @@ TEST_F(Recorrido, AnUrgencyObservationPastedBeyondItsColumnIsCutToIt)
     q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
-    escribeEn(w->txtCampos[3], QStringLiteral("20999888"));
-    pantalla::clic(w->cmdBusBenef);
-    ASSERT_TRUE(pantalla::espera([w] { return !w->lblDatos[3]->text().isEmpty(); }))
-        << mensajes().toStdString();
+    ASSERT_TRUE(buscaBeneficiario(w, QStringLiteral("20999888"))) << mensajes().toStdString();
     escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
     escribeEn(w->txtCampos[5], QStringLiteral("3")); // past the month's two: audit, and the urgency question
 
