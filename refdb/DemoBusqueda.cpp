@@ -175,10 +175,17 @@ void datosBenef(db::ProcedureCall& c, bool porPlan)
     c.returnQuery(sql, valores);
 }
 
-// The IAPOS answer's beneficiaries: a list of objects, an object holding one, or one object.
+// The IAPOS answer's beneficiaries: a list of objects, an object holding one, or one object. An
+// answer that is not JSON fails, as the server's JSON reading does.
 QJsonArray afiliadosDe(const QString& respuesta)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(respuesta.toUtf8());
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(respuesta.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw vb::Error(-2147217900,
+                        QStringLiteral("JSON text is not properly formatted. Unexpected character "
+                                       "is found at position %1.")
+                            .arg(error.offset));
     if (doc.isArray())
         return doc.array();
     if (!doc.isObject())
@@ -200,13 +207,14 @@ void iaposValBen(db::ProcedureCall& c)
     static const QRegularExpression soloAlfanumerico(QStringLiteral("^[A-Za-z0-9]{1,100}$"));
     if (!soloAlfanumerico.match(tabla).hasMatch())
         throw vb::Error(-2147217900, QStringLiteral("Nombre de tabla no valido: ") + tabla);
+    const QJsonArray afiliados = afiliadosDe(c.value(QStringLiteral("@Respuesta")).toString());
     QString columnas;
     for (const char* col : kColumnasIapos)
         columnas += (columnas.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(col) +
                     QStringLiteral(" varchar(255)");
     c.connection.execute(QStringLiteral("CREATE TABLE norq.[") + tabla + QStringLiteral("] (") + columnas + u')');
     const QString insercion = QStringLiteral("INSERT INTO norq.[") + tabla + QStringLiteral("] VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const QJsonValue& v : afiliadosDe(c.value(QStringLiteral("@Respuesta")).toString())) {
+    for (const QJsonValue& v : afiliados) {
         const QJsonObject o = v.toObject();
         db::Params fila;
         for (const char* col : kColumnasIapos) {

@@ -38,7 +38,8 @@ void muestraFalloBusqueda()
 
 // After the insurer's own search found nobody: its failure, or that nobody matched (not after a
 // browser closed without a pick, which keeps its search, nor after the keyword guard emptied the text).
-void muestraNingunoEncontrado(const QString& escrito, const QString& buscado)
+// A name searched whole is told how to search by its start.
+void muestraNingunoEncontrado(const QString& escrito, const QString& buscado, bool conSugerencia = true)
 {
     const Estado& e = estado();
     if (e.gErrNro2 != 0) {
@@ -49,7 +50,7 @@ void muestraNingunoEncontrado(const QString& escrito, const QString& buscado)
         return;
     const QString t = vb::Trim(escrito);
     QString mensaje = QStringLiteral("No se encontró ningún beneficiario para \"%1\".").arg(t);
-    if (!t.contains(u'%') && !fncEsNumero(t))
+    if (conSugerencia && !t.contains(u'%') && !fncEsNumero(t))
         mensaje += QStringLiteral(" Para buscar por el comienzo del nombre agregue %: %1%").arg(t);
     desktop::msgBox(mensaje, Buttons::OK, Icon::Information, kTituloBusqueda);
 }
@@ -211,7 +212,7 @@ bool porBaseDeDatos(const ObraSocialBenef& os, QString texto, const QString& fec
     case 33:
         prdBuscaBenefPlan(QStringLiteral("NORQ.qryDatosBenefFPlan"), texto, kCaption, 1, os.nroInterno, os.codigo);
         break;
-    case 20:
+    case 20: {
         if (!numeroSinPrimero(texto)) {
             prdBuscaBenef(kBenef, texto, kCaption, 1, os.nroInterno);
             if (!e.gEncontroSN) {
@@ -223,9 +224,13 @@ bool porBaseDeDatos(const ObraSocialBenef& os, QString texto, const QString& fec
             texto = vb::Trim(fila.fncValorCampo(QStringLiteral("NroAfil")));
             e.gEncontroSN = false;
         }
-        // The service reports its own failure.
-        prdValidaBenefIapos(kIapos, texto, fecha);
+        // The service reports its own failure; an answer without the beneficiary is told as any
+        // insurer's search that found nobody, naming the number asked for.
+        const QString afiliado = texto;
+        if (prdValidaBenefIapos(kIapos, texto, fecha) && !e.gEncontroSN)
+            muestraNingunoEncontrado(afiliado, texto, false);
         return e.gEncontroSN;
+    }
     default:
         prdBuscaBenef(kBenef, texto, kCaption, 1, os.nroInterno);
         break;

@@ -3,6 +3,7 @@
 #include "platform/vb/Conversion.h"
 #include "rules/Decision.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace q {
@@ -51,6 +52,11 @@ QString fncCantidadLinea(const QString& cantidad)
     return cantidad;
 }
 
+int fncLugarObservacion(const QString& mensaje)
+{
+    return std::max(0, kLargoObserva - static_cast<int>(mensaje.size()) - 3);
+}
+
 DestinoLinea fncAplicaRespuesta(quint8 respuesta, const QString& mensaje, int OnlineNoUrgen, LineaDecidida& linea,
                                 const std::function<RespuestaUrgencia()>& preguntaUrgencia)
 {
@@ -80,7 +86,8 @@ DestinoLinea fncAplicaRespuesta(quint8 respuesta, const QString& mensaje, int On
         urgencia = preguntaUrgencia();
     else
         urgencia.motivo = QStringLiteral("0");
-    linea.observa = mensaje + QStringLiteral(" - ") + urgencia.observacion;
+    // The dialog takes no more than fits; a restriction message longer than the column is cut with it.
+    linea.observa = (mensaje + QStringLiteral(" - ") + urgencia.observacion).left(kLargoObserva);
     linea.tipoConsumo = QString::number(urgencia.tipoConsumo);
     linea.motivo = urgencia.motivo;
     // An urgency is authorised at once; a programmed practice waits for the auditor.

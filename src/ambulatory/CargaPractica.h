@@ -71,9 +71,16 @@ enum class DestinoLinea {
     Carencia,  // waiting period already confirmed: not written, the practice boxes emptied
 };
 
+// The characters a line's observation (Consumo.Observa) holds.
+constexpr int kLargoObserva = 255;
+// What is left of them for the urgency dialog's observation, which the line stores after the
+// restriction message and " - ".
+int fncLugarObservacion(const QString& mensaje);
+
 // Shows the answer's message and, for a practice that needs audit, asks the urgency question
 // (`preguntaUrgencia`, unless the insurer's OnlineNoUrgen says not to). `mensaje` is the restriction
 // message the decision left (a failed read's text when the rules could not read their tables).
+// The observation the line takes from the answer fits its column.
 DestinoLinea fncAplicaRespuesta(quint8 respuesta, const QString& mensaje, int OnlineNoUrgen, LineaDecidida& linea,
                                 const std::function<RespuestaUrgencia()>& preguntaUrgencia);
 

@@ -161,7 +161,7 @@ private:
     void leeLinea(reglas::ContextoPractica& ctx) const;
     void escribeLinea(const reglas::LineaPractica& linea);
     quint8 decideLinea(QString& mensaje);
-    RespuestaUrgencia preguntaUrgencia();
+    RespuestaUrgencia preguntaUrgencia(int largoObservacion);
     void descartaPractica();
     // The practice's number and segments (boxes 12, 17, 37, 39) have no grid column: each row keeps
     // them so that a clicked line is decided as the practice it holds.

@@ -175,12 +175,12 @@ quint8 frmAutPrac::decideLinea(QString& mensaje)
     return respuesta;
 }
 
-RespuestaUrgencia frmAutPrac::preguntaUrgencia()
+RespuestaUrgencia frmAutPrac::preguntaUrgencia(int largoObservacion)
 {
     estado().gFormActual = this;
     RespuestaUrgencia respuesta;
     {
-        frmUrgencia dialogo(this);
+        frmUrgencia dialogo(this, largoObservacion);
         dialogo.raise();
         dialogo.exec();
         desktop::yieldToEvents();
@@ -306,7 +306,7 @@ void frmAutPrac::cmdControl_Click(int index)
     LineaDecidida linea{txtCampos[14]->text(), txtCampos[18]->text(), QString(), QString()};
     const DestinoLinea destino =
         fncAplicaRespuesta(respuesta, mensaje, parametro(QStringLiteral("OnlineNoUrgen")), linea,
-                           [this] { return preguntaUrgencia(); });
+                           [this, &mensaje] { return preguntaUrgencia(fncLugarObservacion(mensaje)); });
     txtCampos[14]->setText(linea.estado);
     txtCampos[18]->setText(linea.observa);
     txtCampos[30]->setText(linea.tipoConsumo);

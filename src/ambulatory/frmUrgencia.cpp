@@ -3,6 +3,7 @@
 #include "binding/Combos.h"
 #include "binding/Controles.h"
 #include "platform/desktop/Colour.h"
+#include "platform/desktop/LargoMaximo.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Estado.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace q {
 
@@ -32,7 +34,7 @@ constexpr int kAltoSinAdjuntos = 3555;
 
 } // namespace
 
-frmUrgencia::frmUrgencia(QWidget* parent) : QDialog(parent)
+frmUrgencia::frmUrgencia(QWidget* parent, int largoObservacion) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString());
@@ -58,6 +60,8 @@ frmUrgencia::frmUrgencia(QWidget* parent) : QDialog(parent)
     txtCampos = {nullptr, new QLineEdit(this)};
     txtCampos[1]->setGeometry(twips(120, 1280, 7080, 915));
     fijaTag(txtCampos[1], QStringLiteral("Consumo;.Observa"));
+    // What is typed or pasted stops where the column would refuse the whole order.
+    desktop::fijaLargoMaximo(txtCampos[1], std::max(1, largoObservacion));
     txtCampos[1]->installEventFilter(this);
 
     cmdSale = new QPushButton(QStringLiteral("&Acepta"), this);

@@ -19,7 +19,8 @@ class MarcoAdjuntos;
 class frmUrgencia : public QDialog {
     Q_OBJECT
 public:
-    explicit frmUrgencia(QWidget* parent = nullptr);
+    // `largoObservacion`: the characters the observation box takes (what its column leaves it).
+    explicit frmUrgencia(QWidget* parent = nullptr, int largoObservacion = kLargoObserva);
 
     // The answers (gObsUrg, gMotivoUrg, gTipoConsumoUrg), taken when the dialog closes.
     const RespuestaUrgencia& respuesta() const { return respuesta_; }

@@ -44,4 +44,23 @@ void avisaProgreso(const QString& texto)
     desktop::yieldToEvents();
 }
 
+void avisaAnulacion(const QStringList& fallas, const std::vector<BonosSinAnular>& sinAnular)
+{
+    if (!fallas.isEmpty())
+        desktop::msgBox(QStringLiteral("No se pudieron anular:\n") + fallas.join(u'\n'), desktop::Buttons::OK,
+                        desktop::Icon::Critical);
+    if (sinAnular.empty())
+        return;
+    QString texto =
+        QStringLiteral("Las órdenes quedaron anuladas, pero la obra social no confirmó la anulación de "
+                       "sus bonos, que pueden seguir figurando como usados. Repita su anulación en la "
+                       "obra social:");
+    for (const BonosSinAnular& o : sinAnular)
+        texto += QStringLiteral("\nOrden %1: ").arg(o.nroOrden) +
+                 (o.bonos.isEmpty() ? QStringLiteral("bonos no leídos")
+                                    : QStringLiteral("bonos ") + o.bonos.join(QStringLiteral(", ")));
+    desktop::msgBox(texto, desktop::Buttons::OK, desktop::Icon::Exclamation,
+                    QStringLiteral("Anulación de bonos"));
+}
+
 } // namespace q::seguimiento

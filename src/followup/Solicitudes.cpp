@@ -11,7 +11,6 @@
 #include "search/Busqueda.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
-#include "startup/ObraSocial.h"
 
 #include <cmath>
 
@@ -33,7 +32,7 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
 {
     Estado& e = estado();
     // The answer is evaluated on the insurer the list chose, whatever the call waited through.
-    const ObraSocialInstalada propia;
+    const QString conexionOS = e.gConexionOS;
     db::ConnectionPtr cnn;
     try {
         cnn = fncAbreConexion();
@@ -64,8 +63,7 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
             cnn->close();
             return;
         }
-        propia.reinstala();
-        e.gConexion = propia.conexionOS();
+        e.gConexion = conexionOS;
         if (modo == kControlRespuesta)
             prdBuscaSPParam(QStringLiteral("norq.OL_JSCtrlSolOscera"), {respuesta, nroSol},
                             QStringLiteral("Control Respuesta"));

@@ -122,6 +122,7 @@ void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
         return;
     Estado& e = estado();
     QStringList fallas;
+    std::vector<BonosSinAnular> sinAnular;
     {
         const Ocupada ocupada(*this, lista);
         const desktop::WaitCursor espera;
@@ -140,7 +141,8 @@ void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
                                                .arg(++k)
                                                .arg(primeras.size()));
                 if (modoWeb == 0 && !enLinea) {
-                    prdAnulaOrden(nro, e.OperadorSesion.gSucursal, e.gFechaServidor);
+                    if (auto bonos = prdAnulaOrden(nro, e.OperadorSesion.gSucursal, e.gFechaServidor))
+                        sinAnular.push_back(std::move(*bonos));
                     if (orden::hayError())
                         fallas << QStringLiteral("Orden %1: %2").arg(nro).arg(e.gErrTexto2);
                 } else {
@@ -153,9 +155,7 @@ void frmAutPendSinRes::recorreMarcadas(const QString& pregunta, int modoWeb)
     }
     seguimiento::avisaProgreso({});
     prdCargaLtw();
-    if (!fallas.isEmpty())
-        desktop::msgBox(QStringLiteral("No se pudieron anular:\n") + fallas.join(u'\n'), desktop::Buttons::OK,
-                        desktop::Icon::Critical);
+    seguimiento::avisaAnulacion(fallas, sinAnular);
 }
 
 void frmAutPendSinRes::detalle()

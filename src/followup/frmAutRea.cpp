@@ -161,6 +161,7 @@ void frmAutRea::anula()
         return;
     Estado& e = estado();
     QStringList fallas;
+    std::vector<BonosSinAnular> sinAnular;
     {
         // The numbers first: the list is reloaded between two annulments.
         std::vector<int> nros;
@@ -169,7 +170,8 @@ void frmAutRea::anula()
         const Ocupada ocupada(*this, lista);
         for (const int nro : nros) {
             seguimiento::avisaProgreso(QStringLiteral("***Anulando orden %1, Aguarde...").arg(nro));
-            prdAnulaOrden(nro, e.OperadorSesion.gSucursal, e.gFechaServidor);
+            if (auto bonos = prdAnulaOrden(nro, e.OperadorSesion.gSucursal, e.gFechaServidor))
+                sinAnular.push_back(std::move(*bonos));
             if (orden::hayError())
                 fallas << QStringLiteral("Orden %1: %2").arg(nro).arg(e.gErrTexto2);
             instala();
@@ -177,9 +179,7 @@ void frmAutRea::anula()
         seguimiento::avisaProgreso({});
     }
     prdCargaLtw();
-    if (!fallas.isEmpty())
-        desktop::msgBox(QStringLiteral("No se pudieron anular:\n") + fallas.join(u'\n'), desktop::Buttons::OK,
-                        desktop::Icon::Critical);
+    seguimiento::avisaAnulacion(fallas, sinAnular);
 }
 
 void frmAutRea::detalle()

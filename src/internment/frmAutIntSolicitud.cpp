@@ -258,7 +258,7 @@ void frmAutInt::autoriza()
     }
 
     const SolicitudEnCurso enCurso(*this);
-    mmain00::panelEstado(QStringLiteral("***Autorizando Internación, Aguarde..."));
+    const EsperaEnPanel aviso(QStringLiteral("***Autorizando Internación, Aguarde..."));
     frmEsperando::mostrar(this);
     const QDateTime ahora = fncFechaServidor();
     e.gFechaServidor = ahora.isValid() ? ahora : QDateTime(QDate::currentDate(), QTime());

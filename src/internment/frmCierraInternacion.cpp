@@ -389,7 +389,11 @@ void frmCierraInternacion::ltwAutPenRes_ItemClick(int fila)
 
 void frmCierraInternacion::calculaDias()
 {
-    lbldias->setText(internacion::textoDias(txtCampos[0]->text(), txtCampos[1]->text()));
+    // Counted from dates the boxes' checks take: a refused date shows no days.
+    const QString ingreso = txtCampos[0]->text();
+    const QString egreso = txtCampos[1]->text();
+    const bool aceptadas = entrada_ && entrada_->aceptaFecha(ingreso) && entrada_->aceptaFecha(egreso);
+    lbldias->setText(aceptadas ? internacion::textoDias(ingreso, egreso) : QString());
 }
 
 void frmCierraInternacion::txtCampos_Change(int index)

@@ -10,7 +10,6 @@
 #include "remote/Web.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
-#include "startup/ObraSocial.h"
 
 #include <cmath>
 
@@ -50,6 +49,31 @@ QDateTime medianoche(const QDateTime& fecha)
     return QDateTime(fecha.date(), QTime(0, 0));
 }
 
+// The voucher the annulment looks for (the first of the order's, as the service is asked).
+QString primerBono(int nroOrden)
+{
+    return vb::Trim(fncBuscaValor(QStringLiteral("RBonos"), QStringLiteral("NroBono "),
+                                  QStringLiteral(" (Nro_Orden = ?)"), {}, {nroOrden})
+                        .toString());
+}
+
+bool tieneBonos(int nroOrden)
+{
+    return !primerBono(nroOrden).isEmpty();
+}
+
+// Every voucher stored for the order, in the order entered.
+QStringList bonosDe(int nroOrden)
+{
+    QStringList bonos;
+    const db::RecordsetPtr rst = fncAbreRst(
+        QStringLiteral("SELECT NroBono FROM NORQ.RBonos WHERE Nro_Orden = ? ORDER BY RBonos_ID"), {nroOrden});
+    for (; rst && !rst->eof(); rst->moveNext())
+        if (const QString b = vb::Trim(rst->value(0).toString()); !b.isEmpty())
+            bonos << b;
+    return bonos;
+}
+
 } // namespace
 
 void prdFacturaOrden(int nroOrden, int sucursal, int estadoNuevo)
@@ -59,11 +83,11 @@ void prdFacturaOrden(int nroOrden, int sucursal, int estadoNuevo)
             {estadoNuevo, nroOrden, sucursal});
 }
 
-void prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion)
+std::optional<BonosSinAnular> prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion)
 {
     Estado& e = estado();
     // The order is annulled on the insurer it was chosen on, whatever the voucher call waited through.
-    const ObraSocialInstalada propia;
+    const QString conexion = e.gConexion;
     const QVariant ws = fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
                                       QStringLiteral(" (NombreCpo = 'WSBonosIAPOS')"));
     try {
@@ -72,20 +96,19 @@ void prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion)
         e.gWSBonosIAPOS = 0;
     }
     refrescaClaveApi();
-    if (e.gWSBonosIAPOS > 0)
-        fncAnulaBonoIapos(nroOrden);
+    std::optional<BonosSinAnular> sinAnular;
+    if (e.gWSBonosIAPOS > 0 && fncAnulaBonoIapos(nroOrden) != u"S" && tieneBonos(nroOrden))
+        sinAnular = BonosSinAnular{nroOrden, bonosDe(nroOrden)};
 
     ejecuta(QStringLiteral("UPDATE NORQ.Consumo SET Fecha_Anul = ?, estado = ? "
                            "WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
-            {medianoche(fechaAnulacion), estado_orden::kAnulada, nroOrden, sucursal}, propia.conexion());
+            {medianoche(fechaAnulacion), estado_orden::kAnulada, nroOrden, sucursal}, conexion);
+    return sinAnular;
 }
 
 QString fncAnulaBonoIapos(int nroOrden)
 {
-    const QString bono = vb::Trim(fncBuscaValor(QStringLiteral("RBonos"), QStringLiteral("NroBono "),
-                                                QStringLiteral(" (Nro_Orden = ?)"), {}, {nroOrden})
-                                      .toString());
-    if (bono.isEmpty())
+    if (!tieneBonos(nroOrden))
         return QStringLiteral("N");
     const QString respuesta = fncLlamaWS(
         kServicioAnulaBonos, web::formulario({{QStringLiteral("nro_orden"), QString::number(nroOrden)}}),

@@ -7,16 +7,26 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace q {
 
 // Billed: state `estadoNuevo` (7 or 8) and FacturadoSN 1 on every row of the order.
 void prdFacturaOrden(int nroOrden, int sucursal, int estadoNuevo);
 
+// The vouchers of an order annulled here whose annulment the insurer's service did not confirm:
+// they may still stand as used there, and their annulment has to be repeated at the insurer.
+struct BonosSinAnular {
+    int nroOrden = 0;
+    QStringList bonos; // as stored for the order (none when they could not be read)
+};
+
 // Annulled: state 3 and Fecha_Anul on every row of the order. Where the insurer validates vouchers
 // (WSBonosIAPOS above 0) the order's voucher is cancelled at the insurer's service first; the order
-// is annulled whatever it answers.
-void prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion);
+// is annulled whatever it answers. Answers the vouchers when the service did not confirm their
+// annulment, nothing when it did or none was stored.
+std::optional<BonosSinAnular> prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion);
 
 // "S" when the voucher-annulment service answered "Mensaje: Ok" for the order's stored voucher;
 // "N" otherwise, and without a stored voucher nothing is sent.

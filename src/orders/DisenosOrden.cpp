@@ -134,6 +134,8 @@ std::shared_ptr<report::Diseno> drInfAutorizacion()
          }},
         {t("Sección5"), Banda::PieInforme, 3, {}},
     };
+    // A sheet may be presented alone: one the lines run onto names the order again.
+    d->seccion(t("Cupon_Header"))->repite = true;
     return d;
 }
 
@@ -199,6 +201,7 @@ std::shared_ptr<report::Diseno> drAutorizacion()
         {t("Sección3"), Banda::PiePagina, 0, {}},
         {t("Sección5"), Banda::PieInforme, 0, {}},
     };
+    d->seccion(t("Cupon_Header"))->repite = true;
     return d;
 }
 

@@ -39,6 +39,7 @@ namespace {
 const QString kNombre = QStringLiteral("frmValidaTramos");
 const QString kIngresa = QStringLiteral("&Ingresa");
 const QString kModifica = QStringLiteral("&Modifica");
+const QString kValidando = QStringLiteral("*** VALIDANDO BONOS, Aguarde...");
 
 std::vector<LineaBono> lineas(const ListView* lista, int titulo, int cantidad)
 {
@@ -481,7 +482,6 @@ void frmValidaTramos::ltwAutorizacion_ItemClick(QTreeWidgetItem* item)
 bool frmValidaTramos::grabaBonos()
 {
     Estado& e = estado();
-    mmain00::panelEstado(QStringLiteral("*** VALIDANDO BONOS, Aguarde..."));
     frmEsperando::mostrar(this);
     e.gLtwActual = ltwAutorizacion;
     e.gErrNro2 = 0;
@@ -503,6 +503,7 @@ void frmValidaTramos::cmdAutoriza_Click()
     instalaObraSocial();
     if (ltwAutorizacion->topLevelItemCount() == 0)
         return;
+    const EsperaEnPanel aviso(kValidando);
     if (!grabaBonos())
         return;
     const QString respuesta = fncValidaTramosWS(NroOrden);
@@ -520,10 +521,12 @@ void frmValidaTramos::cmdSale_Click()
         cierra();
         return;
     }
-    if (!grabaBonos())
-        return;
+    {
+        const EsperaEnPanel aviso(kValidando);
+        if (!grabaBonos())
+            return;
+    }
     e.gRespValidaBonos = QStringLiteral("N");
-    mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
     cierra();
 }
 

@@ -69,9 +69,57 @@ QByteArray tipoContenidoAdjunto(const QString& extension)
     return {};
 }
 
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; 0 where the code page has no character.
+constexpr std::array<char16_t, 32> kWindows1252 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The byte of one character; nothing when the code page has none for it.
+std::optional<char> byteWindows(char32_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    for (std::size_t i = 0; i < kWindows1252.size(); ++i)
+        if (kWindows1252[i] != 0 && kWindows1252[i] == u)
+            return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+} // namespace
+
 QByteArray fncABytes(const QString& texto)
 {
-    return texto.toLatin1();
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (const char32_t u : texto.toUcs4())
+        bytes += byteWindows(u).value_or('?');
+    return bytes;
+}
+
+QString fueraDePaginaWindows(const QString& texto)
+{
+    QString fuera;
+    for (const char32_t u : texto.toUcs4()) {
+        const QString c = QString::fromUcs4(&u, 1);
+        if (!byteWindows(u) && !fuera.contains(c))
+            fuera += c;
+    }
+    return fuera;
+}
+
+QString nombreNoAdmitido(const QString& ruta)
+{
+    const QString nombre = QFileInfo(ruta).fileName();
+    const QString fuera = fueraDePaginaWindows(nombre);
+    if (fuera.isEmpty())
+        return {};
+    return QStringLiteral(
+               "el nombre del archivo «%1» tiene caracteres que el servicio no admite (%2): cámbielo y "
+               "adjúntelo de nuevo")
+        .arg(nombre, fuera);
 }
 
 QByteArray nuevoLimiteMultiparte()
@@ -119,6 +167,8 @@ std::optional<QString> enviaAdjuntos(const QString& consulta, const QString& cla
         const QFileInfo info(ruta);
         if (ruta.isEmpty() || !info.isFile())
             return avisaNoEnviados(lista, QStringLiteral("no se encuentra el archivo «%1»").arg(ruta));
+        if (const QString motivo = nombreNoAdmitido(ruta); !motivo.isEmpty())
+            return avisaNoEnviados(lista, motivo);
         ParteAdjunta parte{info.fileName(), tipoContenidoAdjunto(info.suffix()), {}};
         if (parte.tipo.isEmpty())
             return avisaNoEnviados(lista, QStringLiteral("no se admiten archivos del tipo de «%1» (se admiten "

@@ -11,9 +11,14 @@ namespace q {
 // The Content-Type of an extension (any case); empty when the upload does not take it.
 QByteArray tipoContenidoAdjunto(const QString& extension);
 
-// The text's bytes in the single-byte code page the upload's headers are written in (Latin-1;
-// a character outside it goes as "?").
+// The text's bytes in the single-byte code page the upload's headers are written in, the Windows
+// code page the maker's page reads (Windows-1252: Latin-1 with "€", "–", curly quotes ... in 0x80 to
+// 0x9F); a character outside it goes as "?".
 QByteArray fncABytes(const QString& texto);
+// The characters of `texto` that code page cannot hold, each once, in the order they appear.
+QString fueraDePaginaWindows(const QString& texto);
+// Why the file `ruta` cannot be sent when its name holds such characters; empty when it can.
+QString nombreNoAdmitido(const QString& ruta);
 
 // "------" and the 32 hex digits of a new GUID: 38 characters.
 QByteArray nuevoLimiteMultiparte();
@@ -34,7 +39,8 @@ QByteArray cuerpoMultiparte(const std::vector<ParteAdjunta>& partes, const QByte
 // /modulos/autorizaciones/save_img.php?<consulta> with the headers Content-Type, claveapi,
 // cod_obsoc and Content-Length; build `consulta` with web::formulario. Returns the answer trimmed
 // and upper-cased when the page answered 200.
-// Nothing is sent when a file is missing, cannot be read or has an extension outside the table;
+// Nothing is sent when a file is missing, cannot be read, has an extension outside the table or a
+// name the code page cannot hold;
 // then, and when the upload fails (no answer, the time-out, a status other than 200), the operator
 // is told which files were not sent and why, ErrorProceso holds the reason, and the result is empty.
 // The list itself is left as it is: emptying it is the caller's step.

@@ -2,6 +2,8 @@
 
 #include "platform/desktop/Desktop.h"
 #include "remote/Adjuntos.h"
+#include "remote/EnviaAdjuntos.h"
+#include "remote/Servicios.h"
 #include "startup/Estado.h"
 
 #include <QHBoxLayout>
@@ -83,6 +85,12 @@ void MarcoAdjuntos::BusArchivo_Click()
     const QString ruta = desktop::pickFile(QStringLiteral("Abrir"), kFiltro);
     if (ruta.isEmpty())
         return;
+    // Refused now rather than after the order is stored, when the upload could not send it.
+    if (const QString motivo = nombreNoAdmitido(ruta); !motivo.isEmpty()) {
+        desktop::msgBox(web::oracion(motivo) + u'.', desktop::Buttons::OK, desktop::Icon::Exclamation,
+                        QStringLiteral("Adjuntos"));
+        return;
+    }
     estado().gArchivosAdj = agregaAdjunto(estado().gArchivosAdj, ruta);
     agregaLinea(lstAdj, ruta);
 }

@@ -94,7 +94,7 @@ QString fncNombreTablaTmpWS(const QDateTime& cuando, int operador)
     return nombre + QString::number(operador) + QStringLiteral("Tmpws");
 }
 
-void prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const QString& fecha)
+bool prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const QString& fecha)
 {
     Q_UNUSED(fecha);
     Estado& e = estado();
@@ -102,7 +102,7 @@ void prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
     e.gTablaTmpWS = fncNombreTablaTmpWS(QDateTime::currentDateTime(), e.OperadorSesion.gOperadoresID);
     if (fncTieneClaveSQL(afiliado)) {
         afiliado.clear();
-        return;
+        return true;
     }
     e.gErrNro2 = 0;
     e.gErrTexto2.clear();
@@ -116,10 +116,20 @@ void prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
         desktop::msgBox(kSinWS, desktop::Buttons::OK, desktop::Icon::Critical);
         dropTablaTmpWS();
         e.gEncontroSN = false;
-        return;
+        return false;
     }
     respuesta.replace(u'\'', u' ');
     prdBuscaSP(procedimiento, {respuesta, e.gTablaTmpWS}, QStringLiteral("Beneficiarios"));
+    if (e.gErrNro2 != 0) {
+        // An answer the procedure could not load (not what the service sends: an error page, a cut
+        // text) is a failed service, not a beneficiary unknown to it.
+        desktop::msgBox(QStringLiteral("No se pudo leer la respuesta del Web Service de beneficiarios:\n") +
+                            e.gErrTexto2,
+                        desktop::Buttons::OK, desktop::Icon::Critical);
+        dropTablaTmpWS();
+        e.gEncontroSN = false;
+        return false;
+    }
 
     if (!afiliado.isEmpty() && !afiliado.at(0).isDigit())
         afiliado.remove(0, 1);
@@ -133,6 +143,7 @@ void prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
     b.limite = 5000;
     prdBuscar(b, afiliado);
     dropTablaTmpWS();
+    return true;
 }
 
 } // namespace q

@@ -27,6 +27,9 @@ void prdBuscaBenef(const QString& procedimiento, QString& texto, const QString& 
 // and is always written between brackets.
 QString fncNombreTablaTmpWS(const QDateTime& cuando, int operador);
 
-void prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const QString& fecha = {});
+// Asks the IAPOS beneficiary service for `afiliado`, loads its answer with `procedimiento` and
+// searches it (gEncontroSN and the result, as every look-up). False when the operator has been told
+// that the service did not answer or its answer could not be read: then nobody is found.
+bool prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const QString& fecha = {});
 
 } // namespace q

@@ -1,6 +1,7 @@
 // The widgets behind the protocol's seams: the wait window and the caller's window.
 #include "search/Protocolo.h"
 
+#include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 #include "startup/SoloEsc.h"
 #include "startup/frmEsperando.h"
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QWidget>
 
 namespace q {
@@ -32,12 +34,21 @@ bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo
     if (propia)
         muestraEspera();
     const auto texto = [&] {
-        const QString t = que + QStringLiteral("\n") + QLocale().toString(qulonglong(lectura.rowCount())) +
-                          QStringLiteral(" registros\n(Esc cancela)");
+        // A read held by another workstation's lock says so, as a store held by it does.
+        const QString t = lectura.lockWaitMs() >= kAvisoBloqueoMs
+                              ? kTextoBloqueo
+                              : que + QStringLiteral("\n") +
+                                    QLocale().toString(qulonglong(lectura.rowCount())) +
+                                    QStringLiteral(" registros\n(Esc cancela)");
         if (frmEsperando* w = frmEsperando::actual(); w && w->textoMostrado() != t)
             w->cambiaTexto(t);
     };
     texto();
+    // The read's thread tells no event of its wait for a lock: looked at while waiting.
+    QTimer bloqueo;
+    bloqueo.setInterval(100);
+    QObject::connect(&bloqueo, &QTimer::timeout, texto);
+    bloqueo.start();
     QEventLoop bucle;
     bool cancelada = false;
     const SoloEsc soloEsc(

@@ -13,9 +13,6 @@ namespace q {
 
 namespace {
 
-// Short waits (another workstation committing) pass unseen.
-constexpr qint64 kAvisoMs = 300;
-
 struct Espera {
     std::unique_ptr<SoloEsc> retencion; // while a wait is shown
     bool desiste = false;               // Esc was pressed during it
@@ -39,7 +36,7 @@ bool esperando(qint64 ms)
 {
     Espera& e = espera();
     // A wait met by an event run from inside another wait is left to the outer one.
-    if (ms < kAvisoMs || !enHiloVentanas() || e.enEventos)
+    if (ms < kAvisoBloqueoMs || !enHiloVentanas() || e.enEventos)
         return true;
     if (!e.retencion) {
         // The window whose command waits stays until the command ends: every close is held.

@@ -11,6 +11,8 @@ namespace q {
 
 // The wait window's text while the lock is awaited.
 inline const QString kTextoBloqueo = QStringLiteral("Base de datos ocupada por otro puesto. Esc: desistir");
+// Shorter waits (another workstation committing) pass unseen.
+inline constexpr qint64 kAvisoBloqueoMs = 300;
 
 // Installs the wait for the program (the windows' thread; waits in other threads are left as they are).
 void instalaEsperaBloqueo();

@@ -401,9 +401,7 @@ ObraSocialInstalada::ObraSocialInstalada()
     cuit_ = e.gCuitPrestador;
 }
 
-ObraSocialInstalada::~ObraSocialInstalada() { reinstala(); }
-
-void ObraSocialInstalada::reinstala() const
+ObraSocialInstalada::~ObraSocialInstalada()
 {
     Estado& e = estado();
     e.gConexionOS = conexionOS_;

@@ -110,11 +110,6 @@ public:
     ObraSocialInstalada(const ObraSocialInstalada&) = delete;
     ObraSocialInstalada& operator=(const ObraSocialInstalada&) = delete;
 
-    // The connection strings captured (gConexion, gConexionOS).
-    const QString& conexion() const { return conexion_; }
-    const QString& conexionOS() const { return conexionOS_; }
-    // Puts the captured insurer back now (the destructor does it again).
-    void reinstala() const;
 
 private:
     QString conexionOS_, conexion_;

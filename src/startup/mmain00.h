@@ -108,4 +108,14 @@ private:
 // Closes every open work window of the main window (module procedure).
 void prdCierraForms();
 
+// The first panel of the status bar says what is awaited while this lives, and shows the product
+// line again however the wait ends (done, refused, failed or given up).
+class EsperaEnPanel {
+public:
+    explicit EsperaEnPanel(const QString& texto) { mmain00::panelEstado(texto); }
+    ~EsperaEnPanel() { mmain00::panelEstado(QStringLiteral("Sistema Brenolia")); }
+    EsperaEnPanel(const EsperaEnPanel&) = delete;
+    EsperaEnPanel& operator=(const EsperaEnPanel&) = delete;
+};
+
 } // namespace q

@@ -128,6 +128,11 @@ bool clsTextBox::Cancela(QLineEdit* TextObj, int TipCpo)
     return true;
 }
 
+bool clsTextBox::aceptaFecha(const QString& texto) const
+{
+    return !entrada::cancela(texto, 3, fechaMin_, fechaMax_).falla;
+}
+
 void clsTextBox::filtrar(QLineEdit* TextObj, entrada::Filtro f)
 {
     if (ocupado_)

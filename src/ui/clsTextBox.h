@@ -44,6 +44,8 @@ public:
     void CaseUpper(QLineEdit* TextObj);
     void CaseLower(QLineEdit* TextObj);
     bool Cancela(QLineEdit* TextObj, int TipCpo);
+    // Whether Cancela(box, 3) would take this text, without telling anything.
+    bool aceptaFecha(const QString& texto) const;
     void Integer_Pos(QLineEdit* TextObj);
     void Integer_Neg(QLineEdit* TextObj);
     void Numeric_Neg(QLineEdit* TextObj);

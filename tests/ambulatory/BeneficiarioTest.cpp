@@ -169,7 +169,32 @@ TEST_F(BuscaBenef, Insurer20AsksTheIaposServiceByNumberOrAfterTheNameSearch)
     EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("No se encontró ningún beneficiario")));
     desk.clear();
 
+    // The service knows nobody by that number, asked straight or after the name search: said, as for
+    // any insurer.
+    peer.responde(kIapos, {200, "[]"});
+    for (const auto& [texto, numero] :
+         {std::pair{"28100001", "28100001"}, std::pair{"ACTIVO ALBA", "28100001/00"}}) {
+        desk.clear();
+        EXPECT_EQ(busca(QString::fromUtf8(texto)).desenlace, Desenlace::NoEncontrado) << texto;
+        EXPECT_EQ(desk.texts(), QStringList{QStringLiteral("No se encontró ningún beneficiario para \"%1\".")
+                                                .arg(QString::fromUtf8(numero))});
+    }
+    // An answer that is not the service's (an error page with status 200): told as a failure of the
+    // service, never taken for nobody; then, as when it is down, nobody.
+    peer.responde(kIapos, {200, "<html>garbage"});
+    desk.clear();
+    EXPECT_EQ(busca(QStringLiteral("28100001")).desenlace, Desenlace::NoEncontrado);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
+    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("No se pudo leer la respuesta")))
+        << desk.messages()[0].text.toStdString();
+    EXPECT_EQ(
+        base.valor(catalogo(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%Tmpws'"))
+            .toInt(),
+        0);
+
     // The service down: its own message, then nobody.
+    desk.clear();
     testsupport::apuntaServiciosA(QStringLiteral("127.0.0.1:%1").arg(testsupport::PeerFalso::puertoCerrado()), 2);
     EXPECT_EQ(busca(QStringLiteral("28100001")).desenlace, Desenlace::NoEncontrado);
     EXPECT_EQ(desk.texts(), QStringList{QStringLiteral("Error al conectar al Web Service")});

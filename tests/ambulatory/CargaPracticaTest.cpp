@@ -144,6 +144,13 @@ TEST(CargaPractica, TheAnswerDecidesTheLineAndItsMessage)
     fncAplicaRespuesta(2, regla, 0, l, [] { return RespuestaUrgencia{QString(), QStringLiteral("TRAUMATISMO"), 1}; });
     EXPECT_EQ(l.estado, QStringLiteral("9"));
     EXPECT_EQ(l.motivo, QStringLiteral("TRAUMATISMO"));
+
+    // The observation asked for is what the column leaves after the message; the line never holds
+    // more than the column.
+    EXPECT_EQ(fncLugarObservacion(regla), 255 - static_cast<int>(regla.size()) - 3);
+    EXPECT_EQ(fncLugarObservacion(QString(300, u'm')), 0);
+    fncAplicaRespuesta(2, regla, 0, l, [] { return RespuestaUrgencia{QString(400, u'o'), {}, 2}; });
+    EXPECT_EQ(l.observa, (regla + QStringLiteral(" - ") + QString(400, u'o')).left(255));
 }
 
 TEST(CargaPractica, CoPaymentCaptionAndTotal)

@@ -1,8 +1,11 @@
 // The program as an operator meets it: every entry of the main window's menus and toolbar, with
 // the windows the program registers, on the demo database.
+#include "ambulatory/frmUrgencia.h"
 #include "app/Programa.h"
+#include "platform/desktop/LargoMaximo.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "refdb/Secretos.h"
+#include "remote/frmAdjuntos.h"
 #include "startup/Estado.h"
 #include "startup/Login.h"
 #include "startup/ObraSocial.h"
@@ -11,10 +14,12 @@
 #include "support/PeerFalso.h"
 #include "support/TempHome.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <map>
@@ -169,6 +174,72 @@ TEST_F(Programa, EveryEntryOpensItsWindowOrSaysWhy)
         EXPECT_TRUE(desk.messages().empty());
     }
     EXPECT_EQ(desk.unused(), 0u);
+}
+
+// What an operator types in a box that is stored fits its column: a text column takes so many
+// characters, and a longer text would make the server refuse the whole order. Every box shown of
+// every window and dialog whose Tag binds it to a text column of the reference schema takes at most
+// that many (a text box without a limit takes 32767).
+TEST_F(Programa, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds)
+{
+    // The declared width of a table's text column, in the insurer or the main catalog; 0 when the
+    // Tag names no such column.
+    const auto ancho = [&](const QString& tabla, const QString& columna) {
+        static const QRegularExpression texto(QStringLiteral("^n?(?:var)?char\\((\\d+)\\)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (const char* catalogo : {"bdOS40", "bdSalud"}) {
+            const QString tipo = base.valor(QString::fromLatin1(catalogo),
+                                            QStringLiteral("SELECT type FROM pragma_table_info('%1') WHERE "
+                                                           "lower(name) = lower('%2')")
+                                                .arg(tabla, columna))
+                                     .toString();
+            if (const auto m = texto.match(tipo.trimmed()); m.hasMatch())
+                return m.captured(1).toInt();
+        }
+        return 0;
+    };
+    // Search boxes: what is typed there (a code or part of a name) is looked up, and the code found,
+    // as long as the column, is what the window stores.
+    const QStringList busquedas = {QStringLiteral("frmAutPrac Consumo;Json;.Cod_Practica"),
+                                   QStringLiteral("frmAutInt Consumo;.Cod_Practica")};
+    int revisadas = 0;
+    const auto revisa = [&](QWidget* ventana, const QString& nombre) {
+        for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
+            const QString tag = caja->property("Tag").toString();
+            const qsizetype punto = tag.lastIndexOf(u'.');
+            if (punto < 0 || !caja->isVisibleTo(ventana) || caja->isReadOnly() ||
+                busquedas.contains(nombre + u' ' + tag))
+                continue;
+            const QString columna = tag.mid(punto + 1);
+            for (const QString& tabla : tag.left(punto).split(u';', Qt::SkipEmptyParts)) {
+                const int n = ancho(tabla, columna);
+                if (n == 0)
+                    continue;
+                ++revisadas;
+                const int limite =
+                    desktop::largoMaximo(caja) > 0 ? desktop::largoMaximo(caja) : caja->maxLength();
+                EXPECT_LE(limite, n) << nombre.toStdString() << " " << tag.toStdString();
+            }
+        }
+    };
+    for (const char* nombre : {"frmAutPrac", "frmAutInt", "frmCierraInternacion", "frmEmiteInt",
+                               "frmReimpOrd", "frmTramos", "frmValidaTramos", "frmAutRea", "frmAutPendSinRes",
+                               "frmAutPendRes", "frmAutAnulada", "frmPerAutRea", "rfrmCargado"}) {
+        QWidget* w = principal->muestraVentana(QString::fromLatin1(nombre));
+        ASSERT_NE(w, nullptr) << nombre;
+        revisa(w, QString::fromLatin1(nombre));
+        principal->prdCierraForms();
+    }
+    frmUrgencia urgencia;
+    urgencia.show();
+    revisa(&urgencia, QStringLiteral("frmUrgencia"));
+    urgencia.close();
+    frmAdjuntos adjuntos;
+    adjuntos.setAdjuntaNuevoSN(true);
+    adjuntos.show();
+    revisa(&adjuntos, QStringLiteral("frmAdjuntos"));
+    adjuntos.close();
+    EXPECT_GE(revisadas, 5); // the observations, the diagnoses, the voucher ...
 }
 
 } // namespace

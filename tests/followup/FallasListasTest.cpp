@@ -138,4 +138,76 @@ TEST_F(FallasListas, AMissingInsurerDatabaseIsToldOncePerCommand)
     }
 }
 
+// "Anular" of an insurer that validates vouchers asks its service to cancel the order's vouchers
+// first. The order is annulled here whatever the service says; one that did not confirm is told, with
+// the order and its vouchers, so that the annulment can be repeated at the insurer.
+TEST_F(FallasListas, VouchersTheInsurerDidNotConfirmAsAnnulledAreToldWithTheirOrder)
+{
+    struct Caso {
+        const char* lista;
+        int orden;
+        std::function<std::unique_ptr<frmLista>()> crea;
+        std::function<void(frmLista&)> anula;
+    };
+    const Caso casos[] = {
+        {"frmAutRea", 701, nueva<frmAutRea>,
+         [](frmLista& w) {
+             auto& l = static_cast<frmAutRea&>(w);
+             l.cmdControl_Click(2);
+             l.lista->setChecked(l.lista->topLevelItem(0), true);
+             l.cmdControl_Click(4);
+         }},
+        {"frmAutPendSinRes", 703, nueva<frmAutPendSinRes>,
+         [](frmLista& w) {
+             auto& l = static_cast<frmAutPendSinRes&>(w);
+             l.lista->setChecked(l.lista->topLevelItem(0), true);
+             l.cmdControl_Click(2);
+         }},
+    };
+    const std::string pagina = "/modulos/ws/anultramos_iapos.php";
+    for (const Caso& c : casos) {
+        for (const bool confirma : {false, true}) {
+            SCOPED_TRACE(std::string(c.lista) + (confirma ? " confirmed" : " dropped"));
+            base.ejecutar(
+                QStringLiteral("bdOS20"),
+                QStringLiteral("UPDATE Consumo SET estado = %2, Fecha_Anul = NULL WHERE Nro_Orden = %1; "
+                               "DELETE FROM RBonos; INSERT INTO RBonos (Nro_Orden, NroBono) VALUES "
+                               "(%1, 'A100001'), (%1, 'B200002')")
+                    .arg(c.orden)
+                    .arg(c.orden == 701 ? 0 : 9));
+            peer.olvida();
+            peer.responde(pagina, confirma ? testsupport::RespuestaGuion{200, "Mensaje: Ok"}
+                                           : testsupport::RespuestaGuion{200, "", "", 0, false, true});
+            desk.clear();
+            const std::unique_ptr<frmLista> w = c.crea();
+            w->show();
+            elige(*w, 20);
+            desk.answer(desktop::vbYes); // the list's question
+            c.anula(*w);
+            EXPECT_EQ(peer.cantidad(), 1u);
+            EXPECT_EQ(base.valor(QStringLiteral("bdOS20"),
+                                 QStringLiteral(
+                                     "SELECT min(estado) || max(estado) FROM Consumo WHERE Nro_Orden = %1")
+                                     .arg(c.orden))
+                          .toString(),
+                      QStringLiteral("33"));
+            EXPECT_EQ(desk.unused(), 0u);
+            if (confirma) {
+                EXPECT_EQ(desk.messages().size(), 1u) << desk.texts().join(u'|').toStdString();
+            } else {
+                ASSERT_EQ(desk.messages().size(), 2u) << desk.texts().join(u'|').toStdString();
+                const desktop::Message& m = desk.messages().back();
+                EXPECT_EQ(m.icon, desktop::Icon::Exclamation);
+                EXPECT_EQ(m.title, QStringLiteral("Anulación de bonos"));
+                EXPECT_TRUE(m.text.contains(QStringLiteral("no confirmó la anulación")))
+                    << m.text.toStdString();
+                EXPECT_TRUE(
+                    m.text.endsWith(QStringLiteral("\nOrden %1: bonos A100001, B200002").arg(c.orden)))
+                    << m.text.toStdString();
+            }
+            w->close();
+        }
+    }
+}
+
 } // namespace

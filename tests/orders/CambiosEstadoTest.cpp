@@ -44,7 +44,7 @@ TEST_F(CambiosEstado, TheBilledMarkSetsTheStateAndFacturadoOnEveryRowOfTheOrderI
 
 TEST_F(CambiosEstado, AnAnnulmentStoresTheDayAsADateAndCallsNoServiceWithoutVouchers)
 {
-    prdAnulaOrden(1000, 1, QDateTime(QDate(2024, 3, 5), QTime(17, 45)));
+    EXPECT_FALSE(prdAnulaOrden(1000, 1, QDateTime(QDate(2024, 3, 5), QTime(17, 45))));
     EXPECT_EQ(estado().gErrNro2, 0);
     EXPECT_EQ(estados(1000, 1),
               QStringLiteral("3/-/2024-03-05 00:00:00 3/-/2024-03-05 00:00:00 3/-/2024-03-05 00:00:00"));
@@ -71,8 +71,14 @@ TEST_F(CambiosEstado, WithVouchersTheServiceIsAskedOnceAndTheOrderIsAnnulledWhat
         EXPECT_EQ(peer.peticiones()[0].encabezado("cod_obsoc"), "14");
     }
     peer.olvida();
+    // Not confirmed: annulled here all the same, and the order's vouchers come back to be told.
+    ejecutar(QStringLiteral("INSERT INTO RBonos (Nro_Orden, NroBono) VALUES (1000, 'CD67890')"));
     peer.responde("/modulos/ws/anultramos_iapos.php", {500, ""});
-    prdAnulaOrden(1000, 1, QDateTime(QDate(2024, 3, 5), QTime()));
+    const std::optional<BonosSinAnular> sinAnular =
+        prdAnulaOrden(1000, 1, QDateTime(QDate(2024, 3, 5), QTime()));
+    ASSERT_TRUE(sinAnular);
+    EXPECT_EQ(sinAnular->nroOrden, 1000);
+    EXPECT_EQ(sinAnular->bonos, (QStringList{"AB12345", "CD67890"}));
     EXPECT_EQ(peer.cantidad(), 1u);
     EXPECT_EQ(estado().gErrNro2, 0);
     EXPECT_TRUE(estados(1000, 1).startsWith(QStringLiteral("3/-/2024-03-05")));

@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace q;
@@ -135,6 +137,48 @@ TEST_F(ImprimeOrden, AmbulatoryOrderPrintsItsValuesInLayoutOrderWithItsBarCode)
     }
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(testsupport::codigosLeidos(paginas[0]), QStringList{QStringLiteral("I2/5:0000012345")});
+}
+
+// An order whose lines run onto a second sheet: each sheet can be presented alone, so each names the
+// order and its beneficiary and carries the bar code; the total closes the last one.
+TEST_F(ImprimeOrden, EverySheetOfALongOrderNamesTheOrderAndCarriesTheBarCode)
+{
+    QString lineas;
+    for (int i = 0; i < 22; ++i)
+        lineas += QStringLiteral(
+                      "%1(12345, 1, 0, 0, 1, 30111222, 6, 9, 7001, '660475', %2, '2026-03-04 10:20:00', 1, "
+                      "1, 9001)")
+                      .arg(i == 0 ? QString() : QStringLiteral(","))
+                      .arg(i + 10);
+    base.ejecutar(
+        QStringLiteral("bdOS6"),
+        QStringLiteral("DELETE FROM Consumo WHERE Nro_Orden = 12345; INSERT INTO Consumo (Nro_Orden, "
+                       "Cod_Sucursal, estado, Clase, Tipo_Documento, Nro_Documento, Cod_ObraSocial, "
+                       "Cod_Plan, Cod_MedEfec, Cod_Practica, Cantidad, Fecha_Autoriza, Coseguro, "
+                       "TipoConsumo, MInstituciones_ID) VALUES ") +
+            lineas);
+    imprime("orden-larga", 0, {0, {}, 0, 1, {}, {}}, {QStringLiteral("6"), {}, {}});
+    ASSERT_EQ(paginas.size(), 2);
+    for (int p = 0; p < paginas.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        QProcess una;
+        una.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p + 1),
+                   QStringLiteral("-l"), QString::number(p + 1), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(una.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(una.readAllStandardOutput());
+        enOrden(texto, {QStringLiteral("Beneficiario:"), QStringLiteral("GOMEZ MARIA"),
+                        QStringLiteral("ORDEN NRO.:"), QStringLiteral("12345"), QStringLiteral("Código"),
+                        QStringLiteral("HEMOGRAMA COMPLETO")});
+        EXPECT_EQ(texto.count(QStringLiteral("Total Coseguro:")), p + 1 == paginas.size() ? 1 : 0);
+        EXPECT_EQ(testsupport::codigosLeidos(paginas[p]), QStringList{QStringLiteral("I2/5:0000012345")});
+    }
+    // Every line once, none lost at the turn of the page.
+    const QString todo = testsupport::textoPdf(pdf);
+    for (int i = 0; i < 22; ++i)
+        EXPECT_EQ(todo.count(QRegularExpression(QStringLiteral("HEMOGRAMA COMPLETO\\s+%1\\s").arg(i + 10))),
+                  1)
+            << i;
 }
 
 TEST_F(ImprimeOrden, InternmentOrderWithTitleAndAGrowingObservation)

@@ -192,6 +192,7 @@ TEST_F(VentanasBonos, TheVouchersEnteredPerClassEnableValidationAndAnAcceptedOne
         v.cmdAutoriza->click();
     });
     EXPECT_EQ(r, QStringLiteral("S"));
+    EXPECT_EQ(principal->panel(1)->text(), QStringLiteral("Sistema Brenolia")); // the validation has ended
     // The caller goes on with the insurer it had installed.
     EXPECT_EQ(estado().gConexionOS, QStringLiteral("el del llamador"));
     EXPECT_EQ(estado().gWSBonosIAPOS, 7);
@@ -228,6 +229,8 @@ TEST_F(VentanasBonos, EveryAnswerButOKLeavesTheWindowOpenWithTheVouchersStoredAn
             v.cmdAutoriza->click();
             EXPECT_EQ(estado().gRespValidaBonos, QStringLiteral("N"));
             EXPECT_TRUE(v.isVisible()) << c.guion.cuerpo;
+            // The validation has ended, refused: the status bar no longer says it is under way.
+            EXPECT_EQ(principal->panel(1)->text(), QStringLiteral("Sistema Brenolia")) << c.guion.cuerpo;
             v.cmdSale->click();
         });
         EXPECT_EQ(r, QStringLiteral("N")) << c.guion.cuerpo;
@@ -270,6 +273,7 @@ TEST_F(VentanasBonos, ClosingRulesAndAFailedStoreKeepTheWindowOpen)
         EXPECT_TRUE(v.isVisible());
         EXPECT_EQ(desk.messages().back().title, QStringLiteral("Error en grabación"));
         EXPECT_TRUE(desk.messages().back().text.startsWith(QLatin1String("Se ha producido el siguiente  error: \n")));
+        EXPECT_EQ(principal->panel(1)->text(), QStringLiteral("Sistema Brenolia"));
         base.ejecutar(kOS20, QStringLiteral("ALTER TABLE RBonosFuera RENAME TO RBonos"));
         v.cmdSale->click();
     });

@@ -53,6 +53,25 @@ TEST_F(MarcoAdjuntos, PickingAddsEachPathAtTheEndAndCancellingChangesNothing)
     EXPECT_EQ(s(q::estado().gArchivosAdj), "/home/op/informe.pdf;/home/op/foto 1.jpg;/tmp/c.png");
 }
 
+// A name the upload's code page cannot hold is refused when it is picked, before any order is
+// stored with it; "–" and "€" are in that code page and are taken.
+TEST_F(MarcoAdjuntos, ANameTheUploadCannotSendIsRefusedWhenPicked)
+{
+    q::MarcoAdjuntos marco;
+    marco.carga();
+    desk.file(QStringLiteral("/home/op/ecografía – 5€.pdf"));
+    desk.file(QStringLiteral("/home/op/рентген.jpg"));
+    marco.BusArchivo->click();
+    EXPECT_TRUE(desk.messages().empty());
+    marco.BusArchivo->click();
+    EXPECT_EQ(q::estado().gArchivosAdj, QStringLiteral("/home/op/ecografía – 5€.pdf"));
+    EXPECT_EQ(marco.lineas(), QStringList{QStringLiteral("/home/op/ecografía – 5€.pdf")});
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_EQ(desk.messages()[0].title, QStringLiteral("Adjuntos"));
+    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("El nombre del archivo «рентген.jpg»")))
+        << s(desk.messages()[0].text);
+}
+
 TEST_F(MarcoAdjuntos, RemovingDropsTheTickedLinesOnceUntilTheWindowLoadsAgain)
 {
     q::estado().gArchivosAdj = QStringLiteral("/a.pdf;/b.jpg;/c.png");

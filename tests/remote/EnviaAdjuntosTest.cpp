@@ -117,6 +117,26 @@ TEST_F(EnviaAdjuntos, AFileNameIsEscapedInsideItsQuotes)
               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 }
 
+// The names go in the Windows code page the page reads: "–" and "€" as its bytes 0x96 and 0x80, not
+// as "?"; a name with letters that page has none for is refused, with nothing sent.
+TEST_F(EnviaAdjuntos, FileNamesGoInTheWindowsCodePageOrAreRefused)
+{
+    const QString bien = archivo(QStringLiteral("informe – 5€ “ñ”.pdf"), "x");
+    envia(bien);
+    ASSERT_EQ(peer.cantidad(), 1u);
+    EXPECT_NE(peer.peticiones().at(0).cuerpo.find("; filename=\"informe \x96 5\x80 \x93\xf1\x94.pdf\"\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(desk.messages().empty());
+
+    const QString mal = archivo(QStringLiteral("снимок ✓.png"), "x");
+    EXPECT_TRUE(envia(bien + u';' + mal).isEmpty());
+    EXPECT_EQ(peer.cantidad(), 1u);
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_TRUE(desk.messages()[0].text.contains(QStringLiteral(
+        "El nombre del archivo «снимок ✓.png» tiene caracteres que el servicio no admite (снимок✓)")))
+        << s(desk.messages()[0].text);
+}
+
 // Nothing is sent when one file of the list is missing or of a kind the page does not take, and
 // the operator is told which files were not sent and why.
 TEST_F(EnviaAdjuntos, AMissingFileOrAnUnknownKindSendsNothingAndTellsTheOperator)

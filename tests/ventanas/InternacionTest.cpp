@@ -201,6 +201,7 @@ TEST_F(Internacion, ALockHeldByAnotherWorkstationIsAwaitedInSightAndEscGivesItUp
     EXPECT_TRUE(s.desk.messages()[1].text.contains(QStringLiteral("Espera abandonada por el operador")))
         << s.desk.messages()[1].text.toStdString();
     EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+    EXPECT_EQ(s.principal->panel(1)->text(), QStringLiteral("Sistema Brenolia")); // nothing awaited any more
     EXPECT_EQ(internaciones(), antes);
     EXPECT_EQ(caja(3)->text(), kDocumento);
     EXPECT_EQ(w->lblDatos[3]->text(), QStringLiteral("ACTIVO ALBA"));

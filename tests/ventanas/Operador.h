@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -139,6 +141,14 @@ inline q::report::VistaPrevia* vistaPrevia()
         if (auto* v = qobject_cast<q::report::VistaPrevia*>(t); v && v->isVisible())
             return v;
     return nullptr;
+}
+
+// The beneficiary of the ambulatory window's document box, typed and found with its magnifier.
+inline bool buscaBeneficiario(q::frmAutPrac* w, const QString& documento)
+{
+    escribeEn(w->txtCampos[3], documento);
+    pantalla::clic(w->cmdBusBenef);
+    return pantalla::espera([w] { return !w->lblDatos[3]->text().isEmpty(); });
 }
 
 } // namespace testsupport::operador

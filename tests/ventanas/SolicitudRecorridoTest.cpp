@@ -11,6 +11,7 @@
 #include "ui/ListView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -133,6 +134,52 @@ TEST_P(OrdenSiguiente, ANewLineHasNoOrderNumberAndTheNextOrderStoresItsOwn)
 INSTANTIATE_TEST_SUITE_P(Caminos, OrdenSiguiente,
                          ::testing::Values(Camino{"SentToAudit", "3", true}, Camino{"AuthorisedAtOnce", "1", false}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// The urgency dialog's observation takes what the line's observation column leaves it after the
+// restriction message, however much is pasted: the order is stored, and whole.
+TEST_F(Recorrido, AnUrgencyObservationPastedBeyondItsColumnIsCutToIt)
+{
+    q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    ASSERT_TRUE(buscaBeneficiario(w, QStringLiteral("20999888"))) << mensajes().toStdString();
+    escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+    escribeEn(w->txtCampos[5], QStringLiteral("3")); // past the month's two: audit, and the urgency question
+
+    QApplication::clipboard()->setText(QString(5000, u'x'));
+    int pegado = -1;
+    auto* reloj = new QTimer(w);
+    QObject::connect(reloj, &QTimer::timeout, w, [reloj, &pegado] {
+        auto* d = qobject_cast<q::frmUrgencia*>(QApplication::activeModalWidget());
+        if (!d || !d->isActiveWindow())
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        pantalla::clic(d->txtCampos[1]);
+        pantalla::teclas(QStringLiteral("ctrl+v"));
+        pantalla::espera([d] { return !d->txtCampos[1]->text().isEmpty(); });
+        pegado = static_cast<int>(d->txtCampos[1]->text().size());
+        pantalla::clic(d->cmdSale);
+    });
+    reloj->start(20);
+    pantalla::clic(w->cmdControl[0]);
+    ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; }))
+        << mensajes().toStdString();
+    EXPECT_GT(pegado, 0);
+    EXPECT_LT(pegado, 255);
+
+    const int orden = proximaOrden();
+    s.desk.answer(desktop::vbYes);
+    pantalla::clic(w->cmdAutoriza);
+    ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 0; }))
+        << mensajes().toStdString();
+    const QString observa =
+        s.base.valor(kCatalogo, QStringLiteral("SELECT Observa FROM Consumo WHERE Nro_Orden = %1").arg(orden))
+            .toString();
+    EXPECT_LE(observa.size(), 255);
+    EXPECT_TRUE(observa.endsWith(QStringLiteral(" - ") + QString(pegado, u'x')))
+        << observa.left(80).toStdString();
+}
 
 // --- The internment window: a new request and a stored one look alike -----------------------------
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db {
 
@@ -22,6 +23,21 @@ void setBusyObserver(BusyObserver observer)
 
 namespace detail {
 
+namespace {
+thread_local std::atomic<qint64>* watched = nullptr;
+} // namespace
+
+LockWatch::LockWatch(std::atomic<qint64>& waitedMs) : previous_(std::exchange(watched, &waitedMs))
+{
+    waitedMs.store(-1);
+}
+
+LockWatch::~LockWatch()
+{
+    watched->store(-1);
+    watched = previous_;
+}
+
 int waitWhileBusy(void* arg, int tries)
 {
     auto* wait = static_cast<BusyWait*>(arg);
@@ -31,7 +47,11 @@ int waitWhileBusy(void* arg, int tries)
         wait->givenUp = false;
     }
     const qint64 waited = wait->since.elapsed();
+    if (watched)
+        watched->store(waited);
     if (wait->limitMs > 0 && waited >= wait->limitMs)
+        return 0;
+    if (wait->stop && wait->stop->load(std::memory_order_relaxed))
         return 0;
     if (const BusyObserver& observer = busyObserver(); observer.waiting && !observer.waiting(waited)) {
         wait->givenUp = true;
@@ -46,6 +66,8 @@ BusyEnd::~BusyEnd()
     if (!wait_.waited)
         return;
     wait_.waited = false;
+    if (watched)
+        watched->store(-1);
     if (const BusyObserver& observer = busyObserver(); observer.done)
         observer.done();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 
 namespace db::detail {
 
@@ -14,9 +15,23 @@ namespace db::detail {
 // more on the tries than on the work.
 struct BusyWait {
     QElapsedTimer since;
-    qint64 limitMs = 30000; // 0: no limit
-    bool waited = false;    // the statement running now met the lock
-    bool givenUp = false;   // and the observer gave the wait up
+    qint64 limitMs = 30000;                  // 0: no limit
+    bool waited = false;                     // the statement running now met the lock
+    bool givenUp = false;                    // and the observer gave the wait up
+    const std::atomic<bool>* stop = nullptr; // the connection's stop flag: raised, the wait ends
+};
+
+// While it lives, the waits for a lock met on this thread are told to `waitedMs`: the milliseconds
+// waited so far, -1 when the statement is not waiting (a reader's thread, whose owner shows the wait).
+class LockWatch {
+public:
+    explicit LockWatch(std::atomic<qint64>& waitedMs);
+    ~LockWatch();
+    LockWatch(const LockWatch&) = delete;
+    LockWatch& operator=(const LockWatch&) = delete;
+
+private:
+    std::atomic<qint64>* previous_;
 };
 
 // The busy handler: `arg` is the connection's BusyWait.

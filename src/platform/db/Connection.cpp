@@ -563,6 +563,7 @@ void Connection::query(const QString& sql, const Params& params, RowSink& sink)
 void Connection::setStopFlag(const std::atomic<bool>* stop)
 {
     d->stop = stop;
+    d->busy.stop = stop; // a wait for a lock ends too
 }
 
 int Connection::execute(const QString& sql, const Params& params)

@@ -1,5 +1,6 @@
 #include "platform/db/StreamedRead.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/ColumnStore.h"
 #include "platform/db/ConnectionAccess.h"
 
@@ -12,6 +13,7 @@ namespace db {
 struct StreamedRead::Shared {
     std::atomic<bool> stop{false};
     std::atomic<bool> done{false};
+    std::atomic<qint64> lockWaitMs{-1};
     std::mutex mutex;
     QObject* context = nullptr; // null once the owner is gone
 
@@ -110,11 +112,17 @@ void StreamedRead::stop()
     shared_->stop.store(true);
 }
 
+qint64 StreamedRead::lockWaitMs() const
+{
+    return shared_->lockWaitMs.load();
+}
+
 void StreamedRead::run(const std::shared_ptr<Shared>& shared, StreamedRead* owner, const Source& source,
                        ConnectionPtr& cnn)
 {
     std::optional<vb::Error> error;
     bool stopped = false;
+    const detail::LockWatch watch(shared->lockWaitMs);
     try {
         if (!cnn || !cnn->isOpen())
             cnn = Connection::open(source.connectionString);

@@ -51,6 +51,9 @@ public:
     bool finished() const { return finished_; }
     bool stopped() const { return stopped_; }
     const std::optional<vb::Error>& error() const { return error_; }
+    // The milliseconds the read has been waiting so far for a lock another connection or program
+    // holds on the embedded engine; -1 while it is not waiting. Read from any thread.
+    qint64 lockWaitMs() const;
 
     // Asks the reader to stop; finished() follows through the event loop. The rows that arrived stay.
     void stop();

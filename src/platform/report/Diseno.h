@@ -54,7 +54,8 @@ struct Seccion {
     Banda banda = Banda::Detalle;
     int alto = 0; // 0: the section prints nothing
     std::vector<Control> controles;
-    int nivel = 0; // group header and footer: 0 the outer groups, 1 the groups inside them
+    int nivel = 0;       // group header and footer: 0 the outer groups, 1 the groups inside them
+    bool repite = false; // group header: printed again at the top of every page its group runs onto
 
     // By name, without regard to case; nullptr when absent.
     Control* control(const QString& nombre);

@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
+#include <utility>
 
 namespace q::report {
 
@@ -69,7 +70,10 @@ private:
     void ponerGrupo(const Grupo& g, int nivel)
     {
         grupo_ = &g.fila;
-        colocar(seccionDe(Banda::EncabezadoGrupo, nivel), &g.fila, nullptr);
+        const Seccion* cabeza = seccionDe(Banda::EncabezadoGrupo, nivel);
+        colocar(cabeza, &g.fila, nullptr);
+        // From here to the group's footer, a page the group runs onto starts with its header again.
+        abiertos_.push_back({cabeza && cabeza->repite ? cabeza : nullptr, &g.fila});
         for (const Grupo& sub : g.subgrupos)
             ponerGrupo(sub, nivel + 1);
         const Seccion* detalle = seccionDe(Banda::Detalle);
@@ -77,6 +81,7 @@ private:
             colocar(detalle, &g.fila, &f);
         grupo_ = &g.fila;
         colocar(seccionDe(Banda::PieGrupo, nivel), &g.fila, nullptr);
+        abiertos_.pop_back();
     }
 
     const Seccion* seccionDe(Banda b, int nivel = 0) const
@@ -179,6 +184,9 @@ private:
         y_ = arriba_;
         if (const Seccion* s = seccionDe(Banda::EncabezadoPagina); s && s->alto > 0)
             y_ += poner(*s, y_, exterior, nullptr);
+        for (const auto& [cabeza, fila] : abiertos_)
+            if (cabeza && cabeza->alto > 0)
+                y_ += poner(*cabeza, y_, fila, nullptr);
         inicioCuerpo_ = y_;
     }
 
@@ -191,6 +199,9 @@ private:
     const Diseno& d_;
     std::vector<Pagina> paginas_;
     const Fila* grupo_ = nullptr;
+    // The groups being printed, outermost first: the header to repeat (null when it does not) and
+    // the group's row.
+    std::vector<std::pair<const Seccion*, const Fila*>> abiertos_;
     int arriba_ = 0;
     int abajo_ = 0;
     int pie_ = 0;

@@ -38,7 +38,8 @@ QPageLayout paginaPorOmision();
 
 // Report header, then for each group its header, its subgroups (each with the header and footer
 // of the next level), one detail per inner row and its footer, then the report footer; the page header at the top and the page footer at the foot of every page. A
-// section that does not fit in what is left of a page starts the next one.
+// section that does not fit in what is left of a page starts the next one, which begins (after the
+// page header) with the headers marked `repite` of the groups still being printed.
 Documento maquetar(std::shared_ptr<const Diseno> diseno, const std::vector<Grupo>& grupos,
                    const QPageLayout& pagina = paginaPorOmision());
 
