@@ -10,6 +10,7 @@
 #include "platform/vb/Error.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Estado.h"
+#include "ui/EleccionTecleada.h"
 #include "ui/ListView.h"
 #include "ui/clsTextBox.h"
 
@@ -100,7 +101,8 @@ void frmAutPrac::conectaCampos()
     }
     installEventFilter(this);
     connect(Timer, &QTimer::timeout, this, &frmAutPrac::Timer_Timer);
-    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    // A typed code is chosen once, when the typing is done.
+    EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(cmdBusMatEf, &QPushButton::clicked, this, &frmAutPrac::cmdBusMatEf_Click);
     connect(cmdBusMatPre, &QPushButton::clicked, this, &frmAutPrac::cmdBusMatPre_Click);
     connect(cmdBusBenef, &QPushButton::clicked, this, &frmAutPrac::cmdBusBenef_Click);

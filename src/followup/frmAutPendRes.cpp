@@ -343,12 +343,13 @@ void frmAutPendRes::reabre()
                 anterior = nro;
             }
         }
+        // The orders are this insurer's: each opens on it, whatever the list chooses while one is open.
+        const int obraSocial = std::clamp(codigoObraSocial(), 0, 255);
         // One order at a time: the window loads an order when it opens, so each waits for the previous
         // one to be closed.
         for (const int nro : ordenes) {
-            MiembrosVentana miembros = {{"ModificaSn", true}, {"NroOrden", nro}};
-            if (!interna)
-                miembros.emplace_back("ObraSoc", std::clamp(codigoObraSocial(), 0, 255));
+            const MiembrosVentana miembros = {
+                {"ModificaSn", true}, {"NroOrden", nro}, {"ObraSoc", obraSocial}};
             mmain00* principal = mmain00::instancia();
             // An open window takes an order only when it starts: the request in it is the operator's.
             if (principal &&

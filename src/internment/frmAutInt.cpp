@@ -14,6 +14,7 @@
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/Login.h"
+#include "ui/EleccionTecleada.h"
 #include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
@@ -75,7 +76,8 @@ void frmAutInt::conectaCampos()
         txtCampos[i]->installEventFilter(this);
     }
     installEventFilter(this);
-    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    // A typed code is chosen once, when the typing is done.
+    EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(OptUrg[1], &QRadioButton::clicked, this, [this] { OptUrg_Click(1); });
     connect(OptUrg[2], &QRadioButton::clicked, this, [this] { OptUrg_Click(2); });
     connect(cmdBusBenef, &QPushButton::clicked, this, &frmAutInt::cmdBusBenef_Click);
@@ -114,7 +116,9 @@ void frmAutInt::Form_Load()
     paso([&] {
         e.gFormActual = this;
         prdLimpiaControles();
-        // Nothing of the previous opening's request: the labels no Tag clears, the logo, the alert.
+        // Nothing of the previous opening's request: its row, the labels no Tag clears, the logo, the
+        // alert.
+        fijaTag(this, QStringLiteral("Consumo;0"));
         for (QLabel* l : lblDatos)
             l->clear();
         PicObSoc->clear();
@@ -318,23 +322,22 @@ void frmAutInt::cmdAlerta_Click()
 
 void frmAutInt::prdCargaOrden()
 {
-    Estado& e = estado();
-    const int id = fncValEntero(fncNulo(
-        fncBuscaValor(QStringLiteral("Consumo"), QStringLiteral("Consumo_ID"), QStringLiteral(" (Nro_Orden = ?)"), {},
-                      {NroOrden}),
-        true));
-    e.gConexion = e.gConexionOS;
+    // The insurer first, the one the list that reopens the order chose: its choice empties the boxes
+    // and sets up its database, and the order is read there only. An insurer the combo does not offer,
+    // or whose choice is refused, leaves the window without one: nothing is read and nothing can be
+    // stored.
+    prdPosCombo(CboOS, QString::number(ObraSoc));
+    if (CboOS->currentIndex() < 0 || CboOS->currentData().toInt() != ObraSoc)
+        return;
+    CboOS_Click();
+    if (!obraSocial_.elegida)
+        return;
+    instalaObraSocial();
+    const int id = fncValEntero(fncNulo(fncBuscaValor(QStringLiteral("Consumo"), QStringLiteral("Consumo_ID"),
+                                                      QStringLiteral(" (Nro_Orden = ?)"), {}, {NroOrden}),
+                                        true));
     if (id == 0)
         return;
-    // The insurer first: its choice empties the boxes, the row is loaded afterwards and keeps its values.
-    if (e.gEncontroSN) {
-        LectorCampos lector;
-        lector.prdArmaCampos();
-        const QString codigo = lector.fncValorCampo(QStringLiteral("Codigo")).trimmed();
-        prdPosCombo(CboOS, codigo);
-        if (CboOS->currentIndex() >= 0)
-            CboOS_Click();
-    }
     prdCargaRegistro(QStringLiteral("Consumo"), QStringLiteral("Consumo_ID"), id, {});
     fijaTag(this, QStringLiteral("Consumo;%1").arg(id));
     // What the order stored stays: the beneficiary's look-up starts a request of its own (practice,
@@ -364,6 +367,7 @@ void frmAutInt::prdCargaOrden()
         }
     }
     fechaIngresoCargada_ = guardados[0].second;
+    instalaObraSocial();
     lblMensaje->setText(
         fncNulo(fncBuscaValor(QStringLiteral("TMensajes"), QStringLiteral("Mensaje_Auditor2"),
                               QStringLiteral(" (Nro_Orden = ?)"), {}, {NroOrden}),

@@ -26,6 +26,7 @@ class frmAutInt : public VentanaSolicitud {
     Q_OBJECT
     Q_PROPERTY(bool ModificaSn MEMBER ModificaSn)
     Q_PROPERTY(int NroOrden MEMBER NroOrden)
+    Q_PROPERTY(int ObraSoc MEMBER ObraSoc)
 public:
     explicit frmAutInt(QWidget* parent = nullptr);
     ~frmAutInt() override;
@@ -33,6 +34,7 @@ public:
     // Public properties, set by the caller before the window is shown.
     bool ModificaSn = false;
     int NroOrden = 0;
+    int ObraSoc = 0; // the insurer of the order to load
 
     // Heights of the window, in twips: without and with the attachment frame.
     static constexpr int kAltoCorto = 5670;

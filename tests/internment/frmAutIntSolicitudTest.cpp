@@ -7,6 +7,7 @@
 #include "orders/ImprimeOrden.h"
 #include "platform/report/VistaPrevia.h"
 #include "remote/MarcoAdjuntos.h"
+#include "search/Protocolo.h"
 #include "startup/frmEsperando.h"
 #include "support/Pdf.h"
 #include "support/PeerFalso.h"
@@ -528,6 +529,21 @@ TEST(frmAutIntSolicitud, AReopenedOrderIsStoredAgainUnderItsNumberAndTheWindowRe
     EXPECT_EQ(q::tagDe(w), QStringLiteral("Consumo;0"));
 }
 
+namespace {
+
+// The record browser, closed without a pick: the look-ups that offered several rows.
+struct SinSeleccion {
+    QStringList ofrecidas;
+    q::Buscador anterior =
+        q::instalaBuscador([this](const q::PedidoBuscador& p) { ofrecidas << p.NameTable; });
+    SinSeleccion() = default;
+    SinSeleccion(const SinSeleccion&) = delete;
+    SinSeleccion& operator=(const SinSeleccion&) = delete;
+    ~SinSeleccion() { q::instalaBuscador(anterior); }
+};
+
+} // namespace
+
 // An internment reopened from the list of resolved orders keeps what it stored: its practice and
 // type, looked up again by the reload, are stored again as they were, under its number and row.
 TEST(frmAutIntSolicitud, AReopenedInternmentKeepsItsPractice)
@@ -553,12 +569,20 @@ TEST(frmAutIntSolicitud, AReopenedInternmentKeepsItsPractice)
     s.v.base.ejecutar(s.catalogo(40), QStringLiteral("UPDATE Consumo SET estado = 8 WHERE Nro_Orden = %1").arg(numero));
     w->parentWidget()->close();
 
-    // As the list of resolved orders opens it, with the insurer it chose.
-    q::estado().fijaResultado({QStringLiteral("Codigo")}, {QStringLiteral("40")});
+    // As the list of resolved orders opens it, with the insurer it chose; the last look-up of the
+    // program (a place, code 3) names another insurer, which the reload never takes.
+    q::estado().fijaResultado({QStringLiteral("Codigo"), QStringLiteral("Descripcion")},
+                              {QStringLiteral("3"), QStringLiteral("TERAPIA INTENSIVA")});
     q::estado().gEncontroSN = true;
     s.v.desk.clear();
-    ASSERT_EQ(s.v.principal->muestraVentana(QStringLiteral("frmAutInt"), {{"ModificaSn", true}, {"NroOrden", numero}}),
+    // The order's own codes each find one row.
+    const SinSeleccion buscador;
+    ASSERT_EQ(s.v.principal->muestraVentana(QStringLiteral("frmAutInt"),
+                                            {{"ModificaSn", true}, {"NroOrden", numero}, {"ObraSoc", 40}}),
               w);
+    EXPECT_EQ(buscador.ofrecidas, QStringList());
+    EXPECT_EQ(w->CboOS->currentData().toInt(), 40);
+    EXPECT_EQ(caja(w, 16), QString::number(numero));
     EXPECT_EQ(caja(w, 4), QStringLiteral("42.01.01"));
     EXPECT_EQ(etiqueta(w, 4), QStringLiteral("CONSULTA MEDICA"));
     EXPECT_EQ(caja(w, 10), QStringLiteral("2"));
@@ -566,6 +590,39 @@ TEST(frmAutIntSolicitud, AReopenedInternmentKeepsItsPractice)
     s.v.desk.answer(desktop::vbYes);
     w->cmdAutoriza_Click();
     EXPECT_EQ(s.valor(40, fila).toString(), guardada);
+}
+
+// An insurer the window does not offer: it opens with none, reads no order and cannot store.
+TEST(frmAutIntSolicitud, AReopenedOrderOfAnInsurerNotOfferedOpensWithNoneAndCannotBeStored)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    s.v.base.ejecutar(s.catalogo(40), QStringLiteral("UPDATE Consumo SET estado = 18 WHERE Nro_Orden = 712"));
+    const QString todo = QStringLiteral("SELECT group_concat(Consumo_ID || '/' || estado, ';') FROM Consumo");
+    const QVariant antes40 = s.valor(40, todo);
+    const QVariant antes3 = s.valor(3, todo);
+    // As a list that chose insurer 40 leaves the program-wide connection.
+    VentanaInternacion::elige(w, 40);
+    w->parentWidget()->close();
+
+    q::estado().fijaResultado({QStringLiteral("Codigo")}, {QStringLiteral("3")});
+    q::estado().gEncontroSN = true;
+    s.v.desk.clear();
+    const SinSeleccion buscador;
+    ASSERT_EQ(s.v.principal->muestraVentana(QStringLiteral("frmAutInt"),
+                                            {{"ModificaSn", true}, {"NroOrden", 712}, {"ObraSoc", 99}}),
+              w);
+    EXPECT_EQ(w->CboOS->currentIndex(), -1);
+    EXPECT_FALSE(w->obraSocial().elegida);
+    EXPECT_EQ(caja(w, 2), QString());
+    EXPECT_EQ(caja(w, 16), QString());
+    EXPECT_EQ(q::tagDe(w), QStringLiteral("Consumo;0"));
+
+    w->cmdAutoriza_Click();
+    EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("Seleccione Obra Social")});
+    EXPECT_EQ(s.valor(40, todo), antes40);
+    EXPECT_EQ(s.valor(3, todo), antes3);
 }
 
 namespace {

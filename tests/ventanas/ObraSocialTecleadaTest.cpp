@@ -1,0 +1,150 @@
+// An insurer code typed into the insurer combo of a request window is chosen once, after the typing:
+// "23" never sets up insurer 20 on the way (no connection, no look-ups there, its "3" never lands in
+// "Beneficiario"), and a single "4" followed by a pause still chooses 40.
+#include "Operador.h"
+
+#include "ambulatory/frmAutPrac.h"
+#include "app/Programa.h"
+#include "internment/frmAutInt.h"
+#include "platform/db/StatementObserver.h"
+#include "support/Pantalla.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+
+namespace {
+
+using namespace testsupport;
+using namespace testsupport::operador;
+
+// The statements run on each insurer database, and the operator-bar checks among them (one per
+// insurer choice).
+class Sentencias {
+public:
+    Sentencias()
+    {
+        db::setStatementObserver([this](const QString& base, const QString& sql) {
+            const QString catalogo = QFileInfo(base).completeBaseName();
+            if (!catalogo.startsWith(QLatin1String("bdOS")))
+                return;
+            const std::lock_guard<std::mutex> cerrojo(m_);
+            ++todas_[catalogo];
+            if (sql.contains(QLatin1String("TOpObSocNO"), Qt::CaseInsensitive))
+                ++elecciones_[catalogo];
+        });
+    }
+    ~Sentencias() { db::setStatementObserver({}); }
+    std::map<QString, int> todas() const
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_);
+        return todas_;
+    }
+    int elecciones(const QString& catalogo) const
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_);
+        const auto it = elecciones_.find(catalogo);
+        return it == elecciones_.end() ? 0 : it->second;
+    }
+
+private:
+    mutable std::mutex m_;
+    std::map<QString, int> todas_;
+    std::map<QString, int> elecciones_;
+};
+
+struct Caso {
+    const char* nombre;
+    bool internacion;   // the internment window, else the ambulatory one
+    const char* teclas; // typed into the combo, as xdotool names them
+    int obraSocial;     // the insurer chosen
+};
+
+const Caso kCasos[] = {
+    {"AmbulatorioVeintitres", false, "2 3", 23},
+    {"AmbulatorioVeintitresEnter", false, "2 3 Return", 23},
+    {"AmbulatorioVeintitresTab", false, "2 3 Tab", 23},
+    {"AmbulatorioCuarenta", false, "4", 40},
+    {"InternacionVeintitres", true, "2 3", 23},
+    {"InternacionVeintitresEnter", true, "2 3 Return", 23},
+    {"InternacionCuarenta", true, "4", 40},
+};
+
+// The controls of either request window the insurer choice touches.
+struct Ventana {
+    QWidget* w = nullptr;
+    QComboBox* combo = nullptr;
+    std::vector<QLineEdit*> cajas;
+    QLabel* logo = nullptr;
+};
+
+class ObraSocialEnPantalla : public ::testing::Test {
+protected:
+    SesionEnPantalla s{1001, q::preparaPrograma};
+
+    // The window opened from its menu, the focus on its insurer combo.
+    Ventana abre(bool internacion)
+    {
+        Ventana v;
+        if (internacion) {
+            menu(s.principal.get(), kInternaciones);
+            if (auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea))
+                v = {w, w->CboOS, w->txtCampos, w->PicObSoc};
+        } else if (auto* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea)) {
+            v = {w, w->CboOS, w->txtCampos, w->PicObSoc};
+        }
+        EXPECT_NE(v.w, nullptr);
+        if (v.w) {
+            EXPECT_TRUE(llegaFocoA(v.combo)) << (foco() ? foco()->objectName().toStdString() : "none");
+            pantalla::asienta(200);
+        }
+        return v;
+    }
+};
+
+class ObraSocialTecleada : public ObraSocialEnPantalla, public ::testing::WithParamInterface<Caso> {};
+
+} // namespace
+
+TEST_P(ObraSocialTecleada, ATypedCodeIsChosenOnceWhenTheTypingIsDone)
+{
+    const Caso& c = GetParam();
+    const Ventana v = abre(c.internacion);
+    ASSERT_NE(v.w, nullptr);
+
+    const Sentencias sentencias;
+    pantalla::teclas(QString::fromLatin1(c.teclas));
+    ASSERT_TRUE(pantalla::espera([&] { return !v.logo->pixmap().isNull(); }))
+        << s.desk.texts().join(u'|').toStdString();
+    // Time for a second choice, were one to come.
+    pantalla::asienta(1000);
+
+    const QString elegida = QStringLiteral("bdOS%1").arg(c.obraSocial);
+    EXPECT_EQ(v.combo->currentData().toInt(), c.obraSocial);
+    EXPECT_EQ(v.cajas[2]->text().toStdString(), std::to_string(c.obraSocial));
+    EXPECT_EQ(sentencias.elecciones(elegida), 1);
+    for (const auto& [catalogo, n] : sentencias.todas())
+        EXPECT_TRUE(catalogo == elegida) << catalogo.toStdString() << ": " << n << " statements";
+    EXPECT_EQ(v.cajas[3]->text().toStdString(), "");
+    EXPECT_TRUE(llegaFocoA(v.cajas[3])) << (foco() ? foco()->objectName().toStdString() : "none");
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+}
+
+// A code typed and the window left at once ("Salir"): nothing is chosen on its way out.
+TEST_F(ObraSocialEnPantalla, ACodeTypedAsTheWindowClosesChoosesNothing)
+{
+    const Ventana v = abre(false);
+    ASSERT_NE(v.w, nullptr);
+    const Sentencias sentencias;
+    pantalla::teclas(QStringLiteral("2 alt+s"));
+    ASSERT_TRUE(pantalla::espera([&] { return !v.w->isVisible(); }));
+    pantalla::asienta(1000);
+    EXPECT_TRUE(sentencias.todas().empty()) << sentencias.todas().begin()->first.toStdString();
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, ObraSocialTecleada, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
