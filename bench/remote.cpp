@@ -64,7 +64,7 @@ struct Cliente {
     void posts()
     {
         for (int i = 0; i < kPosts; ++i) {
-            const q::web::Respuesta r = q::web::post(url, encabezados, kCuerpo, q::web::Espera::Cede, config);
+            const q::web::Respuesta r = q::web::post(url, encabezados, kCuerpo, config);
             fallas += r.ok() ? 0 : 1;
             benchmark::DoNotOptimize(r.texto());
         }

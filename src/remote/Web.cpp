@@ -27,7 +27,8 @@ bool iniciaCurl()
     return iniciado;
 }
 
-// One transfer on one libcurl handle, run on a worker thread while the program waits.
+// One transfer on one libcurl handle, moved on step by step on the caller's thread (libcurl's multi
+// interface) while the program waits: no thread of its own.
 //
 // No request may reach a peer twice: libcurl tries a request again on a new connection when a
 // reused one closes before any answer, so every call takes a connection of its own (nothing is
@@ -70,6 +71,10 @@ public:
     }
     ~Transferencia()
     {
+        if (multi_) {
+            curl_multi_remove_handle(multi_, curl_);
+            curl_multi_cleanup(multi_);
+        }
         if (curl_)
             curl_easy_cleanup(curl_);
         curl_slist_free_all(lista_);
@@ -77,8 +82,31 @@ public:
     Transferencia(const Transferencia&) = delete;
     Transferencia& operator=(const Transferencia&) = delete;
 
-    // Blocks until the answer, a failure or the time-out.
-    void ejecuta() { codigo_ = curl_ ? curl_easy_perform(curl_) : CURLE_FAILED_INIT; }
+    // Moves the transfer on, waiting at most `ms` for its connection; true once it has ended (the
+    // answer, a failure or the time-out).
+    bool avanza(int ms)
+    {
+        if (!curl_)
+            return true;
+        if (!multi_) {
+            multi_ = curl_multi_init();
+            if (!multi_ || curl_multi_add_handle(multi_, curl_) != CURLM_OK)
+                return true;
+        }
+        int corriendo = 0;
+        if (curl_multi_perform(multi_, &corriendo) != CURLM_OK)
+            return true;
+        if (corriendo > 0 && (curl_multi_poll(multi_, nullptr, 0, ms, nullptr) != CURLM_OK ||
+                              curl_multi_perform(multi_, &corriendo) != CURLM_OK))
+            return true;
+        if (corriendo > 0)
+            return false;
+        int quedan = 0;
+        while (const CURLMsg* m = curl_multi_info_read(multi_, &quedan))
+            if (m->msg == CURLMSG_DONE)
+                codigo_ = m->data.result;
+        return true;
+    }
 
     Respuesta respuesta(const QString& servidor) const
     {
@@ -164,6 +192,7 @@ private:
     qint64 limite_;
     int tiempoEsperaMs_;
     CURL* curl_;
+    CURLM* multi_ = nullptr;
     curl_slist* lista_ = nullptr;
     CURLcode codigo_ = CURLE_FAILED_INIT;
     QByteArray recibido_;
@@ -237,10 +266,10 @@ Respuesta post(const QUrl& url, const Encabezados& encabezados, const QByteArray
         return r;
     }
 
-    // The transfer runs on a thread of its own while the whole program waits for it (esperaLlamada):
-    // the windows paint, the operator's input goes nowhere. The time-out and the size bound are libcurl's.
+    // The whole program waits for the transfer (esperaLlamada): the windows paint between its steps,
+    // the operator's input goes nowhere. The time-out and the size bound are libcurl's.
     Transferencia transferencia(url, encabezados, cuerpo, config);
-    esperaLlamada([&] { transferencia.ejecuta(); });
+    esperaLlamada([&](int ms) { return transferencia.avanza(ms); });
     return transferencia.respuesta(nombreServidor(url));
 }
 

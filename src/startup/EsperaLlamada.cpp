@@ -13,10 +13,7 @@
 #include <QShortcut>
 #include <QThread>
 #include <QTimer>
-#include <atomic>
-#include <memory>
 #include <optional>
-#include <thread>
 
 namespace q {
 
@@ -33,6 +30,11 @@ protected:
         return true;
     }
 };
+
+// How long a step of the call may wait before the events run again: the windows repaint and the
+// timers fire at least this often.
+constexpr int kPasoMs = 15;
+constexpr int kPasoSinVentanasMs = 200;
 
 bool esEntrada(QEvent::Type tipo)
 {
@@ -57,7 +59,7 @@ bool esEntrada(QEvent::Type tipo)
 
 } // namespace
 
-void esperaLlamada(const std::function<void()>& trabajo)
+void esperaLlamada(const std::function<bool(int ms)>& paso)
 {
     const bool conVentanas = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
                              QThread::currentThread() == qApp->thread();
@@ -65,13 +67,13 @@ void esperaLlamada(const std::function<void()>& trabajo)
     const QPointer<QWidget> foco = conVentanas ? QApplication::focusWidget() : nullptr;
     const QPointer<QWidget> activa = conVentanas ? QApplication::activeWindow() : nullptr;
 
-    std::unique_ptr<frmEsperando> caja;
+    QPointer<frmEsperando> caja; // a child of the active window, which could go first
     SinCierre sinCierre;
     std::optional<desktop::WaitCursor> reloj;
     if (conVentanas) {
         // The text of a wait already shown (a look-up's), else the program's.
         const frmEsperando* mostrada = frmEsperando::actual();
-        caja.reset(frmEsperando::nueva(activa, mostrada ? mostrada->textoMostrado() : frmEsperando::Texto));
+        caja = frmEsperando::nueva(activa, mostrada ? mostrada->textoMostrado() : frmEsperando::Texto);
         caja->setWindowModality(Qt::ApplicationModal);
         caja->installEventFilter(&sinCierre);
         caja->show();
@@ -79,19 +81,12 @@ void esperaLlamada(const std::function<void()>& trabajo)
         reloj.emplace();
     }
 
-    QEventLoop bucle;
-    std::atomic<bool> terminada{false};
-    std::thread hilo([&] {
-        trabajo();
-        terminada = true;
-        QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    if (!terminada)
-        bucle.exec();
-    hilo.join();
+    while (!paso(conVentanas ? kPasoMs : kPasoSinVentanasMs))
+        if (conVentanas)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
 
     reloj.reset();
-    caja.reset();
+    delete caja.data();
     if (activa && activa->isVisible())
         activa->activateWindow();
     if (foco && foco->isVisible() && foco->isEnabled())

@@ -13,9 +13,10 @@ class QWidget;
 
 namespace q {
 
-// Runs `trabajo` on a thread of its own and returns when it has ended, the events going meanwhile.
-// Without windows (no QApplication) the events go on with no box.
-void esperaLlamada(const std::function<void()>& trabajo);
+// Runs the call's steps until one says it has ended: `paso(ms)` moves the call on, waiting at most
+// `ms` for it, and returns true once the call has ended. Between two steps the events run (painting,
+// timers) under the wait box. Without windows (no QApplication) the steps just follow each other.
+void esperaLlamada(const std::function<bool(int ms)>& paso);
 
 // While the object lives, the operator's input reaches `ventana` alone (its frame, and the modal
 // dialogs, message boxes and drop-down lists opened meanwhile), and the focus stays in it: a window

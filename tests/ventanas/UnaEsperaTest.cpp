@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -444,16 +445,16 @@ TEST_F(UnaEspera, TheFocusAndTheInsurerComeBackExactlyAsTheyWere)
     const QString conexion = q::estado().gConexion;
     bool hecho = false;
     QTimer::singleShot(0, amb, [&] {
-        q::esperaLlamada([&] {
-            // Meanwhile: a click on the other window's box, and another insurer installed by code.
-            QMetaObject::invokeMethod(
-                amb,
-                [&] {
-                    pantalla::clic(otra->txtOrden);
-                    q::estado().gConexion = QStringLiteral("otra");
-                },
-                Qt::QueuedConnection);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Meanwhile: a click on the other window's box, and another insurer installed by code.
+        QTimer::singleShot(100, amb, [&] {
+            pantalla::clic(otra->txtOrden);
+            q::estado().gConexion = QStringLiteral("otra");
+        });
+        QElapsedTimer reloj;
+        reloj.start();
+        q::esperaLlamada([&](int ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return reloj.elapsed() > 1500;
         });
         hecho = true;
     });
