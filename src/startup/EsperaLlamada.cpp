@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +36,8 @@ protected:
 // timers fire at least this often.
 constexpr int kPasoMs = 15;
 constexpr int kPasoSinVentanasMs = 200;
+// A call that ends sooner shows no box: the events wait meanwhile, as under any short command.
+constexpr int kGraciaMs = 100;
 
 bool esEntrada(QEvent::Type tipo)
 {
@@ -57,6 +60,20 @@ bool esEntrada(QEvent::Type tipo)
     }
 }
 
+// What the operator typed or clicked while the events waited goes nowhere, as the box would have
+// taken it: nothing queued during a call runs after its answer.
+class SinEntrada : public QObject {
+public:
+    SinEntrada() { qApp->installEventFilter(this); }
+    ~SinEntrada() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        return esEntrada(evento->type()) || (evento->type() == QEvent::Close && evento->spontaneous());
+    }
+};
+
 } // namespace
 
 void esperaLlamada(const std::function<bool(int ms)>& paso)
@@ -66,6 +83,18 @@ void esperaLlamada(const std::function<bool(int ms)>& paso)
     const ObraSocialInstalada propia;
     const QPointer<QWidget> foco = conVentanas ? QApplication::focusWidget() : nullptr;
     const QPointer<QWidget> activa = conVentanas ? QApplication::activeWindow() : nullptr;
+    if (conVentanas) {
+        QElapsedTimer gracia;
+        gracia.start();
+        bool termino = false;
+        while (!(termino = paso(kPasoMs)) && gracia.elapsed() < kGraciaMs) {
+        }
+        if (termino) {
+            const SinEntrada sinEntrada;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return;
+        }
+    }
 
     QPointer<frmEsperando> caja; // a child of the active window, which could go first
     SinCierre sinCierre;

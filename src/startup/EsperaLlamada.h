@@ -2,9 +2,10 @@
 // How the program waits for a peer (a web post, an upload, a document, the SOAP check, a voucher
 // validation or annulment): the whole program waits with the call. An application-modal wait box
 // takes all input meanwhile, so no window, menu, toolbar, box, key or click acts (the close key and
-// Esc included: no call is cancelled half-way), while every window paints and timers run. When the
-// call ends, the insurer the caller had installed is put back (whatever a timer installed meanwhile)
-// and the focus goes back where it was.
+// Esc included: no call is cancelled half-way), while every window paints and timers run. A call
+// that answers within a tenth of a second shows no box: the events wait for it, and what the
+// operator typed or clicked meanwhile is dropped. When the call ends, the insurer the caller had
+// installed is put back (whatever a timer installed meanwhile) and the focus goes back where it was.
 #include <QObject>
 #include <QPointer>
 #include <functional>
