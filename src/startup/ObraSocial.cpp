@@ -384,38 +384,20 @@ void prdInstalaObraSocial(const ObraSocialActual& a)
         e.gCuitPrestador = a.cuitPrestador;
 }
 
-ObraSocialInstalada::ObraSocialInstalada()
+namespace {
+// The program-wide variables an insurer choice installs, in one tuple of references.
+auto instalado(Estado& e)
 {
-    const Estado& e = estado();
-    conexionOS_ = e.gConexionOS;
-    conexion_ = e.gConexion;
-    cnnOS_ = e.gCnnOS;
-    cnnTrans_ = e.gCnnTrans;
-    operador_ = e.OperadorSesion;
-    admiteAdj_ = e.gAdmiteAdj;
-    tramos_ = e.gTramos;
-    wsBonos_ = e.gWSBonosIAPOS;
-    bonoxWS_ = e.gBonoxWS;
-    claveApi_ = e.gClaveApi;
-    nroObSocWeb_ = e.gNroObSocWeb;
-    cuit_ = e.gCuitPrestador;
+    return std::tie(e.gConexionOS, e.gConexion, e.gCnnOS, e.gCnnTrans, e.OperadorSesion, e.gAdmiteAdj, e.gTramos,
+                    e.gWSBonosIAPOS, e.gBonoxWS, e.gClaveApi, e.gNroObSocWeb, e.gCuitPrestador);
 }
+} // namespace
+
+ObraSocialInstalada::ObraSocialInstalada() : guardado_(instalado(estado())) {}
 
 ObraSocialInstalada::~ObraSocialInstalada()
 {
-    Estado& e = estado();
-    e.gConexionOS = conexionOS_;
-    e.gConexion = conexion_;
-    e.gCnnOS = cnnOS_;
-    e.gCnnTrans = cnnTrans_;
-    e.OperadorSesion = operador_;
-    e.gAdmiteAdj = admiteAdj_;
-    e.gTramos = tramos_;
-    e.gWSBonosIAPOS = wsBonos_;
-    e.gBonoxWS = bonoxWS_;
-    e.gClaveApi = claveApi_;
-    e.gNroObSocWeb = nroObSocWeb_;
-    e.gCuitPrestador = cuit_;
+    instalado(estado()) = guardado_;
 }
 
 void prdCierraObraSocial(ObraSocialActual& a)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,13 +111,10 @@ public:
     ObraSocialInstalada(const ObraSocialInstalada&) = delete;
     ObraSocialInstalada& operator=(const ObraSocialInstalada&) = delete;
 
-
 private:
-    QString conexionOS_, conexion_;
-    db::ConnectionPtr cnnOS_, cnnTrans_;
-    Operador operador_;
-    int admiteAdj_ = 0, tramos_ = 0, wsBonos_ = 0, bonoxWS_ = 0;
-    QString claveApi_, nroObSocWeb_, cuit_;
+    std::tuple<QString, QString, db::ConnectionPtr, db::ConnectionPtr, Operador, int, int, int, int, QString, QString,
+               QString>
+        guardado_;
 };
 
 } // namespace q

@@ -257,6 +257,16 @@ protected:
             return w;
         });
     }
+    q::frmAutInt* internacion(int codigo)
+    {
+        return prepara<q::frmAutInt>(codigo, [this, codigo] {
+            auto* w = abre<q::frmAutInt>("frmAutInt");
+            if (w) {
+                EXPECT_TRUE(eligeEnCombo(w->CboOS, codigo));
+            }
+            return w;
+        });
+    }
     template <class L> L* lista(const char* nombre, int codigo)
     {
         return prepara<L>(codigo, [this, nombre, codigo] {
@@ -335,13 +345,7 @@ TEST_F(UnaEspera, WhileAnyCallWaitsNothingElseActsAndItsAnswerStaysOnItsInsurer)
          "/modulos/ws/afil_osceara.php",
          {200, kAfiliadoOscera},
          [&] {
-             inte = prepara<q::frmAutInt>(23, [this] {
-                 auto* w = abre<q::frmAutInt>("frmAutInt");
-                 if (w) {
-                     EXPECT_TRUE(eligeEnCombo(w->CboOS, 23));
-                 }
-                 return w;
-             });
+             inte = internacion(23);
              return inte ? alcanceSolicitud(inte) : Alcance{};
          },
          [&](const Alcance&) {
@@ -354,13 +358,7 @@ TEST_F(UnaEspera, WhileAnyCallWaitsNothingElseActsAndItsAnswerStaysOnItsInsurer)
          "/modulos/ws/cargasol_osceara.php",
          {200, R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":88012,"nroop":0})"},
          [&] {
-             inte = prepara<q::frmAutInt>(23, [this] {
-                 auto* w = abre<q::frmAutInt>("frmAutInt");
-                 if (w) {
-                     EXPECT_TRUE(eligeEnCombo(w->CboOS, 23));
-                 }
-                 return w;
-             });
+             inte = internacion(23);
              if (!inte)
                  return Alcance{};
              peer.responde("/modulos/ws/afil_osceara.php", {200, kAfiliadoOscera});
