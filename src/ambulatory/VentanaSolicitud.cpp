@@ -1,6 +1,5 @@
 #include "ambulatory/VentanaSolicitud.h"
 
-#include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Estado.h"
@@ -127,13 +126,6 @@ clsTextBox& VentanaSolicitud::preparaEntrada(const QDateTime& fechaMin, const QD
 void VentanaSolicitud::adjuntaCaja(QLineEdit* caja, int usos)
 {
     entrada_->adjuntar(caja, usos);
-    // The boxes' own colour, before any of them has had the focus.
-    if (!caja->hasFocus()) {
-        QPalette p = caja->palette();
-        p.setColor(QPalette::Base, desktop::vbColor(entrada_->pBackColor_Normal()));
-        p.setColor(QPalette::Text, desktop::vbColor(entrada_->pForeColor_Normal()));
-        caja->setPalette(p);
-    }
 }
 
 void VentanaSolicitud::llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica)

@@ -86,8 +86,7 @@ protected:
     // The entry helper, made on the first start, with the request windows' colours and the accepted
     // dates.
     clsTextBox& preparaEntrada(const QDateTime& fechaMin, const QDateTime& fechaMax);
-    // Hands a shown entry box to the entry helper (clsTextBox::adjuntar) and gives it the helper's
-    // normal colours.
+    // Hands a shown entry box to the entry helper (clsTextBox::adjuntar), which colours it.
     void adjuntaCaja(QLineEdit* caja, int usos);
     // Fills the insurer combo with what `politica` lets the operator choose, sorted, none selected.
     static void llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica);

@@ -152,7 +152,6 @@ void frmAutPrac::Form_Load()
         prdLimpiaControles();
         ltwAutorizacion->clear();
         limpiaEtiquetas();
-        Timer->start();
     });
     paso([&] {
         if (CboOS->count() == 1) {
@@ -161,6 +160,9 @@ void frmAutPrac::Form_Load()
             focusNextChild();
         }
     });
+    // The deferred start follows the whole load: the insurer choice above yields to events while
+    // its look-ups read, and a start run in between would have its focus moved on by the load.
+    Timer->start();
 }
 
 void frmAutPrac::limpiaEtiquetas()
@@ -200,11 +202,10 @@ void frmAutPrac::Timer_Timer()
         if (cmdAutoriza->isVisible())
             cmdAutoriza->setFocus();
     } else {
-        lblMensaje->setVisible(false);
-        lbltitMensaje->setVisible(false);
-        // The operator's own registration is looked up by the insurer choice: the physicians are
-        // in the insurer's database.
-        paso([&] { valoresNuevos(); });
+        // Nothing of an order reopened in an earlier opening (its row id in the Tag). The operator's
+        // own registration is looked up by the insurer choice: the physicians are in the insurer's
+        // database.
+        vuelveASolicitudNueva();
     }
     txtoperador->setText(QString::number(e.OperadorSesion.gOperadoresID));
     if (CboOS->isVisible())

@@ -129,7 +129,7 @@ public:
 
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
-    // After a reopened order is stored: the window goes back to new requests.
+    // The window takes new requests: at an opening for one, and after a reopened order is stored.
     void vuelveASolicitudNueva();
     // Puts the window's insurer back into the program-wide variables (first step of each handler).
     void instalaObraSocial();

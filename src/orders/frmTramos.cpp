@@ -9,7 +9,6 @@
 #include "startup/Estado.h"
 #include "ui/Rotulos.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -63,28 +62,34 @@ frmTramos::frmTramos(QWidget* parent) : QWidget(parent)
     cmdBusPractica = new QPushButton(this);
     cmdBusPractica->setGeometry(twips(2730, 690, 330, 285));
     cmdBusPractica->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    // A magnifier takes no focus: Tab leaves the box for the next box, and leaving it searches.
+    cmdBusPractica->setFocusPolicy(Qt::NoFocus);
     auto* descripcion = new QLabel(this);
     descripcion->setGeometry(twips(3120, 675, 5200, 315));
     descripcion->setFont(negrita);
     lblDatos[4] = descripcion;
 
+    // The answer is shown, not edited: read-only and out of the Tab order, drawn as readable as
+    // the rest (a disabled frame would grey it out).
     auto* marco = new QGroupBox(QStringLiteral("Bonos y Norma"), this);
     marco->setGeometry(twips(120, 1200, 8250, 3900));
-    marco->setEnabled(false); // shown, not editable
     auto* lBonos = new QLabel(QStringLiteral("Bonos"), marco);
     lBonos->setGeometry(twips(120, 330, 900, 255));
     lBonos->setFont(negrita);
     txtBono = new QLineEdit(marco);
     txtBono->setObjectName(QStringLiteral("txtBono"));
     txtBono->setGeometry(twips(1080, 300, 900, 315));
+    txtBono->setReadOnly(true);
+    txtBono->setFocusPolicy(Qt::NoFocus);
     txtNorma = new QTextEdit(marco);
     txtNorma->setObjectName(QStringLiteral("txtNorma"));
     txtNorma->setGeometry(twips(120, 750, 8000, 3000));
     txtNorma->setToolTip(QStringLiteral("Texto de la Norma"));
     txtNorma->setAcceptRichText(true);
+    txtNorma->setReadOnly(true);
+    txtNorma->setFocusPolicy(Qt::NoFocus);
 
     setTabOrder(CboOS, practica);
-    setTabOrder(practica, cmdBusPractica);
 
     connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
     connect(cmdBusPractica, &QPushButton::clicked, this, [this] { cmdBusPractica_Click(); });
@@ -126,13 +131,11 @@ bool frmTramos::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
     } else if (evento->type() == QEvent::FocusOut && objeto == practica) {
-        // Leaving the box for another control with a text not searched yet searches it (the search
-        // button does so itself); another window taking the focus, such as the search's own wait
-        // window, is not leaving it.
+        // Leaving the box for another control with a text not searched yet searches it; another
+        // window taking the focus, such as the search's own wait window, is not leaving it.
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
         if (!buscando_ && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
-            !practica->text().trimmed().isEmpty() && lblDatos[4]->text().isEmpty() &&
-            QApplication::focusWidget() != cmdBusPractica)
+            !practica->text().trimmed().isEmpty() && lblDatos[4]->text().isEmpty())
             cmdBusPractica_Click();
     }
     return QWidget::eventFilter(objeto, evento);

@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
@@ -376,12 +378,22 @@ QWidget* mmain00::muestraVentana(const QString& nombre, const MiembrosVentana& m
         // The frame takes the buttons and the size the window asked for.
         QMdiSubWindow* sub = mdiArea->addSubWindow(w, desktop::flagsMarco(w->windowFlags()));
         desktop::aplicaTamano(w, sub);
-        // Windows keep their members after they close: closing hides the window, never deletes it.
+        // Closing hides the window, never deletes it.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto& iniciales = miembrosIniciales_[nombre];
+        const QMetaObject* mo = w->metaObject();
+        for (int i = QWidget::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i)
+            if (const QMetaProperty p = mo->property(i); p.isWritable())
+                iniciales.emplace_back(p.name(), p.read(w));
     }
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    // An opening sets only some members (a reopen sets no NoConvSN): the others are not the last
+    // opening's.
+    if (!sub || !sub->isVisible())
+        for (const auto& [miembro, valor] : miembrosIniciales_[nombre])
+            w->setProperty(miembro.constData(), valor);
     for (const auto& [miembro, valor] : miembros)
         w->setProperty(miembro, valor);
-    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     if (sub) {
         sub->show();
         w->show();
@@ -622,6 +634,8 @@ bool mmain00::eventFilter(QObject* watched, QEvent* event)
             !sub->isShaded() && sub->mdiArea() == mdiArea)
             sub->hide();
     }
+    if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
+        cuidaDialogo(d, event);
     // Ctrl+X leaves the system from any of its windows, even from a text box that would cut.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* k = static_cast<QKeyEvent*>(event);
@@ -632,6 +646,38 @@ bool mmain00::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void mmain00::cuidaDialogo(QDialog* d, QEvent* event)
+{
+    // A dialog offers no minimise. A window manager that minimises it all the same (openbox takes
+    // the windows it stands over along, the whole program) has it back at once, active.
+    if (event->type() == QEvent::WindowStateChange && d->isMinimized()) {
+        QTimer::singleShot(0, d, [this, d] {
+            if (isMinimized())
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+            d->setWindowState(d->windowState() & ~Qt::WindowMinimized);
+            d->raise();
+            d->activateWindow();
+        });
+        return;
+    }
+    // When a modal window closes, the window that showed it is the active one again, with its
+    // focus: the window manager may give the activation to another window, or to none, and leave
+    // the keys going nowhere.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && d->isModal()) {
+        const QPointer<QWidget> dueno = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, this, [this, dueno] {
+            QWidget* w = dueno ? dueno.data() : QApplication::activeModalWidget();
+            if (!w)
+                w = this;
+            // Gone meanwhile, or a modal window opened meanwhile, which keeps the activation.
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || w->isActiveWindow())
+                return;
+            w->activateWindow();
+        });
+    }
 }
 
 void prdCierraForms()

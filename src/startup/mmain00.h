@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class QDialog;
+
 namespace q {
 
 using FabricaVentana = std::function<QWidget*()>;
@@ -48,7 +50,8 @@ public:
     static void panelEstado(const QString& texto);
 
     // Opens (or brings back) the work window `nombre` after setting its members; null when the
-    // window is not registered.
+    // window is not registered. A window that is not open starts from the members it was made with,
+    // whatever its last opening set.
     QWidget* muestraVentana(const QString& nombre, const MiembrosVentana& miembros = {});
     // The work windows shown now.
     QList<QWidget*> ventanasAbiertas() const;
@@ -95,11 +98,15 @@ private:
     void abreLista(int claseConsumo, int index);
     void actualizaReloj();
     void sueltaBotones(const QPoint& puntero);
+    // The program's dialogs: never left minimised; closing a modal one gives the activation back.
+    void cuidaDialogo(QDialog* d, QEvent* event);
 
     std::array<QLabel*, 5> paneles{};
     std::map<QString, QAction*> acciones_;
     std::map<QString, QAction*> botones_;
     std::map<QString, QPointer<QWidget>> ventanas_;
+    // The members each kept window had when it was made: every opening starts from them.
+    std::map<QString, std::vector<std::pair<QByteArray, QVariant>>> miembrosIniciales_;
     QTimer* reloj_;
     bool cargada_ = false;
     bool cerrandoForms_ = false;

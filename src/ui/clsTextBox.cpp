@@ -14,7 +14,30 @@
 
 namespace q {
 
-clsTextBox::clsTextBox(QWidget* ventana) : QObject(ventana), ventana_(ventana) {}
+clsTextBox::clsTextBox(QWidget* ventana) : QObject(ventana), ventana_(ventana)
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, &clsTextBox::revisaFoco);
+}
+
+void clsTextBox::revisaFoco()
+{
+    // A box whose window was not the active one when the focus left it (a message box or the
+    // record browser was up, and a look-up moved the focus meanwhile) heard no focus-out of its own.
+    const QList<QLineEdit*> conFoco(conFoco_.begin(), conFoco_.end());
+    for (QLineEdit* box : conFoco) {
+        if (box->window()->focusWidget() == box)
+            continue;
+        conFoco_.remove(box);
+        if (!(usos_.value(box) & Foco))
+            continue;
+        // The text kept is that of the box that holds the focus now, when it is one of these.
+        const QString guardado = guardado_;
+        LostFocus(box);
+        if (!conFoco_.isEmpty())
+            guardado_ = guardado;
+    }
+}
 
 void clsTextBox::aplicarColores(QLineEdit* TextObj, quint32 back, quint32 fore, bool bold)
 {
@@ -234,6 +257,9 @@ void clsTextBox::adjuntar(QLineEdit* box, int usos)
 {
     usos_.insert(box, usos);
     box->installEventFilter(this);
+    // The box's own colours from the start, not only once it has had the focus.
+    if ((usos & Foco) && pAllowColorChange_ && !box->hasFocus())
+        aplicarColores(box, pBackColor_Normal_, pForeColor_Normal_, false);
     connect(box, &QObject::destroyed, this, [this, box] {
         usos_.remove(box);
         conFoco_.remove(box);

@@ -63,8 +63,9 @@ public:
     const QString& mensaje() const { return mensaje_; }
 
     // The wiring each window would otherwise write per box, from the box's own events:
-    // Foco: GotFocus/LostFocus; Teclas: KeyPress; Fecha: MaskedText "##/##/####" on every change
-    // and Cancela(box, 3) as the box's Validate step.
+    // Foco: GotFocus/LostFocus (and the normal colours at once, when colour change is on); Teclas:
+    // KeyPress; Fecha: MaskedText "##/##/####" on every change and Cancela(box, 3) as the box's
+    // Validate step. Set the colours before attaching.
     enum Uso { Foco = 1, Teclas = 2, Fecha = 4 };
     void adjuntar(QLineEdit* box, int usos);
 
@@ -75,6 +76,8 @@ protected:
 
 private:
     void filtrar(QLineEdit* TextObj, entrada::Filtro f);
+    // LostFocus for the boxes that lost the focus without hearing of it.
+    void revisaFoco();
     void restaurar(QLineEdit* TextObj);
     void aplicarColores(QLineEdit* TextObj, quint32 back, quint32 fore, bool bold);
     static void moverFoco(QLineEdit* desde, bool adelante);

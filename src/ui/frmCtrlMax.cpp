@@ -5,6 +5,7 @@
 #include "ui/Dibujos.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
@@ -60,6 +61,8 @@ frmCtrlMax::frmCtrlMax(QWidget* parent) : QDialog(parent)
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar1->setGeometry(0, 0, 272, 56);
     QAction* sale = Toolbar1->addAction(QStringLiteral("&Sale"));
+    // The button's caption keeps its access key (a toolbar shows the text without it otherwise).
+    sale->setIconText(sale->text());
     sale->setToolTip(QStringLiteral("Cierra Formulario"));
     botonSale = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(sale));
     connect(sale, &QAction::triggered, this, &frmCtrlMax::Toolbar1_ButtonClick);
@@ -116,6 +119,23 @@ void frmCtrlMax::showEvent(QShowEvent* event)
     Form_Load();
     raise();
     QDialog::showEvent(event);
+}
+
+void frmCtrlMax::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            botonSale->animateClick();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmCtrlMax::Toolbar1_ButtonClick()

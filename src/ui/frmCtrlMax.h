@@ -35,6 +35,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Return and Escape close it as "&Sale" does (Alt+S): a warning is read and left by keyboard.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void Toolbar1_ButtonClick();

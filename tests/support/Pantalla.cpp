@@ -1,5 +1,7 @@
 #include "support/Pantalla.h"
 
+#include "support/ServidorX.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -109,6 +111,27 @@ bool activaVentana(QWidget* ventana)
     // The window manager activates on a pager's request whatever its focus-stealing rules say.
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(ventana->winId())});
     return QTest::qWaitForWindowActive(ventana);
+}
+
+GestorDemorado::GestorDemorado()
+{
+    QApplication::processEvents(); // what was done before goes to it first
+    QApplication::sync();
+    ServidorX::detieneGestor(true);
+}
+
+GestorDemorado::~GestorDemorado()
+{
+    sigue();
+}
+
+void GestorDemorado::sigue()
+{
+    if (!detenido_)
+        return;
+    detenido_ = false;
+    QApplication::sync(); // what the windows did is on the server before it looks
+    ServidorX::detieneGestor(false);
 }
 
 QImage captura(QWidget* w)

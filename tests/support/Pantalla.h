@@ -40,6 +40,21 @@ bool espera(const std::function<bool()>& condicion, int ms = 5000);
 // Shows a top-level window, has the window manager activate it and waits until Qt sees it active.
 bool activaVentana(QWidget* ventana);
 
+// While it lives the window manager handles nothing: what the windows do meanwhile reaches it all at
+// once when it goes on, as on a busy desktop (the order it then handles them in is the point).
+class GestorDemorado {
+public:
+    GestorDemorado();
+    ~GestorDemorado();
+    GestorDemorado(const GestorDemorado&) = delete;
+    GestorDemorado& operator=(const GestorDemorado&) = delete;
+    // Lets it go on before the object goes.
+    void sigue();
+
+private:
+    bool detenido_ = true;
+};
+
 // The pixels the screen shows where the widget is (anything covering it included).
 QImage captura(QWidget* w);
 // The frame of the window the widget lives in, on the screen: a work window's QMdiSubWindow

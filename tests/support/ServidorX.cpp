@@ -69,7 +69,16 @@ std::string leeDisplay(int fd)
     return res;
 }
 
+// The window manager of the server this process started.
+int gGestor = -1;
+
 } // namespace
+
+void ServidorX::detieneGestor(bool detenido)
+{
+    if (gGestor > 0)
+        kill(gGestor, detenido ? SIGSTOP : SIGCONT);
+}
 
 bool ServidorX::pedido(int argc, char** argv)
 {
@@ -121,10 +130,14 @@ ServidorX::ServidorX()
         }
         QThread::msleep(10);
     }
+    gGestor = gestor_;
 }
 
 ServidorX::~ServidorX()
 {
+    // A stopped process would not end.
+    detieneGestor(false);
+    gGestor = -1;
     termina(gestor_);
     termina(xvfb_);
 }

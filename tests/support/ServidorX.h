@@ -19,6 +19,9 @@ public:
     // listing its tests.
     static bool pedido(int argc, char** argv);
 
+    // Stops the window manager of this process's server (true) or lets it go on (false).
+    static void detieneGestor(bool detenido);
+
 private:
     int xvfb_ = -1;
     int gestor_ = -1;
