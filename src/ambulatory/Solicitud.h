@@ -74,11 +74,10 @@ struct RespuestaOnLine {
     QString motivo; // DESESTADO
 };
 
-// Posts the request to the maker's request service (cod_obsoc "13"), waiting while the window events
-// run, and hands the answer with the grid's JSON to norq.OL_JSSolOscera ("Valida Prácticas").
-// `reinstala` runs when the wait is over: another window may have installed its insurer meanwhile,
-// and the answer must be judged by this request's insurer. The caller keeps the command that started
-// it disabled meanwhile; shows nothing itself but the look-up's wait window.
+// Posts the request to the maker's request service (cod_obsoc "13"), the whole program waiting for the
+// answer, and hands it with the grid's JSON to norq.OL_JSSolOscera ("Valida Prácticas").
+// `reinstala` runs when the wait is over, so the answer is judged by this request's insurer.
+// Shows nothing itself but the look-up's wait window.
 RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString& json,
                                         const std::function<void()>& reinstala = {});
 // The same with the evaluating procedure and the values it takes after the answer given by the

@@ -173,7 +173,7 @@ void frmAutInt::controlaBeneficiario(const ResultadoBenef& hallado)
 
 void frmAutInt::cmdAutoriza_Click()
 {
-    // One request at a time: the wait for the service yields to events.
+    // One request at a time, even from an event one of its steps runs.
     if (enviando_)
         return;
     instalaObraSocial();

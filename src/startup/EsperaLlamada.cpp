@@ -103,6 +103,9 @@ void esperaLlamada(const std::function<bool(int ms)>& paso)
         // The text of a wait already shown (a look-up's), else the program's.
         const frmEsperando* mostrada = frmEsperando::actual();
         caja = frmEsperando::nueva(activa, mostrada ? mostrada->textoMostrado() : frmEsperando::Texto);
+        // Over the look-up's own wait box, so the operator sees one.
+        if (mostrada && mostrada->isVisible())
+            caja->move(mostrada->pos());
         caja->setWindowModality(Qt::ApplicationModal);
         caja->installEventFilter(&sinCierre);
         caja->show();
