@@ -41,7 +41,10 @@ void avisaProgreso(const QString& texto)
 {
     if (mmain00* principal = mmain00::instancia())
         principal->panel(1)->setText(texto.isEmpty() ? QStringLiteral("Sistema Brenolia") : texto);
-    desktop::yieldToEvents();
+    // Painted now, but no input is let in between two orders of a run: a click meanwhile would start
+    // the run again or choose another insurer under it.
+    if (mmain00* principal = mmain00::instancia())
+        principal->panel(1)->repaint();
 }
 
 void avisaAnulacion(const QStringList& fallas, const std::vector<BonosSinAnular>& sinAnular)

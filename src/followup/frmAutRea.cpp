@@ -154,7 +154,7 @@ void frmAutRea::reimprime()
 
 void frmAutRea::anula()
 {
-    if (codigoObraSocial() != 20)
+    if (ocupada_ || codigoObraSocial() != 20)
         return;
     if (desktop::msgBox(QStringLiteral("ELIMINA ORDENES MARCADAS"), desktop::Buttons::YesNo,
                         desktop::Icon::Critical, {}, 2) != desktop::vbYes)

@@ -148,8 +148,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    // A run that yields to events is under way: the window does not close and the run is not
-    // started again.
+    // A run is under way (it may wait on a peer or on the voucher window): the window does not close
+    // and the run is not started again.
     bool ocupada_ = false;
     // The window busy and `l` (if any) disabled while the object lives, however the run ends.
     class Ocupada {

@@ -277,7 +277,7 @@ void frmAutInt::autoriza()
     frmEsperando::cerrar();
     if (!hecho)
         return; // the request stays on screen for another attempt
-    // Another window may have chosen its insurer while the call waited: the stamp goes to ours.
+    // The stamp goes to this window's insurer, whatever the steps above installed.
     instalaObraSocial();
     e.gErrNro2 = 0;
     e.gErrTexto2.clear();

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <optional>
 
@@ -498,6 +499,9 @@ bool frmValidaTramos::grabaBonos()
 
 void frmValidaTramos::cmdAutoriza_Click()
 {
+    if (grabando_)
+        return;
+    const QScopedValueRollback<bool> grabando(grabando_, true);
     Estado& e = estado();
     e.gRespValidaBonos = QStringLiteral("N");
     instalaObraSocial();
@@ -514,6 +518,9 @@ void frmValidaTramos::cmdAutoriza_Click()
 
 void frmValidaTramos::cmdSale_Click()
 {
+    if (grabando_)
+        return;
+    const QScopedValueRollback<bool> grabando(grabando_, true);
     Estado& e = estado();
     e.gRespValidaBonos = QStringLiteral("N");
     instalaObraSocial();

@@ -78,6 +78,7 @@ private:
     QString conexionLlamador_; // the caller's insurer, when this window could choose none
     clsTextBox* textBox_ = nullptr;
     bool cargada_ = false;
+    bool grabando_ = false; // "Valida" or "Salir" is storing: the other does not start meanwhile
 };
 
 } // namespace q

@@ -81,7 +81,8 @@ void frmEsperando::mostrar(QWidget* owner)
     gVentana = nueva(owner, Texto);
     gVentana->show();
     gVentana->raise();
-    desktop::yieldToEvents();
+    // Painted now; what the operator types meanwhile waits for the command's own wait, which drops it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frmEsperando::cambiaTexto(const QString& texto)

@@ -496,11 +496,11 @@ TEST_F(UnaEspera, TheVoucherWindowKeepsTheKeyboardUntilItCloses)
             auto* v = ventanaActiva<q::frmValidaTramos>(s.principal->mdiArea, 0);
             visto.abierta = true;
             pantalla::asienta(200);
-            // A click on the request window and a key: the focus and the key stay in the voucher window.
-            pantalla::clic(amb->txtCampos[3]);
+            // A click on another window's box and a key: the focus and the key stay in the voucher window.
+            pantalla::clic(otra->txtOrden);
             pantalla::escribe(QStringLiteral("7"));
             pantalla::asienta(300);
-            visto.cajaTrasClic = amb->txtCampos[3]->text();
+            visto.cajaTrasClic = otra->txtOrden->text();
             visto.focoTrasClic =
                 pantalla::espera([v] { return v->isAncestorOf(QApplication::focusWidget()); });
             for (const auto& [tipo, bono, cantidad] :
@@ -527,7 +527,7 @@ TEST_F(UnaEspera, TheVoucherWindowKeepsTheKeyboardUntilItCloses)
         });
     const QString respuesta = q::fncValidaBonos(8001, 0);
     ASSERT_TRUE(visto.abierta);
-    EXPECT_EQ(visto.cajaTrasClic, QStringLiteral("20999888"));
+    EXPECT_EQ(visto.cajaTrasClic, QString());
     EXPECT_TRUE(visto.focoTrasClic);
     ASSERT_TRUE(visto.autoriza);
     EXPECT_EQ(visto.mensajes.size(), 1) << visto.mensajes.join(u'|').toStdString();
