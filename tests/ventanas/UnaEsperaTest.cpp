@@ -432,6 +432,50 @@ TEST_F(UnaEspera, WhileAnyCallWaitsNothingElseActsAndItsAnswerStaysOnItsInsurer)
         barre(l);
 }
 
+// Between two orders of a run (the day list annulling two IAPOS orders, one voucher call each) the
+// operator's click on "Anular" and his choice of another insurer in the list do nothing: each order
+// is annulled once, on the insurer the run started on.
+TEST_F(UnaEspera, BetweenTwoOrdersOfARunNothingActs)
+{
+    s.base.ejecutar(
+        QStringLiteral("bdOS20"),
+        QStringLiteral("INSERT INTO RBonos (Nro_Orden, NroBono) VALUES (701, 'AB12345'), (711, 'CD67890')"));
+    auto* dia = lista<q::frmAutRea>("frmAutRea", 20);
+    ASSERT_NE(dia, nullptr);
+    pantalla::clic(dia->cmdControl[2]); // "Buscar"
+    ASSERT_TRUE(pantalla::espera([&] { return dia->lista->topLevelItemCount() > 0; }));
+    marcaOrden(dia->lista, QStringLiteral("701"));
+    marcaOrden(dia->lista, QStringLiteral("711"));
+    peer.responde("/modulos/ws/anultramos_iapos.php", {200, "Mensaje: Ok"});
+    peer.olvida();
+    const QStringList ajenosAntes = ajenos(20);
+    // Polled at every chance the run gives the events, while the second order is announced: the run
+    // is then between its two calls.
+    bool intentado = false;
+    QTimer vigia;
+    vigia.setInterval(0);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (intentado || !s.principal->panel(1)->text().contains(QStringLiteral("711")))
+            return;
+        intentado = true;
+        s.desk.answer(desktop::vbYes); // a second run would ask again
+        pantalla::clic(dia->cmdControl[4]);
+        intentaElegir(dia->CboOS, 40);
+    });
+    vigia.start();
+    s.desk.answer(desktop::vbYes); // ELIMINA ORDENES MARCADAS
+    pantalla::clic(dia->cmdControl[4]);
+    ASSERT_TRUE(pantalla::espera([&] { return estadoOrden(QStringLiteral("bdOS20"), 711) == 3; }, 20000))
+        << s.desk.texts().join(u'|').toStdString();
+    pantalla::asienta(1000);
+    vigia.stop();
+    EXPECT_TRUE(intentado);
+    EXPECT_EQ(peer.cantidad(), 2u);
+    EXPECT_EQ(estadoOrden(QStringLiteral("bdOS20"), 701), 3);
+    EXPECT_EQ(dia->CboOS->currentData().toInt(), 20);
+    EXPECT_EQ(ajenos(20), ajenosAntes) << "another insurer's database changed";
+}
+
 // The mechanism itself: the focus is exactly where it was when the wait began, whatever was clicked
 // meanwhile, and the caller's insurer is installed again however another window changed it.
 TEST_F(UnaEspera, TheFocusAndTheInsurerComeBackExactlyAsTheyWere)
