@@ -1,6 +1,8 @@
 // An insurer code typed into the insurer combo of a request window is chosen once, after the typing:
 // "23" never sets up insurer 20 on the way (no connection, no look-ups there, its "3" never lands in
-// "Beneficiario"), and a single "4" followed by a pause still chooses 40.
+// "Beneficiario"), and a single "4" followed by a pause still chooses 40. In a request window what is
+// typed after the code lands in "Beneficiario": the Enter that closes the code starts nothing there,
+// and the code of the insurer already chosen moves the focus on too.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
@@ -21,19 +23,19 @@ namespace {
 using namespace testsupport;
 using namespace testsupport::operador;
 
-// The statements run on each insurer database, and the operator-bar checks among them (one per
-// insurer choice).
+// The statements run on each insurer database, and the marks of a choice among them: one per insurer
+// choice, the operator-bar check of a request window, the operator's re-read elsewhere.
 class Sentencias {
 public:
-    Sentencias()
+    explicit Sentencias(QLatin1String marca = QLatin1String("TOpObSocNO"))
     {
-        db::setStatementObserver([this](const QString& base, const QString& sql) {
+        db::setStatementObserver([this, marca](const QString& base, const QString& sql) {
             const QString catalogo = QFileInfo(base).completeBaseName();
             if (!catalogo.startsWith(QLatin1String("bdOS")))
                 return;
             const std::lock_guard<std::mutex> cerrojo(m_);
             ++todas_[catalogo];
-            if (sql.contains(QLatin1String("TOpObSocNO"), Qt::CaseInsensitive))
+            if (sql.contains(marca, Qt::CaseInsensitive))
                 ++elecciones_[catalogo];
         });
     }
@@ -145,6 +147,59 @@ TEST_F(ObraSocialEnPantalla, ACodeTypedAsTheWindowClosesChoosesNothing)
     EXPECT_TRUE(sentencias.todas().empty()) << sentencias.todas().begin()->first.toStdString();
     EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
 }
+
+struct Siguiente {
+    const char* nombre;
+    bool internacion;
+    bool yaElegida;   // 40 chosen before its code is typed again
+    bool enterTardio; // Enter once the pause has chosen, else at once
+};
+
+const Siguiente kSiguientes[] = {
+    {"AmbulatorioEnterTardio", false, false, true},     {"AmbulatorioMismaEnter", false, true, false},
+    {"AmbulatorioMismaEnterTardio", false, true, true}, {"InternacionEnterTardio", true, false, true},
+    {"InternacionMismaEnter", true, true, false},
+};
+
+class DespuesDelCodigo : public ObraSocialEnPantalla, public ::testing::WithParamInterface<Siguiente> {};
+
+TEST_P(DespuesDelCodigo, TheDocumentTypedNextLandsInBeneficiario)
+{
+    const Siguiente& c = GetParam();
+    const Ventana v = abre(c.internacion);
+    ASSERT_NE(v.w, nullptr);
+    if (c.yaElegida) {
+        pantalla::teclas(QStringLiteral("4"));
+        ASSERT_TRUE(llegaFocoA(v.cajas[3]));
+        // Back to the combo as the operator goes: its list dropped down and put away.
+        pantalla::clic(v.combo);
+        ASSERT_TRUE(pantalla::espera([&] { return v.combo->view()->isVisible(); }));
+        pantalla::teclas(QStringLiteral("Escape"));
+        ASSERT_TRUE(pantalla::espera([&] { return !v.combo->view()->isVisible(); }));
+        ASSERT_TRUE(llegaFocoA(v.combo));
+    }
+
+    const Sentencias sentencias;
+    pantalla::teclas(QStringLiteral("4 0"));
+    if (c.enterTardio) {
+        ASSERT_TRUE(llegaFocoA(v.cajas[3])) << (foco() ? foco()->objectName().toStdString() : "none");
+        pantalla::asienta(200);
+    }
+    pantalla::teclas(QStringLiteral("Return"));
+    pantalla::escribe(QStringLiteral("20999888"));
+    pantalla::espera([&] { return !v.cajas[3]->text().isEmpty() || !s.desk.messages().empty(); });
+    // Longer than the pause, for a choice the digits would make.
+    pantalla::asienta(600);
+
+    EXPECT_EQ(v.combo->currentData().toInt(), 40);
+    EXPECT_EQ(v.cajas[3]->text().toStdString(), "20999888");
+    EXPECT_EQ(foco(), v.cajas[3]) << (foco() ? foco()->objectName().toStdString() : "none");
+    EXPECT_EQ(sentencias.elecciones(QStringLiteral("bdOS20")), 0);
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, DespuesDelCodigo, ::testing::ValuesIn(kSiguientes),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, ObraSocialTecleada, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nombre); });
