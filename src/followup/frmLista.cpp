@@ -9,6 +9,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "startup/Estado.h"
+#include "ui/EleccionTecleada.h"
 #include "ui/ListView.h"
 #include "ui/clsTextBox.h"
 #include "ui/prdOrdenaLtw.h"
@@ -153,7 +154,7 @@ frmLista::frmLista(ConfigLista config, QWidget* parent) : QWidget(parent), confi
     Timer->setInterval(10);
     Timer->setSingleShot(true); // each tick switches it off
 
-    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(txtCampos[2], &QLineEdit::textChanged, this, [this] {
         lblDatos2->clear();
         if (config_.vaciaAlCambiarFecha)

@@ -13,6 +13,7 @@
 #include "platform/vb/Dates.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
+#include "ui/EleccionTecleada.h"
 #include "ui/Rotulos.h"
 #include "ui/ListView.h"
 #include "ui/Validacion.h"
@@ -183,7 +184,7 @@ void frmCierraInternacion::creaControles()
     setTabOrder(cmdControl[0], cmdControl[2]);
     setTabOrder(cmdControl[2], cmdControl[1]);
 
-    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(ltwAutPenRes, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ltwAutPenRes_ItemClick(ltwAutPenRes->indexOfTopLevelItem(item)); });
     for (int i : {0, 1, 2, 3}) {

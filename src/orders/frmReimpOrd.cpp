@@ -9,6 +9,7 @@
 #include "search/Busquedas.h"
 #include "search/Texto.h"
 #include "startup/Estado.h"
+#include "ui/EleccionTecleada.h"
 #include "ui/Rotulos.h"
 #include "startup/mmain00.h"
 
@@ -83,7 +84,8 @@ frmReimpOrd::frmReimpOrd(QWidget* parent) : QWidget(parent)
     setTabOrder(cmdBusBenef, cmdAutoriza);
     setTabOrder(cmdAutoriza, salir);
 
-    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
+    CboOS->installEventFilter(this);
     connect(txtOrden, &QLineEdit::textChanged, this, [this] { txtOrden_Change(); });
     connect(cmdBusBenef, &QPushButton::clicked, this, [this] { cmdBusBenef_Click(); });
     connect(cmdAutoriza, &QPushButton::clicked, this, [this] { cmdAutoriza_Click(); });
@@ -120,7 +122,10 @@ bool frmReimpOrd::eventFilter(QObject* objeto, QEvent* evento)
             cmdBusBenef_Click();
             return true;
         }
-        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+        // Up and Down move through the controls, the insurer combo too: there they would pick the
+        // next insurer and empty the number on the way (Alt+Down still drops the list down).
+        if ((tecla == Qt::Key_Up || tecla == Qt::Key_Down) &&
+            !(static_cast<QKeyEvent*>(evento)->modifiers() & Qt::AltModifier)) {
             focusNextPrevChild(tecla == Qt::Key_Down);
             return true;
         }

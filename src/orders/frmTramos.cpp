@@ -7,6 +7,7 @@
 #include "search/Busquedas.h"
 #include "search/Texto.h"
 #include "startup/Estado.h"
+#include "ui/EleccionTecleada.h"
 #include "ui/Rotulos.h"
 
 #include <QComboBox>
@@ -91,7 +92,7 @@ frmTramos::frmTramos(QWidget* parent) : QWidget(parent)
 
     setTabOrder(CboOS, practica);
 
-    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(cmdBusPractica, &QPushButton::clicked, this, [this] { cmdBusPractica_Click(); });
     connect(practica, &QLineEdit::textChanged, this, [this] { txtCampos_Change(4); });
     encajaRotulos(this);

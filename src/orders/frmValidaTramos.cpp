@@ -16,6 +16,7 @@
 #include "startup/frmEsperando.h"
 #include "startup/mmain00.h"
 #include "ui/ListView.h"
+#include "ui/EleccionTecleada.h"
 #include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
@@ -191,7 +192,7 @@ frmValidaTramos::frmValidaTramos(QWidget* parent) : QWidget(parent)
     textBox_->adjuntar(bono, clsTextBox::Foco);
     textBox_->adjuntar(cantidad, clsTextBox::Foco);
 
-    connect(CboOS, &QComboBox::activated, this, [this] { CboOS_Click(); });
+    EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(CboTipo, &QComboBox::activated, this, [this] { CboTipo_Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(ingresa, &QPushButton::clicked, this, [this] { cmdControl_Click(0); });

@@ -1,13 +1,15 @@
-// An insurer code typed into the insurer combo of a request window is chosen once, after the typing:
+// An insurer code typed into an insurer combo is chosen once, after the typing:
 // "23" never sets up insurer 20 on the way (no connection, no look-ups there, its "3" never lands in
 // "Beneficiario"), and a single "4" followed by a pause still chooses 40. In a request window what is
 // typed after the code lands in "Beneficiario": the Enter that closes the code starts nothing there,
-// and the code of the insurer already chosen moves the focus on too.
+// and the code of the insurer already chosen moves the focus on too. Every other insurer combo of the
+// program chooses the same way.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
 #include "app/Programa.h"
 #include "internment/frmAutInt.h"
+#include "orders/frmReimpOrd.h"
 #include "platform/db/StatementObserver.h"
 #include "support/Pantalla.h"
 
@@ -197,6 +199,85 @@ TEST_P(DespuesDelCodigo, TheDocumentTypedNextLandsInBeneficiario)
     EXPECT_EQ(sentencias.elecciones(QStringLiteral("bdOS20")), 0);
     EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
 }
+
+struct OtraVentana {
+    const char* nombre;
+    const char* entrada; // the main window's entry that opens it
+};
+
+const OtraVentana kOtras[] = {
+    {"AutorizadasDelDia", "mnuConsultas(0)"},     {"Resueltas", "mnuConsultas(1)"},
+    {"PendientesSinResolver", "mnuConsultas(2)"}, {"Rechazadas", "mnuConsultas(3)"},
+    {"PorPeriodos", "mnuConsultas(4)"},           {"Ingresadas", "mnuConsultas(7)"},
+    {"InternacionesResueltas", "mnuInterna(1)"},  {"Reimpresion", "mnuReImp(2)"},
+    {"AltaInternaciones", "mnuAutoriza(4)"},
+};
+
+class OtroCombo : public ObraSocialEnPantalla, public ::testing::WithParamInterface<OtraVentana> {
+protected:
+    // The window opened, the focus brought to its combo as the operator brings it: the list dropped
+    // down and put away.
+    QComboBox* abreCombo(const char* entrada)
+    {
+        s.principal->accion(QString::fromLatin1(entrada))->trigger();
+        QWidget* w = ventanaActiva<QWidget>(s.principal->mdiArea);
+        auto* combo = w ? w->findChild<QComboBox*>(QStringLiteral("CboOS")) : nullptr;
+        EXPECT_NE(combo, nullptr) << entrada;
+        if (!combo)
+            return nullptr;
+        pantalla::asienta(200);
+        pantalla::clic(combo);
+        EXPECT_TRUE(pantalla::espera([&] { return combo->view()->isVisible(); }));
+        pantalla::teclas(QStringLiteral("Escape"));
+        EXPECT_TRUE(pantalla::espera([&] { return !combo->view()->isVisible(); }));
+        EXPECT_TRUE(llegaFocoA(combo));
+        return combo;
+    }
+};
+
+TEST_P(OtroCombo, ATypedCodeIsChosenOnceWhenTheTypingIsDone)
+{
+    QComboBox* combo = abreCombo(GetParam().entrada);
+    ASSERT_NE(combo, nullptr);
+    const Sentencias sentencias(QLatin1String("AutOperadores"));
+    pantalla::teclas(QStringLiteral("2 3"));
+    ASSERT_TRUE(pantalla::espera([&] { return sentencias.elecciones(QStringLiteral("bdOS23")) > 0; }))
+        << s.desk.texts().join(u'|').toStdString();
+    // Time for a second choice, were one to come.
+    pantalla::asienta(600);
+
+    EXPECT_EQ(combo->currentData().toInt(), 23);
+    EXPECT_EQ(sentencias.elecciones(QStringLiteral("bdOS23")), 1);
+    for (const auto& [catalogo, n] : sentencias.todas())
+        EXPECT_TRUE(catalogo == QLatin1String("bdOS23"))
+            << catalogo.toStdString() << ": " << n << " statements";
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+}
+
+// In "Reimpresión de Ordenes" Up and Down move through the controls, its combo too: Down there goes
+// back to the number, which keeps its text and its insurer.
+TEST_F(ObraSocialEnPantalla, DownInTheReprintComboMovesOnAndKeepsTheNumber)
+{
+    s.principal->accion(QStringLiteral("mnuReImp(2)"))->trigger();
+    auto* w = ventanaActiva<q::frmReimpOrd>(s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    pantalla::asienta(200);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
+    ASSERT_TRUE(llegaFocoA(w->txtOrden));
+    pantalla::escribe(QStringLiteral("123"));
+    pantalla::teclas(QStringLiteral("Up"));
+    ASSERT_TRUE(llegaFocoA(w->CboOS));
+
+    pantalla::teclas(QStringLiteral("Down"));
+    EXPECT_TRUE(llegaFocoA(w->txtOrden)) << (foco() ? foco()->objectName().toStdString() : "none");
+    pantalla::asienta(600);
+    EXPECT_EQ(w->CboOS->currentData().toInt(), 40);
+    EXPECT_EQ(w->txtOrden->text().toStdString(), "123");
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, OtroCombo, ::testing::ValuesIn(kOtras),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, DespuesDelCodigo, ::testing::ValuesIn(kSiguientes),
                          [](const auto& info) { return std::string(info.param.nombre); });
