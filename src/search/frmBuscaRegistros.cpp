@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -346,7 +347,24 @@ void frmBuscaRegistros::prdformato()
             dbgACuotas->setColumnWidth(i, w + resto * w / std::max(total, 1));
         }
     }
-    resize(px(12010), std::min(px(std::max(modelo->rowCount(), 1) * 200 + 2200), px(7200)));
+    resize(px(12010), std::max(px(std::max(modelo->rowCount(), 1) * 200 + 2200), altoPagina()));
+}
+
+// The height that shows the page's rows whole: the grid's rows are taller than the 200 twips a row
+// the window's own height allows for, so the last rows would be cut behind a scroll bar.
+int frmBuscaRegistros::altoPagina()
+{
+    layout()->activate();
+    const QHeaderView* filas = dbgACuotas->verticalHeader();
+    int ancho = filas->width() + 2 * dbgACuotas->frameWidth();
+    for (int i = 0; i < modelo->columnCount(); ++i)
+        ancho += dbgACuotas->columnWidth(i);
+    const int barra =
+        ancho > dbgACuotas->width() ? dbgACuotas->horizontalScrollBar()->sizeHint().height() : 0;
+    const int grilla = dbgACuotas->horizontalHeader()->sizeHint().height() +
+                       std::max(modelo->rowCount(), 1) * filas->defaultSectionSize() +
+                       2 * dbgACuotas->frameWidth() + barra;
+    return height() - dbgACuotas->height() + grilla;
 }
 
 void frmBuscaRegistros::tbrControles_ButtonClick(const QString& clave)

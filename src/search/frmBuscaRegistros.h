@@ -67,6 +67,7 @@ private:
     void ponTitulo();
     void muestraPagina(const db::RecordsetPtr& pagina);
     void prdformato();
+    int altoPagina();
     void posicionaGrilla();
     void prdSeleccionaRegistro();
     void cierra();

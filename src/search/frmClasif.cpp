@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolBar>
@@ -61,6 +62,10 @@ frmClasif::frmClasif(QWidget* parent) : DialogoGrilla(parent, QStringLiteral("Cl
     connect(lstColumna, &QListWidget::itemDoubleClicked, this, [this] { cmdSelec_Click(0); });
     connect(lstClasif, &QListWidget::itemDoubleClicked, this, [this] { cmdSelec_Click(2); });
     connect(lstOrden, &QListWidget::itemDoubleClicked, this, [this] { lstOrden_DblClick(); });
+    // By keyboard the columns lead to the buttons that choose them, then to the chosen lists.
+    QWidget* orden[] = {lstColumna, cmdSelec[0], cmdSelec[1], cmdSelec[2], cmdSelec[3], lstClasif, lstOrden};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
     resize(4680 / 15, 3495 / 15);
 }
 
@@ -170,6 +175,21 @@ void frmClasif::closeEvent(QCloseEvent* event)
 {
     prdConfirma(0);
     event->accept();
+}
+
+void frmClasif::reject()
+{
+    prdConfirma(0);
+}
+
+bool frmClasif::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress && qobject_cast<QListWidget*>(objeto)) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down)
+            return true;
+    }
+    return DialogoGrilla::eventFilter(objeto, evento);
 }
 
 void frmClasif::prdConfirma(int modo)

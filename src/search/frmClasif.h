@@ -24,8 +24,12 @@ public:
 
 protected:
     void prdConfirma(int modo) override;
-    // The close box unloads the dialog, and unloading applies the sort chosen: it accepts.
+    // The close box and Esc unload the dialog, and unloading applies the sort chosen: they accept.
     void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    // The arrows move the focus only: a list that also moved its selection would have ">" choose
+    // the column after the one the operator typed.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void cierre();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace q {
 
@@ -66,8 +67,12 @@ frmCtrlMax::frmCtrlMax(QWidget* parent) : QDialog(parent)
     sale->setToolTip(QStringLiteral("Cierra Formulario"));
     botonSale = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(sale));
     connect(sale, &QAction::triggered, this, &frmCtrlMax::Toolbar1_ButtonClick);
+    // As tall as the button with its picture asks: a shorter bar cuts the caption's underlined letter.
+    sale->setIcon(QIcon(dibujos::semaforo(3, 32)));
+    Toolbar1->setFixedHeight(std::max(56, Toolbar1->sizeHint().height()));
+    const int y = Toolbar1->height() - 56; // the rest of the window moves down by what the bar grew
 
-    lblTitulo = etiqueta(this, "lblTitulo", QRect(4, 58, 264, 22));
+    lblTitulo = etiqueta(this, "lblTitulo", QRect(4, 58 + y, 264, 22));
     lblTitulo->setAlignment(Qt::AlignCenter);
     QPalette tp = lblTitulo->palette();
     tp.setColor(QPalette::WindowText, desktop::vbColor(0xC00000));
@@ -77,17 +82,17 @@ frmCtrlMax::frmCtrlMax(QWidget* parent) : QDialog(parent)
     tf.setBold(true);
     lblTitulo->setFont(tf);
 
-    Label1[0] = etiqueta(this, "Label1(0)", QRect(8, 84, 150, 20));
+    Label1[0] = etiqueta(this, "Label1(0)", QRect(8, 84 + y, 150, 20));
     Label1[0]->setText(QStringLiteral("Cant. Máx Acordada"));
-    LblCantMax = valor(this, "LblCantMax", QRect(164, 84, 96, 20));
+    LblCantMax = valor(this, "LblCantMax", QRect(164, 84 + y, 96, 20));
     LblCantMax->setToolTip(QStringLiteral("Cantidad Máxima Acordada en el Mes"));
-    Label1[1] = etiqueta(this, "Label1(1)", QRect(8, 108, 150, 20));
+    Label1[1] = etiqueta(this, "Label1(1)", QRect(8, 108 + y, 150, 20));
     Label1[1]->setText(QStringLiteral("Cant.  Consumida"));
-    LblCantMes = valor(this, "LblCantMes", QRect(164, 108, 96, 20));
+    LblCantMes = valor(this, "LblCantMes", QRect(164, 108 + y, 96, 20));
     LblCantMes->setToolTip(QStringLiteral("Cantidad Consumida en el Mes"));
-    lblMensaje = etiqueta(this, "lblMensaje", QRect(8, 134, 150, 24));
+    lblMensaje = etiqueta(this, "lblMensaje", QRect(8, 134 + y, 150, 24));
     lblMensaje->setWordWrap(true);
-    LblResta = valor(this, "LblResta", QRect(164, 134, 96, 24));
+    LblResta = valor(this, "LblResta", QRect(164, 134 + y, 96, 24));
 }
 
 void frmCtrlMax::Form_Load()

@@ -388,9 +388,15 @@ TEST_P(MaximoMensual, TheWarningClosesByKeyboardAndTheEntryGoesOn)
     ASSERT_TRUE(eligeEnCombo(w->CboOS, 13)); // monthly maxima on
     escribeEn(w->txtCampos[4], QStringLiteral("66.01.01"));
     QString sale;
+    bool letraPintada = false;
     bool cerrado = false;
     alMostrarse<q::frmCtrlMax>(w, [&](q::frmCtrlMax* d) {
         sale = d->botonSale->text();
+        // The access key is drawn: the button paints otherwise than with the bare caption.
+        const QImage conLetra = d->botonSale->grab().toImage();
+        d->botonSale->setText(QStringLiteral("Sale"));
+        letraPintada = d->botonSale->grab().toImage() != conLetra;
+        d->botonSale->setText(sale);
         pantalla::teclas(QString::fromLatin1(GetParam()));
         cerrado = pantalla::espera([d] { return !d->isVisible(); }, 3000);
         if (!cerrado)
@@ -400,6 +406,7 @@ TEST_P(MaximoMensual, TheWarningClosesByKeyboardAndTheEntryGoesOn)
     ASSERT_TRUE(pantalla::espera([&] { return !sale.isEmpty(); })) << mensajes().toStdString();
     EXPECT_TRUE(cerrado);
     EXPECT_EQ(sale, QStringLiteral("&Sale"));
+    EXPECT_TRUE(letraPintada);
     EXPECT_EQ(w->lblDatos[4]->text(), QStringLiteral("HEMOGRAMA"));
     EXPECT_TRUE(llegaFocoA(w->txtCampos[5]));
 }

@@ -1,6 +1,7 @@
 // The record browser as the operator meets it: the row the grid highlights is the row Enter picks,
 // a filter that matches nothing says so, the dialogs' keys work from their value box, the sort
-// dialog's close box applies the sort, and the toolbar and columns can be read.
+// dialog applies the sort on every closing and works by keyboard, a page shows its rows whole, and the
+// toolbar and columns can be read.
 #include "search/frmBuscaRegistros.h"
 
 #include "platform/desktop/ScriptedDesktop.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -138,32 +140,86 @@ TEST_F(Navegador, AFilterThatMatchesNothingSaysSoAndEnterPicksNothing)
     EXPECT_TRUE(q::estado().gCamposSel.isEmpty());
 }
 
-TEST_F(Navegador, TheSortDialogsCloseBoxAppliesTheSortChosen)
+// Every closing of the sort dialog builds and applies the sort chosen; only "F5 - Cancela" drops it.
+TEST_F(Navegador, EveryClosingOfTheSortDialogButCancelAppliesTheSortChosen)
+{
+    const struct {
+        const char* tecla;
+        const char* orden;
+    } casos[] = {{"alt+F4", "Codigo desc"}, {"Escape", "Codigo desc"}, {"F2", "Codigo desc"}, {"F5", ""}};
+    for (const auto& c : casos) {
+        w.rst = filas();
+        QString orden = QStringLiteral("?");
+        abre([&] {
+            enDialogo([&c](QWidget* d) {
+                auto* columnas = d->findChildren<QListWidget*>().at(0);
+                pantalla::dobleClic(columnas->viewport(),
+                                    columnas->visualItemRect(columnas->item(0)).center());
+                auto* sentido = d->findChildren<QListWidget*>().at(2);
+                ASSERT_TRUE(pantalla::espera([&] { return sentido->count() == 1; }));
+                pantalla::dobleClic(sentido->viewport(), sentido->visualItemRect(sentido->item(0)).center());
+                pantalla::asienta();
+                pantalla::teclas(QString::fromLatin1(c.tecla)); // alt+F4: the window manager's close
+            });
+            pantalla::teclas(QStringLiteral("F3"));
+            ASSERT_TRUE(pantalla::espera([&] { return QApplication::activeModalWidget() == &w; }));
+            orden = w.pagina()->sort();
+            w.prdTermina();
+        });
+        EXPECT_EQ(orden, QString::fromLatin1(c.orden)) << c.tecla;
+    }
+}
+
+// By keyboard: the letters typed pick the column, Down goes on to ">" without moving the pick, and
+// Space presses it.
+TEST_F(Navegador, TheSortDialogSortsByTheColumnTypedAndChosenByKeyboard)
 {
     QString orden;
     abre([&] {
         enDialogo([](QWidget* d) {
             auto* columnas = d->findChildren<QListWidget*>().at(0);
-            pantalla::dobleClic(columnas->viewport(), columnas->visualItemRect(columnas->item(0)).center());
-            auto* sentido = d->findChildren<QListWidget*>().at(2);
-            ASSERT_TRUE(pantalla::espera([&] { return sentido->count() == 1; }));
-            pantalla::dobleClic(sentido->viewport(), sentido->visualItemRect(sentido->item(0)).center());
+            ASSERT_TRUE(pantalla::espera([&] { return columnas->hasFocus(); }));
+            pantalla::escribe(QStringLiteral("cl"));
+            pantalla::teclas(QStringLiteral("Down"));
+            pantalla::teclas(QStringLiteral("space"));
             pantalla::asienta();
-            pantalla::teclas(QStringLiteral("alt+F4")); // the window manager's close
+            pantalla::teclas(QStringLiteral("F2"));
         });
         pantalla::teclas(QStringLiteral("F3"));
         ASSERT_TRUE(pantalla::espera([&] { return QApplication::activeModalWidget() == &w; }));
         orden = w.pagina()->sort();
         w.prdTermina();
     });
-    EXPECT_EQ(orden, QStringLiteral("Codigo desc"));
+    EXPECT_EQ(orden, QStringLiteral("Clave"));
+}
+
+// A page of 25 rows shows every row whole, with no scroll bar.
+TEST_F(Navegador, APageShowsItsRowsWhole)
+{
+    int filas = 0;
+    bool barra = true;
+    int fondo = 0, alto = 0;
+    abre([&] {
+        pantalla::asienta();
+        QTableView* g = w.grilla();
+        filas = g->model()->rowCount();
+        barra = g->verticalScrollBar()->isVisible();
+        fondo = g->visualRect(g->model()->index(filas - 1, 0)).bottom();
+        alto = g->viewport()->height();
+        w.prdTermina();
+    });
+    EXPECT_EQ(filas, 25);
+    EXPECT_FALSE(barra);
+    EXPECT_LT(fondo, alto);
 }
 
 // WCAG's contrast of two colours.
 double contraste(const QColor& a, const QColor& b)
 {
     const auto luz = [](const QColor& c) {
-        const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto canal = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
     };
     const double x = luz(a), y = luz(b);
@@ -177,7 +233,8 @@ TEST_F(Navegador, TheToolbarCanBeReadAndTheColumnsShowTheirValuesWhole)
         ASSERT_NE(barra, nullptr);
         const QImage imagen = pantalla::captura(barra);
         const QColor fondo = imagen.pixelColor(imagen.width() - 3, imagen.height() / 2);
-        EXPECT_GE(contraste(fondo, barra->palette().color(QPalette::ButtonText)), 4.5) << fondo.name().toStdString();
+        EXPECT_GE(contraste(fondo, barra->palette().color(QPalette::ButtonText)), 4.5)
+            << fondo.name().toStdString();
         for (QAction* a : barra->actions()) {
             if (!a->isSeparator() && a->isVisible()) {
                 EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
