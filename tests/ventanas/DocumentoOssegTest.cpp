@@ -21,20 +21,13 @@ using namespace testsupport;
 using namespace testsupport::operador;
 
 const char* const kCamino = "/OssegWebServer/servlet/com.ossegwebserver.avalidarbeneficiariows";
-const std::string kAceptado =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope "
-    "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-    "<ValidarBeneficiarioWS.ExecuteResponse xmlns=\"OssegWebServer\"><Afilnombre>OHARA LUZ</Afilnombre>"
-    "<Afilplan>210 PLAN JOVEN OSSEG</Afilplan><Afiledad>44</Afiledad><Procesoestado>S</Procesoestado>"
-    "<Procesoobservac>ok</Procesoobservac></ValidarBeneficiarioWS.ExecuteResponse></SOAP-ENV:Body>"
-    "</SOAP-ENV:Envelope>";
 
 class DocumentoOsseg : public ::testing::Test {
 protected:
     DocumentoOsseg()
     {
         apuntaServiciosA(peer);
-        peer.responde(kCamino, {200, kAceptado, "text/xml; charset=utf-8"});
+        peer.responde(kCamino, {200, kAfiliadoOsseg, "text/xml; charset=utf-8"});
     }
     SesionEnPantalla s{1001, q::preparaPrograma};
     PeerFalso peer;
