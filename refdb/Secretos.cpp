@@ -55,7 +55,9 @@ void escribirSecretos(const QString& home)
     const SoloDueno umask;
     if (!QDir().mkpath(home))
         throw std::runtime_error("cannot create " + home.toStdString());
-    const QString ruta = QDir(home).filePath(q::kArchivoSecretos);
+    // Absolute: the file is created here and then written through the settings routines, which
+    // would take a relative name against the settings folder.
+    const QString ruta = QDir(home).absoluteFilePath(q::kArchivoSecretos);
     const auto soloDueno = QFile::ReadOwner | QFile::WriteOwner;
     QFile archivo(ruta);
     if (!archivo.exists() && !archivo.open(QIODevice::WriteOnly, soloDueno))

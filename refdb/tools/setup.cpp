@@ -57,11 +57,13 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const QString home = parser.value(QStringLiteral("home"));
-    if (home.isEmpty()) {
+    if (parser.value(QStringLiteral("home")).isEmpty()) {
         std::fprintf(stderr, "--home is required\n");
         return 2;
     }
+    // A relative folder is the working folder's, as the operator means it: the settings files'
+    // own routines would take a relative name against the settings folder instead.
+    const QString home = QDir(parser.value(QStringLiteral("home"))).absolutePath();
     try {
         refdb::escribirSecretos(home);
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "ambulatory/Beneficiario.h"
 
+#include "binding/Conversion.h"
 #include "remote/LlamaWS.h"
 #include "remote/ValidaBeneficiario.h"
 #include "remote/Web.h"
@@ -94,9 +95,32 @@ void recuerdaAfilWS(const Beneficiario& b, double nroDocumento)
     }
 }
 
+// The number typed for insurer 6 stays in the document box, which the order stores in an integer
+// column: one the column cannot hold would be identified and then refuse every store of the order.
+bool cabeEnDocumento(const QString& texto)
+{
+    constexpr double kMinimo = -2147483648.0;
+    constexpr double kMaximo = 2147483647.0;
+    try {
+        redondeaEntero(valMostrado(texto), kMinimo, kMaximo); // as the order's writer reads the box
+        return true;
+    } catch (const vb::Error&) {
+        desktop::msgBox(
+            QStringLiteral("El número de beneficiario %1 excede el que admite la orden (hasta %2).")
+                .arg(texto)
+                .arg(qint64(kMaximo)),
+            Buttons::OK, Icon::Critical, kTituloBusqueda);
+        return false;
+    }
+}
+
 ResultadoBenef porServicioOSSEG(const ObraSocialBenef& os, const QString& texto, const QString& textoCaja)
 {
     ResultadoBenef r;
+    if (!cabeEnDocumento(texto)) {
+        r.desenlace = Desenlace::TextoCorto;
+        return r;
+    }
     const std::optional<QString> fecha = fechaProceso(os);
     if (!fecha)
         return r;

@@ -25,7 +25,8 @@ enum class VentanaBenef { Ambulatorio, Internacion };
 
 enum class Desenlace {
     SinObraSocial, // "Seleccione Obra Social" shown: focus to CboOS
-    TextoCorto,    // the 3-letter message shown: focus to the document box
+    TextoCorto,    // the text cannot be searched (the 3-letter message, or insurer 6's number that the
+                   // order's document cannot hold, shown): focus to the document box, its text kept
     SinCambios,    // nothing identified and the window stays as it is (a failed service or evaluation
                    // was shown; an evaluation that found nobody ends silently)
     Rechazado,     // the service of 6 or 23 refused the beneficiary (reason shown): document box emptied

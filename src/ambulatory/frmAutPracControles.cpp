@@ -130,7 +130,8 @@ void frmAutPrac::creaEntradaPractica()
     cmdBusPractica = lupa(this, QStringLiteral("Busca Práctica"), twips(2510, 2935, 300, 285));
     lblDatos[4]->setGeometry(twips(2860, 2920, 5200, 315));
     titulo(this, QStringLiteral("Cantidad"), twips(8160, 2960, 900, 255));
-    muestra(txtCampos[5], twips(9100, 2920, 600, 315), 0, QStringLiteral("La cantidad no debe superar a 5"));
+    // As many digits as the line's quantity column (a 16-bit integer) always holds.
+    muestra(txtCampos[5], twips(9100, 2920, 600, 315), 4, QStringLiteral("La cantidad no debe superar a 5"));
 
     titulo(this, QStringLiteral("Diag."), twips(120, 3340, 1000, 255));
     muestra(txtCampos[34], twips(1200, 3300, 1300, 315), 15, QStringLiteral("Diagnóstico Clínico"));

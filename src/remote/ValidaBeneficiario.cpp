@@ -16,10 +16,12 @@ namespace {
 const QString kServicio = QStringLiteral("Validación de beneficiario (OSSEG)");
 const QString kErrorConexion = QStringLiteral("Error al conectar al Web Service");
 
-// A number as the runtime writes it: whole numbers without a decimal part, up to 15 digits.
+// A number as typed: a whole number in all its digits (never an exponent, which would ask the
+// service about another number) as far as a double holds them exactly.
 QString textoNumero(double n)
 {
-    if (std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 1e15)
+    constexpr double kExacto = 9007199254740992.0; // 2^53
+    if (std::isfinite(n) && n == std::trunc(n) && std::fabs(n) <= kExacto)
         return QString::number(qint64(n));
     return QString::number(n, 'g', 15);
 }

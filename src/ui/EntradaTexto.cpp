@@ -116,12 +116,14 @@ Chequeo validaFecha(const QString& texto, const QDateTime& fechaMin, const QDate
         return r;
     }
     const QDateTime d = aFecha(texto);
-    if (cotaAplica(fechaMin) && d < fechaMin) {
+    // Bounds are days: a bound taken from the server's clock carries its time of day, and the day
+    // the message names as allowed must be allowed.
+    if (cotaAplica(fechaMin) && d.date() < fechaMin.date()) {
         r.falla = true;
         r.mensaje =
             QStringLiteral("Excede el valor Minimo permitido para este campo ") + formatoFecha(fechaMin);
     }
-    if (cotaAplica(fechaMax) && d > fechaMax) {
+    if (cotaAplica(fechaMax) && d.date() > fechaMax.date()) {
         r.falla = true;
         r.mensaje =
             QStringLiteral("Excede el valor Maximo permitido para este campo ") + formatoFecha(fechaMax);

@@ -36,7 +36,7 @@ struct Chequeo {
     std::optional<QString> reescrito; // the text the box takes (dates: "dd/mm/yyyy")
 };
 
-// The date check: not a date, below FechaMin, above FechaMax (this message wins).
+// The date check: not a date, before FechaMin's day, after FechaMax's day (this message wins).
 Chequeo validaFecha(const QString& texto, const QDateTime& fechaMin, const QDateTime& fechaMax);
 
 // The Validate check by kind: 0 16-bit, 1 32-bit, 2 byte (upper limit only), 3 date, others none.

@@ -177,48 +177,83 @@ TEST_F(Programa, EveryEntryOpensItsWindowOrSaysWhy)
 }
 
 // What an operator types in a box that is stored fits its column: a text column takes so many
-// characters, and a longer text would make the server refuse the whole order. Every box shown of
-// every window and dialog whose Tag binds it to a text column of the reference schema takes at most
-// that many (a text box without a limit takes 32767).
-TEST_F(Programa, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds)
+// characters, an integer column numbers up to its range's end, and a longer text or a larger number
+// would make the server refuse the whole order. Every box shown of every window and dialog whose Tag
+// binds it to such a column of the reference schema takes at most that many characters, or that
+// many digits as the column's range holds whatever they are (a text box without a limit takes 32767).
+TEST_F(Programa, EveryStoredBoxTakesNoMoreThanItsColumnHolds)
 {
-    // The declared width of a table's text column, in the insurer or the main catalog; 0 when the
-    // Tag names no such column.
-    const auto ancho = [&](const QString& tabla, const QString& columna) {
-        static const QRegularExpression texto(QStringLiteral("^n?(?:var)?char\\((\\d+)\\)"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    // The declared type of a table's column, in the insurer or the main catalog; empty when the Tag
+    // names no such column.
+    const auto tipo = [&](const QString& tabla, const QString& columna) {
         for (const char* catalogo : {"bdOS40", "bdSalud"}) {
-            const QString tipo = base.valor(QString::fromLatin1(catalogo),
-                                            QStringLiteral("SELECT type FROM pragma_table_info('%1') WHERE "
-                                                           "lower(name) = lower('%2')")
-                                                .arg(tabla, columna))
-                                     .toString();
-            if (const auto m = texto.match(tipo.trimmed()); m.hasMatch())
-                return m.captured(1).toInt();
+            const QString t = base.valor(QString::fromLatin1(catalogo),
+                                         QStringLiteral("SELECT type FROM pragma_table_info('%1') WHERE "
+                                                        "lower(name) = lower('%2')")
+                                             .arg(tabla, columna))
+                                  .toString()
+                                  .trimmed()
+                                  .toLower();
+            if (!t.isEmpty())
+                return t;
         }
-        return 0;
+        return QString();
     };
-    // Search boxes: what is typed there (a code or part of a name) is looked up, and the code found,
-    // as long as the column, is what the window stores.
+    // The characters a column takes: a text column its width, an integer column the digits that
+    // always fit its range (9 of int's 2147483647); 0 for any other column.
+    const auto cabe = [](const QString& t) {
+        static const QRegularExpression texto(QStringLiteral("^n?(?:var)?char\\((\\d+)\\)"));
+        if (const auto m = texto.match(t); m.hasMatch())
+            return m.captured(1).toInt();
+        static const std::map<QString, int> enteros = {
+            {QStringLiteral("int"), 9}, {QStringLiteral("smallint"), 4}, {QStringLiteral("tinyint"), 2}};
+        const auto it = enteros.find(t);
+        return it == enteros.end() ? 0 : it->second;
+    };
+    // Search boxes: what is typed there (a code or part of a name) is looked up, and what the window
+    // stores is the code found, or the document of the beneficiary found; insurer 6's number, stored
+    // as typed, is refused at its look-up when the column cannot hold it (insurer 23 stores nothing).
     const QStringList busquedas = {QStringLiteral("frmAutPrac Consumo;Json;.Cod_Practica"),
-                                   QStringLiteral("frmAutInt Consumo;.Cod_Practica")};
+                                   QStringLiteral("frmAutInt Consumo;.Cod_Practica"),
+                                   QStringLiteral("frmAutPrac Consumo;.Nro_Documento"),
+                                   QStringLiteral("frmAutInt Consumo;.Nro_Documento"),
+                                   QStringLiteral("frmAutPrac Consumo;.Cod_MedEfec"),
+                                   QStringLiteral("frmAutInt Consumo;.Cod_MedEfec"),
+                                   QStringLiteral("frmAutPrac Consumo;.Cod_MedPres"),
+                                   QStringLiteral("frmAutInt Consumo;.Cod_MedPres"),
+                                   QStringLiteral("frmAutPrac Consumo;.ID_TDiagnostico"),
+                                   QStringLiteral("frmAutInt Consumo;.ID_TDiagnostico"),
+                                   QStringLiteral("frmAutInt Consumo;.Cod_Plan"),
+                                   QStringLiteral("frmAutInt Consumo;.TipoInterna"),
+                                   QStringLiteral("frmAutInt Consumo;.Piso")};
+    // Report filters: the period lists' end date carries the order's type column in its Tag and is
+    // never stored.
+    const auto filtro = [](const QString& nombre, const QString& tag) {
+        return nombre != QLatin1String("frmAutPrac") && nombre != QLatin1String("frmAutInt") &&
+               tag == QLatin1String("Consumo;.TipoConsumo");
+    };
     int revisadas = 0;
+    int numericas = 0;
     const auto revisa = [&](QWidget* ventana, const QString& nombre) {
         for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
             const QString tag = caja->property("Tag").toString();
             const qsizetype punto = tag.lastIndexOf(u'.');
             if (punto < 0 || !caja->isVisibleTo(ventana) || caja->isReadOnly() ||
-                busquedas.contains(nombre + u' ' + tag))
+                busquedas.contains(nombre + u' ' + tag) || filtro(nombre, tag))
                 continue;
             const QString columna = tag.mid(punto + 1);
             for (const QString& tabla : tag.left(punto).split(u';', Qt::SkipEmptyParts)) {
-                const int n = ancho(tabla, columna);
+                const QString t = tipo(tabla, columna);
+                const int n = cabe(t);
                 if (n == 0)
                     continue;
                 ++revisadas;
+                if (!t.contains(u'('))
+                    ++numericas;
                 const int limite =
                     desktop::largoMaximo(caja) > 0 ? desktop::largoMaximo(caja) : caja->maxLength();
-                EXPECT_LE(limite, n) << nombre.toStdString() << " " << tag.toStdString();
+                EXPECT_LE(limite, n) << nombre.toStdString() << " " << tag.toStdString() << " "
+                                     << t.toStdString();
             }
         }
     };
@@ -240,6 +275,7 @@ TEST_F(Programa, EveryBoxStoredInATextColumnTakesNoMoreThanTheColumnHolds)
     revisa(&adjuntos, QStringLiteral("frmAdjuntos"));
     adjuntos.close();
     EXPECT_GE(revisadas, 5); // the observations, the diagnoses, the voucher ...
+    EXPECT_GE(numericas, 1); // the line's quantity
 }
 
 } // namespace

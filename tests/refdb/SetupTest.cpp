@@ -40,9 +40,11 @@ QStringList columna(const QString& archivo, const QString& sql)
     return valores;
 }
 
-Salida setup(const QStringList& argumentos, const QByteArray& entrada = {})
+Salida setup(const QStringList& argumentos, const QByteArray& entrada = {}, const QString& carpeta = {})
 {
     QProcess p;
+    if (!carpeta.isEmpty())
+        p.setWorkingDirectory(carpeta);
     p.start(QStringLiteral(QUORVALINDO_SETUP), argumentos);
     if (!p.waitForStarted(10000))
         return {};
@@ -194,6 +196,24 @@ TEST_F(SetupDemo, AddsBeneficiariesToOneCatalog)
     EXPECT_EQ(mal.codigo, 2);
     EXPECT_TRUE(mal.errores.contains("--beneficiaries needs a number of rows")) << mal.errores.toStdString();
     EXPECT_EQ(cuenta(), antes + 2 * 300);
+}
+
+// A relative --home is the operator's working folder's, for every file the set-up writes; the
+// settings folder the environment names (against which the program resolves its own relative
+// file names) gets nothing.
+TEST_F(SetupDemo, ARelativeHomeIsTakenFromTheWorkingFolder)
+{
+    testsupport::TempHome otra; // the settings folder of the environment
+    const QDir trabajo(home.path());
+    const Salida s = setup({QStringLiteral("--home"), QStringLiteral("nueva")}, {}, trabajo.path());
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QString destino = trabajo.filePath(QStringLiteral("nueva"));
+    EXPECT_EQ(refdb::problemaDemo(QDir(destino).filePath(QStringLiteral("datos"))), QString());
+    const QString secretos = QDir(destino).filePath(q::kArchivoSecretos);
+    for (const QString& clave : {q::secreto::kUsuario, q::secreto::kServidoresCifrados})
+        EXPECT_FALSE(ini::readString(secretos, q::secreto::kBaseDatos, clave, QString(), 4096).isEmpty())
+            << clave.toStdString();
+    EXPECT_FALSE(QDir(otra.path()).exists(QStringLiteral("nueva")));
 }
 
 // A copy of a settings folder (a backup restored elsewhere, a second installation) reads and writes

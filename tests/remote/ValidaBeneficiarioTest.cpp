@@ -52,6 +52,9 @@ TEST_F(ValidaBeneficiario, TheRequestIsTheEnvelopeAsTheServiceKnowsIt)
     // A number with a fraction keeps it; a date that is no date cannot open an element.
     const QString otro = q::sobreValidaBeneficiario(1.5, QStringLiteral("2024</web:Fechaproceso><x>"), 1, 2);
     EXPECT_TRUE(otro.contains(QStringLiteral("<web:Nroafiliado>1.5</web:Nroafiliado>")));
+    // A long number goes in all its digits, never as an exponent (another number to the service).
+    EXPECT_TRUE(q::sobreValidaBeneficiario(1234567890123456.0, QStringLiteral("2024/05/15"), 1, 2)
+                    .contains(QStringLiteral("<web:Nroafiliado>1234567890123456</web:Nroafiliado>")));
     EXPECT_TRUE(otro.contains(QStringLiteral("<web:Fechaproceso>2024&lt;/web:Fechaproceso&gt;&lt;x&gt;</")));
 }
 

@@ -115,9 +115,11 @@ TEST(ChequeoFecha, DayAndMonthTakeTheCurrentYearAndAThreeDigitYearIsADate)
 
 TEST(ChequeoFecha, BoundsWithTimeUnsetAndCrossed)
 {
-    // A bound carrying a time of day excludes its own day below and includes it above.
-    EXPECT_TRUE(validaFecha(QStringLiteral("10/01/2024"), dia(2024, 1, 10, 15), {}).falla);
+    // A bound carrying a time of day is its day: the day itself passes on either side.
+    EXPECT_FALSE(validaFecha(QStringLiteral("10/01/2024"), dia(2024, 1, 10, 15), {}).falla);
+    EXPECT_TRUE(validaFecha(QStringLiteral("09/01/2024"), dia(2024, 1, 10, 15), {}).falla);
     EXPECT_FALSE(validaFecha(QStringLiteral("31/12/2024"), {}, dia(2024, 12, 31, 15)).falla);
+    EXPECT_TRUE(validaFecha(QStringLiteral("01/01/2025"), {}, dia(2024, 12, 31, 15)).falla);
     // Unset bounds (or 1 January 1900 and before) accept any date.
     EXPECT_FALSE(validaFecha(QStringLiteral("01/01/1850"), {}, {}).falla);
     EXPECT_FALSE(validaFecha(QStringLiteral("01/01/2300"), dia(1900, 1, 1), dia(1899, 12, 31)).falla);

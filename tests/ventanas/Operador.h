@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace testsupport::operador {
 
@@ -27,6 +28,15 @@ inline const QStringList kAmbulatorio = {QStringLiteral("Sistemas"), QStringLite
                                          QStringLiteral("Ambulatorio")};
 inline const QStringList kInternaciones = {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
                                            QStringLiteral("Internaciones")};
+
+// Insurer 6's SOAP service accepting OHARA LUZ.
+inline const std::string kAfiliadoOsseg =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope "
+    "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+    "<ValidarBeneficiarioWS.ExecuteResponse xmlns=\"OssegWebServer\"><Afilnombre>OHARA LUZ</Afilnombre>"
+    "<Afilplan>210 PLAN JOVEN OSSEG</Afilplan><Afiledad>44</Afiledad><Procesoestado>S</Procesoestado>"
+    "<Procesoobservac>ok</Procesoobservac></ValidarBeneficiarioWS.ExecuteResponse></SOAP-ENV:Body>"
+    "</SOAP-ENV:Envelope>";
 
 inline QAction* entradaDe(const QList<QAction*>& acciones, const QString& texto)
 {

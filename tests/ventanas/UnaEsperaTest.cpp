@@ -40,13 +40,6 @@ const QStringList kCatalogos = {QStringLiteral("bdOS3"),  QStringLiteral("bdOS6"
                                 QStringLiteral("bdOS20"), QStringLiteral("bdOS23"), QStringLiteral("bdOS33"),
                                 QStringLiteral("bdOS40")};
 const std::string kAfiliadoOscera = R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})";
-const std::string kAfiliadoOsseg =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope "
-    "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-    "<ValidarBeneficiarioWS.ExecuteResponse xmlns=\"OssegWebServer\"><Afilnombre>OHARA LUZ</Afilnombre>"
-    "<Afilplan>210 PLAN JOVEN OSSEG</Afilplan><Afiledad>44</Afiledad><Procesoestado>S</Procesoestado>"
-    "<Procesoobservac>ok</Procesoobservac></ValidarBeneficiarioWS.ExecuteResponse></SOAP-ENV:Body>"
-    "</SOAP-ENV:Envelope>";
 const std::string kAfiliadoIapos = R"([{"nroafil":"28100001","apenom":"ACTIVO ALBA","nrodoc":"28100001",)"
                                    R"("tipodoc":"1","cod_plan":"1","edad":"42","sdt_cob":""}])";
 
