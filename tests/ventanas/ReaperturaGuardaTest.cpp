@@ -166,3 +166,17 @@ TEST(ReaperturaGuarda, AReopenedInternmentShowsWhatItHoldsAndStoresItUnchanged)
                   c.guardado ? c.guardado : antes[c.nro].toStdString());
     }
 }
+
+// 901 has two lines; the window shows the first. Stored again, both lines are pending audit and the
+// second keeps its own practice and quantity.
+TEST(ReaperturaGuarda, AllLinesOfAReopenedOrderTakeTheStoredState)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    const auto atendidas = reabreYGraba(s, {901}, [](q::frmAutInt*) {});
+    ASSERT_EQ(atendidas, std::vector<int>{901}) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(filas(s, 901, "estado").toStdString(), "9;9");
+    EXPECT_EQ(filas(s, 901, "Cod_Practica || '/' || Cantidad").section(u';', 1).toStdString(), "34.02.01/2");
+    // Nothing of another order moved.
+    EXPECT_EQ(filas(s, 902, "estado").toStdString(), "9");
+    EXPECT_EQ(filas(s, 712, "estado").toStdString(), "18");
+}
