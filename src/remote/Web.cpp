@@ -123,8 +123,9 @@ public:
         }
         // Every reason in the operator's words: libcurl's own texts are English.
         const auto interrumpida = [&](const QString& por) {
-            return QStringLiteral("se interrumpió la comunicación con el servidor %1 (%2)")
-                .arg(servidor, por);
+            r.falla = Falla::Transporte;
+            r.error =
+                QStringLiteral("se interrumpió la comunicación con el servidor %1 (%2)").arg(servidor, por);
         };
         switch (codigo_) {
         case CURLE_OPERATION_TIMEDOUT:
@@ -137,9 +138,10 @@ public:
             r.falla = Falla::Excedida;
             break;
         case CURLE_WRITE_ERROR:
-            r.falla = excedido_ ? Falla::Excedida : Falla::Transporte;
-            if (!excedido_)
-                r.error = interrumpida(QStringLiteral("no se pudo recibir la respuesta"));
+            if (excedido_)
+                r.falla = Falla::Excedida;
+            else
+                interrumpida(QStringLiteral("no se pudo recibir la respuesta"));
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
             r.falla = Falla::Conexion;
@@ -159,37 +161,28 @@ public:
             break;
         }
         case CURLE_GOT_NOTHING:
-            r.falla = Falla::Transporte;
-            r.error = interrumpida(
-                QStringLiteral("cerró la conexión sin responder; el pedido no se volvió a enviar"));
+            interrumpida(QStringLiteral("cerró la conexión sin responder; el pedido no se volvió a enviar"));
             break;
         case CURLE_PARTIAL_FILE: {
             curl_off_t largo = -1;
             curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo);
-            r.falla = Falla::Transporte;
-            r.error = interrumpida(
-                QStringLiteral("llegaron %1 de %2 bytes").arg(recibido_.size()).arg(qint64(largo)));
+            interrumpida(QStringLiteral("llegaron %1 de %2 bytes").arg(recibido_.size()).arg(qint64(largo)));
             break;
         }
         case CURLE_SEND_ERROR:
-            r.falla = Falla::Transporte;
-            r.error = interrumpida(QStringLiteral("cerró la conexión mientras se enviaba el pedido"));
+            interrumpida(QStringLiteral("cerró la conexión mientras se enviaba el pedido"));
             break;
         case CURLE_RECV_ERROR:
-            r.falla = Falla::Transporte;
-            r.error = interrumpida(QStringLiteral("cerró la conexión mientras llegaba la respuesta"));
+            interrumpida(QStringLiteral("cerró la conexión mientras llegaba la respuesta"));
             break;
         case CURLE_ABORTED_BY_CALLBACK:
-            r.falla = Falla::Transporte;
-            r.error = interrumpida(QStringLiteral("el pedido no se volvió a enviar"));
+            interrumpida(QStringLiteral("el pedido no se volvió a enviar"));
             break;
         case CURLE_WEIRD_SERVER_REPLY:
-            r.falla = Falla::Transporte;
-            r.error = interrumpida(QStringLiteral("su respuesta no es HTTP"));
+            interrumpida(QStringLiteral("su respuesta no es HTTP"));
             break;
         default:
-            r.falla = Falla::Transporte;
-            r.error = interrumpida(QStringLiteral("falla %1 de la comunicación").arg(int(codigo_)));
+            interrumpida(QStringLiteral("falla %1 de la comunicación").arg(int(codigo_)));
             break;
         }
         if (r.falla == Falla::Excedida)

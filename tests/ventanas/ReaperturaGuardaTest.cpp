@@ -1,111 +1,17 @@
 // Rejected internments reopened from the toolbar's "Intern.Resueltas" list and stored again with
 // "Autoriza" without a change: the window shows what each order holds (nothing of its own for what
 // the order lacks), and the order's rows keep everything but their state, which all its lines take.
-#include "Operador.h"
+#include "Reapertura.h"
 
 #include "app/Programa.h"
-#include "followup/frmAutPendRes.h"
-#include "internment/frmAutInt.h"
-#include "support/Pantalla.h"
-#include "ui/ListView.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include <QToolBar>
-#include <functional>
-#include <gtest/gtest.h>
 #include <map>
-#include <vector>
 
 namespace {
 
 using namespace testsupport;
-using namespace testsupport::operador;
-
-constexpr int kOSLocal = 40;
-
-QTreeWidgetItem* filaDe(q::ListView* l, int nro)
-{
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->text(0) == QString::number(nro))
-            return l->topLevelItem(i);
-    return nullptr;
-}
-
-// Opens the resolved internments of insurer 40, ticks `ordenes` (the first row of each) and has
-// "Buscar" hand them to the internment window; each window, once loaded, is read by `lee`, stored
-// ("Autoriza", "Sí") and closed. The orders whose window was read, in the order they came.
-std::vector<int> reabreYGraba(SesionEnPantalla& s, const std::vector<int>& ordenes,
-                              const std::function<void(q::frmAutInt*)>& lee)
-{
-    q::frmAutPendRes* lista = nullptr;
-    // The first click of a session may only be taken as the window's activation: click again.
-    for (int intento = 0; intento < 3 && !lista; ++intento) {
-        pantalla::clic(
-            s.principal->Toolbar1->widgetForAction(s.principal->boton(QStringLiteral("Autorizados"))));
-        lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 1500);
-    }
-    if (!lista || !eligeEnCombo(lista->CboOS, kOSLocal))
-        return {};
-    pantalla::clic(lista->cmdControl[2]);
-    if (!pantalla::espera([&] {
-            for (int nro : ordenes)
-                if (!filaDe(lista->lista, nro))
-                    return false;
-            return true;
-        }))
-        return {};
-    for (int nro : ordenes) {
-        QTreeWidgetItem* fila = filaDe(lista->lista, nro);
-        const int x0 = lista->lista->header()->sectionViewportPosition(0);
-        const int ancho = lista->lista->header()->sectionSize(0);
-        pantalla::clic(lista->lista->viewport(),
-                       QPoint(x0 + ancho - 8, lista->lista->visualItemRect(fila).center().y()));
-        pantalla::teclas(QStringLiteral("space"));
-        if (!pantalla::espera([&] { return lista->lista->isChecked(filaDe(lista->lista, nro)); }))
-            return {};
-    }
-
-    std::vector<int> atendidas;
-    bool ocupado = false;
-    QTimer guion;
-    QObject::connect(&guion, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            d->done(QDialog::Rejected);
-            return;
-        }
-        auto* w = s.principal->findChild<q::frmAutInt*>();
-        if (ocupado || !w || !w->isVisible() || !w->ModificaSn || !w->lblMensaje->isVisible() ||
-            std::find(atendidas.begin(), atendidas.end(), w->NroOrden) != atendidas.end())
-            return;
-        ocupado = true;
-        atendidas.push_back(w->NroOrden);
-        lee(w);
-        s.desk.answer(desktop::vbYes);
-        pantalla::clic(w->cmdAutoriza);
-        EXPECT_TRUE(pantalla::espera([w] { return !w->ModificaSn; }))
-            << s.desk.texts().join(u'|').toStdString();
-        pantalla::clic(w->cmdSalir[0]);
-        if (!pantalla::espera([w] { return !w->isVisible(); }, 2000))
-            w->parentWidget()->close();
-        ocupado = false;
-    });
-    guion.start(50);
-    s.desk.clear();
-    pantalla::clic(lista->cmdControl[2]);
-    EXPECT_TRUE(pantalla::espera([&] { return atendidas.size() == ordenes.size() && !ocupado; }, 30000))
-        << s.desk.texts().join(u'|').toStdString();
-    guion.stop();
-    pantalla::asienta();
-    return atendidas;
-}
+using namespace testsupport::reapertura;
 
 QString filas(SesionEnPantalla& s, int nro, const char* columnas)
 {
@@ -157,7 +63,7 @@ TEST(ReaperturaGuarda, AReopenedInternmentShowsWhatItHoldsAndStoresItUnchanged)
             QStringList{w->txtCampos[0]->text(), w->txtCampos[1]->text(), w->txtCampos[8]->text(), opcion}
                 .join(u'|');
     });
-    ASSERT_EQ(atendidas.size(), 3u) << s.desk.texts().join(u'|').toStdString();
+    ASSERT_EQ(atendidas.ordenes.size(), 3u) << s.desk.texts().join(u'|').toStdString();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nro);
         EXPECT_EQ(mostrado[c.nro].toStdString(), c.muestra);
@@ -173,7 +79,7 @@ TEST(ReaperturaGuarda, AllLinesOfAReopenedOrderTakeTheStoredState)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
     const auto atendidas = reabreYGraba(s, {901}, [](q::frmAutInt*) {});
-    ASSERT_EQ(atendidas, std::vector<int>{901}) << s.desk.texts().join(u'|').toStdString();
+    ASSERT_EQ(atendidas.ordenes, std::vector<int>{901}) << s.desk.texts().join(u'|').toStdString();
     EXPECT_EQ(filas(s, 901, "estado").toStdString(), "9;9");
     EXPECT_EQ(filas(s, 901, "Cod_Practica || '/' || Cantidad").section(u';', 1).toStdString(), "34.02.01/2");
     // Nothing of another order moved.
