@@ -2,8 +2,8 @@
 
 #include "binding/Conversion.h"
 #include "remote/LlamaWS.h"
+#include "remote/Servicios.h"
 #include "remote/ValidaBeneficiario.h"
-#include "remote/Web.h"
 #include "search/Beneficiarios.h"
 #include "search/Busqueda.h"
 #include "search/Protocolo.h"
@@ -183,7 +183,7 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
                    QStringLiteral("13"));
     if (vb::Trim(respuesta).isEmpty()) {
         cierraEspera();
-        desktop::msgBox(kSinWS, Buttons::OK, Icon::Critical);
+        desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
         return r;
     }
     e.gEncontroSN = false;
@@ -192,8 +192,11 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
     prdBuscaSPParam(QStringLiteral("norq.OL_JSBenOscera"), {respuesta}, QStringLiteral("Valida Beneficiario"));
     cierraEspera();
     if (!e.gEncontroSN) {
-        // An answer the procedure could not evaluate is a failure, not a refusal.
-        muestraFalloBusqueda();
+        // An answer the procedure could not evaluate is a failure, not a refusal; no row is nobody.
+        if (e.gErrNro2 != 0) {
+            web::fijaFallaEvaluacion(nombreWS(0));
+            desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
+        }
         return r;
     }
     r.fila.prdArmaCampos();

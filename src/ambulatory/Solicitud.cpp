@@ -3,7 +3,7 @@
 #include "binding/Campos.h"
 #include "orders/Orden.h"
 #include "remote/LlamaWS.h"
-#include "remote/Web.h"
+#include "remote/Servicios.h"
 #include "search/Busqueda.h"
 #include "startup/Estado.h"
 
@@ -105,6 +105,7 @@ RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString&
     parametros.insert(parametros.end(), valores.begin(), valores.end());
     prdBuscaSPParam(procedimiento, parametros, QStringLiteral("Valida Prácticas"));
     if (!e.gEncontroSN) {
+        web::fijaFallaEvaluacion(nombreWS(kServicioSolicitud));
         r.desenlace = DesenlaceOnLine::SinEvaluacion;
         return r;
     }

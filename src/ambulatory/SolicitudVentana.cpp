@@ -13,6 +13,7 @@
 #include "orders/ImprimeOrden.h"
 #include "orders/Orden.h"
 #include "orders/ValidaBonos.h"
+#include "remote/Servicios.h"
 #include "rules/Dinero.h"
 #include "search/Protocolo.h"
 #include "startup/Estado.h"
@@ -114,8 +115,7 @@ bool solicitaOnLine(frmAutPrac& w, const Lineas& lineas)
     case DesenlaceOnLine::SinRespuesta:
     case DesenlaceOnLine::SinEvaluacion:
         cierraEspera();
-        // The reason, when the client or the procedure gave one, goes under the message.
-        desktop::msgBox(e.gErrNro2 != 0 ? kSinWS + u'\n' + e.gErrTexto2 : kSinWS, Buttons::OK, Icon::Critical);
+        desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
         return false;
     case DesenlaceOnLine::Aceptada:
         caja(w, 6)->setText(QString::number(r.nroOrden));

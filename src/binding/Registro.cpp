@@ -59,6 +59,27 @@ void limpiaErrorProceso()
     estado().gErrNro2 = 0;
 }
 
+// The text a box showed when its row was loaded. A box stored again with that text leaves its
+// column as the row has it, so a reopened row keeps what the box cannot show (a time of day, a
+// Null, digits a format drops).
+const char* const kCargado = "q_textoCargado";
+
+void recuerdaCargado(const Control& c)
+{
+    c.widget->setProperty(kCargado, acceso::texto(c));
+}
+
+void olvidaCargado(const Control& c)
+{
+    c.widget->setProperty(kCargado, QVariant());
+}
+
+bool sinCambios(const Control& c)
+{
+    const QVariant cargado = c.widget->property(kCargado);
+    return cargado.isValid() && cargado.toString() == acceso::texto(c);
+}
+
 } // namespace
 
 int fncGrabaRegistro(const QString& tablaArg, int idArg)
@@ -95,6 +116,10 @@ int fncGrabaRegistro(const QString& tablaArg, int idArg)
                 continue;
             indice = i;
             campo = campoDeTag(c.tag()).toUpper();
+            if (id != 0 && c.tipo == TipoControl::TextBox && sinCambios(c)) {
+                tipoDeCampo(*rst, campo);
+                continue;
+            }
             if (const auto v = valorParaCampo(c, *rst, campo))
                 rst->setValue(campo, *v);
         }
@@ -160,6 +185,11 @@ void prdCargaRegistro(const QString& tabla, const QString& campoClave, int clave
                                                     : v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
                 else if (!v.isNull())
                     acceso::fijaTexto(c, textoRegional(v));
+                // A Null leaves the box as it was: what it holds then is not the row's.
+                if (!v.isNull() || tipo == db::adDate || acceso::texto(c).isEmpty())
+                    recuerdaCargado(c);
+                else
+                    olvidaCargado(c);
                 break;
             case TipoControl::ComboBox:
             case TipoControl::ListBox: {
@@ -211,6 +241,7 @@ void prdLimpiaControles()
         switch (c.tipo) {
         case TipoControl::TextBox:
             acceso::fijaTexto(c, QString());
+            olvidaCargado(c);
             break;
         case TipoControl::Label:
             if (!tag.trimmed().isEmpty())

@@ -7,7 +7,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "remote/LlamaWS.h"
-#include "remote/Web.h"
+#include "remote/Servicios.h"
 #include "search/Busqueda.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -23,7 +23,7 @@ const QString kErrorWS = QStringLiteral("Error al conectar al Web Service");
 
 void errorWS()
 {
-    desktop::msgBox(kErrorWS, desktop::Buttons::OK, desktop::Icon::Critical);
+    desktop::msgBox(web::conMotivo(kErrorWS), desktop::Buttons::OK, desktop::Icon::Critical);
 }
 
 } // namespace
@@ -71,6 +71,7 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
             prdBuscaSPParam(QStringLiteral("norq.OL_JSAnulaSolOscera"), {respuesta, nroSol},
                             QStringLiteral("Anula Ordenes"));
         if (!e.gEncontroSN) {
+            web::fijaFallaEvaluacion(nombreWS(modo == kControlRespuesta ? 2 : 3));
             errorWS();
             cnn->close();
             return;

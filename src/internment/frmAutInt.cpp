@@ -338,6 +338,17 @@ void frmAutInt::prdCargaOrden()
                                         true));
     if (id == 0)
         return;
+    // The order shows what it holds and nothing the insurer choice put in for a new request (the
+    // operator as both physicians, today's admission, "Urgencia"): a Null leaves a box as it is.
+    for (int caja : {0, 1, 8})
+        txtCampos[static_cast<std::size_t>(caja)]->clear();
+    for (int etiqueta : {0, 1})
+        lblDatos[static_cast<std::size_t>(etiqueta)]->clear();
+    for (QRadioButton* opcion : {OptUrg[1], OptUrg[2]}) {
+        opcion->setAutoExclusive(false);
+        opcion->setChecked(false);
+        opcion->setAutoExclusive(true);
+    }
     prdCargaRegistro(QStringLiteral("Consumo"), QStringLiteral("Consumo_ID"), id, {});
     fijaTag(this, QStringLiteral("Consumo;%1").arg(id));
     // What the order stored stays: the beneficiary's look-up starts a request of its own (practice,

@@ -12,6 +12,7 @@
 #include "orders/GrabaInternacion.h"
 #include "orders/Orden.h"
 #include "remote/MarcoAdjuntos.h"
+#include "remote/Servicios.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/FechaServidor.h"
@@ -310,12 +311,10 @@ bool frmAutInt::enviaEnLinea(const QDateTime& fechaInicio)
         fncEnviaSolicitudOnLine(s, QStringLiteral("norq.OL_JSSolIntOscera"), {json, txtCampos[39]->text()},
                                 [this] { instalaObraSocial(); });
     frmEsperando::cerrar();
-    const QString sinWS = QStringLiteral("Error al conectar al Web Service");
     switch (r.desenlace) {
     case DesenlaceOnLine::SinRespuesta:
     case DesenlaceOnLine::SinEvaluacion:
-        // The reason, when the client or the procedure gave one, goes under the message.
-        desktop::msgBox(e.gErrNro2 != 0 ? sinWS + QStringLiteral("\r\n") + e.gErrTexto2 : sinWS, Buttons::OK,
+        desktop::msgBox(web::conMotivo(QStringLiteral("Error al conectar al Web Service")), Buttons::OK,
                         Icon::Critical);
         return false;
     case DesenlaceOnLine::Aceptada:

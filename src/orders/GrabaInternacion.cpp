@@ -1,5 +1,7 @@
 #include "orders/GrabaInternacion.h"
 
+#include "binding/Controles.h"
+#include "binding/Etiquetas.h"
 #include "binding/Registro.h"
 #include "orders/CambiosEstado.h"
 #include "orders/Adjuntos.h"
@@ -37,6 +39,15 @@ void prdGrabaInternacion(int& nroOrden, int sucursal, int estadoOrden, int opera
 
     try {
         Transaccion t(cnn, Transaccion::Alcance::Programa);
+        // A reopened order stored with more than one line (the window shows the first): its other
+        // lines take the same state, so the order never stands in two lists. Done first, while the
+        // row still holds the branch it was stored under.
+        if (const int id = leeTagFormulario(tagDe(e.gFormActual)).id; id != 0)
+            cnn->execute(
+                QStringLiteral("UPDATE NORQ.Consumo SET estado = ? WHERE Nro_Orden = ? AND Consumo_ID <> ? "
+                               "AND Cod_Sucursal = (SELECT C.Cod_Sucursal FROM NORQ.Consumo C "
+                               "WHERE C.Consumo_ID = ?)"),
+                {estadoOrden, nroOrden, id, id});
         const int r = fncGrabaRegistro(QString(), 0);
         if (r != -1) {
             // A field the database refused has already said so; a row that did not open, or a

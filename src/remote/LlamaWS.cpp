@@ -23,10 +23,15 @@ QString paginaWS(int servicio)
     return QString::fromLatin1(kPaginas[std::size_t(servicio)]);
 }
 
+QString nombreWS(int servicio)
+{
+    return QStringLiteral("Web Service ") + paginaWS(servicio);
+}
+
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc)
 {
     const QString pagina = paginaWS(servicio);
-    const QString nombre = QStringLiteral("Web Service ") + pagina;
+    const QString nombre = nombreWS(servicio);
     if (pagina.isEmpty()) {
         web::fijaErrorWeb(QStringLiteral("Web Service"),
                           QStringLiteral("no existe el servicio número %1").arg(servicio));
@@ -36,9 +41,13 @@ QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc)
     const web::Respuesta r =
         web::post(web::direccion(config.hostFabricante, pagina),
                   web::encabezadosFormulario(estado().gClaveApi, codObSoc), cuerpo.toUtf8(), config);
-    if (r.ok())
+    if (r.ok() && !r.texto().trimmed().isEmpty())
         return r.texto();
-    web::fijaErrorWeb(nombre, r);
+    // Callers take an empty text for a failure: it says why too.
+    if (r.ok())
+        web::fijaErrorWeb(nombre, QStringLiteral("el servidor respondió sin contenido"));
+    else
+        web::fijaErrorWeb(nombre, r);
     return {};
 }
 

@@ -8,12 +8,15 @@ namespace q {
 // Pages by service index (0 to 6): afil_osceara, cargasol_osceara, consultasol_osceara,
 // anulasol_osceara, afil_iapos, tramos_iaposnn, anultramos_iapos.
 QString paginaWS(int servicio);
+// The service as a failure names it: "Web Service " and its page.
+QString nombreWS(int servicio);
 
 // Posts `cuerpo` (build it with web::formulario, which encodes each value) to the service's page
 // with the headers Content-Type, claveapi (gClaveApi) and cod_obsoc (`codObSoc`). Returns the
 // answer text on status 200. Any other status, a failed transport, the time-out or an index
 // outside 0 to 6 return the empty text, which callers show as "Error al conectar al Web Service";
-// ErrorProceso then says which service failed and why. It shows nothing itself.
+// ErrorProceso then says which service failed and why (so does an answer of status 200 that is
+// empty). It shows nothing itself.
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc);
 
 } // namespace q

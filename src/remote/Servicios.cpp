@@ -3,6 +3,8 @@
 #include "platform/vb/Strings.h"
 #include "startup/Estado.h"
 
+#include <QRegularExpression>
+
 namespace q::web {
 
 QByteArray valorEncabezado(const QString& valor)
@@ -35,6 +37,26 @@ void fijaErrorWeb(const QString& servicio, const QString& motivo)
     Estado& e = estado();
     e.gErrNro2 = -1;
     e.gErrTexto2 = QStringLiteral("-1 - ") + servicio + QStringLiteral(": ") + motivo;
+}
+
+void fijaFallaEvaluacion(const QString& servicio)
+{
+    const Estado& e = estado();
+    fijaErrorWeb(servicio, e.gErrNro2 != 0
+                               ? QStringLiteral("la respuesta del servidor no se pudo leer (error %1 al "
+                                                "procesarla)")
+                                     .arg(e.gErrNro2)
+                               : QStringLiteral("la respuesta del servidor no trajo ningún resultado"));
+}
+
+QString conMotivo(const QString& mensaje)
+{
+    const Estado& e = estado();
+    if (e.gErrNro2 == 0 || e.gErrTexto2.trimmed().isEmpty())
+        return mensaje;
+    // ErrorProceso reads "number - service: reason"; the number says nothing to the operator.
+    static const QRegularExpression numero(QStringLiteral("^-?\\d+ - "));
+    return mensaje + QStringLiteral("\n\n") + oracion(QString(e.gErrTexto2).remove(numero).trimmed()) + u'.';
 }
 
 QString oracion(const QString& motivo)

@@ -19,6 +19,15 @@ Encabezados encabezadosFormulario(const QString& claveApi, const QString& codObS
 void fijaErrorWeb(const QString& servicio, const Respuesta& r);
 void fijaErrorWeb(const QString& servicio, const QString& motivo);
 
+// After the stored procedure that evaluates a service's answer brought no row: ErrorProceso says
+// why, in the operator's words (the answer could not be read when the procedure failed on it, with
+// the failure's number; no result otherwise), whatever language the database wrote its error in.
+void fijaFallaEvaluacion(const QString& servicio);
+
+// A failure the operator reads: `mensaje`, a blank line and the reason ErrorProceso holds (the
+// service and what failed) as a sentence; `mensaje` alone when ErrorProceso is clear.
+QString conMotivo(const QString& mensaje);
+
 // The first letter in upper case, for a reason that starts a sentence of a message.
 QString oracion(const QString& motivo);
 

@@ -117,9 +117,11 @@ std::optional<HojasXml> fncRecorreNodos(const QByteArray& xml, QString* error)
         }
     }
     if (lector.hasError())
-        return falla(QStringLiteral("la respuesta no es XML válido (%1, línea %2)")
-                         .arg(lector.errorString())
-                         .arg(lector.lineNumber()));
+        // The reader's own description is English: where it stopped says enough.
+        return falla(
+            QStringLiteral("la respuesta no es XML válido (se deja de leer en la línea %1, columna %2)")
+                .arg(lector.lineNumber())
+                .arg(lector.columnNumber()));
     if (hojas.nombres.isEmpty())
         return falla(QStringLiteral("la respuesta no trae ningún dato"));
     return hojas;

@@ -5,6 +5,7 @@
 #include "startup/Secretos.h"
 
 #include <QStringDecoder>
+#include <cerrno>
 #include <curl/curl.h>
 
 namespace q::web {
@@ -67,7 +68,6 @@ public:
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(curl_, CURLOPT_PREREQFUNCTION, &Transferencia::antesDeEnviar);
         curl_easy_setopt(curl_, CURLOPT_PREREQDATA, this);
-        curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
     }
     ~Transferencia()
     {
@@ -121,7 +121,12 @@ public:
             r.tipo = tipo ? QByteArray(tipo) : QByteArray();
             return r;
         }
-        const QString detalle = QString::fromUtf8(*error_ ? error_ : curl_easy_strerror(codigo_));
+        // Every reason in the operator's words: libcurl's own texts are English.
+        const auto interrumpida = [&](const QString& por) {
+            r.falla = Falla::Transporte;
+            r.error =
+                QStringLiteral("se interrumpió la comunicación con el servidor %1 (%2)").arg(servidor, por);
+        };
         switch (codigo_) {
         case CURLE_OPERATION_TIMEDOUT:
             r.falla = Falla::TiempoAgotado;
@@ -133,39 +138,57 @@ public:
             r.falla = Falla::Excedida;
             break;
         case CURLE_WRITE_ERROR:
-            r.falla = excedido_ ? Falla::Excedida : Falla::Transporte;
+            if (excedido_)
+                r.falla = Falla::Excedida;
+            else
+                interrumpida(QStringLiteral("no se pudo recibir la respuesta"));
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT:
             r.falla = Falla::Conexion;
-            r.error = QStringLiteral("no se pudo conectar con el servidor %1 (%2)").arg(servidor, detalle);
+            r.error =
+                QStringLiteral("no se pudo conectar con el servidor %1 (no se encontró ese nombre en la red)")
+                    .arg(servidor);
             break;
+        case CURLE_COULDNT_CONNECT: {
+            long sistema = 0;
+            curl_easy_getinfo(curl_, CURLINFO_OS_ERRNO, &sistema);
+            r.falla = Falla::Conexion;
+            r.error = QStringLiteral("no se pudo conectar con el servidor %1 (%2)")
+                          .arg(servidor, sistema == ECONNREFUSED ? QStringLiteral("rechazó la conexión")
+                                         : sistema == EHOSTUNREACH || sistema == ENETUNREACH
+                                             ? QStringLiteral("no hay camino en la red hasta él")
+                                             : QStringLiteral("no atendió el intento de conexión"));
+            break;
+        }
         case CURLE_GOT_NOTHING:
-            r.falla = Falla::Transporte;
-            r.error = QStringLiteral("se interrumpió la comunicación con el servidor %1 (cerró la conexión sin "
-                                     "responder; el pedido no se volvió a enviar)")
-                          .arg(servidor);
+            interrumpida(QStringLiteral("cerró la conexión sin responder; el pedido no se volvió a enviar"));
             break;
         case CURLE_PARTIAL_FILE: {
             curl_off_t largo = -1;
             curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo);
-            r.falla = Falla::Transporte;
-            r.error = QStringLiteral("se interrumpió la comunicación con el servidor %1 (llegaron %2 de %3 bytes)")
-                          .arg(servidor)
-                          .arg(recibido_.size())
-                          .arg(qint64(largo));
+            interrumpida(QStringLiteral("llegaron %1 de %2 bytes").arg(recibido_.size()).arg(qint64(largo)));
             break;
         }
+        case CURLE_SEND_ERROR:
+            interrumpida(QStringLiteral("cerró la conexión mientras se enviaba el pedido"));
+            break;
+        case CURLE_RECV_ERROR:
+            interrumpida(QStringLiteral("cerró la conexión mientras llegaba la respuesta"));
+            break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            interrumpida(QStringLiteral("el pedido no se volvió a enviar"));
+            break;
+        case CURLE_WEIRD_SERVER_REPLY:
+            interrumpida(QStringLiteral("su respuesta no es HTTP"));
+            break;
         default:
-            r.falla = Falla::Transporte;
+            interrumpida(QStringLiteral("falla %1 de la comunicación").arg(int(codigo_)));
             break;
         }
         if (r.falla == Falla::Excedida)
             r.error = QStringLiteral("la respuesta del servidor %1 supera el límite de %2 MB")
                           .arg(servidor)
                           .arg(double(limite_) / (1024.0 * 1024.0));
-        else if (r.error.isEmpty())
-            r.error = QStringLiteral("se interrumpió la comunicación con el servidor %1 (%2)").arg(servidor, detalle);
         return r;
     }
 
@@ -198,7 +221,6 @@ private:
     QByteArray recibido_;
     bool excedido_ = false;
     int envios_ = 0;
-    char error_[CURL_ERROR_SIZE] = {};
 };
 
 } // namespace

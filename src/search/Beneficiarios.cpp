@@ -5,7 +5,7 @@
 #include "search/Texto.h"
 
 #include "remote/LlamaWS.h"
-#include "remote/Web.h"
+#include "remote/Servicios.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 
@@ -113,7 +113,7 @@ bool prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
     QString respuesta =
         fncLlamaWS(4, web::formulario({{QStringLiteral("nro_afil"), afiliado.toUpper()}}), QStringLiteral("20"));
     if (vb::Trim(respuesta).isEmpty()) {
-        desktop::msgBox(kSinWS, desktop::Buttons::OK, desktop::Icon::Critical);
+        desktop::msgBox(web::conMotivo(kSinWS), desktop::Buttons::OK, desktop::Icon::Critical);
         dropTablaTmpWS();
         e.gEncontroSN = false;
         return false;
@@ -123,9 +123,8 @@ bool prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
     if (e.gErrNro2 != 0) {
         // An answer the procedure could not load (not what the service sends: an error page, a cut
         // text) is a failed service, not a beneficiary unknown to it.
-        desktop::msgBox(QStringLiteral("No se pudo leer la respuesta del Web Service de beneficiarios:\n") +
-                            e.gErrTexto2,
-                        desktop::Buttons::OK, desktop::Icon::Critical);
+        web::fijaFallaEvaluacion(nombreWS(4));
+        desktop::msgBox(web::conMotivo(kSinWS), desktop::Buttons::OK, desktop::Icon::Critical);
         dropTablaTmpWS();
         e.gEncontroSN = false;
         return false;

@@ -186,7 +186,7 @@ TEST_F(BuscaBenef, Insurer20AsksTheIaposServiceByNumberOrAfterTheNameSearch)
     EXPECT_EQ(busca(QStringLiteral("28100001")).desenlace, Desenlace::NoEncontrado);
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
-    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("No se pudo leer la respuesta")))
+    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")))
         << desk.messages()[0].text.toStdString();
     EXPECT_EQ(
         base.valor(catalogo(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%Tmpws'"))
@@ -197,7 +197,8 @@ TEST_F(BuscaBenef, Insurer20AsksTheIaposServiceByNumberOrAfterTheNameSearch)
     desk.clear();
     testsupport::apuntaServiciosA(QStringLiteral("127.0.0.1:%1").arg(testsupport::PeerFalso::puertoCerrado()), 2);
     EXPECT_EQ(busca(QStringLiteral("28100001")).desenlace, Desenlace::NoEncontrado);
-    EXPECT_EQ(desk.texts(), QStringList{QStringLiteral("Error al conectar al Web Service")});
+    ASSERT_EQ(desk.messages().size(), 1u);
+    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
 }
 
 TEST_F(BuscaBenef, Insurer6AcceptedByItsServiceIsRememberedOnce)
@@ -305,5 +306,54 @@ TEST_F(BuscaBenef, Insurer23AcceptedRefusedOrUnreadableByTheMakersService)
         EXPECT_EQ(busca(QStringLiteral("20-3")).desenlace, Desenlace::SinCambios) << c.respuesta.cuerpo;
         EXPECT_EQ(desk.messages().size(), c.mensaje ? 1u : 0u) << c.respuesta.cuerpo;
     }
-    EXPECT_EQ(desk.texts().value(0), QStringLiteral("Error al conectar al Web Service"));
+    EXPECT_TRUE(desk.texts().value(0).startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
+}
+
+// However the maker's beneficiary services fail, IAPOS's and insurer 23's alike, the operator reads
+// the look-up's own message and, under it, in Spanish, which service failed and why.
+TEST_F(BuscaBenef, AFailedBeneficiaryServiceIsToldInSpanishWithItsReason)
+{
+    struct Caso {
+        const char* nombre;
+        std::optional<RespuestaGuion> respuesta; // none: the port refuses the connection
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"rechazada", std::nullopt, "no se pudo conectar con el servidor 127.0.0.1:%1 (rechazó la conexión)"},
+        {"demorada", RespuestaGuion{200, "tarde", "text/plain", 2500}, "no respondió en 1 segundos"},
+        {"cerrada", RespuestaGuion{200, "", "", 0, false, true}, "cerró la conexión sin responder"},
+        {"estado", RespuestaGuion{500, "Fatal error"}, "el servidor respondió con el estado 500"},
+        {"vacía", RespuestaGuion{200, "  "}, "el servidor respondió sin contenido"},
+        {"ilegible", RespuestaGuion{200, "<html>garbage"}, "la respuesta del servidor no se pudo leer"},
+    };
+    // What libcurl, the JSON reader or the database would have said in their own language.
+    const QStringList ingles = {QStringLiteral("Failed"),     QStringLiteral("Couldn't"),
+                                QStringLiteral("connect to"), QStringLiteral("JSON"),
+                                QStringLiteral("properly"),   QStringLiteral("value"),
+                                QStringLiteral("timed out"),  QStringLiteral("garbage")};
+    const int cerrado = testsupport::PeerFalso::puertoCerrado();
+    for (const auto& [codigo, pagina] : {std::pair{20, kIapos}, std::pair{23, kOscera}}) {
+        eligeObraSocial(codigo);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(codigo) + " " + c.nombre);
+            if (c.respuesta) {
+                testsupport::apuntaServiciosA(peer, 1);
+                peer.responde(pagina, *c.respuesta);
+            } else {
+                testsupport::apuntaServiciosA(QStringLiteral("127.0.0.1:%1").arg(cerrado), 1);
+            }
+            desk.clear();
+            busca(QStringLiteral("28100001"));
+            ASSERT_EQ(desk.messages().size(), 1u) << desk.texts().join(u'|').toStdString();
+            const QString texto = desk.messages()[0].text;
+            EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("Error al conectar al Web Service\n\nWeb Service ") +
+                                         QString::fromLatin1(pagina) + QStringLiteral(": ")))
+                << texto.toStdString();
+            const QString motivo = QString::fromUtf8(c.motivo);
+            EXPECT_TRUE(texto.contains(c.respuesta ? motivo : motivo.arg(cerrado))) << texto.toStdString();
+            for (const QString& palabra : ingles)
+                EXPECT_FALSE(texto.contains(palabra, Qt::CaseInsensitive)) << texto.toStdString();
+        }
+    }
 }

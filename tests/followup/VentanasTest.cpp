@@ -357,7 +357,14 @@ TEST_F(Seguimiento, PendingListAsksInsurer23sAuditorsAndCancelsRequests)
     desk.clear();
     desk.answer(desktop::vbYes);
     w.cmdControl_Click(2);
-    EXPECT_TRUE(desk.texts().contains(QStringLiteral("Error al conectar al Web Service")));
+    const auto sinServicio = [&](const char* motivo) {
+        for (const QString& t : desk.texts())
+            if (t.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")) &&
+                t.contains(QString::fromUtf8(motivo)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(sinServicio("respondió con el estado 500")) << desk.texts().join(u'|').toStdString();
     EXPECT_EQ(estadoOrden(QStringLiteral("bdOS23"), 713), 9);
     // An answer the evaluation cannot read is no answer either.
     peer.responde(anula, {200, "no es json"});
@@ -365,7 +372,7 @@ TEST_F(Seguimiento, PendingListAsksInsurer23sAuditorsAndCancelsRequests)
     desk.clear();
     desk.answer(desktop::vbYes);
     w.cmdControl_Click(2);
-    EXPECT_TRUE(desk.texts().contains(QStringLiteral("Error al conectar al Web Service")));
+    EXPECT_TRUE(sinServicio("la respuesta del servidor")) << desk.texts().join(u'|').toStdString();
     w.close();
 }
 

@@ -369,7 +369,7 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
         if (!c.enviada) {
             // The failure, with the reason the client or the procedure gave under it.
             ASSERT_EQ(textos.size(), 1);
-            EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Error al conectar al Web Service\r\n")));
+            EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
         } else {
             EXPECT_EQ(textos, c.mensajes);
         }

@@ -75,7 +75,7 @@ TEST_F(LlamaWS, EachClassOfAnswerGivesTheAnswerOrTheEmptyTextWithTheReason)
         {"ok", {200, "{\"afiliado\":\"PEREZ\"}"}, "{\"afiliado\":\"PEREZ\"}", ""},
         {"utf8", {200, "Mensaje: Ok ñandú"}, "Mensaje: Ok ñandú", ""},
         {"latin1", {200, "\xd1" "and\xfa", "text/plain; charset=iso-8859-1"}, "Ñandú", ""},
-        {"vacia", {200, ""}, "", ""},
+        {"vacia", {200, ""}, "", "el servidor respondió sin contenido"},
         {"500", {500, "Fatal error in afil_iapos.php"}, "", "500 - Web Service /modulos/ws/afil_iapos.php: el "
                                                              "servidor respondió con el estado 500"},
         {"404", {404, "Not found"}, "", "estado 404"},

@@ -181,7 +181,9 @@ TEST_F(Iapos, TheServiceDownShowsOneMessageAndLeavesNoTable)
     QString t = QStringLiteral("123");
     prdValidaBenefIapos(kIapos, t);
     ASSERT_EQ(desk.messages().size(), 1u);
-    EXPECT_EQ(desk.messages()[0].text, QStringLiteral("Error al conectar al Web Service"));
+    EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
+    EXPECT_TRUE(desk.messages()[0].text.endsWith(QStringLiteral("(rechazó la conexión).")))
+        << desk.messages()[0].text.toStdString();
     EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
     EXPECT_FALSE(estado().gEncontroSN);
     EXPECT_TRUE(estado().gTablaTmpWS.isEmpty());

@@ -1,45 +1,19 @@
 // Rejected internments reopened from the toolbar's "Intern.Resueltas" list, two in a row: each opens
 // on the list's insurer with its own order loaded, and storing it writes to that insurer's database
 // only, whatever the look-ups of the previous one left behind.
-#include "Operador.h"
+#include "Reapertura.h"
 
 #include "app/Programa.h"
 #include "binding/Controles.h"
-#include "followup/frmAutPendRes.h"
-#include "internment/frmAutInt.h"
-#include "support/Pantalla.h"
-#include "ui/ListView.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTimer>
-#include <QToolBar>
-#include <algorithm>
-#include <gtest/gtest.h>
 #include <map>
-#include <set>
-#include <vector>
 
 namespace {
 
 using namespace testsupport;
-using namespace testsupport::operador;
+using namespace testsupport::reapertura;
 
-constexpr int kOSLocal = 40;
 const QStringList kCatalogos = {"bdOS0", "bdOS3", "bdOS6", "bdOS13", "bdOS20", "bdOS23", "bdOS33", "bdOS40"};
-
-QTreeWidgetItem* filaDe(q::ListView* l, int nro)
-{
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->text(0) == QString::number(nro))
-            return l->topLevelItem(i);
-    return nullptr;
-}
 
 // What a reopened window showed when it had loaded.
 struct Abierta {
@@ -82,71 +56,15 @@ TEST(ReaperturaInternacion, TwoOrdersReopenedInARowOpenOnTheListsInsurerAndStore
             .toInt();
     };
 
-    // The toolbar's "Intern.Resueltas", insurer 40, "Buscar": the resolved internments.
-    // The first click of a session may only be taken as the window's activation: click again.
-    q::frmAutPendRes* lista = nullptr;
-    for (int intento = 0; intento < 3 && !lista; ++intento) {
-        pantalla::clic(
-            s.principal->Toolbar1->widgetForAction(s.principal->boton(QStringLiteral("Autorizados"))));
-        lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 1500);
-    }
-    ASSERT_NE(lista, nullptr);
-    ASSERT_EQ(lista->ClaseConsumo, 1);
-    ASSERT_TRUE(eligeEnCombo(lista->CboOS, kOSLocal));
-    pantalla::clic(lista->cmdControl[2]);
-    ASSERT_TRUE(pantalla::espera([&] { return filaDe(lista->lista, 712) && filaDe(lista->lista, 714); }))
-        << s.desk.texts().join(u'|').toStdString();
-
-    // Both ticked: a click on the order number, then Space.
-    for (int nro : {712, 714}) {
-        QTreeWidgetItem* fila = filaDe(lista->lista, nro);
-        const int x0 = lista->lista->header()->sectionViewportPosition(0);
-        const int ancho = lista->lista->header()->sectionSize(0);
-        ASSERT_GT(ancho, 30);
-        pantalla::clic(lista->lista->viewport(),
-                       QPoint(x0 + ancho - 8, lista->lista->visualItemRect(fila).center().y()));
-        pantalla::teclas(QStringLiteral("space"));
-        ASSERT_TRUE(pantalla::espera([&] { return lista->lista->isChecked(filaDe(lista->lista, nro)); }))
-            << nro;
-    }
-
-    // "Buscar" hands them to the internment window one after the other, waiting on each: each, once
-    // loaded, is read back, stored ("Autoriza", "Sí") and closed ("Salir") from inside that wait.
+    // The toolbar's "Intern.Resueltas", insurer 40, "Buscar": the resolved internments, both ticked;
+    // "Buscar" hands them to the internment window one after the other; each, once loaded, is read back.
     std::vector<Abierta> abiertas;
-    QStringList dialogos;    // a look-up that offered several rows of the order's codes: none should
-    std::set<int> atendidas; // the orders whose window was read back
-    bool ocupado = false;
-    QTimer guion;
-    QObject::connect(&guion, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialogos << d->windowTitle();
-            d->done(QDialog::Rejected);
-            return;
-        }
-        auto* w = s.principal->findChild<q::frmAutInt*>();
-        if (ocupado || !w || !w->isVisible() || !w->ModificaSn || !w->lblMensaje->isVisible() ||
-            atendidas.count(w->NroOrden))
-            return;
-        ocupado = true;
-        atendidas.insert(w->NroOrden);
+    const Reabiertas r = reabreYGraba(s, {712, 714}, [&](q::frmAutInt* w) {
         abiertas.push_back({w->NroOrden, w->CboOS->currentIndex() < 0 ? -1 : w->CboOS->currentData().toInt(),
                             w->txtCampos[2]->text(), w->txtCampos[16]->text(), q::tagDe(w)});
-        s.desk.answer(desktop::vbYes);
-        pantalla::clic(w->cmdAutoriza);
-        EXPECT_TRUE(pantalla::espera([w] { return !w->ModificaSn; }))
-            << s.desk.texts().join(u'|').toStdString();
-        pantalla::clic(w->cmdSalir[0]);
-        if (!pantalla::espera([w] { return !w->isVisible(); }, 2000))
-            w->parentWidget()->close();
-        ocupado = false;
     });
-    guion.start(50);
-    s.desk.clear();
-    pantalla::clic(lista->cmdControl[2]);
-    EXPECT_TRUE(pantalla::espera([&] { return abiertas.size() == 2 && !filaDe(lista->lista, 714); }, 30000));
-    guion.stop();
-
-    EXPECT_EQ(dialogos.join(u'|').toStdString(), "");
+    // A look-up that offered several rows of the order's codes: none should.
+    EXPECT_EQ(r.dialogos.join(u'|').toStdString(), "");
     ASSERT_EQ(abiertas.size(), 2u) << s.desk.texts().join(u'|').toStdString();
     std::vector<int> ordenes;
     for (const Abierta& a : abiertas) {
