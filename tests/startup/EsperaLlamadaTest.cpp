@@ -55,14 +55,20 @@ TEST(EsperaLlamada, ALongCallWaitsUnderAModalBoxAndTheCallersInsurerComesBack)
     q::estado().gConexion = QStringLiteral("propia");
     q::estado().gWSBonosIAPOS = 1;
     QString texto;
-    QTimer::singleShot(200, [&] {
-        if (const auto* caja = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget()))
-            texto = caja->textoMostrado();
+    // Polled, not timed: on a loaded machine the box may come up late in the call.
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        const auto* caja = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget());
+        if (!caja)
+            return;
+        reloj.stop();
+        texto = caja->textoMostrado();
         // A timer of another window installs its insurer meanwhile.
         q::estado().gConexion = QStringLiteral("otra");
         q::estado().gWSBonosIAPOS = 0;
     });
-    q::esperaLlamada(llamadaDe(500));
+    reloj.start(20);
+    q::esperaLlamada(llamadaDe(1500));
     EXPECT_EQ(texto, QStringLiteral("Procesando espere..."));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(q::estado().gConexion, QStringLiteral("propia"));
