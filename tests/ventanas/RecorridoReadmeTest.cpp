@@ -6,7 +6,9 @@
 #include "ambulatory/frmAutPrac.h"
 #include "app/Programa.h"
 #include "followup/frmLista.h"
+#include "internment/frmAutInt.h"
 #include "platform/report/VistaPrevia.h"
+#include "search/frmBuscaRegistros.h"
 #include "startup/Estado.h"
 #include "startup/frmLogin.h"
 #include "support/BaseDemo.h"
@@ -17,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +67,28 @@ protected:
         else
             pantalla::clic(lupa);
         pantalla::asienta();
+    }
+    // The next record browser to open: the row whose first column is `codigo`, double-clicked.
+    void eligeEnLista(const char* codigo)
+    {
+        auto* reloj = new QTimer(s.principal.get());
+        QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, codigo = QString::fromLatin1(codigo)] {
+            auto* b = qobject_cast<q::frmBuscaRegistros*>(QApplication::activeModalWidget());
+            if (!b || !b->isActiveWindow())
+                return;
+            QTableView* grilla = b->grilla();
+            for (int fila = 0; fila < grilla->model()->rowCount(); ++fila) {
+                const QModelIndex celda = grilla->model()->index(fila, 0);
+                if (celda.data().toString().trimmed() == codigo) {
+                    reloj->stop();
+                    reloj->deleteLater();
+                    grilla->scrollTo(celda);
+                    pantalla::dobleClic(grilla->viewport(), grilla->visualRect(celda).center());
+                    return;
+                }
+            }
+        });
+        reloj->start(50);
     }
     void pulsa(QPushButton* boton, const char* teclas)
     {
@@ -179,6 +206,95 @@ TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 }
 
+// The internment paragraph: 40 - OSLOCAL, the beneficiary, the practice, the type, the clinical
+// diagnosis and the place from their magnifiers' lists (a double click), or by keyboard from the
+// urgency on with Down and each code's Enter; "Autoriza" and "Sí" store the request as order 1017
+// on a new demo.
+TEST_P(Recorrido, TheInternmentRequest)
+{
+    if (teclado())
+        pantalla::teclas(QStringLiteral("alt+s a i"));
+    else
+        menu(s.principal.get(), kInternaciones);
+    auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(pantalla::espera([w] { return w->CboOS->hasFocus(); }));
+    if (teclado())
+        pantalla::teclas(QStringLiteral("4"));
+    else
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    // The admission date and both physicians, the operator's own.
+    ASSERT_TRUE(pantalla::espera([w] { return w->txtCampos[3]->hasFocus(); })) << mensajes().toStdString();
+    EXPECT_EQ(w->txtCampos[8]->text(), QStringLiteral("15/05/2024"));
+    EXPECT_EQ(w->lblDatos[0]->text(), QStringLiteral("MEDICO DEL OPERADOR"));
+    EXPECT_EQ(w->lblDatos[1]->text(), QStringLiteral("MEDICO DEL OPERADOR"));
+
+    escribe(w->txtCampos[3], QStringLiteral("20999888"));
+    busca(w->cmdBusBenef);
+    ASSERT_TRUE(pantalla::espera([w] { return w->lblDatos[3]->text() == QStringLiteral("QUIROGA ELENA"); }))
+        << mensajes().toStdString();
+    EXPECT_EQ(w->lblDatos[7]->text(), QStringLiteral("PLAN GENERAL"));
+    EXPECT_EQ(w->txtCampos[4]->text(), QStringLiteral("43.01.01"));
+
+    if (teclado()) {
+        // Enter in the admission date: the urgency, its selected option; Down on to the boxes.
+        ASSERT_TRUE(pantalla::espera([w] { return w->txtCampos[8]->hasFocus(); }));
+        pantalla::teclas(QStringLiteral("Return"));
+        ASSERT_TRUE(pantalla::espera([w] { return w->OptUrg[2]->hasFocus(); }));
+        pantalla::teclas(QStringLiteral("Left"));
+        EXPECT_TRUE(pantalla::espera([w] { return w->OptUrg[1]->hasFocus() && w->OptUrg[1]->isChecked(); }));
+        pantalla::teclas(QStringLiteral("Right"));
+        ASSERT_TRUE(pantalla::espera([w] { return w->OptUrg[2]->hasFocus() && w->OptUrg[2]->isChecked(); }));
+        pantalla::teclas(QStringLiteral("Down Down Down"));
+        ASSERT_TRUE(pantalla::espera([w] { return w->txtCampos[4]->hasFocus(); }));
+    }
+    busca(w->cmdBusPractica);
+    ASSERT_TRUE(pantalla::espera([w] { return w->lblDatos[4]->text() == QStringLiteral("INTERNACION CLINICA"); }))
+        << mensajes().toStdString();
+
+    // Each code: typed and Enter, or its magnifier's list and a double click on its row.
+    struct Codigo {
+        QLineEdit* caja;
+        QPushButton* lupa;
+        const char* codigo;
+        QLabel* descripcion;
+        const char* texto;
+        const char* antes; // the keys that reach the box after the previous look-up
+    };
+    const Codigo codigos[] = {{w->txtCampos[10], w->cmdBusTipoInt, "1", w->lblDatos[5], "CLINICA", ""},
+                              {w->txtCampos[11], w->cmdBusDiag, "1850", w->lblDatos[6], "NEUMONIA", "Up Up Up"},
+                              {w->txtCampos[12], w->cmdBusPiso, "1", w->lblDatos[8], "PISO 1 CLINICA", "Return"}};
+    for (const Codigo& c : codigos) {
+        SCOPED_TRACE(c.codigo);
+        if (teclado()) {
+            if (*c.antes)
+                pantalla::teclas(QString::fromLatin1(c.antes));
+            escribe(c.caja, QString::fromLatin1(c.codigo));
+            pantalla::teclas(QStringLiteral("Return"));
+        } else {
+            eligeEnLista(c.codigo);
+            pantalla::clic(c.lupa);
+        }
+        ASSERT_TRUE(pantalla::espera([&] { return c.descripcion->text() == QString::fromLatin1(c.texto); }))
+            << c.descripcion->text().toStdString() << " " << mensajes().toStdString();
+        EXPECT_EQ(c.caja->text(), QString::fromLatin1(c.codigo));
+    }
+
+    s.desk.answer(desktop::vbYes);
+    pulsa(w->cmdAutoriza, "alt+a");
+    auto guardada = [this] {
+        return s.base
+            .valor(QStringLiteral("bdOS40"),
+                   QStringLiteral("SELECT TipoInterna || '/' || ID_TDiagnostico || '/' || Piso || '/' || "
+                                  "Nro_Documento FROM Consumo WHERE Nro_Orden = 1017 AND Clase = 1"))
+            .toString();
+    };
+    EXPECT_TRUE(pantalla::espera([&] { return !guardada().isEmpty(); })) << mensajes().toStdString();
+    EXPECT_EQ(guardada(), QStringLiteral("1/1850/1/20999888"));
+    EXPECT_EQ(s.desk.texts().value(0), QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
+    EXPECT_TRUE(s.desk.texts().join(u'|').contains(QStringLiteral("1017"))) << mensajes().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Operador, Recorrido, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PorTeclado" : "PorMouse"; });
 
@@ -212,5 +328,6 @@ TEST_P(Ingreso, TheDemoOperatorLogsIn)
 
 INSTANTIATE_TEST_SUITE_P(Operador, Ingreso, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PorTeclado" : "PorMouse"; });
+
 
 } // namespace
