@@ -249,8 +249,9 @@ TEST_P(Recorrido, TheInternmentRequest)
         ASSERT_TRUE(pantalla::espera([w] { return w->txtCampos[4]->hasFocus(); }));
     }
     busca(w->cmdBusPractica);
-    ASSERT_TRUE(pantalla::espera([w] { return w->lblDatos[4]->text() == QStringLiteral("INTERNACION CLINICA"); }))
-        << mensajes().toStdString();
+    ASSERT_TRUE(pantalla::espera([w] {
+        return w->lblDatos[4]->text() == QStringLiteral("INTERNACION CLINICA");
+    })) << mensajes().toStdString();
 
     // Each code: typed and Enter, or its magnifier's list and a double click on its row.
     struct Codigo {
@@ -261,9 +262,10 @@ TEST_P(Recorrido, TheInternmentRequest)
         const char* texto;
         const char* antes; // the keys that reach the box after the previous look-up
     };
-    const Codigo codigos[] = {{w->txtCampos[10], w->cmdBusTipoInt, "1", w->lblDatos[5], "CLINICA", ""},
-                              {w->txtCampos[11], w->cmdBusDiag, "1850", w->lblDatos[6], "NEUMONIA", "Up Up Up"},
-                              {w->txtCampos[12], w->cmdBusPiso, "1", w->lblDatos[8], "PISO 1 CLINICA", "Return"}};
+    const Codigo codigos[] = {
+        {w->txtCampos[10], w->cmdBusTipoInt, "1", w->lblDatos[5], "CLINICA", ""},
+        {w->txtCampos[11], w->cmdBusDiag, "1850", w->lblDatos[6], "NEUMONIA", "Up Up Up"},
+        {w->txtCampos[12], w->cmdBusPiso, "1", w->lblDatos[8], "PISO 1 CLINICA", "Return"}};
     for (const Codigo& c : codigos) {
         SCOPED_TRACE(c.codigo);
         if (teclado()) {
@@ -328,6 +330,5 @@ TEST_P(Ingreso, TheDemoOperatorLogsIn)
 
 INSTANTIATE_TEST_SUITE_P(Operador, Ingreso, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PorTeclado" : "PorMouse"; });
-
 
 } // namespace
