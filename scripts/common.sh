@@ -47,11 +47,17 @@ register_driver() {
   fi
 }
 
+# build_preset PRESET [TARGET...]: the whole preset, or only the targets named.
 build_preset() {
   local preset="$1"
+  shift
   cd "$ROOT"
   if [ ! -f "build/$preset/build.ninja" ]; then
     cmake --preset "$preset"
   fi
-  cmake --build --preset "$preset"
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }

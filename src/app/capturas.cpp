@@ -137,7 +137,8 @@ bool capturaLista(q::mmain00* principal, const QString& archivo)
     return guarda(w, archivo);
 }
 
-// The internment request with the demo insurer and a beneficiary found.
+// The internment request of the README: the demo insurer, the demo patient, the practice, and the
+// type, clinical diagnosis and place each found by its code.
 bool capturaInternacion(q::mmain00* principal, const QString& archivo)
 {
     const desktop::ScriptedDesktop respuestas;
@@ -148,8 +149,15 @@ bool capturaInternacion(q::mmain00* principal, const QString& archivo)
     esperaA([] { return false; }, 100); // its deferred set-up
     w->CboOS->setCurrentIndex(w->CboOS->findData(kObraSocialDemo));
     w->CboOS_Click();
-    w->txtCampos[3]->setText(QStringLiteral("20123456"));
+    w->txtCampos[3]->setText(QStringLiteral("20999888"));
     w->cmdBusBenef_Click();
+    w->cmdBusPractica_Click();
+    w->txtCampos[10]->setText(QStringLiteral("1"));
+    w->cmdBusTipoInt_Click();
+    w->txtCampos[11]->setText(QStringLiteral("1850"));
+    w->cmdBusDiag_Click();
+    w->txtCampos[12]->setText(QStringLiteral("1"));
+    w->cmdBusPiso_Click();
     informa(respuestas);
     return guarda(w, archivo);
 }

@@ -80,6 +80,16 @@ void frmAutInt::conectaCampos()
     EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(OptUrg[1], &QRadioButton::clicked, this, [this] { OptUrg_Click(1); });
     connect(OptUrg[2], &QRadioButton::clicked, this, [this] { OptUrg_Click(2); });
+    // The urgency is one stop of the keyboard's way through the window: Tab (and Enter in the
+    // admission date) reaches the option selected, Left and Right pick the other, Up and Down go on.
+    for (QRadioButton* opcion : {OptUrg[1], OptUrg[2]}) {
+        opcion->installEventFilter(this);
+        const auto parada = [opcion](bool elegida) {
+            opcion->setFocusPolicy(elegida ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        parada(opcion->isChecked());
+        connect(opcion, &QRadioButton::toggled, this, parada);
+    }
     connect(cmdBusBenef, &QPushButton::clicked, this, &frmAutInt::cmdBusBenef_Click);
     connect(cmdBusPlan, &QPushButton::clicked, this, &frmAutInt::cmdBusPlan_Click);
     connect(cmdBusMatEf, &QPushButton::clicked, this, &frmAutInt::cmdBusMatEf_Click);
@@ -273,6 +283,13 @@ bool frmAutInt::txtCampos_Validate(int index)
 
 bool frmAutInt::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if ((objeto == OptUrg[1] || objeto == OptUrg[2]) && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+            focusNextPrevChild(tecla == Qt::Key_Down);
+            return true;
+        }
+    }
     // Only boxes 0, 1 and 4 have checks (box 8 is checked by the input helper); the exit button does
     // not validate.
     return filtraCampos(objeto, evento, txtCampos, cmdSalir) || QWidget::eventFilter(objeto, evento);
