@@ -25,6 +25,11 @@ using namespace q;
 
 namespace {
 
+std::string str(const QString& t)
+{
+    return t.toStdString();
+}
+
 // An ambulatory order of three lines (one taken at an urgency, TipoConsumo 2; the others
 // programmed, 1) and a programmed internment order, with what
 // the views join them to, for an institution (the re-print search keeps to the operator's).
@@ -137,6 +142,33 @@ TEST_F(ImprimeOrden, AmbulatoryOrderPrintsItsValuesInLayoutOrderWithItsBarCode)
     }
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(testsupport::codigosLeidos(paginas[0]), QStringList{QStringLiteral("I2/5:0000012345")});
+}
+
+// The rejected mark and the order number's caption print apart, on the row the header's frame closes:
+// neither runs into the other nor over the frame's bottom border, under which the column headers
+// begin.
+TEST_F(ImprimeOrden, TheRejectedMarkStandsApartFromTheOrderNumberInsideTheFrame)
+{
+    const QString texto =
+        imprime("orden-rechazada", 0, {18, {}, 0, 1, {}, {}}, {QStringLiteral("6"), {}, {}});
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Rechazada {2,}ORDEN NRO\\.:"))))
+        << str(texto);
+    const std::vector<testsupport::PalabraPdf> palabras = testsupport::palabrasPdf(pdf);
+    const auto palabra = [&](const QString& t) {
+        for (const testsupport::PalabraPdf& p : palabras)
+            if (p.texto == t)
+                return p;
+        ADD_FAILURE() << "no word " << str(t);
+        return testsupport::PalabraPdf{};
+    };
+    const testsupport::PalabraPdf rechazada = palabra(QStringLiteral("Rechazada"));
+    const testsupport::PalabraPdf orden = palabra(QStringLiteral("ORDEN"));
+    const testsupport::PalabraPdf codigo = palabra(QStringLiteral("Código"));
+    EXPECT_GE(orden.izq - rechazada.der, 6.0); // points: more than a blank between them
+    EXPECT_NEAR(rechazada.arriba, orden.arriba, 1.0);
+    // The frame's bottom is where the column headers' row starts.
+    for (const testsupport::PalabraPdf& p : {rechazada, orden, palabra(QStringLiteral("12345"))})
+        EXPECT_LE(p.abajo, codigo.arriba) << str(p.texto);
 }
 
 // An order whose lines run onto a second sheet: each sheet can be presented alone, so each names the
