@@ -200,6 +200,24 @@ QJsonArray afiliadosDe(const QString& respuesta)
 constexpr std::array<const char*, 8> kColumnasIapos = {"nroafil", "Apenom",  "NroDoc", "TipoDoc",
                                                        "Cod_Plan", "DesPlan", "Edad",   "sdt_cob"};
 
+// A beneficiary the service answered is remembered under its document, as the insurer's own
+// service's are (AfilWS): the orders authorised for it print it, not whoever the register holds
+// under that number. `fila` holds the answer's columns in kColumnasIapos order.
+void recuerdaAfiliado(db::Connection& cnn, const db::Params& fila)
+{
+    bool tipoOk = false;
+    bool nroOk = false;
+    const int tipo = fila[3].toString().trimmed().toInt(&tipoOk);
+    const qint64 nro = fila[2].toString().trimmed().toLongLong(&nroOk);
+    if (!tipoOk || !nroOk)
+        return;
+    cnn.execute(QStringLiteral("DELETE FROM norq.AfilWS WHERE Tipo_Documento = ? AND Nro_Documento = ?"),
+                {tipo, nro});
+    cnn.execute(QStringLiteral("INSERT INTO norq.AfilWS (NroAfil, Tipo_Documento, Nro_Documento, ApeyNom) "
+                               "VALUES (?, ?, ?, ?)"),
+                {fila[0], tipo, nro, fila[1]});
+}
+
 // Loads the answer into a new table of the given name (letters and digits only).
 void iaposValBen(db::ProcedureCall& c)
 {
@@ -225,6 +243,7 @@ void iaposValBen(db::ProcedureCall& c)
             fila.push_back(valor);
         }
         c.connection.execute(insercion, fila);
+        recuerdaAfiliado(c.connection, fila);
     }
 }
 

@@ -6,7 +6,9 @@ ALTER TABLE MBenefDatos ADD COLUMN Fecha_Cobertura datetime;
 ALTER TABLE MBenefDatos ADD COLUMN DesPlanColFar varchar(40) COLLATE NOCASE;
 ALTER TABLE MBenefDatos ADD COLUMN PlanColFarm int;
 
--- The beneficiaries the insurer's own service accepted (one row per document of type 1).
+-- The beneficiaries a beneficiary service accepted: insurer 6's own service (the program adds one row
+-- per document of type 1) and the IAPOS service (its procedure keeps the latest answer per document).
+-- The order printing takes an order's beneficiary from here before the register.
 CREATE TABLE AfilWS (
     AfilWS_ID integer PRIMARY KEY,
     NroAfil varchar(20) COLLATE NOCASE,

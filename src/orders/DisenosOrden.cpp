@@ -93,9 +93,11 @@ std::shared_ptr<report::Diseno> drInfAutorizacion()
              dato("txtCod_Plan", 4050, 1651, 276, 225, "Cod_Plan"),
              etiqueta("Etiqueta6", 3345, 1666, 580, 240, t("Plan:"), kDer),
              etiqueta("txtcopia", 299, 1809, 2580, 240, {}, kCen),
-             etiqueta("txtRechazo", 3450, 1860, 1785, 285, {}, kCen),
-             etiqueta("Etiqueta1", 4309, 1860, 1968, 285, t("ORDEN NRO.:"), kCen),
-             dato("txtNro_orden", 6211, 1860, 2384, 285, "Nro_orden"),
+             // The rejected mark stands in the panel's corner before the order number's caption, not
+             // under it (the two would print as one word), and the row ends inside the frame.
+             etiqueta("txtRechazo", 3210, 1845, 1099, 255, {}, kCen),
+             etiqueta("Etiqueta1", 4309, 1845, 1968, 255, t("ORDEN NRO.:"), kCen),
+             dato("txtNro_orden", 6211, 1845, 2384, 255, "Nro_orden"),
              etiqueta("Etiqueta8", 435, 2115, 660, 240, t("Código")),
              etiqueta("Etiqueta9", 1200, 2115, 1035, 240, t("Descripción")),
              etiqueta("Etiqueta13", 6225, 2115, 645, 240, t("Cant.")),

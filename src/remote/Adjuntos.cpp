@@ -14,6 +14,16 @@ QString agregaAdjunto(const QString& lista, const QString& ruta)
     return vb::Trim(lista).isEmpty() ? ruta : lista + u';' + ruta;
 }
 
+QString rutaNoAdmitidaEnLista(const QString& ruta)
+{
+    if (!ruta.contains(u';'))
+        return {};
+    return QStringLiteral(
+               "la ruta del archivo «%1» tiene un punto y coma (;), que los adjuntos no admiten: cambie "
+               "el nombre del archivo o de su carpeta y adjúntelo de nuevo")
+        .arg(ruta);
+}
+
 QString listaAdjuntos(const QStringList& lineas)
 {
     QString lista;

@@ -16,4 +16,8 @@ QString agregaAdjunto(const QString& lista, const QString& ruta);
 // A list rebuilt from lines, in their order.
 QString listaAdjuntos(const QStringList& lineas);
 
+// Why `ruta` cannot join a list: a path holding ";" would come back split into paths that name no
+// file, and the upload would then send none of the order's files. Empty when it can.
+QString rutaNoAdmitidaEnLista(const QString& ruta);
+
 } // namespace q

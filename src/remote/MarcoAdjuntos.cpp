@@ -86,7 +86,10 @@ void MarcoAdjuntos::BusArchivo_Click()
     if (ruta.isEmpty())
         return;
     // Refused now rather than after the order is stored, when the upload could not send it.
-    if (const QString motivo = nombreNoAdmitido(ruta); !motivo.isEmpty()) {
+    QString motivo = rutaNoAdmitidaEnLista(ruta);
+    if (motivo.isEmpty())
+        motivo = nombreNoAdmitido(ruta);
+    if (!motivo.isEmpty()) {
         desktop::msgBox(web::oracion(motivo) + u'.', desktop::Buttons::OK, desktop::Icon::Exclamation,
                         QStringLiteral("Adjuntos"));
         return;

@@ -75,10 +75,11 @@ PoliticaObraSocial frmValidaTramos()
     return p;
 }
 
+// The lists that print orders head the co-payment column by their own insurer's tramo setting.
 PoliticaObraSocial frmAutPendRes()
 {
     PoliticaObraSocial p;
-    p.parametros = kClavesBonos;
+    p.parametros = QStringList{QStringLiteral("Tramos")} + kClavesBonos;
     return p;
 }
 
@@ -91,7 +92,9 @@ PoliticaObraSocial frmAutPendSinRes()
 
 PoliticaObraSocial lista()
 {
-    return {};
+    PoliticaObraSocial p;
+    p.parametros = {QStringLiteral("Tramos")};
+    return p;
 }
 
 } // namespace politica

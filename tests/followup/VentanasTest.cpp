@@ -704,3 +704,73 @@ TEST_F(Seguimiento, ResolvedListOpensTheAttachmentsOfItsOwnInsurer)
     otra.close();
     w.close();
 }
+
+// The orders a list prints head their co-payment column by the tramo setting of the list's own
+// insurer, not of the insurer another window chose last: the day list's re-print of 701 and the
+// resolved list's print of an approved order.
+TEST_F(Seguimiento, PrintedOrdersHeadTheCoPaymentByTheListsOwnInsurer)
+{
+    // The text of the last preview a print opened, as printed to PDF.
+    const auto ultimaImpresa = [](const char* carpeta) {
+        report::VistaPrevia* ultima = nullptr;
+        for (QWidget* v : QApplication::allWidgets())
+            if (auto* vista = qobject_cast<report::VistaPrevia*>(v); vista && vista->isVisible())
+                ultima = vista;
+        if (!ultima)
+            return QString();
+        const QString pdf =
+            testsupport::carpetaSalida(QString::fromLatin1(carpeta)) + QStringLiteral("/orden.pdf");
+        const bool escrito = ultima->exportaPdf(pdf);
+        ultima->close();
+        return escrito ? testsupport::textoPdf(pdf) : QString();
+    };
+    struct Caso {
+        const char* nombre;
+        bool tramos40;   // insurer 40 prints tramos
+        int otraVentana; // the insurer another window chose before the lists chose 40 (0: none)
+        const char* resuelta;
+    };
+    for (const Caso& c : {Caso{"insurer 40 with tramos", true, 0, "705"},
+                          Caso{"insurer 40 without, after an insurer-20 window", false, 20, "708"}}) {
+        SCOPED_TRACE(c.nombre);
+        base.ejecutar(
+            QStringLiteral("bdOS40"),
+            c.tramos40
+                ? QStringLiteral("INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('Tramos', '1')")
+                : QStringLiteral("DELETE FROM TParamEspecial WHERE NombreCpo = 'Tramos'"));
+        ObraSocialActual otra;
+        if (c.otraVentana) {
+            ASSERT_EQ(prdSeleccionaObraSocial(c.otraVentana, politica::frmAutPrac(false), otra),
+                      ResultadoEleccion::Elegida);
+        }
+        const QString cabecera = c.tramos40 ? QStringLiteral("Tramo Nro.") : QStringLiteral("Coseguro");
+
+        frmAutRea dia;
+        dia.ClaseConsumo = 0;
+        dia.show();
+        elige(dia, 40);
+        frmAutPendRes resueltas;
+        resueltas.show();
+        elige(resueltas, 40);
+
+        dia.cmdControl_Click(2);
+        marca(dia.lista, QStringLiteral("701"));
+        dia.cmdControl_Click(0);
+        const QString reimpresa = ultimaImpresa("tramos-dia");
+        EXPECT_TRUE(reimpresa.contains(cabecera)) << reimpresa.toStdString();
+        EXPECT_EQ(reimpresa.contains(QStringLiteral("Tramo Nro.")), c.tramos40);
+
+        resueltas.cmdControl_Click(2);
+        marca(resueltas.lista, QString::fromLatin1(c.resuelta));
+        desk.answer(desktop::vbYes); // IMPRIME ORDENES MARCADAS
+        resueltas.cmdControl_Click(0);
+        const QString impresa = ultimaImpresa("tramos-resueltas");
+        EXPECT_TRUE(impresa.contains(cabecera)) << impresa.toStdString();
+        EXPECT_EQ(impresa.contains(QStringLiteral("Tramo Nro.")), c.tramos40);
+
+        dia.close();
+        resueltas.close();
+        prdCierraObraSocial(otra);
+    }
+    EXPECT_EQ(desk.unused(), 0u);
+}

@@ -3,6 +3,7 @@
 #include "platform/desktop/ScriptedDesktop.h"
 #include "platform/report/VistaPrevia.h"
 #include "refdb/Secretos.h"
+#include "search/Busqueda.h"
 #include "startup/Estado.h"
 #include "startup/Login.h"
 #include "startup/ObraSocial.h"
@@ -24,6 +25,11 @@
 using namespace q;
 
 namespace {
+
+std::string str(const QString& t)
+{
+    return t.toStdString();
+}
 
 // An ambulatory order of three lines (one taken at an urgency, TipoConsumo 2; the others
 // programmed, 1) and a programmed internment order, with what
@@ -137,6 +143,77 @@ TEST_F(ImprimeOrden, AmbulatoryOrderPrintsItsValuesInLayoutOrderWithItsBarCode)
     }
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(testsupport::codigosLeidos(paginas[0]), QStringList{QStringLiteral("I2/5:0000012345")});
+}
+
+// The rejected mark and the order number's caption print apart, on the row the header's frame closes:
+// neither runs into the other nor over the frame's bottom border, under which the column headers
+// begin.
+TEST_F(ImprimeOrden, TheRejectedMarkStandsApartFromTheOrderNumberInsideTheFrame)
+{
+    const QString texto =
+        imprime("orden-rechazada", 0, {18, {}, 0, 1, {}, {}}, {QStringLiteral("6"), {}, {}});
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Rechazada {2,}ORDEN NRO\\.:"))))
+        << str(texto);
+    const std::vector<testsupport::PalabraPdf> palabras = testsupport::palabrasPdf(pdf);
+    const auto palabra = [&](const QString& t) {
+        for (const testsupport::PalabraPdf& p : palabras)
+            if (p.texto == t)
+                return p;
+        ADD_FAILURE() << "no word " << str(t);
+        return testsupport::PalabraPdf{};
+    };
+    const testsupport::PalabraPdf rechazada = palabra(QStringLiteral("Rechazada"));
+    const testsupport::PalabraPdf orden = palabra(QStringLiteral("ORDEN"));
+    const testsupport::PalabraPdf codigo = palabra(QStringLiteral("Código"));
+    EXPECT_GE(orden.izq - rechazada.der, 6.0); // points: more than a blank between them
+    EXPECT_NEAR(rechazada.arriba, orden.arriba, 1.0);
+    // The frame's bottom is where the column headers' row starts.
+    for (const testsupport::PalabraPdf& p : {rechazada, orden, palabra(QStringLiteral("12345"))})
+        EXPECT_LE(p.abajo, codigo.arriba) << str(p.texto);
+}
+
+// The beneficiary printed is the one the order was authorised for: the one a service accepted
+// under the order's number (remembered by the insurer's database) wins over a register entry of
+// another person under the same number; without one, the register's.
+TEST_F(ImprimeOrden, TheBeneficiaryPrintedIsTheOneTheOrderWasAuthorisedFor)
+{
+    struct Caso {
+        const char* nombre;
+        QString sql; // what the insurer's database remembers
+        QString beneficiario, afiliado, otro;
+    };
+    const Caso casos[] = {
+        {"in the register only", {}, QStringLiteral("GOMEZ MARIA"), QStringLiteral("AF-778899"), {}},
+        {"accepted by the insurer's SOAP service",
+         QStringLiteral("INSERT INTO AfilWS (NroAfil, Tipo_Documento, Nro_Documento, ApeyNom) "
+                        "VALUES ('30111222', 1, 30111222, 'OHARA LUZ')"),
+         QStringLiteral("OHARA LUZ"), QStringLiteral("30111222"), QStringLiteral("GOMEZ MARIA")},
+        {"answered by the IAPOS service", QStringLiteral("IAPOS"), QStringLiteral("ROJAS TERESA"),
+         QStringLiteral("777/01"), QStringLiteral("GOMEZ MARIA")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base.ejecutar(QStringLiteral("bdOS6"), QStringLiteral("DELETE FROM AfilWS"));
+        if (c.sql == u"IAPOS") {
+            // The beneficiary procedure of insurer 20 loads the service's answer.
+            prdBuscaSP(QStringLiteral("NORQ.prd_IaposValBen"),
+                       {QStringLiteral(R"([{"nroafil":"777/01","apenom":"ROJAS TERESA","nrodoc":"30111222",)"
+                                       R"("tipodoc":"1","cod_plan":"9","desplan":"PLAN ORO"}])"),
+                        QStringLiteral("T1Tmpws")},
+                       QStringLiteral("Beneficiarios"));
+            ASSERT_EQ(estado().gErrNro2, 0) << str(estado().gErrTexto2);
+        } else if (!c.sql.isEmpty()) {
+            base.ejecutar(QStringLiteral("bdOS6"), c.sql);
+        }
+        const QString texto =
+            imprime("orden-beneficiario", 0, {0, {}, 0, 1, {}, {}}, {QStringLiteral("6"), {}, {}});
+        enOrden(texto, {QStringLiteral("Beneficiario:"), QStringLiteral("30111222"), c.beneficiario,
+                        c.afiliado, QStringLiteral("Plan:"), QStringLiteral("PLAN ORO")});
+        if (!c.otro.isEmpty()) {
+            EXPECT_FALSE(texto.contains(c.otro)) << str(texto);
+            EXPECT_FALSE(texto.contains(QStringLiteral("AF-778899")));
+        }
+    }
 }
 
 // An order whose lines run onto a second sheet: each sheet can be presented alone, so each names the

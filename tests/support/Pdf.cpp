@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace testsupport {
 
@@ -27,6 +28,21 @@ QString carpetaSalida(const QString& nombre)
 QString textoPdf(const QString& pdf)
 {
     return corre(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+std::vector<PalabraPdf> palabrasPdf(const QString& pdf)
+{
+    static const QRegularExpression palabra(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PalabraPdf> palabras;
+    const QString html =
+        corre(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    for (auto it = palabra.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        palabras.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                            m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return palabras;
 }
 
 QStringList paginasPng(const QString& pdf, const QString& carpeta, int dpi)

@@ -2,6 +2,7 @@
 // Reading back what a test printed to PDF, with the poppler and zbar command-line tools.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace testsupport {
 
@@ -10,6 +11,14 @@ QString carpetaSalida(const QString& nombre);
 
 // The text of the PDF laid out as on the page (pdftotext -layout); empty when it cannot be read.
 QString textoPdf(const QString& pdf);
+
+// One word of a PDF's text with its box on the page, in points from the top left corner.
+struct PalabraPdf {
+    QString texto;
+    double izq = 0, arriba = 0, der = 0, abajo = 0;
+};
+// The words in reading order (pdftotext -bbox); none when the PDF cannot be read.
+std::vector<PalabraPdf> palabrasPdf(const QString& pdf);
 
 // The pages as PNG files in `carpeta` (pdftoppm at `dpi`), in page order.
 QStringList paginasPng(const QString& pdf, const QString& carpeta, int dpi = 300);

@@ -4,19 +4,26 @@
 #include "app/Programa.h"
 #include "internment/frmAutInt.h"
 #include "platform/db/Connection.h"
+#include "remote/MarcoAdjuntos.h"
 #include "startup/EsperaBloqueo.h"
 #include "startup/frmEsperando.h"
 #include "support/Pantalla.h"
+#include "support/PeerFalso.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -215,6 +222,70 @@ TEST_F(Internacion, ALockHeldByAnotherWorkstationIsAwaitedInSightAndEscGivesItUp
     ASSERT_TRUE(pantalla::espera([&] { return internaciones() > antes; }, 10000));
     EXPECT_TRUE(pantalla::espera([&] { return s.desk.messages().size() == 2; }));
     EXPECT_TRUE(s.desk.texts().value(1).startsWith(QStringLiteral("Beneficiario: ACTIVO ALBA")));
+}
+
+// The same request for an insurer that takes attachments, its uploads going to a fake maker.
+class InternacionConAdjuntos : public Internacion {
+protected:
+    PeerFalso peer;
+    QTemporaryDir carpeta;
+
+    void SetUp() override
+    {
+        s.base.ejecutar(
+            QStringLiteral("bdSalud"),
+            QStringLiteral("UPDATE TOSConec SET AdmiteAdj = 1 WHERE Codigo = %1").arg(kObraSocial));
+        q::prdCargaObrasSociales();
+        apuntaServiciosA(peer);
+        peer.responde("/modulos/autorizaciones/save_img.php", {200, "OK"});
+        Internacion::SetUp();
+    }
+    // A file of the operator's, under a folder of its own when `subcarpeta` is given.
+    QString archivo(const QString& subcarpeta, const QString& nombre)
+    {
+        const QString dir = subcarpeta.isEmpty() ? carpeta.path() : carpeta.filePath(subcarpeta);
+        QDir().mkpath(dir);
+        QFile f(dir + u'/' + nombre);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n%%EOF");
+        return f.fileName();
+    }
+};
+
+// A file whose path holds ";" (in its name or a folder's) is refused when picked, as the pending list
+// joins paths with ";": once the request is stored the files picked beside it go up all the same.
+TEST_F(InternacionConAdjuntos, APathHoldingASemicolonIsRefusedWhenPickedAndTheOthersGoUp)
+{
+    q::MarcoAdjuntos* marco = w->marcoAdjuntos;
+    ASSERT_TRUE(pantalla::espera([&] { return marco->BusArchivo->isVisible(); }));
+    const QString bueno = archivo({}, QStringLiteral("informe.pdf"));
+    const QString otroBueno = archivo(QStringLiteral("estudios"), QStringLiteral("rx torax.pdf"));
+    for (const QString& malo : {archivo({}, QStringLiteral("rx;torax.pdf")),
+                                archivo(QStringLiteral("guardia;mayo"), QStringLiteral("ecografia.pdf"))}) {
+        SCOPED_TRACE(malo.toStdString());
+        s.desk.clear();
+        s.desk.file(malo);
+        pantalla::clic(marco->BusArchivo);
+        ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+        EXPECT_EQ(s.desk.messages()[0].title, QStringLiteral("Adjuntos"));
+        EXPECT_TRUE(s.desk.messages()[0].text.contains(malo)) << s.desk.messages()[0].text.toStdString();
+        EXPECT_EQ(marco->lstAdj->count(), 0);
+        EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
+    }
+    s.desk.clear();
+    for (const QString& f : {bueno, otroBueno}) {
+        s.desk.file(f);
+        pantalla::clic(marco->BusArchivo);
+        ASSERT_TRUE(pantalla::espera([&] { return marco->lineas().contains(f); }));
+    }
+    EXPECT_TRUE(s.desk.messages().empty());
+
+    ASSERT_TRUE(autoriza());
+    ASSERT_TRUE(pantalla::espera([&] { return peer.cantidad() == 1u; }));
+    const std::string cuerpo = peer.peticiones().at(0).cuerpo;
+    EXPECT_NE(cuerpo.find("filename=\"informe.pdf\""), std::string::npos);
+    EXPECT_NE(cuerpo.find("filename=\"rx torax.pdf\""), std::string::npos);
+    EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
 }
 
 } // namespace
