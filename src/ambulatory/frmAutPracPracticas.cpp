@@ -126,6 +126,8 @@ void frmAutPrac::leeLinea(reglas::ContextoPractica& ctx) const
     for (const CajaLinea& c : kCajasLinea)
         ctx.linea.*c.campo = txtCampos[static_cast<std::size_t>(c.indice)]->text();
     ctx.ltwAutorizacion = filasCoseguro(ltwAutorizacion);
+    // The waiting-period question is the operator's to read: no wait box stays over it.
+    ctx.antesDePreguntar = [] { cierraEspera(); };
     ctx.LblCoseguro = LblCoseguro->text();
     ctx.txtCoseguroVisible = txtCoseguro->isVisibleTo(this);
 }
@@ -246,6 +248,9 @@ void frmAutPrac::finCarga()
     cmdControl[0]->setText(QStringLiteral("&Ingresa"));
     for (int i : {16, 4, 5, 6})
         txtCampos[static_cast<std::size_t>(i)]->clear();
+    // The emptied practice box takes its description along, also on a reopened order (whose boxes
+    // keep their labels when they change).
+    lblDatos[4]->clear();
     txtCampos[4]->setFocus();
 }
 
@@ -296,6 +301,9 @@ void frmAutPrac::cmdControl_Click(int index)
         desktop::msgBox(kRecordatorio, desktop::Buttons::OK, desktop::Icon::Information);
     txtCampos[5]->setText(fncCantidadLinea(txtCampos[5]->text()));
 
+    // A line that is not written leaves the co-payment caption as the grid's lines had it.
+    const QString leyenda = LblCoseguro->text();
+    const bool totalVisible = txtCoseguro->isVisibleTo(this);
     muestraEspera();
     QString mensaje;
     const quint8 respuesta = decideLinea(mensaje);
@@ -313,6 +321,8 @@ void frmAutPrac::cmdControl_Click(int index)
     txtCampos[31]->setText(linea.motivo);
     if (destino != DestinoLinea::Escribir) {
         descartaPractica();
+        LblCoseguro->setText(leyenda);
+        txtCoseguro->setVisible(totalVisible);
         return;
     }
     if (ingresa) {

@@ -120,6 +120,9 @@ void rfrmCargado::alAbrir()
 {
     txtFecha0->setText(estado().gFechaServidor.toString(QStringLiteral("dd/MM/yyyy")));
     desenlaza();
+    // Each opening sorts descending at its first heading click and has searched nothing yet.
+    descendente_ = false;
+    criterio_.clear();
 }
 
 void rfrmCargado::alElegirObraSocial(bool encontrada)

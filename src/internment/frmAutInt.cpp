@@ -209,8 +209,18 @@ void frmAutInt::txtCampos_Change(int index)
     case 4:
         lblDatos[static_cast<std::size_t>(index)]->clear();
         break;
+    // A code typed over a looked-up one has no description until its look-up runs.
     case 10:
         lblDatos[5]->clear();
+        break;
+    case 7:
+        lblDatos[7]->clear();
+        break;
+    case 11:
+        lblDatos[6]->clear();
+        break;
+    case 12:
+        lblDatos[8]->clear();
         break;
     case 8:
         if (entrada_)

@@ -122,6 +122,9 @@ private:
     void buscaBeneficiario();
     void controlaBeneficiario(const ResultadoBenef& hallado);
     void autoriza();
+    // The plan, diagnosis and place codes each with its description: looked up when typed without
+    // it; false (told, the focus in the box) when one is not found.
+    bool codigosBuscados();
     bool enviaEnLinea(const QDateTime& fechaInicio);
     bool grabaInternacion();
 

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace q {
@@ -57,6 +58,15 @@ void frmAutInt::CboOS_Click()
     for (QLineEdit* t : txtCampos)
         if (t)
             t->clear();
+    // Nor what the previous beneficiary showed beside no box: plan, family doctor, the credential's
+    // notice, the alert.
+    for (QLabel* l : lblDatos)
+        l->clear();
+    lblDatos[11]->setVisible(false);
+    cmdAlerta->setVisible(false);
+    TextoAlerta.clear();
+    MensajeCobertura.clear();
+    documentoBuscado_.clear();
     txtCampos[2]->setText(CboOS->currentIndex() < 0 ? QString() : CboOS->currentData().toString());
     OptUrg_Click(2);
     txtCampos[8]->setText(textoFecha(e.gFechaServidor));

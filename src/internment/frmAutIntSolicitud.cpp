@@ -228,6 +228,8 @@ void frmAutInt::autoriza()
         txtCampos[3]->setFocus();
         return;
     }
+    if (!codigosBuscados())
+        return;
     if (vb::Val(txtCampos[26]->text()) == 1 && lblDatos[6]->text().trimmed().isEmpty()) {
         desktop::msgBox(QStringLiteral("Debe ingresar Diagnóstico \r\n"), Buttons::OK, Icon::Critical,
                         QStringLiteral("Brenolia"));
@@ -291,6 +293,36 @@ void frmAutInt::autoriza()
                             QString::number(e.gNroOrden),
                         Buttons::OK, Icon::Information);
     prdLimpiaSolicitud();
+}
+
+bool frmAutInt::codigosBuscados()
+{
+    // A code typed without its look-up is never stored beside a description the window does not show.
+    const struct {
+        int caja;
+        int etiqueta;
+        void (frmAutInt::*busca)();
+    } codigos[] = {{7, 7, &frmAutInt::cmdBusPlan_Click},
+                   {11, 6, &frmAutInt::cmdBusDiag_Click},
+                   {12, 8, &frmAutInt::cmdBusPiso_Click}};
+    for (const auto& c : codigos) {
+        QLineEdit* caja = txtCampos[static_cast<std::size_t>(c.caja)];
+        QLabel* etiqueta = lblDatos[static_cast<std::size_t>(c.etiqueta)];
+        // A reopened order holds 0 where it stored no code.
+        bool numero = false;
+        const QString codigo = caja->text().trimmed();
+        if (codigo.isEmpty() || (codigo.toDouble(&numero) == 0 && numero) ||
+            !etiqueta->text().trimmed().isEmpty())
+            continue;
+        (this->*c.busca)();
+        if (etiqueta->text().trimmed().isEmpty()) {
+            desktop::msgBox(caja->toolTip(), Buttons::OK, Icon::Critical,
+                            QStringLiteral("Error en Validación"));
+            caja->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool frmAutInt::enviaEnLinea(const QDateTime& fechaInicio)

@@ -2,6 +2,7 @@
 
 #include "binding/Campos.h"
 #include "orders/Aspecto.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/desktop/Marco.h"
 #include "orders/ImprimeOrden.h"
 #include "platform/report/VistaPrevia.h"
@@ -150,6 +151,13 @@ void frmReimpOrd::Form_Load()
         CboOS->addItem(texto, codigo);
     CboOS->model()->sort(0);
     CboOS->setCurrentIndex(-1);
+    // Nothing of the previous opening: its order, its name and class, its insurer's logo.
+    txtOrden->clear();
+    lblOrden->clear();
+    PicObSoc->clear();
+    clase_ = 0;
+    estado_ = 0;
+    nroImagen_ = 0;
     desktop::dimensionaMarco(this, 6960, 2475);
     if (CboOS->count() == 1) {
         CboOS->setCurrentIndex(0);
@@ -188,13 +196,24 @@ void frmReimpOrd::configuraObraSocial()
 
 void frmReimpOrd::txtOrden_Change() { lblOrden->clear(); }
 
+bool frmReimpOrd::exigeObraSocial()
+{
+    // The orders are in the insurer's database: without one there is nothing to read.
+    if (obraSocial_.elegida)
+        return true;
+    desktop::msgBox(QStringLiteral("Seleccione Obra Social"), desktop::Buttons::OK,
+                    desktop::Icon::Information);
+    CboOS->setFocus();
+    return false;
+}
+
 void frmReimpOrd::cmdBusBenef_Click()
 {
     prdInstalaObraSocial(obraSocial_);
     // The look-up brings the current window back to the front once a row is picked: this one.
     estado().gFormActual = this;
     QString patron = patronBusqueda(txtOrden->text());
-    if (patron.isEmpty())
+    if (patron.isEmpty() || !exigeObraSocial())
         return;
     prdBuscaOrden(patron, CboOS->currentIndex() < 0 ? 0 : CboOS->currentData().toInt());
     if (estado().gEncontroSN) {
@@ -216,6 +235,8 @@ void frmReimpOrd::cmdBusBenef_Click()
 void frmReimpOrd::cmdAutoriza_Click()
 {
     prdInstalaObraSocial(obraSocial_);
+    if (!exigeObraSocial())
+        return;
     const double numero = vb::Val(txtOrden->text());
     if (numero > 0 && !lblOrden->text().trimmed().isEmpty())
         vista_ = prdImprimeOrden(static_cast<qint32>(numero), static_cast<qint16>(estado().OperadorSesion.gSucursal),

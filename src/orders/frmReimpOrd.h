@@ -64,6 +64,8 @@ protected:
 
 private:
     void configuraObraSocial();
+    // True when an insurer is chosen; else the operator is asked for one.
+    bool exigeObraSocial();
 
     ObraSocialActual obraSocial_;
     qint16 clase_ = 0;

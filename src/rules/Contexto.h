@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace reglas {
@@ -135,6 +136,9 @@ struct ContextoPractica {
     QString LblCoseguro;
     QString txtCoseguro;
     bool txtCoseguroVisible = false;
+
+    // Run before the decision asks the operator a question (the window takes its wait box down).
+    std::function<void()> antesDePreguntar;
 };
 
 } // namespace reglas

@@ -103,6 +103,8 @@ quint8 decidir(ContextoPractica& ctx)
                                              practica, ctx.DiasDesdeCarencia, plan, entero16(l.Cod_Segmento));
         if (!mensaje.isEmpty()) {
             l.Observa = mensaje + QStringLiteral(" - ");
+            if (ctx.antesDePreguntar)
+                ctx.antesDePreguntar();
             prdMensajeConfirma(QStringLiteral(" El Beneficiario No Cumple con los Periodos de Carencia \n") + mensaje +
                                    u'\n',
                                QStringLiteral("Control de Carencias"));
