@@ -83,6 +83,17 @@ int main(int argc, char* argv[])
                          "  quorvalindo-setup --home %s --recreate-demo\n",
                          qPrintable(datos), qPrintable(problema), qPrintable(home));
             return 1;
+        } else {
+            // A demo made before its schema gained an index gets it (its rows stay as they are).
+            int indices = 0;
+            for (const refdb::ObraSocialDemo& os : refdb::obrasSocialesDemo())
+                if (os.conBase)
+                    indices += refdb::completarIndices(refdb::archivoCatalogo(datos, os.catalogo),
+                                                       refdb::TipoCatalogo::ObraSocial);
+            indices += refdb::completarIndices(refdb::archivoCatalogo(datos, refdb::kCatalogoPrincipal),
+                                               refdb::TipoCatalogo::Principal);
+            if (indices > 0)
+                std::printf("%d indexes added to the demo database in %s\n", indices, qPrintable(datos));
         }
         // A count of rows to generate: -1 when the option is absent, -2 when its value is not one.
         const auto cuantas = [&parser](const char* opcion) {
