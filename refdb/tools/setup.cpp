@@ -2,7 +2,8 @@
 // creates the settings folder, its secrets file (the keys missing from it) and, when DIR/datos holds
 // none of its files, the demo databases there. A demo already there is never overwritten on its own
 // (an embedded catalog may hold real work): a damaged one is reported with the command that makes it
-// again, --recreate-demo. --generate adds N order lines and their beneficiaries to one insurer
+// again, --recreate-demo; a sound one gets the plain indexes its schema gained since it was made.
+// --generate adds N order lines and their beneficiaries to one insurer
 // catalog, --beneficiaries N beneficiaries alone (for benchmarks).
 // quorvalindo-setup --encipher: reads one line from the standard input and prints the form the
 // secrets file stores it in (a password or a server list of an installation).
