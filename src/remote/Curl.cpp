@@ -22,21 +22,15 @@ const Curl* carga()
     static QLibrary biblioteca(QStringLiteral("curl"), kVersionMayor);
     if (!biblioteca.load())
         return nullptr;
-    const bool completa = resuelve(biblioteca, api.global_init, "curl_global_init") &&
-                          resuelve(biblioteca, api.easy_init, "curl_easy_init") &&
-                          resuelve(biblioteca, api.easy_setopt, "curl_easy_setopt") &&
-                          resuelve(biblioteca, api.easy_getinfo, "curl_easy_getinfo") &&
-                          resuelve(biblioteca, api.easy_strerror, "curl_easy_strerror") &&
-                          resuelve(biblioteca, api.easy_cleanup, "curl_easy_cleanup") &&
-                          resuelve(biblioteca, api.multi_init, "curl_multi_init") &&
-                          resuelve(biblioteca, api.multi_add_handle, "curl_multi_add_handle") &&
-                          resuelve(biblioteca, api.multi_remove_handle, "curl_multi_remove_handle") &&
-                          resuelve(biblioteca, api.multi_perform, "curl_multi_perform") &&
-                          resuelve(biblioteca, api.multi_poll, "curl_multi_poll") &&
-                          resuelve(biblioteca, api.multi_info_read, "curl_multi_info_read") &&
-                          resuelve(biblioteca, api.multi_cleanup, "curl_multi_cleanup") &&
-                          resuelve(biblioteca, api.slist_append, "curl_slist_append") &&
-                          resuelve(biblioteca, api.slist_free_all, "curl_slist_free_all");
+// Each member takes the libcurl function of its name.
+#define RESUELVE(f) resuelve(biblioteca, api.f, "curl_" #f)
+    const bool completa = RESUELVE(global_init) && RESUELVE(easy_init) && RESUELVE(easy_setopt) &&
+                          RESUELVE(easy_getinfo) && RESUELVE(easy_strerror) && RESUELVE(easy_cleanup) &&
+                          RESUELVE(multi_init) && RESUELVE(multi_add_handle) &&
+                          RESUELVE(multi_remove_handle) && RESUELVE(multi_perform) && RESUELVE(multi_poll) &&
+                          RESUELVE(multi_info_read) && RESUELVE(multi_cleanup) && RESUELVE(slist_append) &&
+                          RESUELVE(slist_free_all);
+#undef RESUELVE
     if (!completa || api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return nullptr;
     return &api;
