@@ -23,25 +23,33 @@ DEMO_HOME="$(mktemp -d /tmp/quorvalindo-bench-XXXXXX)"
 "$SETUP" --home "$DEMO_HOME" >/dev/null
 export QUORVALINDO_HOME="$DEMO_HOME"
 
-DISPLAY_NUM=":$((200 + RANDOM % 500))"
-Xvfb "$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number: a number drawn at random could be another
+# program's display on a shared machine, which may go away in the middle of a run.
+Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp >"$DEMO_HOME/display" 2>/dev/null &
 XVFB_PID=$!
 cleanup() { kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$DEMO_HOME"; }
 trap cleanup EXIT
-export DISPLAY="$DISPLAY_NUM"
+for _ in $(seq 200); do [ -s "$DEMO_HOME/display" ] && break; sleep 0.05; done
+[ -s "$DEMO_HOME/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$DEMO_HOME/display")"
 unset QT_QPA_PLATFORM
 for _ in $(seq 200); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
 # Milliseconds from starting "$@" to a window titled "Login" on the display; the process is ended
 # after.
 hasta_login() {
-  local inicio fin pid
+  local inicio fin pid codigo
   inicio=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
+  "$@" >"$DEMO_HOME/salida.txt" 2>&1 &
   pid=$!
   # grep reads the whole list: with pipefail, an early exit would fail xwininfo on SIGPIPE.
   until xwininfo -root -tree 2>/dev/null | grep -F '"Login"' >/dev/null; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "$1 ended before the login window" >&2; exit 1; fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" && codigo=0 || codigo=$?
+      echo "$1 ended before the login window (exit code $codigo):" >&2
+      cat "$DEMO_HOME/salida.txt" >&2
+      exit 1
+    fi
     # A message box in place of the login (a start-up failure) would wait for ever.
     if (( ($(date +%s%N) - inicio) / 1000000000 >= 60 )); then
       kill "$pid" 2>/dev/null || true
