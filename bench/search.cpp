@@ -409,13 +409,15 @@ int main(int argc, char** argv)
     baseOrdenes.setDatabaseName(refdb::archivoCatalogo(dir->path(), kCatalogoOrdenes));
     baseOrdenes.open();
     int grupos = 0;
+    int lineas = 0;
     {
         QSqlQuery q = ordenes(baseOrdenes);
         while (q.next())
             ++grupos;
+        QSqlQuery cuenta(QStringLiteral("SELECT COUNT(*) FROM Consumo"), baseOrdenes);
+        lineas = cuenta.next() ? cuenta.value(0).toInt() : 0;
     }
-    std::printf("%d order lines, %d orders of the institution in the look-up's states\n", kLineasOrden,
-                grupos);
+    std::printf("%d order lines, %d orders of the institution in the look-up's states\n", lineas, grupos);
     const auto buscaOrdenes = [] {
         QString t = QStringLiteral("%");
         q::prdBuscaOrden(t, 20);
