@@ -8,6 +8,7 @@
 #include "remote/Servicios.h"
 #include "remote/Web.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -137,13 +138,23 @@ int main(int argc, char** argv)
     Desnudo desnudo(cliente.url, cliente.encabezados);
 
     // Warm both up, then take the timings in turns, round after round, so that a change in the
-    // shared machine's load falls on both alike; the ratio is the median of the rounds' ratios.
+    // shared machine's load falls on both alike. One round (200 posts a side) lasts about 100 ms, a
+    // moment of the machine: the ratio is the median of many rounds' ratios, and which side goes
+    // first changes from round to round, so neither always meets the other's closed sockets.
     cliente.posts();
     desnudo.posts();
+    constexpr int kRondas = 31;
     std::vector<double> nuestro, base, ratios;
-    for (int i = 0; i < 9; ++i) {
-        nuestro.push_back(bench::ms([&] { cliente.posts(); }));
-        base.push_back(bench::ms([&] { desnudo.posts(); }));
+    for (int i = 0; i < kRondas; ++i) {
+        const auto nuestroPase = [&] { nuestro.push_back(bench::ms([&] { cliente.posts(); })); };
+        const auto basePase = [&] { base.push_back(bench::ms([&] { desnudo.posts(); })); };
+        if (i % 2 == 0) {
+            nuestroPase();
+            basePase();
+        } else {
+            basePase();
+            nuestroPase();
+        }
         ratios.push_back(nuestro.back() / base.back());
     }
     if (cliente.fallas != 0 || desnudo.fallas != 0) {
@@ -155,6 +166,9 @@ int main(int argc, char** argv)
                 "easy-handle loop %.1f ms (%.3f ms a post)\n",
                 kPosts, bench::mediana(nuestro), bench::mediana(nuestro) / kPosts, bench::mediana(base),
                 bench::mediana(base) / kPosts);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("ratios of %d rounds: lowest %.2f, quartiles %.2f and %.2f, highest %.2f\n", kRondas,
+                ratios.front(), ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4], ratios.back());
     std::printf("web::post / bare libcurl loop: R %.2f (target <= 1.2)\n", bench::mediana(ratios));
     return 0;
 }

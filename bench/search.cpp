@@ -11,12 +11,17 @@
 //       painted, against the same query's first page through a bare QSqlQuery and a QTableView;
 //   (d) the look-up's peak memory with the browser open over every row (the last page shown, all
 //       1,000,000 rows read) against the raw column data: 4 bytes an integer, 8 a real or a date, 2
-//       a character of text, as the bare query hands them.
+//       a character of text, as the bare query hands them;
+//   (e) "%" through the order look-up over 1,000,000 order lines of the institution (prdBuscaOrden),
+//       from its start to the browser's first page painted, against the same statement's first page
+//       through a bare QSqlQuery and a QTableView.
 // Rounds interleave the two sides; each ratio is the median of the rounds' ratios.
 #include "support/Bench.h"
 
+#include "refdb/Partes.h"
 #include "refdb/RefDb.h"
 #include "search/Beneficiarios.h"
+#include "search/Busquedas.h"
 #include "search/Protocolo.h"
 #include "search/frmBuscaRegistros.h"
 #include "startup/Datos.h"
@@ -34,12 +39,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 
 namespace {
 
 constexpr int kBeneficiarios = 1000000;
+constexpr int kLineasOrden = 1000000;
+const QString kCatalogoOrdenes = QStringLiteral("bdOS20");
 const QString kCatalogo = QStringLiteral("bdOS40");
 const QString kPrefijo = QStringLiteral("GOMEZ RUIZ"); // a first and a second surname of the generator
 
@@ -72,6 +80,30 @@ const char* const kCrudoTodos =
     "LEFT JOIN TPlanes T ON T.Cod_Plan = B.Cod_Plan "
     "LEFT JOIN MBenefDatos X ON X.MBeneficiarios_ID = B.MBeneficiarios_ID "
     "WHERE P.Nombre_RSocial LIKE ?";
+
+// Every order of the institution: the order look-up's statement for "%" (insurer 20), as SQLite runs it
+// directly.
+const char* const kCrudoOrdenes =
+    "SELECT C.Nro_Orden, C.Fecha_Autoriza, P.Nombre_RSocial, C.Tipo_Documento, C.Nro_Documento, C.estado, "
+    "C.Cod_Plan, T.Descripcion, C.Clase, C.Consumo_ID FROM (SELECT Nro_Orden, Fecha_Autoriza, "
+    "Tipo_Documento, "
+    "Nro_Documento, estado, Cod_Plan, Clase, MAX(Consumo_ID) AS Consumo_ID FROM Consumo "
+    "WHERE MInstituciones_ID = ? AND estado IN (0, 7, 8, 18) GROUP BY Nro_Orden, Fecha_Autoriza, "
+    "Tipo_Documento, "
+    "Nro_Documento, estado, Cod_Plan, Clase) C "
+    "LEFT JOIN MPersonas P ON C.Tipo_Documento = P.Tipo_Documento AND C.Nro_Documento = P.Nro_Documento "
+    "LEFT JOIN TPlanes T ON C.Cod_Plan = T.ID_TPlanes WHERE P.Nombre_RSocial LIKE ?";
+
+QSqlQuery ordenes(QSqlDatabase& base)
+{
+    QSqlQuery q(base);
+    q.setForwardOnly(true);
+    q.prepare(QString::fromLatin1(kCrudoOrdenes));
+    q.addBindValue(refdb::kInstitucionDemo);
+    q.addBindValue(QStringLiteral("%%%"));
+    q.exec();
+    return q;
+}
 
 QSqlQuery todos(QSqlDatabase& base)
 {
@@ -108,12 +140,14 @@ void reiniciaPico()
         f.write("5");
 }
 
-// The first page of every beneficiary through a bare query and view: ms until painted.
-double primeraPaginaCruda(QSqlDatabase& base, QTableView& vista)
+// The first page of a bare query (every beneficiary unless told) through a bare view: ms until
+// painted.
+double primeraPaginaCruda(QSqlDatabase& base, QTableView& vista,
+                          const std::function<QSqlQuery(QSqlDatabase&)>& consulta = todos)
 {
     QElapsedTimer reloj;
     reloj.start();
-    QSqlQuery q = todos(base);
+    QSqlQuery q = consulta(base);
     auto* m = new QStandardItemModel(0, q.record().count(), &vista);
     for (int r = 0; r < 25 && q.next(); ++r) {
         QList<QStandardItem*> fila;
@@ -145,9 +179,16 @@ double primeraPaginaCruda(QSqlDatabase& base, QTableView& vista)
     return ms;
 }
 
-// The look-up of "%%%" up to the browser's first page painted; then `despues` runs in the browser
-// (before it is closed without a pick). ms until painted.
-double primeraPaginaBusqueda(const std::function<void(q::frmBuscaRegistros&)>& despues)
+void buscaTodos()
+{
+    QString t = QStringLiteral("%%%");
+    q::prdBuscaBenef(QStringLiteral("NORQ.qryDatosBenef"), t, QStringLiteral("Beneficiarios"), 1, 40);
+}
+
+// A look-up (every beneficiary unless told) up to the browser's first page painted; then `despues`
+// runs in the browser (before it is closed without a pick). ms until painted.
+double primeraPaginaBusqueda(const std::function<void(q::frmBuscaRegistros&)>& despues,
+                             const std::function<void()>& busca = buscaTodos)
 {
     q::frmBuscaRegistros& w = q::ventanaBuscaRegistros();
     QElapsedTimer reloj;
@@ -170,8 +211,7 @@ double primeraPaginaBusqueda(const std::function<void(q::frmBuscaRegistros&)>& d
     };
     w.grilla()->viewport()->installEventFilter(&pintura);
     reloj.start();
-    QString t = QStringLiteral("%%%");
-    q::prdBuscaBenef(QStringLiteral("NORQ.qryDatosBenef"), t, QStringLiteral("Beneficiarios"), 1, 40);
+    busca();
     w.grilla()->viewport()->removeEventFilter(&pintura);
     return ms;
 }
@@ -238,11 +278,13 @@ int main(int argc, char** argv)
     bench::Arranque arranque(argc, argv);
 
     const auto dir = carpeta();
-    std::printf("Generating %d beneficiaries in %s ...\n", kBeneficiarios, qPrintable(dir->path()));
+    std::printf("Generating %d beneficiaries and %d order lines in %s ...\n", kBeneficiarios, kLineasOrden,
+                qPrintable(dir->path()));
     std::fflush(stdout);
     const double generado = bench::ms([&] {
         refdb::crearDemo(dir->path());
         refdb::generarBeneficiarios(dir->path(), kCatalogo, kBeneficiarios);
+        refdb::generar(dir->path(), kCatalogoOrdenes, kLineasOrden);
     });
     std::printf("generated in %.1f s\n", generado / 1000.0);
     refdb::registrarProcedimientos();
@@ -357,6 +399,37 @@ int main(int argc, char** argv)
     std::printf("%-62s %9.1f MB / %9.1f MB   R = %.2f (target <= %.1f)\n",
                 "(d) peak memory of the look-up over every row vs raw column data", pico / 1e6, crudos / 1e6,
                 pico / crudos, 2.0);
+
+    // (e) the order look-up's first page against the bare query's, over the same rows.
+    e.gConexion = refdb::cadenaConexion(dir->path(), kCatalogoOrdenes);
+    e.gConexionOS = e.gConexion;
+    e.OperadorSesion.gIdInstitucion = refdb::kInstitucionDemo;
+    QSqlDatabase baseOrdenes =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ordenes"));
+    baseOrdenes.setDatabaseName(refdb::archivoCatalogo(dir->path(), kCatalogoOrdenes));
+    baseOrdenes.open();
+    int grupos = 0;
+    int lineas = 0;
+    {
+        QSqlQuery q = ordenes(baseOrdenes);
+        while (q.next())
+            ++grupos;
+        QSqlQuery cuenta(QStringLiteral("SELECT COUNT(*) FROM Consumo"), baseOrdenes);
+        lineas = cuenta.next() ? cuenta.value(0).toInt() : 0;
+    }
+    std::printf("%d order lines, %d orders of the institution in the look-up's states\n", lineas, grupos);
+    const auto buscaOrdenes = [] {
+        QString t = QStringLiteral("%");
+        q::prdBuscaOrden(t, 20);
+    };
+    std::vector<double> busquedaOrdenes, crudaOrdenes;
+    for (int i = 0; i < 7; ++i) {
+        busquedaOrdenes.push_back(primeraPaginaBusqueda([](q::frmBuscaRegistros&) {}, buscaOrdenes));
+        crudaOrdenes.push_back(primeraPaginaCruda(baseOrdenes, vistaCruda, ordenes));
+    }
+    figura("(e) orders \"%\" first page painted: look-up vs bare QSqlQuery + QTableView", busquedaOrdenes,
+           crudaOrdenes, 2.0);
+    baseOrdenes.close();
     QSqlDatabase::database(QStringLiteral("crudo")).close();
     return 0;
 }

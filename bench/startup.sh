@@ -1,44 +1,59 @@
 #!/usr/bin/env bash
-# Start-up time: from process start to the login window on the demo database, over several runs
-# (default 9) on a private Xvfb display; prints each run and the median in milliseconds.
-# Usage: bench/startup.sh [runs]   (builds the release preset when the program is missing)
+# Start-up time: from process start to the login window on the demo database, against a bare Qt
+# dialog titled "Login" (bench_startup_dialog: two labels, two line edits, a button, the same Qt),
+# on one private Xvfb display. The two alternate run by run, so that a busy machine weighs on both
+# alike; prints each run, both medians in milliseconds and their ratio R with its target.
+# Usage: bench/startup.sh [runs]   (runs of each side, default 13; builds the three programs it runs
+# with the release preset when one is missing)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-RUNS="${1:-9}"
+RUNS="${1:-13}"
+TARGET=1.25
 for herramienta in Xvfb xwininfo; do
   command -v "$herramienta" >/dev/null || { echo "needs $herramienta (apt-get install xvfb x11-utils)" >&2; exit 1; }
 done
 BIN="$ROOT/build/release/src/app/quorvalindo"
 SETUP="$ROOT/build/release/refdb/quorvalindo-setup"
-if [ ! -x "$BIN" ] || [ ! -x "$SETUP" ]; then
-  (cd "$ROOT" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null)
+BARE="$ROOT/build/release/bench/bench_startup_dialog"
+if [ ! -x "$BIN" ] || [ ! -x "$SETUP" ] || [ ! -x "$BARE" ]; then
+  (cd "$ROOT" && cmake --preset release >/dev/null && cmake --build --preset release --target quorvalindo quorvalindo-setup bench_startup_dialog >/dev/null)
 fi
 
 DEMO_HOME="$(mktemp -d /tmp/quorvalindo-bench-XXXXXX)"
 "$SETUP" --home "$DEMO_HOME" >/dev/null
 export QUORVALINDO_HOME="$DEMO_HOME"
 
-DISPLAY_NUM=":$((200 + RANDOM % 500))"
-Xvfb "$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number: a number drawn at random could be another
+# program's display on a shared machine, which may go away in the middle of a run.
+Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp >"$DEMO_HOME/display" 2>/dev/null &
 XVFB_PID=$!
 cleanup() { kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$DEMO_HOME"; }
 trap cleanup EXIT
-export DISPLAY="$DISPLAY_NUM"
+for _ in $(seq 200); do [ -s "$DEMO_HOME/display" ] && break; sleep 0.05; done
+[ -s "$DEMO_HOME/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$DEMO_HOME/display")"
 unset QT_QPA_PLATFORM
 for _ in $(seq 200); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
-tiempos=()
-for i in $(seq "$RUNS"); do
+# Milliseconds from starting "$@" to a window titled "Login" on the display; the process is ended
+# after.
+hasta_login() {
+  local inicio fin pid codigo
   inicio=$(date +%s%N)
-  "$BIN" >/dev/null 2>&1 &
+  "$@" >"$DEMO_HOME/salida.txt" 2>&1 &
   pid=$!
   # grep reads the whole list: with pipefail, an early exit would fail xwininfo on SIGPIPE.
   until xwininfo -root -tree 2>/dev/null | grep -F '"Login"' >/dev/null; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "the program ended before the login window" >&2; exit 1; fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" && codigo=0 || codigo=$?
+      echo "$1 ended before the login window (exit code $codigo):" >&2
+      cat "$DEMO_HOME/salida.txt" >&2
+      exit 1
+    fi
     # A message box in place of the login (a start-up failure) would wait for ever.
     if (( ($(date +%s%N) - inicio) / 1000000000 >= 60 )); then
       kill "$pid" 2>/dev/null || true
-      echo "no login window after 60 s" >&2
+      echo "no login window from $1 after 60 s" >&2
       exit 1
     fi
     sleep 0.002
@@ -46,9 +61,27 @@ for i in $(seq "$RUNS"); do
   fin=$(date +%s%N)
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  ms=$(( (fin - inicio) / 1000000 ))
-  tiempos+=("$ms")
-  echo "run $i: ${ms} ms"
+  echo $(( (fin - inicio) / 1000000 ))
+}
+
+mediana() {
+  printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'
+}
+
+programa=()
+desnudo=()
+for i in $(seq "$RUNS"); do
+  # Which side goes first changes from run to run.
+  if (( i % 2 )); then
+    p=$(hasta_login "$BIN"); d=$(hasta_login "$BARE")
+  else
+    d=$(hasta_login "$BARE"); p=$(hasta_login "$BIN")
+  fi
+  programa+=("$p")
+  desnudo+=("$d")
+  echo "run $i: program ${p} ms, bare dialog ${d} ms"
 done
-mediana=$(printf '%s\n' "${tiempos[@]}" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}')
-echo "median start-up to login window: ${mediana} ms over ${RUNS} runs"
+mp=$(mediana "${programa[@]}")
+md=$(mediana "${desnudo[@]}")
+echo "median start-up to login window over ${RUNS} runs each: program ${mp} ms, bare Qt dialog ${md} ms"
+awk -v p="$mp" -v d="$md" -v t="$TARGET" 'BEGIN { printf "program / bare dialog: R %.2f (target <= %s)\n", p / d, t }'

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <stdexcept>
 
 // The SQL scripts are compiled into this static library; register them before the first read.
@@ -101,12 +102,10 @@ void ejecutarScript(const QString& archivo, const QString& script)
     base.commit();
 }
 
-void crearCatalogo(const QString& archivo, TipoCatalogo tipo)
+namespace {
+
+QStringList esquema(TipoCatalogo tipo)
 {
-    if (QFileInfo::exists(archivo))
-        throw std::runtime_error("catalog already exists: " + archivo.toStdString());
-    Archivo base(archivo, Archivo::Modo::Nuevo);
-    base.begin();
     QString script = leerRecurso(QStringLiteral("comun.sql"));
     script += leerRecurso(tipo == TipoCatalogo::Principal ? QStringLiteral("bdsalud.sql")
                                                           : QStringLiteral("obrasocial.sql"));
@@ -114,9 +113,49 @@ void crearCatalogo(const QString& archivo, TipoCatalogo tipo)
         for (const char* parte : {"enlace.sql", "remoto.sql", "busqueda.sql", "reglas.sql", "ordenes.sql",
                                   "impresion.sql", "beneficiarios.sql", "bonos.sql", "seguimiento.sql"})
             script += leerRecurso(QString::fromLatin1(parte));
-    for (const QString& s : sentencias(script))
+    return sentencias(script);
+}
+
+} // namespace
+
+void crearCatalogo(const QString& archivo, TipoCatalogo tipo)
+{
+    if (QFileInfo::exists(archivo))
+        throw std::runtime_error("catalog already exists: " + archivo.toStdString());
+    Archivo base(archivo, Archivo::Modo::Nuevo);
+    base.begin();
+    for (const QString& s : esquema(tipo))
         base.exec(s);
     base.commit();
+}
+
+int completarIndices(const QString& archivo, TipoCatalogo tipo)
+{
+    static const QRegularExpression crear(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    Archivo base(archivo, Archivo::Modo::Existente);
+    base.begin();
+    int hechos = 0;
+    for (const QString& s : esquema(tipo)) {
+        const QRegularExpressionMatch m = crear.match(s);
+        // Only a plain index is added: a unique one could refuse rows stored since, and an index
+        // of a table this catalog lacks belongs to a schema it never had.
+        if (!m.hasMatch() || m.capturedLength(1) > 0)
+            continue;
+        const auto existe = [&](const char* tipoObjeto, const QString& nombre) {
+            return base.valor(
+                           QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+                           {QString::fromLatin1(tipoObjeto), nombre})
+                       .toInt() > 0;
+        };
+        if (existe("index", m.captured(2)) || !existe("table", m.captured(3)))
+            continue;
+        base.exec(s);
+        ++hechos;
+    }
+    base.commit();
+    return hechos;
 }
 
 } // namespace refdb

@@ -35,6 +35,9 @@ QString cadenaConexion(const QString& servidor, const QString& catalogo);
 
 // Creates the empty schema of one catalog in `archivo` (which must not exist yet).
 void crearCatalogo(const QString& archivo, TipoCatalogo tipo);
+// Adds to an existing catalog the plain indexes its schema holds and the file lacks (a schema that
+// gained an index after the file was made), leaving its rows alone. Returns how many were made.
+int completarIndices(const QString& archivo, TipoCatalogo tipo);
 // Creates (or re-creates) every demo catalog in `carpeta`, with the demo rows. The insurer connection
 // strings name `servidor` (by default the absolute path of `carpeta`); it must hold no capital I,
 // which the cipher cannot produce. Throws std::runtime_error.

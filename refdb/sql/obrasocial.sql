@@ -114,6 +114,10 @@ CREATE INDEX Consumo_Estado ON Consumo (estado, Clase);
 CREATE INDEX Consumo_Fecha ON Consumo (Fecha_Autoriza);
 CREATE INDEX Consumo_OperadorFecha ON Consumo (nro_operador, Fecha_Autoriza);
 CREATE INDEX Consumo_EstadoFecha ON Consumo (estado, Fecha_Autoriza);
+-- The order look-up groups an institution's lines by order: this index yields the groups in order
+-- and holds every column the grouping reads, so its first page comes before the last line is read.
+CREATE INDEX Consumo_InstitucionOrden ON Consumo (MInstituciones_ID, Nro_Orden, Fecha_Autoriza, Tipo_Documento,
+    Nro_Documento, estado, Cod_Plan, Clase);
 
 -- Branch counters: Nro_Orden is the next number to hand out.
 CREATE TABLE tsucursal (

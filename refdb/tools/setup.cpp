@@ -2,7 +2,8 @@
 // creates the settings folder, its secrets file (the keys missing from it) and, when DIR/datos holds
 // none of its files, the demo databases there. A demo already there is never overwritten on its own
 // (an embedded catalog may hold real work): a damaged one is reported with the command that makes it
-// again, --recreate-demo. --generate adds N order lines and their beneficiaries to one insurer
+// again, --recreate-demo; a sound one gets the plain indexes its schema gained since it was made.
+// --generate adds N order lines and their beneficiaries to one insurer
 // catalog, --beneficiaries N beneficiaries alone (for benchmarks).
 // quorvalindo-setup --encipher: reads one line from the standard input and prints the form the
 // secrets file stores it in (a password or a server list of an installation).
@@ -85,6 +86,17 @@ int main(int argc, char* argv[])
                          "  quorvalindo-setup --home %s --recreate-demo\n",
                          qPrintable(datos), qPrintable(problema), qPrintable(home));
             return 1;
+        } else {
+            // A demo made before its schema gained an index gets it (its rows stay as they are).
+            int indices = 0;
+            for (const refdb::ObraSocialDemo& os : refdb::obrasSocialesDemo())
+                if (os.conBase)
+                    indices += refdb::completarIndices(refdb::archivoCatalogo(datos, os.catalogo),
+                                                       refdb::TipoCatalogo::ObraSocial);
+            indices += refdb::completarIndices(refdb::archivoCatalogo(datos, refdb::kCatalogoPrincipal),
+                                               refdb::TipoCatalogo::Principal);
+            if (indices > 0)
+                std::printf("%d indexes added to the demo database in %s\n", indices, qPrintable(datos));
         }
         // A count of rows to generate: -1 when the option is absent, -2 when its value is not one.
         const auto cuantas = [&parser](const char* opcion) {

@@ -1,12 +1,13 @@
 #include "remote/Web.h"
 
+#include "remote/Curl.h"
+
 #include "platform/ini/PrivateProfile.h"
 #include "startup/EsperaLlamada.h"
 #include "startup/Secretos.h"
 
 #include <QStringDecoder>
 #include <cerrno>
-#include <curl/curl.h>
 
 namespace q::web {
 
@@ -22,12 +23,6 @@ QString nombreServidor(const QUrl& url)
     return url.port() < 0 ? url.host() : url.host() + u':' + QString::number(url.port());
 }
 
-bool iniciaCurl()
-{
-    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return iniciado;
-}
-
 // One transfer on one libcurl handle, moved on step by step on the caller's thread (libcurl's multi
 // interface) while the program waits: no thread of its own.
 //
@@ -39,45 +34,47 @@ class Transferencia {
 public:
     Transferencia(const QUrl& url, const Encabezados& encabezados, const QByteArray& cuerpo,
                   const Configuracion& config)
-        : url_(url.toEncoded()), cuerpo_(cuerpo), limite_(config.limiteBytes), tiempoEsperaMs_(config.tiempoEsperaMs),
-          curl_(iniciaCurl() ? curl_easy_init() : nullptr)
+        : url_(url.toEncoded()), cuerpo_(cuerpo), limite_(config.limiteBytes),
+          tiempoEsperaMs_(config.tiempoEsperaMs), api_(curl()), curl_(api_ ? api_->easy_init() : nullptr)
     {
-        for (const auto& [nombre, valor] : encabezados)
-            // "Name:" would make libcurl drop the header; "Name;" sends it empty.
-            lista_ = curl_slist_append(lista_, (valor.isEmpty() ? nombre + ';' : nombre + ": " + valor).constData());
-        // Only what the caller asked for: no "Expect: 100-continue" pause before a large body.
-        lista_ = curl_slist_append(lista_, "Expect:");
         if (!curl_)
             return;
-        curl_easy_setopt(curl_, CURLOPT_URL, url_.constData());
-        curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(curl_, CURLOPT_PROXY, ""); // straight to the peer, whatever the environment says
-        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl_, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(curl_, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, cuerpo_.constData());
-        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(cuerpo_.size()));
-        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lista_);
+        for (const auto& [nombre, valor] : encabezados)
+            // "Name:" would make libcurl drop the header; "Name;" sends it empty.
+            lista_ = api_->slist_append(lista_,
+                                        (valor.isEmpty() ? nombre + ';' : nombre + ": " + valor).constData());
+        // Only what the caller asked for: no "Expect: 100-continue" pause before a large body.
+        lista_ = api_->slist_append(lista_, "Expect:");
+        api_->easy_setopt(curl_, CURLOPT_URL, url_.constData());
+        api_->easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
+        api_->easy_setopt(curl_, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        api_->easy_setopt(curl_, CURLOPT_PROXY, ""); // straight to the peer, whatever the environment says
+        api_->easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        api_->easy_setopt(curl_, CURLOPT_FRESH_CONNECT, 1L);
+        api_->easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
+        api_->easy_setopt(curl_, CURLOPT_POST, 1L);
+        api_->easy_setopt(curl_, CURLOPT_POSTFIELDS, cuerpo_.constData());
+        api_->easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(cuerpo_.size()));
+        api_->easy_setopt(curl_, CURLOPT_HTTPHEADER, lista_);
         // A redirection is an answer other than 200: following it would hand the API key to another host.
-        curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(config.tiempoEsperaMs));
-        curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(config.limiteBytes));
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Transferencia::recibe);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(curl_, CURLOPT_PREREQFUNCTION, &Transferencia::antesDeEnviar);
-        curl_easy_setopt(curl_, CURLOPT_PREREQDATA, this);
+        api_->easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
+        api_->easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(config.tiempoEsperaMs));
+        api_->easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(config.limiteBytes));
+        api_->easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Transferencia::recibe);
+        api_->easy_setopt(curl_, CURLOPT_WRITEDATA, this);
+        api_->easy_setopt(curl_, CURLOPT_PREREQFUNCTION, &Transferencia::antesDeEnviar);
+        api_->easy_setopt(curl_, CURLOPT_PREREQDATA, this);
     }
     ~Transferencia()
     {
         if (multi_) {
-            curl_multi_remove_handle(multi_, curl_);
-            curl_multi_cleanup(multi_);
+            api_->multi_remove_handle(multi_, curl_);
+            api_->multi_cleanup(multi_);
         }
-        if (curl_)
-            curl_easy_cleanup(curl_);
-        curl_slist_free_all(lista_);
+        if (curl_) {
+            api_->easy_cleanup(curl_);
+            api_->slist_free_all(lista_);
+        }
     }
     Transferencia(const Transferencia&) = delete;
     Transferencia& operator=(const Transferencia&) = delete;
@@ -89,20 +86,20 @@ public:
         if (!curl_)
             return true;
         if (!multi_) {
-            multi_ = curl_multi_init();
-            if (!multi_ || curl_multi_add_handle(multi_, curl_) != CURLM_OK)
+            multi_ = api_->multi_init();
+            if (!multi_ || api_->multi_add_handle(multi_, curl_) != CURLM_OK)
                 return true;
         }
         int corriendo = 0;
-        if (curl_multi_perform(multi_, &corriendo) != CURLM_OK)
+        if (api_->multi_perform(multi_, &corriendo) != CURLM_OK)
             return true;
-        if (corriendo > 0 && (curl_multi_poll(multi_, nullptr, 0, ms, nullptr) != CURLM_OK ||
-                              curl_multi_perform(multi_, &corriendo) != CURLM_OK))
+        if (corriendo > 0 && (api_->multi_poll(multi_, nullptr, 0, ms, nullptr) != CURLM_OK ||
+                              api_->multi_perform(multi_, &corriendo) != CURLM_OK))
             return true;
         if (corriendo > 0)
             return false;
         int quedan = 0;
-        while (const CURLMsg* m = curl_multi_info_read(multi_, &quedan))
+        while (const CURLMsg* m = api_->multi_info_read(multi_, &quedan))
             if (m->msg == CURLMSG_DONE)
                 codigo_ = m->data.result;
         return true;
@@ -114,8 +111,8 @@ public:
         if (codigo_ == CURLE_OK) {
             long estado = 0;
             char* tipo = nullptr;
-            curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &estado);
-            curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &tipo);
+            api_->easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &estado);
+            api_->easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &tipo);
             r.estado = int(estado);
             r.cuerpo = recibido_;
             r.tipo = tipo ? QByteArray(tipo) : QByteArray();
@@ -127,6 +124,10 @@ public:
             r.error =
                 QStringLiteral("se interrumpió la comunicación con el servidor %1 (%2)").arg(servidor, por);
         };
+        if (!api_) {
+            interrumpida(QStringLiteral("no se pudo cargar la biblioteca libcurl"));
+            return r;
+        }
         switch (codigo_) {
         case CURLE_OPERATION_TIMEDOUT:
             r.falla = Falla::TiempoAgotado;
@@ -151,7 +152,7 @@ public:
             break;
         case CURLE_COULDNT_CONNECT: {
             long sistema = 0;
-            curl_easy_getinfo(curl_, CURLINFO_OS_ERRNO, &sistema);
+            api_->easy_getinfo(curl_, CURLINFO_OS_ERRNO, &sistema);
             r.falla = Falla::Conexion;
             r.error = QStringLiteral("no se pudo conectar con el servidor %1 (%2)")
                           .arg(servidor, sistema == ECONNREFUSED ? QStringLiteral("rechazó la conexión")
@@ -165,7 +166,7 @@ public:
             break;
         case CURLE_PARTIAL_FILE: {
             curl_off_t largo = -1;
-            curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo);
+            api_->easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo);
             interrumpida(QStringLiteral("llegaron %1 de %2 bytes").arg(recibido_.size()).arg(qint64(largo)));
             break;
         }
@@ -214,6 +215,7 @@ private:
     QByteArray cuerpo_;
     qint64 limite_;
     int tiempoEsperaMs_;
+    const Curl* api_;
     CURL* curl_;
     CURLM* multi_ = nullptr;
     curl_slist* lista_ = nullptr;

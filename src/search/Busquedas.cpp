@@ -162,30 +162,28 @@ void prdBuscaOrden(QString& texto, int obraSocial)
         else if (obraSocial == 13)
             planes = QStringLiteral(" and (Cod_Plan in (5, 50, 51, 52)) ");
         const bool esNumero = fncEsNumero(texto);
+        // The order's lines are grouped on their own, where an index of the institution's lines by
+        // order gives the groups in order, so the first page streams before every line is read;
+        // person and plan are joined to each group after (one row each: the same groups, and the
+        // plan filter names the line's plan alone).
         const QString sql =
-            QStringLiteral(
-                "select norq.Consumo.Nro_Orden, norq.Consumo.Fecha_Autoriza, norq.MPersonas.Nombre_RSocial,"
-                " norq.Consumo.Tipo_Documento as Tipo_Documento, norq.Consumo.Nro_Documento as Nro_Documento, "
-                "norq.Consumo.estado, "
-                " norq.Consumo.Cod_Plan, norq.TPlanes.Descripcion as DesPlan, norq.consumo.clase, "
-                "max(norq.Consumo.Consumo_ID) as Consumo_ID "
-                " From norq.Consumo "
-                " left join norq.MPersonas on norq.Consumo.Tipo_Documento = norq.MPersonas.Tipo_Documento "
-                " and norq.Consumo.Nro_Documento = norq.MPersonas.Nro_Documento "
-                " left join norq.TPlanes on norq.Consumo.Cod_Plan = norq.TPlanes.ID_TPlanes "
-                " where norq.Consumo.estado ") +
-            estados + QStringLiteral(" and ") +
-            (esNumero ? QStringLiteral(" norq.Consumo.Nro_Orden = ? ")
-                      : QStringLiteral(" norq.MPersonas.Nombre_RSocial like ? ")) +
-            planes + QStringLiteral(" AND  MInstituciones_ID = ? ") + u' ' +
-            QStringLiteral(" group by   norq.Consumo.Nro_Orden, norq.Consumo.Fecha_Autoriza, "
-                           "norq.MPersonas.Nombre_RSocial, norq.Consumo.Tipo_Documento, "
-                           "norq.Consumo.Nro_Documento, norq.Consumo.estado, norq.Consumo.Cod_Plan, "
-                           "norq.consumo.clase, norq.TPlanes.Descripcion");
+            QStringLiteral("select C.Nro_Orden, C.Fecha_Autoriza, norq.MPersonas.Nombre_RSocial,"
+                           " C.Tipo_Documento as Tipo_Documento, C.Nro_Documento as Nro_Documento, C.estado, "
+                           " C.Cod_Plan, norq.TPlanes.Descripcion as DesPlan, C.clase, C.Consumo_ID "
+                           " From (select Nro_Orden, Fecha_Autoriza, Tipo_Documento, Nro_Documento, estado, "
+                           "Cod_Plan, clase, max(Consumo_ID) as Consumo_ID From norq.Consumo "
+                           " where MInstituciones_ID = ? and estado ") +
+            estados + (esNumero ? QStringLiteral(" and Nro_Orden = ? ") : QString()) + planes +
+            QStringLiteral(" group by Nro_Orden, Fecha_Autoriza, Tipo_Documento, Nro_Documento, estado, "
+                           "Cod_Plan, clase) C "
+                           " left join norq.MPersonas on C.Tipo_Documento = norq.MPersonas.Tipo_Documento "
+                           " and C.Nro_Documento = norq.MPersonas.Nro_Documento "
+                           " left join norq.TPlanes on C.Cod_Plan = norq.TPlanes.ID_TPlanes ") +
+            (esNumero ? QString() : QStringLiteral(" where norq.MPersonas.Nombre_RSocial like ? "));
         const QVariant valor =
             esNumero ? fncNumeroEnlazado(texto) : QVariant(QStringLiteral("%") + texto + QStringLiteral("%"));
         prdIniciaBusqueda();
-        prdEntregaLectura(fncLecturaRst(sql, {valor, e.OperadorSesion.gIdInstitucion}),
+        prdEntregaLectura(fncLecturaRst(sql, {e.OperadorSesion.gIdInstitucion, valor}),
                           QStringLiteral("Norq.Consumo"));
     });
 }

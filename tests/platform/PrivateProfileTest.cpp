@@ -1,8 +1,10 @@
 #include "platform/ini/PrivateProfile.h"
 #include "support/TempHome.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,4 +161,27 @@ TEST(PrivateProfile, WriteFailsWhenTheFileCannotBeWritten)
     // A folder where the file should be: it cannot be read or replaced.
     ASSERT_TRUE(QDir(home.path()).mkdir(kFile));
     EXPECT_FALSE(ini::writeString(kFile, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
+}
+
+TEST(PrivateProfile, WritingTheValueAKeyHoldsLeavesTheFileAlone)
+{
+    testsupport::TempHome home;
+    const QString path = ini::settingsPath(kFile);
+    writeAll(path, "[Impresoras]\r\nRecibos=\r\n[PtoVta]\r\nFacturas=1\r\n");
+    const QDateTime antes(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    const auto fecha = [&] { return QFileInfo(path).lastModified().toUTC(); };
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(antes, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("Impresoras"), QStringLiteral("Recibos"), QString()));
+    ASSERT_TRUE(
+        ini::writeString(kFile, QStringLiteral("PtoVta"), QStringLiteral("Facturas"), QStringLiteral("1")));
+    EXPECT_EQ(fecha(), antes);
+    // Another value, or a key the file lacks, is written.
+    ASSERT_TRUE(
+        ini::writeString(kFile, QStringLiteral("PtoVta"), QStringLiteral("Otros"), QStringLiteral("0")));
+    EXPECT_NE(fecha(), antes);
+    EXPECT_EQ(readAll(path), QByteArray("[Impresoras]\r\nRecibos=\r\n[PtoVta]\r\nFacturas=1\r\nOtros=0\r\n"));
 }

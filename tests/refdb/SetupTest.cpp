@@ -240,3 +240,23 @@ TEST_F(SetupDemo, ACopiedSettingsFolderWorksOnItsOwnInsurerDatabases)
 }
 
 } // namespace
+
+TEST_F(SetupDemo, ADemoMadeBeforeAnIndexGetsItAndKeepsItsRows)
+{
+    ASSERT_EQ(setup({QStringLiteral("--home"), home.path()}).codigo, 0);
+    const QString os20 = refdb::archivoCatalogo(datos(), QStringLiteral("bdOS20"));
+    refdb::ejecutarScript(os20,
+                          QStringLiteral("DROP INDEX Consumo_InstitucionOrden; DROP INDEX TNomenc_Segmento; "
+                                         "UPDATE Consumo SET Observa = 'TRABAJO'"));
+    const Salida s = setup({QStringLiteral("--home"), home.path()});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.salida.contains("2 indexes added")) << s.salida.toStdString();
+    EXPECT_EQ(columna(os20, QStringLiteral("SELECT name FROM sqlite_master WHERE name IN "
+                                           "('Consumo_InstitucionOrden', 'TNomenc_Segmento') ORDER BY name")),
+              (QStringList{QStringLiteral("Consumo_InstitucionOrden"), QStringLiteral("TNomenc_Segmento")}));
+    EXPECT_EQ(columna(os20, QStringLiteral("SELECT DISTINCT Observa FROM Consumo")),
+              QStringList{QStringLiteral("TRABAJO")});
+    // Once there, nothing more is made.
+    const Salida otra = setup({QStringLiteral("--home"), home.path()});
+    EXPECT_FALSE(otra.salida.contains("indexes added")) << otra.salida.toStdString();
+}

@@ -1,10 +1,18 @@
 #include "ConBusqueda.h"
 
+#include "platform/db/SqlRewrite.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/vb/Error.h"
+#include "refdb/Partes.h"
+#include "refdb/RefDb.h"
 #include "search/Busquedas.h"
 
 #include "startup/Datos.h"
 #include "startup/Estado.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace q;
 using testbusqueda::ConBusqueda;
@@ -178,4 +186,102 @@ TEST_F(BusquedasOS20, OrdersOfTheInstitutionByNumberOrNameAndState)
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].filas, 2);
     EXPECT_EQ(pedidos[0].caption, QStringLiteral("Norq.Consumo"));
+}
+
+namespace {
+
+// The order look-up as it grouped the lines with their person and plan, kept to compare with.
+const QString kOrdenesAgrupadas = QStringLiteral(
+    "select norq.Consumo.Nro_Orden, norq.Consumo.Fecha_Autoriza, norq.MPersonas.Nombre_RSocial,"
+    " norq.Consumo.Tipo_Documento as Tipo_Documento, norq.Consumo.Nro_Documento as Nro_Documento, "
+    "norq.Consumo.estado,  norq.Consumo.Cod_Plan, norq.TPlanes.Descripcion as DesPlan, norq.consumo.clase, "
+    "max(norq.Consumo.Consumo_ID) as Consumo_ID  From norq.Consumo "
+    " left join norq.MPersonas on norq.Consumo.Tipo_Documento = norq.MPersonas.Tipo_Documento "
+    " and norq.Consumo.Nro_Documento = norq.MPersonas.Nro_Documento "
+    " left join norq.TPlanes on norq.Consumo.Cod_Plan = norq.TPlanes.ID_TPlanes "
+    " where norq.Consumo.estado  in(0,7,8,18)  and  norq.MPersonas.Nombre_RSocial like ?  AND  "
+    "MInstituciones_ID = ? "
+    " group by   norq.Consumo.Nro_Orden, norq.Consumo.Fecha_Autoriza, norq.MPersonas.Nombre_RSocial, "
+    "norq.Consumo.Tipo_Documento, norq.Consumo.Nro_Documento, norq.Consumo.estado, norq.Consumo.Cod_Plan, "
+    "norq.consumo.clase, norq.TPlanes.Descripcion");
+
+QString plan(const QString& archivo, const QString& sql, const db::Params& valores)
+{
+    QString lineas;
+    {
+        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+        base.setDatabaseName(QStringLiteral(":memory:"));
+        EXPECT_TRUE(base.open());
+        QSqlQuery q(base);
+        EXPECT_TRUE(q.exec(QStringLiteral("ATTACH DATABASE '%1' AS norq").arg(archivo)));
+        EXPECT_TRUE(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + db::rewriteForEmbedded(sql, valores)));
+        for (const QVariant& v : valores)
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        while (q.next())
+            lineas += q.value(3).toString() + u'\n';
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+    return lineas;
+}
+
+} // namespace
+
+TEST_F(BusquedasOS20, EveryOrderComesAsTheLinesGroupedWithTheirPersonDidAndStreamsFromAnIndex)
+{
+    refdb::generar(base.carpeta(), QStringLiteral("bdOS20"), 4000);
+    estado().OperadorSesion.gIdInstitucion = refdb::kInstitucionDemo;
+    QString sql;
+    db::setStatementObserver([&](const QString&, const QString& texto) {
+        if (texto.contains(QStringLiteral("Consumo_ID")))
+            sql = texto;
+    });
+    elegir.reset();
+    QString t = QStringLiteral("%");
+    prdBuscaOrden(t, 20);
+    db::setStatementObserver({});
+    ASSERT_EQ(pedidos.size(), 1u);
+    const db::RecordsetPtr nuevo = pedidos[0].rst;
+    const db::RecordsetPtr antes =
+        fncAbreRst(kOrdenesAgrupadas, {QStringLiteral("%%%"), refdb::kInstitucionDemo});
+    ASSERT_TRUE(antes) << estado().gErrTexto.toStdString();
+    ASSERT_GT(antes->recordCount(), 500);
+    ASSERT_EQ(nuevo->recordCount(), antes->recordCount());
+    ASSERT_EQ(nuevo->fieldCount(), antes->fieldCount());
+    for (int c = 0; c < antes->fieldCount(); ++c) {
+        EXPECT_EQ(nuevo->field(c).name.toLower(), antes->field(c).name.toLower());
+        EXPECT_EQ(nuevo->field(c).type, antes->field(c).type) << antes->field(c).name.toStdString();
+    }
+    nuevo->moveFirst();
+    antes->moveFirst();
+    for (int fila = 0; !antes->eof(); ++fila, antes->moveNext(), nuevo->moveNext())
+        for (int c = 0; c < antes->fieldCount(); ++c)
+            ASSERT_EQ(nuevo->value(c), antes->value(c))
+                << "row " << fila << ", " << antes->field(c).name.toStdString();
+
+    // The groups come from an index in their order: nothing waits for the last line to be sorted.
+    const QString pasos = plan(refdb::archivoCatalogo(base.carpeta(), QStringLiteral("bdOS20")), sql,
+                               {refdb::kInstitucionDemo, QStringLiteral("%%%")});
+    EXPECT_FALSE(pasos.contains(QStringLiteral("TEMP B-TREE"))) << pasos.toStdString();
+}
+
+TEST_F(BusquedasOS20, OrdersOfTheInsurersWithAPlanFilterAreFound)
+{
+    estado().OperadorSesion.gIdInstitucion = 10;
+    base.ejecutar(
+        QStringLiteral("bdOS20"),
+        QStringLiteral("INSERT INTO Consumo (Nro_Orden, Cod_Sucursal, estado, Clase, Tipo_Documento, "
+                       "Nro_Documento, Cod_Plan, MInstituciones_ID, Fecha_Autoriza) VALUES "
+                       "(90011, 1, 0, 0, 1, 15222333, 5, 10, '2024-05-10 10:00:00'), "
+                       "(90012, 1, 0, 0, 1, 15222333, 400, 10, '2024-05-10 10:00:00'), "
+                       "(90013, 1, 0, 0, 1, 15222333, 60, 10, '2024-05-10 10:00:00')"));
+    // The plan filter names the line's plan, not the plan table's code of the same name.
+    for (const auto& [obraSocial, orden] : {std::pair{13, 90011}, {23, 90012}, {3, 90013}}) {
+        QString t = QString::number(orden);
+        prdBuscaOrden(t, obraSocial);
+        EXPECT_TRUE(estado().gEncontroSN) << obraSocial << ": " << estado().gErrTexto.toStdString();
+        t = QString::number(orden == 90011 ? 90012 : 90011);
+        prdBuscaOrden(t, obraSocial);
+        EXPECT_FALSE(estado().gEncontroSN) << obraSocial;
+    }
 }

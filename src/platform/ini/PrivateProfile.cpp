@@ -33,6 +33,7 @@ struct Lines {
     QString eol = QStringLiteral("\r\n");
     bool exists = false;
     bool bom = false;
+    QByteArray bytes; // as read
 };
 
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -56,6 +57,7 @@ Lines load(const QString& path)
         return out;
     out.exists = true;
     QByteArray bytes = file.readAll();
+    out.bytes = bytes;
     // A byte-order mark (Notepad writes one) is not part of the first section's name.
     out.bom = bytes.startsWith(kBom);
     if (out.bom)
@@ -186,17 +188,22 @@ bool writeString(const QString& fileName, const QString& section, const QString&
             file.lines.insert(lastContent + 1, wantedKey + QLatin1Char('=') + value);
     }
 
+    QString text;
+    for (const QString& line : file.lines)
+        text += line + file.eol;
+    QByteArray bytes = file.bom ? kBom : QByteArray();
+    bytes += text.toUtf8();
+    // The key already holds that value: the file stays as it is. Start-up completes every key it
+    // reads this way, and a synced rewrite of the file for each would hold up the login window.
+    if (file.exists && bytes == file.bytes)
+        return true;
+
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
     out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    QString text;
-    for (const QString& line : file.lines)
-        text += line + file.eol;
-    if (file.bom)
-        out.write(kBom);
-    out.write(text.toUtf8());
+    out.write(bytes);
     return out.commit();
 }
 
