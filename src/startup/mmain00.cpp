@@ -691,7 +691,10 @@ void mmain00::cuidaDialogo(QDialog* d, QEvent* event)
     // the keys going nowhere.
     if (event->type() == QEvent::Hide && !event->spontaneous() && d->isModal()) {
         const QPointer<QWidget> dueno = d->parentWidget() ? d->parentWidget()->window() : nullptr;
-        QTimer::singleShot(0, this, [this, dueno] {
+        QList<QPointer<QWidget>> antes;
+        for (QWidget* v : ventanasVisibles())
+            antes << v; // by guarded pointer: one deleted meanwhile matches no newcomer
+        QTimer::singleShot(0, this, [this, dueno, antes] {
             QWidget* w = dueno ? dueno.data() : QApplication::activeModalWidget();
             if (!w)
                 w = this;
@@ -699,9 +702,26 @@ void mmain00::cuidaDialogo(QDialog* d, QEvent* event)
             const QWidget* modal = QApplication::activeModalWidget();
             if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || w->isActiveWindow())
                 return;
+            // What the answer showed (a preview, another window or box) is the operator's next step:
+            // it stays on top and active.
+            for (QWidget* v : ventanasVisibles())
+                if (v != w && !antes.contains(QPointer<QWidget>(v)))
+                    return;
             w->activateWindow();
         });
     }
+}
+
+QList<QWidget*> mmain00::ventanasVisibles()
+{
+    QList<QWidget*> res;
+    for (QWidget* v : QApplication::topLevelWidgets()) {
+        // Wait boxes, drop-down lists and tips come and go by themselves.
+        const Qt::WindowType tipo = v->windowType();
+        if (v->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog))
+            res << v;
+    }
+    return res;
 }
 
 void prdCierraForms()

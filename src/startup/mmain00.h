@@ -102,6 +102,8 @@ private:
     void cuidaDialogo(QDialog* d, QEvent* event);
     // Escape in a menu of the bar opened with the mouse (true when it took the key).
     bool cierraMenuDelRaton(QObject* watched, QEvent* event);
+    // The program's windows and dialogs shown now (not its wait boxes, lists or tips).
+    static QList<QWidget*> ventanasVisibles();
 
     std::array<QLabel*, 5> paneles{};
     std::map<QString, QAction*> acciones_;
