@@ -48,13 +48,8 @@ TEST(DespuesDePregunta, TheResolvedOrderPrintedAfterItsQuestionShowsItsPreviewOn
     ASSERT_TRUE(eligeEnCombo(lista->CboOS, kOSLocal));
     escribeEn(lista->txtCampos[8], QStringLiteral("01012024"));
     pantalla::clic(lista->cmdControl[2]); // "Buscar" with nothing ticked reads the list
-    QTreeWidgetItem* orden = nullptr;
-    ASSERT_TRUE(pantalla::espera([&] {
-        for (QTreeWidgetItem* i : q::frmLista::filas(lista->lista))
-            if (q::frmLista::nroOrden(i) == 706)
-                orden = i;
-        return orden != nullptr;
-    })) << s.desk.texts().join(u'|').toStdString();
+    QTreeWidgetItem* orden = esperaFilaDeOrden(lista->lista, 706);
+    ASSERT_NE(orden, nullptr) << s.desk.texts().join(u'|').toStdString();
     lista->lista->setChecked(orden, true);
     ASSERT_TRUE(lista->cmdControl[0]->isEnabled());
 
