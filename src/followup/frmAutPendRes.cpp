@@ -368,7 +368,9 @@ void frmAutPendRes::reabre()
                     desktop::Buttons::OK, desktop::Icon::Exclamation);
                 break;
             }
-            principal->esperaVentana(ventana);
+            // Closed meanwhile with the order (another window opened): nothing more to reopen or read.
+            if (!esperaVentanaAbierta(ventana))
+                return;
             instala();
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "startup/Estado.h"
+#include "startup/mmain00.h"
 #include "ui/EleccionTecleada.h"
 #include "ui/ListView.h"
 #include "ui/clsTextBox.h"
@@ -300,10 +301,11 @@ void frmLista::restauraInicial()
 
 void frmLista::closeEvent(QCloseEvent* event)
 {
-    if (ocupada_) {
+    if (ocupada_ && !cerrableEnEspera_) {
         event->ignore();
         return;
     }
+    ++cierres_;
     prdCierraObraSocial(obraSocial_);
     // Closed is unloaded: the next opening starts afresh.
     cargada_ = false;
@@ -319,6 +321,19 @@ void frmLista::closeEvent(QCloseEvent* event)
     // Nor the buttons' states: no "Imprimir" or "Buscar" left enabled for an insurer no longer chosen.
     restauraInicial();
     QWidget::closeEvent(event);
+}
+
+bool frmLista::esperaVentanaAbierta(const QString& nombre)
+{
+    mmain00* principal = mmain00::instancia();
+    if (!principal)
+        return true;
+    const int cierres = cierres_;
+    const bool antes = cerrableEnEspera_;
+    cerrableEnEspera_ = true;
+    principal->esperaVentana(nombre);
+    cerrableEnEspera_ = antes;
+    return cierres_ == cierres;
 }
 
 void frmLista::instala()

@@ -35,9 +35,9 @@ struct ConfigLista {
     int altoTwips = 0;
     bool cajaDeControl = true; // a close box in the title bar (never minimise or maximise)
     bool bordeFijo = false;    // the operator does not resize the window
-    QString procCabecera; // columns (mode 4)
-    QString procFilas;    // rows (mode 5)
-    QString textoVacio;   // the empty-list message
+    QString procCabecera;      // columns (mode 4)
+    QString procFilas;         // rows (mode 5)
+    QString textoVacio;        // the empty-list message
     enum class Fechas { Ninguna, Dia, Periodo } fechas = Fechas::Ninguna;
     bool vaciaAlCambiarFecha = false; // a change of a date box empties the list
     bool tildes = true;               // the list has check boxes
@@ -148,6 +148,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // Waits while the operator works in the work window `nombre` (an order the run reopened). The
+    // list may be closed meanwhile (another window opened from the menus closes both at once): false
+    // when it was, and the run stops there.
+    bool esperaVentanaAbierta(const QString& nombre);
+
     // A run is under way (it may wait on a peer or on the voucher window): the window does not close
     // and the run is not started again.
     bool ocupada_ = false;
@@ -195,6 +200,9 @@ private:
     int nroImagen_ = 0;
     bool cargada_ = false;
     bool marcando_ = false;
+    // While the run only waits for a reopened order, closing the list is allowed; each closing counts.
+    bool cerrableEnEspera_ = false;
+    int cierres_ = 0;
     std::map<const ListView*, bool> descendente_;
     clsTextBox* entrada_ = nullptr;
     QVBoxLayout* principal_;

@@ -6,8 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,8 +118,11 @@ void esperaLlamada(const std::function<bool(int ms)>& paso)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
 
     reloj.reset();
+    // The activation goes back only while the program holds it: another program's window that came
+    // up meanwhile (a refused second start telling so) stays in front, answerable.
+    const bool conActivacion = QApplication::activeWindow() != nullptr;
     delete caja.data();
-    if (activa && activa->isVisible())
+    if (activa && activa->isVisible() && conActivacion)
         activa->activateWindow();
     if (foco && foco->isVisible() && foco->isEnabled())
         foco->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "startup/Main.h"
 
+#include "platform/desktop/AboveOthers.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/vb/Conversion.h"
@@ -139,6 +140,9 @@ void Main(const QStringList& argumentos)
                 if (!fncTomaInstancia()) {
                     // The wait window stays on top: it would cover the refusal's button.
                     frmEsperando::cerrar();
+                    // Above the running program's windows, its wait box included, which would
+                    // cover it again when its wait ends.
+                    const desktop::BoxesAboveOthers encima;
                     desktop::msgBox(QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
                                     desktop::Buttons::OK, desktop::Icon::None, QStringLiteral("Error"));
                     fncActivaOtraInstancia();

@@ -16,10 +16,11 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
@@ -636,6 +637,8 @@ bool mmain00::eventFilter(QObject* watched, QEvent* event)
     }
     if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
         cuidaDialogo(d, event);
+    if (cierraMenuDelRaton(watched, event))
+        return true;
     // Ctrl+X leaves the system from any of its windows, even from a text box that would cut.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* k = static_cast<QKeyEvent*>(event);
@@ -646,6 +649,27 @@ bool mmain00::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool mmain00::cierraMenuDelRaton(QObject* watched, QEvent* event)
+{
+    QMenuBar* barra = menuBar();
+    if (watched == barra) {
+        if (event->type() == QEvent::MouseButtonPress)
+            menuDelRaton_ = true;
+        else if (event->type() == QEvent::KeyPress || event->type() == QEvent::Shortcut)
+            menuDelRaton_ = false;
+        return false;
+    }
+    // Escape in a bar menu opened with the mouse closes it and gives the keys back to the window:
+    // the bar does not stay in its keyboard mode, where the next key would go to it and be lost.
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menuDelRaton_ || !menu || event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
+        !barra->actions().contains(menu->menuAction()))
+        return false;
+    menu->hide();
+    return true;
 }
 
 void mmain00::cuidaDialogo(QDialog* d, QEvent* event)
@@ -667,7 +691,10 @@ void mmain00::cuidaDialogo(QDialog* d, QEvent* event)
     // the keys going nowhere.
     if (event->type() == QEvent::Hide && !event->spontaneous() && d->isModal()) {
         const QPointer<QWidget> dueno = d->parentWidget() ? d->parentWidget()->window() : nullptr;
-        QTimer::singleShot(0, this, [this, dueno] {
+        QList<QPointer<QWidget>> antes;
+        for (QWidget* v : ventanasVisibles())
+            antes << v; // by guarded pointer: one deleted meanwhile matches no newcomer
+        QTimer::singleShot(0, this, [this, dueno, antes] {
             QWidget* w = dueno ? dueno.data() : QApplication::activeModalWidget();
             if (!w)
                 w = this;
@@ -675,9 +702,26 @@ void mmain00::cuidaDialogo(QDialog* d, QEvent* event)
             const QWidget* modal = QApplication::activeModalWidget();
             if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || w->isActiveWindow())
                 return;
+            // What the answer showed (a preview, another window or box) is the operator's next step:
+            // it stays on top and active.
+            for (QWidget* v : ventanasVisibles())
+                if (v != w && !antes.contains(QPointer<QWidget>(v)))
+                    return;
             w->activateWindow();
         });
     }
+}
+
+QList<QWidget*> mmain00::ventanasVisibles()
+{
+    QList<QWidget*> res;
+    for (QWidget* v : QApplication::topLevelWidgets()) {
+        // Wait boxes, drop-down lists and tips come and go by themselves.
+        const Qt::WindowType tipo = v->windowType();
+        if (v->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog))
+            res << v;
+    }
+    return res;
 }
 
 void prdCierraForms()

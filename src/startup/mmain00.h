@@ -100,6 +100,10 @@ private:
     void sueltaBotones(const QPoint& puntero);
     // The program's dialogs: never left minimised; closing a modal one gives the activation back.
     void cuidaDialogo(QDialog* d, QEvent* event);
+    // Escape in a menu of the bar opened with the mouse (true when it took the key).
+    bool cierraMenuDelRaton(QObject* watched, QEvent* event);
+    // The program's windows and dialogs shown now (not its wait boxes, lists or tips).
+    static QList<QWidget*> ventanasVisibles();
 
     std::array<QLabel*, 5> paneles{};
     std::map<QString, QAction*> acciones_;
@@ -110,6 +114,7 @@ private:
     QTimer* reloj_;
     bool cargada_ = false;
     bool cerrandoForms_ = false;
+    bool menuDelRaton_ = false; // the bar's menus were opened with the mouse, not by keyboard
 };
 
 // Closes every open work window of the main window (module procedure).

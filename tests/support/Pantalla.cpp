@@ -55,11 +55,16 @@ void clic(QWidget* w, QPoint en, Qt::MouseButton boton)
     asienta();
 }
 
+void clicSinEsperar(QWidget* w, QPoint en)
+{
+    xdotool(mueveA(global(w, en)) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+}
+
 void dobleClic(QWidget* w, QPoint en)
 {
-    xdotool(mueveA(global(w, en)) +
-            QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                        QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    xdotool(mueveA(global(w, en)) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                QStringLiteral("2"), QStringLiteral("--delay"),
+                                                QStringLiteral("80"), QStringLiteral("1")});
     asienta();
 }
 
@@ -132,6 +137,58 @@ void GestorDemorado::sigue()
     detenido_ = false;
     QApplication::sync(); // what the windows did is on the server before it looks
     ServidorX::detieneGestor(false);
+}
+
+namespace {
+
+// The numbers a root or window property holds, as xprop prints them: "NAME(WINDOW): window id #
+// 0x1a00003, 0x1c00007" or "NAME(CARDINAL) = 4242".
+QList<quint64> propiedadX(const QStringList& donde, const QString& propiedad)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), donde + QStringList{propiedad});
+    p.waitForFinished(10000);
+    const QString salida = QString::fromLatin1(p.readAllStandardOutput());
+    QList<quint64> res;
+    qsizetype desde = salida.indexOf(u'#');
+    if (desde < 0)
+        desde = salida.indexOf(u'=');
+    if (desde < 0)
+        return res;
+    for (const QString& parte : salida.mid(desde + 1).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const quint64 v = parte.trimmed().toULongLong(&ok, 0);
+        if (ok)
+            res << v;
+    }
+    return res;
+}
+
+} // namespace
+
+QList<quint64> pila()
+{
+    return propiedadX({QStringLiteral("-root")}, QStringLiteral("_NET_CLIENT_LIST_STACKING"));
+}
+
+quint64 activaX()
+{
+    return propiedadX({QStringLiteral("-root")}, QStringLiteral("_NET_ACTIVE_WINDOW")).value(0);
+}
+
+qint64 procesoDe(quint64 ventana)
+{
+    return static_cast<qint64>(
+        propiedadX({QStringLiteral("-id"), QString::number(ventana)}, QStringLiteral("_NET_WM_PID"))
+            .value(0));
+}
+
+bool encimaYActiva(QWidget* w)
+{
+    QApplication::sync();
+    const quint64 id = w->window()->winId();
+    const QList<quint64> p = pila();
+    return w->window()->isActiveWindow() && !p.isEmpty() && p.back() == id && activaX() == id;
 }
 
 QImage captura(QWidget* w)

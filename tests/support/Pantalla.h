@@ -11,6 +11,7 @@
 #include "support/Sesion.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -27,6 +28,10 @@ bool activa();
 void clic(QWidget* w, QPoint en = QPoint(-1, -1), Qt::MouseButton boton = Qt::LeftButton);
 void dobleClic(QWidget* w, QPoint en = QPoint(-1, -1));
 void mueve(QWidget* w, QPoint en = QPoint(-1, -1));
+// The same click, sent without handling any event here: from inside a modal window's loop (a step
+// run by a timer there), the click is handled by that loop once the step returns, as an operator's
+// would be, and nothing the closing of the window queues runs before its caller goes on.
+void clicSinEsperar(QWidget* w, QPoint en = QPoint(-1, -1));
 // Keys, as xdotool names them, pressed one after the other: "Tab", "alt+s", "Return Return", "F6".
 void teclas(const QString& secuencia);
 // Text typed into whatever has the keyboard focus.
@@ -55,6 +60,15 @@ private:
     bool detenido_ = true;
 };
 
+// The windows the window manager stacks, bottom to top, and the one it holds active (X window ids, of
+// any program on the display).
+QList<quint64> pila();
+quint64 activaX();
+// The process that shows the X window (0 when it does not say).
+qint64 procesoDe(quint64 ventana);
+// Whether the top-level window of `w` is the topmost of the display and the one active there.
+bool encimaYActiva(QWidget* w);
+
 // The pixels the screen shows where the widget is (anything covering it included).
 QImage captura(QWidget* w);
 // The frame of the window the widget lives in, on the screen: a work window's QMdiSubWindow
@@ -69,7 +83,8 @@ namespace testsupport {
 // has registered the windows its menus open (q::preparaPrograma registers them all).
 class SesionEnPantalla : public SesionPrincipal {
 public:
-    explicit SesionEnPantalla(int nroIngreso = 1001, void (*registra)() = [] {});
+    explicit SesionEnPantalla(
+        int nroIngreso = 1001, void (*registra)() = [] {});
 };
 
 } // namespace testsupport

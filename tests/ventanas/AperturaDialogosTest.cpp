@@ -136,13 +136,8 @@ TEST_F(Apertura, AnOrderReopenedAfterNoConvenidasOpensOnItsOwnInsurerWithItsLine
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(eligeEnCombo(lista->CboOS, kOSLocal));
     pantalla::clic(lista->cmdControl[2]);
-    QTreeWidgetItem* orden = nullptr;
-    ASSERT_TRUE(pantalla::espera([&] {
-        for (QTreeWidgetItem* i : q::frmLista::filas(lista->lista))
-            if (q::frmLista::nroOrden(i) == 706)
-                orden = i;
-        return orden != nullptr;
-    })) << mensajes().toStdString();
+    QTreeWidgetItem* orden = esperaFilaDeOrden(lista->lista, 706);
+    ASSERT_NE(orden, nullptr) << mensajes().toStdString();
     lista->lista->setChecked(orden, true);
     ASSERT_TRUE(lista->cmdControl[2]->isEnabled());
 

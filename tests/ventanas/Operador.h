@@ -2,6 +2,7 @@
 // What an operator does with the mouse in the main window, for the window tests: menu paths, a
 // combo's item, the work window a menu opened.
 #include "ambulatory/frmAutPrac.h"
+#include "followup/frmLista.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
 
@@ -127,7 +128,10 @@ template <class T> T* ventanaActiva(QMdiArea* area, int ms = 5000)
 
 // The widget that has the keyboard focus, and whether the focus reaches `w` in time (a key's effect
 // arrives through the X server, not at once).
-inline QWidget* foco() { return QApplication::focusWidget(); }
+inline QWidget* foco()
+{
+    return QApplication::focusWidget();
+}
 inline bool llegaFocoA(QWidget* w, int ms = 3000)
 {
     return pantalla::espera([w] { return foco() == w; }, ms);
@@ -142,6 +146,19 @@ inline q::frmAutPrac* abreAmbulatorio(QMainWindow* principal, QMdiArea* area)
         pantalla::espera([w] { return !w->Timer->isActive(); });
     pantalla::asienta();
     return w;
+}
+
+// The last row of the order `nro` in a follow-up list, once the list shows it (null if it never does).
+inline QTreeWidgetItem* esperaFilaDeOrden(const q::ListView* lista, int nro)
+{
+    QTreeWidgetItem* fila = nullptr;
+    pantalla::espera([&] {
+        for (QTreeWidgetItem* i : q::frmLista::filas(lista))
+            if (q::frmLista::nroOrden(i) == nro)
+                fila = i;
+        return fila != nullptr;
+    });
+    return fila;
 }
 
 // The report preview shown on the screen, null when none is.

@@ -92,3 +92,55 @@ TEST(ReaperturaInternacion, TwoOrdersReopenedInARowOpenOnTheListsInsurerAndStore
     for (const QString& c : kCatalogos)
         EXPECT_EQ(despues.at(c).toStdString(), antes.at(c).toStdString()) << c.toStdString();
 }
+
+// With a reopened internment still open (the list waits for it), one click on "Altas Internac."
+// closes both and opens the discharge window.
+TEST(ReaperturaInternacion, OneClickOnAnotherToolbarButtonClosesTheReopenedOrderAndOpensItsWindow)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    s.base.ejecutar(QStringLiteral("bdOS40"),
+                    QStringLiteral("UPDATE Consumo SET estado = 18 WHERE Nro_Orden = 712"));
+    const auto botonBarra = [&](const char* clave) {
+        return s.principal->Toolbar1->widgetForAction(s.principal->boton(QString::fromLatin1(clave)));
+    };
+    q::frmAutPendRes* lista = nullptr;
+    for (int intento = 0; intento < 3 && !lista; ++intento) {
+        pantalla::clic(botonBarra("Autorizados"));
+        lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 1500);
+    }
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(eligeEnCombo(lista->CboOS, kOSLocal));
+    pantalla::clic(lista->cmdControl[2]);
+    ASSERT_TRUE(pantalla::espera([&] { return filaDe(lista->lista, 712); }));
+    lista->lista->setChecked(filaDe(lista->lista, 712), true);
+
+    // From inside the list's wait for the reopened order: one click on "Altas Internac.", and "Sí"
+    // to dropping the reopened request.
+    QWidget* abierta = nullptr;
+    bool hecho = false;
+    QTimer guion;
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        auto* w = s.principal->findChild<q::frmAutInt*>();
+        if (hecho || !w || !w->isVisible() || !w->ModificaSn || !w->lblMensaje->isVisible())
+            return;
+        hecho = true;
+        pantalla::asienta(300);
+        s.desk.answer(desktop::vbYes);
+        pantalla::clic(botonBarra("AltasInt"));
+        pantalla::asienta(300);
+        QMdiSubWindow* sub = s.principal->mdiArea->activeSubWindow();
+        abierta = sub && sub->isVisible() ? sub->widget() : nullptr;
+    });
+    guion.start(50);
+    s.desk.clear();
+    pantalla::clic(lista->cmdControl[2]);
+    ASSERT_TRUE(pantalla::espera([&] { return hecho; }, 20000));
+    guion.stop();
+    ASSERT_TRUE(pantalla::espera([&] { return !lista->isVisible(); }));
+    ASSERT_NE(abierta, nullptr) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(abierta->objectName(), QStringLiteral("frmCierraInternacion"));
+    pantalla::asienta(300);
+    EXPECT_EQ(s.principal->ventanasAbiertas(), QList<QWidget*>{abierta});
+    EXPECT_EQ(s.desk.texts(),
+              QStringList{QStringLiteral("El pedido en curso no fue enviado y se perderá.\n¿Lo descarta?")});
+}

@@ -18,9 +18,9 @@
 #include <QProcess>
 #include <QToolBar>
 #include <QToolButton>
-#include <vector>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST_F(VentanaLogin, TheLoginWindowCanNeitherBeMaximisedNorLeftMinimised)
     EXPECT_FALSE(acciones.contains(u"RESIZE")) << acciones.toStdString();
 
     // Minimised all the same (the window manager offers it): it is back, active, and takes the keys.
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(login.winId())});
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowminimize"), QString::number(login.winId())});
     pantalla::asienta(300);
     ASSERT_TRUE(pantalla::espera([&] { return !login.isMinimized() && login.isActiveWindow(); }));
     EXPECT_EQ(login.size(), tamano);
@@ -104,7 +105,10 @@ class EnPantalla : public ::testing::Test {
 protected:
     SesionEnPantalla s{1001, q::preparaPrograma};
     QString mensajes() const { return s.desk.texts().join(u'|'); }
-    QMenu* submenu(const char* nombre) const { return s.principal->findChild<QMenu*>(QString::fromLatin1(nombre)); }
+    QMenu* submenu(const char* nombre) const
+    {
+        return s.principal->findChild<QMenu*>(QString::fromLatin1(nombre));
+    }
 };
 
 // Every menu, the bar's and their submenus, with the access keys of its visible entries.
@@ -135,8 +139,8 @@ TEST_F(EnPantalla, EveryMenuEntryTheOperatorCanReachByKeyHasALetterOfItsOwn)
         const char* teclas;
         const char* abre; // the submenu shown, or empty for the ambulatory window
     };
-    for (const Caso& c : {Caso{"alt+s a f", "mnuAutoriza(5)"}, Caso{"alt+s a t", "mnuAutoriza(6)"},
-                          Caso{"alt+s a m", ""}}) {
+    for (const Caso& c :
+         {Caso{"alt+s a f", "mnuAutoriza(5)"}, Caso{"alt+s a t", "mnuAutoriza(6)"}, Caso{"alt+s a m", ""}}) {
         SCOPED_TRACE(c.teclas);
         pantalla::teclas(QString::fromLatin1(c.teclas));
         if (*c.abre) {
@@ -144,7 +148,8 @@ TEST_F(EnPantalla, EveryMenuEntryTheOperatorCanReachByKeyHasALetterOfItsOwn)
             ASSERT_NE(sub, nullptr);
             EXPECT_TRUE(pantalla::espera([sub] { return sub->isVisible(); }));
             pantalla::teclas(QStringLiteral("Escape Escape Escape Escape"));
-            EXPECT_TRUE(pantalla::espera([sub] { return !sub->isVisible() && !QApplication::activePopupWidget(); }));
+            EXPECT_TRUE(
+                pantalla::espera([sub] { return !sub->isVisible() && !QApplication::activePopupWidget(); }));
         } else {
             EXPECT_NE(ventanaActiva<q::frmAutPrac>(s.principal->mdiArea), nullptr);
         }
@@ -185,5 +190,35 @@ TEST_F(EnPantalla, AToolbarButtonUnderAClosedMenuLosesItsHighlightWhenThePointer
     EXPECT_TRUE(pantalla::espera([&] { return botones.front()->underMouse(); }));
 }
 
-} // namespace
+// A menu opened with the mouse and closed with Escape gives the keys back: the next one reaches the
+// box that had the focus, from the bar's menu and from a submenu.
+TEST_F(EnPantalla, AfterAMenuOpenedWithTheMouseIsClosedWithEscapeTheNextKeyReachesTheBox)
+{
+    q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    QLineEdit* caja = w->txtCampos[3];
+    struct Caso {
+        QStringList camino;
+        const char* escapes;
+    };
+    for (const Caso& c :
+         {Caso{{QStringLiteral("Sistemas")}, "Escape"},
+          Caso{{QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones")}, "Escape Escape"},
+          Caso{{QStringLiteral("Parámetros")}, "Escape"}}) {
+        SCOPED_TRACE(c.camino.join(u'>').toStdString());
+        caja->clear();
+        pantalla::clic(caja);
+        ASSERT_TRUE(llegaFocoA(caja));
+        menu(s.principal.get(), c.camino, true);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        pantalla::teclas(QString::fromLatin1(c.escapes));
+        ASSERT_TRUE(pantalla::espera([] { return !QApplication::activePopupWidget(); }));
+        pantalla::escribe(QStringLiteral("7"));
+        EXPECT_TRUE(pantalla::espera([caja] { return caja->text() == QStringLiteral("7"); }))
+            << caja->text().toStdString();
+        EXPECT_EQ(foco(), caja);
+    }
+    EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
+}
 
+} // namespace

@@ -1,20 +1,22 @@
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/AboveOthers.h"
 #include "platform/registry/Registry.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <optional>
@@ -120,6 +122,14 @@ public:
         for (auto& [b, a] : map)
             if (a == vbCancel || m.buttons == Buttons::OK)
                 box.setEscapeButton(b);
+        if (BoxesAboveOthers::active()) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            // Once shown: a window of another program is not activated on its mapping alone.
+            QTimer::singleShot(0, &box, [&box] {
+                box.raise();
+                box.activateWindow();
+            });
+        }
         for (;;) {
             box.exec();
             for (auto& [b, a] : map)
@@ -130,7 +140,8 @@ public:
         }
     }
 
-    QString pickFile(const QString& title, const QString& filter, bool forSave, const QString& suggested) override
+    QString pickFile(const QString& title, const QString& filter, bool forSave,
+                     const QString& suggested) override
     {
         QWidget* parent = QApplication::activeWindow();
         return forSave ? QFileDialog::getSaveFileName(parent, title, suggested, qtFileFilter(filter))
@@ -175,8 +186,8 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
         bool ok = false;
-        const QString texto = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
-                                                    defaultText, &ok);
+        const QString texto = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                                    QLineEdit::Normal, defaultText, &ok);
         return ok ? texto : QString();
     }
 };
@@ -230,6 +241,25 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 {
     return backend().messageBox(
         Message{text, buttons, icon, title.isEmpty() ? appTitle() : title, std::clamp(defaultButton, 1, 3)});
+}
+
+namespace {
+int gAboveOthers = 0;
+} // namespace
+
+BoxesAboveOthers::BoxesAboveOthers()
+{
+    ++gAboveOthers;
+}
+
+BoxesAboveOthers::~BoxesAboveOthers()
+{
+    --gAboveOthers;
+}
+
+bool BoxesAboveOthers::active()
+{
+    return gAboveOthers > 0;
 }
 
 void terminate(int code)

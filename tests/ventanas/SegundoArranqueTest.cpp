@@ -1,0 +1,96 @@
+// A second start of the program while the running one waits for a call: the real program binary,
+// started on the same settings folder, shows its refusal on top of everything and active, the
+// running program does not cover it when its wait ends, and the refused start ends once answered.
+#include "app/Programa.h"
+#include "startup/EsperaLlamada.h"
+#include "startup/InstanciaUnica.h"
+#include "support/Pantalla.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testsupport;
+
+// The refused program's message box on the display (0 while none is shown): its window titled
+// "Error" (its wait window comes and goes before it).
+quint64 ventanaDe(qint64 proceso)
+{
+    for (const quint64 v : pantalla::pila()) {
+        if (pantalla::procesoDe(v) != proceso)
+            continue;
+        QProcess p;
+        p.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(v), QStringLiteral("_NET_WM_NAME")});
+        p.waitForFinished(10000);
+        if (QString::fromUtf8(p.readAllStandardOutput()).trimmed().endsWith(QStringLiteral("\"Error\"")))
+            return v;
+    }
+    return 0;
+}
+
+bool encimaYActivaX(quint64 v)
+{
+    const QList<quint64> p = pantalla::pila();
+    return v != 0 && !p.isEmpty() && p.back() == v && pantalla::activaX() == v;
+}
+
+TEST(SegundoArranque, TheRefusalShowsOnTopOfTheRunningProgramsWaitAndTheRefusedStartEnds)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    int despertares = 0;
+    q::setAlActivarInstancia([&despertares] { ++despertares; });
+    ASSERT_TRUE(q::fncTomaInstancia());
+
+    QProcess segundo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QUORVALINDO_HOME"), s.home.path());
+    segundo.setProcessEnvironment(entorno);
+    segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
+
+    // The running program waits for a call: its wait box is up, application-modal, on top.
+    bool termina = false;
+    quint64 rechazo = 0;
+    bool encimaEnLaEspera = false;
+    QTimer guion;
+    guion.setSingleShot(true);
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        segundo.start();
+        if (!segundo.waitForStarted(10000)) {
+            termina = true;
+            return;
+        }
+        pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000);
+        encimaEnLaEspera = pantalla::espera([&] { return encimaYActivaX(rechazo); });
+        // The running program has seen the activation go to the refusal before its call ends.
+        pantalla::espera([] { return QApplication::activeWindow() == nullptr; });
+        termina = true;
+    });
+    guion.start(300);
+    q::esperaLlamada([&](int ms) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return termina;
+    });
+    ASSERT_NE(rechazo, 0u) << segundo.readAllStandardError().toStdString();
+    EXPECT_TRUE(encimaEnLaEspera);
+
+    // The wait is over and the main window active again: the refusal stays above it and active.
+    pantalla::asienta(500);
+    EXPECT_TRUE(encimaYActivaX(rechazo));
+    EXPECT_EQ(segundo.state(), QProcess::Running);
+
+    // Answered with Return, the refused start wakes the running one and ends.
+    pantalla::teclas(QStringLiteral("Return"));
+    EXPECT_TRUE(segundo.waitForFinished(20000));
+    EXPECT_EQ(segundo.exitCode(), 1);
+    EXPECT_TRUE(pantalla::espera([&] { return despertares == 1; }));
+    q::setAlActivarInstancia({});
+    q::prdLiberaInstancia();
+}
+
+} // namespace
