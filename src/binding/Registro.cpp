@@ -108,6 +108,8 @@ int fncGrabaRegistro(const QString& tablaArg, int idArg)
 
     QString campo;
     int indice = -2;
+    // The boxes whose text is written: once stored, their loaded text no longer names the column's.
+    std::vector<const Control*> escritas;
     try {
         const auto controles = Controles::de(form).lista();
         for (int i = 0; i < static_cast<int>(controles.size()); ++i) {
@@ -120,11 +122,16 @@ int fncGrabaRegistro(const QString& tablaArg, int idArg)
                 tipoDeCampo(*rst, campo);
                 continue;
             }
-            if (const auto v = valorParaCampo(c, *rst, campo))
+            if (const auto v = valorParaCampo(c, *rst, campo)) {
                 rst->setValue(campo, *v);
+                if (c.tipo == TipoControl::TextBox)
+                    escritas.push_back(&c);
+            }
         }
         indice = -2;
         rst->update();
+        for (const Control* c : escritas)
+            olvidaCargado(*c);
         // Read inside: on a row that was never found (no edit to store) this is what fails.
         e.gIdGrabado = rst->value(clave);
     } catch (const vb::Error& err) {

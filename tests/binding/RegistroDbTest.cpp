@@ -223,6 +223,25 @@ TEST_P(RegistroDb, ALimitedBoxKeepsTheDateAndTimeCodePutsInIt)
     EXPECT_EQ(celda("CFecha").toString().left(19), QStringLiteral("2024-01-31 10:20:30"));
 }
 
+// A box left as its row loaded it leaves its column alone; once the window has stored another text
+// in it, turning the box back to the loaded text is a change like any other and is stored.
+TEST_P(RegistroDb, ABoxTurnedBackToItsLoadedTextAfterAStoreIsStoredAgain)
+{
+    VentanaPrueba v(QStringLiteral("TTiposAdo;1"));
+    auto* varchar = v.texto(QStringLiteral("TTiposAdo;.CVarchar"));
+    prdCargaRegistro(QString(), QString(), 0, QString());
+    const QString cargado = varchar->text();
+    ASSERT_FALSE(cargado.isEmpty());
+
+    varchar->setText(QStringLiteral("otro"));
+    ASSERT_EQ(fncGrabaRegistro(QString(), 0), -1) << estado().gErrTexto2.toStdString();
+    EXPECT_EQ(celda("CVarchar").toString(), QStringLiteral("otro"));
+
+    varchar->setText(cargado);
+    ASSERT_EQ(fncGrabaRegistro(QString(), 0), -1) << estado().gErrTexto2.toStdString();
+    EXPECT_EQ(celda("CVarchar").toString(), cargado);
+}
+
 TEST_P(RegistroDb, SavingFailuresAndTheirResults)
 {
     // No ";" in the window Tag: nothing done.
