@@ -82,13 +82,18 @@ void frmAutInt::conectaCampos()
     connect(OptUrg[2], &QRadioButton::clicked, this, [this] { OptUrg_Click(2); });
     // The urgency is one stop of the keyboard's way through the window: Tab (and Enter in the
     // admission date) reaches the option selected, Left and Right pick the other, Up and Down go on.
+    // With neither selected (a reopened order that stored none) the first takes the stop, so the
+    // urgency can still be given by keyboard.
+    const auto paradas = [this] {
+        const bool ninguna = !OptUrg[1]->isChecked() && !OptUrg[2]->isChecked();
+        for (QRadioButton* opcion : {OptUrg[1], OptUrg[2]})
+            opcion->setFocusPolicy(opcion->isChecked() || (ninguna && opcion == OptUrg[1]) ? Qt::StrongFocus
+                                                                                          : Qt::ClickFocus);
+    };
+    paradas();
     for (QRadioButton* opcion : {OptUrg[1], OptUrg[2]}) {
         opcion->installEventFilter(this);
-        const auto parada = [opcion](bool elegida) {
-            opcion->setFocusPolicy(elegida ? Qt::StrongFocus : Qt::ClickFocus);
-        };
-        parada(opcion->isChecked());
-        connect(opcion, &QRadioButton::toggled, this, parada);
+        connect(opcion, &QRadioButton::toggled, this, paradas);
     }
     connect(cmdBusBenef, &QPushButton::clicked, this, &frmAutInt::cmdBusBenef_Click);
     connect(cmdBusPlan, &QPushButton::clicked, this, &frmAutInt::cmdBusPlan_Click);

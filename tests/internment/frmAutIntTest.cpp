@@ -128,6 +128,29 @@ TEST(frmAutIntVentana, UrgencyOptionsSetTheLatestAdmissionDate)
     }
 }
 
+// Tab stops on the urgency option selected; with none selected (a reopened order that stored none)
+// on the first, so the urgency can still be given by keyboard.
+TEST(frmAutIntVentana, TheUrgencyIsOneTabStopEvenWithNoOptionSelected)
+{
+    VentanaInternacion v;
+    q::frmAutInt* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    const auto paradas = [w] {
+        return QString::number(int(w->OptUrg[1]->focusPolicy() & Qt::TabFocus) != 0) +
+               QString::number(int(w->OptUrg[2]->focusPolicy() & Qt::TabFocus) != 0);
+    };
+    w->OptUrg[2]->setChecked(true);
+    EXPECT_EQ(paradas(), QStringLiteral("01"));
+    w->OptUrg[1]->setChecked(true);
+    EXPECT_EQ(paradas(), QStringLiteral("10"));
+    for (QRadioButton* opcion : {w->OptUrg[1], w->OptUrg[2]}) {
+        opcion->setAutoExclusive(false);
+        opcion->setChecked(false);
+        opcion->setAutoExclusive(true);
+    }
+    EXPECT_EQ(paradas(), QStringLiteral("10"));
+}
+
 TEST(frmAutIntVentana, InsurersThatTakeNoInternmentsAreRefused)
 {
     const struct {
