@@ -222,7 +222,7 @@ TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
     auto* lista = ventanaActiva<q::frmLista>(s.principal->mdiArea);
     ASSERT_NE(lista, nullptr) << mensajes().toStdString();
     if (teclado()) {
-        pantalla::teclas(QStringLiteral("4"));
+        pantalla::teclas(QStringLiteral("4 Return"));
         ASSERT_TRUE(pantalla::espera([lista] { return lista->CboOS->currentData().toInt() == kOSLocal; }));
         pantalla::teclas(QStringLiteral("alt+b"));
     } else {
