@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -184,7 +185,8 @@ void frmClasif::reject()
 
 bool frmClasif::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress && qobject_cast<QListWidget*>(objeto)) {
+    if (evento->type() == QEvent::KeyPress &&
+        (qobject_cast<QListWidget*>(objeto) || qobject_cast<QAbstractButton*>(objeto))) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Up || tecla == Qt::Key_Down)
             return true;

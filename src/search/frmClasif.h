@@ -27,8 +27,8 @@ protected:
     // The close box and Esc unload the dialog, and unloading applies the sort chosen: they accept.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    // The arrows move the focus only: a list that also moved its selection would have ">" choose
-    // the column after the one the operator typed.
+    // The arrows move the focus only, one control a press: a list that also moved its selection
+    // would have ">" choose the column after the one typed, and a button moves the focus by itself.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -182,6 +182,11 @@ TEST_F(Navegador, TheSortDialogSortsByTheColumnTypedAndChosenByKeyboard)
             pantalla::escribe(QStringLiteral("cl"));
             pantalla::teclas(QStringLiteral("Down"));
             pantalla::teclas(QStringLiteral("space"));
+            // One control a press, also from a button.
+            pantalla::teclas(QStringLiteral("Down"));
+            EXPECT_TRUE(pantalla::espera([&] {
+                return QApplication::focusWidget() && QApplication::focusWidget()->property("text") == ">>";
+            }));
             pantalla::asienta();
             pantalla::teclas(QStringLiteral("F2"));
         });
