@@ -286,6 +286,31 @@ TEST_F(Recorrido, AnAccessKeyOfAListStillChecksTheDateBeingLeft)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// A list closed with a click on "Salir" opens again on its insurer, not on "Salir".
+TEST_F(Recorrido, AListClosedByItsSalirOpensAgainOnItsInsurer)
+{
+    for (const char* nombre : {"frmAutRea", "frmAutPendRes", "frmAutAnulada", "rfrmCargado"}) {
+        SCOPED_TRACE(nombre);
+        const auto abre = [&] {
+            auto* w = qobject_cast<q::frmLista*>(s.principal->muestraVentana(QString::fromLatin1(nombre)));
+            EXPECT_TRUE(w && pantalla::espera([&] { return w->isActiveWindow() && w->isVisible(); }));
+            return w;
+        };
+        q::frmLista* w = abre();
+        ASSERT_NE(w, nullptr);
+        QPushButton* salir = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text().remove(u'&') == u"Salir")
+                salir = b;
+        ASSERT_NE(salir, nullptr);
+        pantalla::clic(salir);
+        ASSERT_TRUE(pantalla::espera([w] { return !w->isVisible(); }));
+        ASSERT_EQ(abre(), w);
+        EXPECT_TRUE(llegaFocoA(w->CboOS)) << (foco() ? foco()->objectName().toStdString() : "none");
+    }
+    EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Ventanas, AccesoSalir,
                          ::testing::Values("frmAutRea", "frmPerAutRea", "rfrmCargado", "frmReimpOrd",
                                            "frmCierraInternacion", "frmEmiteInt", "frmValidaTramos"),
