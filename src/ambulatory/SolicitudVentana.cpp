@@ -133,6 +133,7 @@ bool solicitaOnLine(frmAutPrac& w, const Lineas& lineas)
         break;
     }
     cierraEspera();
+    avisaAdjuntosNoEnviados();
     return true;
 }
 

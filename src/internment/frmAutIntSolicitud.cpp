@@ -360,6 +360,7 @@ bool frmAutInt::enviaEnLinea(const QDateTime& fechaInicio)
         desktop::msgBox(r.motivo, Buttons::OK, Icon::Critical, QStringLiteral("SOLICITUD RECHAZADA"));
         break;
     }
+    avisaAdjuntosNoEnviados();
     e.gNroOrden = r.nroOrden;
     return true;
 }

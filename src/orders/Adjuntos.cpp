@@ -1,6 +1,7 @@
 #include "orders/Adjuntos.h"
 
 #include "orders/Orden.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "remote/EnviaAdjuntos.h"
@@ -42,6 +43,16 @@ void subeAdjuntos(int numero)
     }
     e.gArchivosAdj.clear();
     orden::limpiaError();
+}
+
+void avisaAdjuntosNoEnviados()
+{
+    const QStringList archivos = estado().gArchivosAdj.split(u';', Qt::SkipEmptyParts);
+    if (archivos.isEmpty())
+        return;
+    desktop::msgBox(QStringLiteral("No se enviaron los adjuntos: la solicitud en línea va sin ellos.\n\n") +
+                        archivos.join(u'\n') + QStringLiteral("\n\nSe quitan de la solicitud."),
+                    desktop::Buttons::OK, desktop::Icon::Exclamation, QStringLiteral("Adjuntos"));
 }
 
 } // namespace q

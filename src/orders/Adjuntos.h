@@ -17,4 +17,9 @@ void refrescaDatosWeb(db::Connection& cnn);
 // cleared either way: the files were for this order and never reach another one.
 void subeAdjuntos(int numero);
 
+// After a request sent on line (insurer 23), which goes without attachments: when ListaAdjuntos
+// holds files, the operator is told that they were not sent, naming them. The list is emptied with
+// the request, by the window's clearing, as for every request that ends.
+void avisaAdjuntosNoEnviados();
+
 } // namespace q

@@ -4,6 +4,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "remote/LlamaWS.h"
+#include "remote/Servicios.h"
 #include "remote/Web.h"
 #include "startup/Estado.h"
 
@@ -75,12 +76,15 @@ QString fncValidaTramosWS(int nroOrden)
         kServicioTramos, web::formulario({{QStringLiteral("nro_orden"), QString::number(nroOrden)}}), kObraSocialBonos);
     QString resultado, mensaje;
     if (respuesta.isEmpty() && e.gErrNro2 != 0) {
-        // No answer is no validation: the operator learns why, in the result's own box.
-        mensaje = e.gErrTexto2;
+        // No answer is no validation: the operator learns why, in the result's own box (which says
+        // what the service was).
+        mensaje = web::motivoDe(nombreWS(kServicioTramos));
     } else if (!fncLeeJsonValidacion(respuesta, resultado, mensaje)) {
         desktop::msgBox(QStringLiteral("Error al analizar el JSON."), desktop::Buttons::OK, desktop::Icon::Critical,
                         QStringLiteral("Error"));
         return QStringLiteral("N");
+    } else if (resultado.isEmpty() && mensaje.isEmpty()) {
+        mensaje = QStringLiteral("La respuesta del servidor no trae el resultado de la validación.");
     }
     const QString texto = QStringLiteral("Resultado: ") + resultado + u'\n' + QStringLiteral("Mensaje: ") + mensaje;
     if (resultado == QLatin1String("OK")) {

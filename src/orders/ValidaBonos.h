@@ -20,7 +20,7 @@ bool fncLeeJsonValidacion(const QString& respuesta, QString& resultado, QString&
 
 // Sends "nro_orden=<n>" to the voucher service and tells the operator the result: "S" only when
 // the service answered the result "OK" exactly; "N" for any other result, an unreadable reply, or
-// no reply at all (the failure is named in the message).
+// no reply at all (then the message says why in place of the service's).
 QString fncValidaTramosWS(int nroOrden);
 
 // A line of one of the window's two lists: the type code (its first character is the class

@@ -49,14 +49,33 @@ void fijaFallaEvaluacion(const QString& servicio)
                                : QStringLiteral("la respuesta del servidor no trajo ningún resultado"));
 }
 
-QString conMotivo(const QString& mensaje)
+namespace {
+// ErrorProceso after a failed call, "number - service: reason", without the number, which says
+// nothing to the operator; empty when it is clear.
+QString errorSinNumero()
 {
     const Estado& e = estado();
     if (e.gErrNro2 == 0 || e.gErrTexto2.trimmed().isEmpty())
-        return mensaje;
-    // ErrorProceso reads "number - service: reason"; the number says nothing to the operator.
+        return {};
     static const QRegularExpression numero(QStringLiteral("^-?\\d+ - "));
-    return mensaje + QStringLiteral("\n\n") + oracion(QString(e.gErrTexto2).remove(numero).trimmed()) + u'.';
+    return QString(e.gErrTexto2).remove(numero).trimmed();
+}
+} // namespace
+
+QString conMotivo(const QString& mensaje)
+{
+    const QString motivo = errorSinNumero();
+    return motivo.isEmpty() ? mensaje : mensaje + QStringLiteral("\n\n") + oracion(motivo) + u'.';
+}
+
+QString motivoDe(const QString& servicio)
+{
+    QString motivo = errorSinNumero();
+    if (motivo.isEmpty())
+        return motivo;
+    if (const QString prefijo = servicio + QStringLiteral(": "); motivo.startsWith(prefijo))
+        motivo.remove(0, prefijo.size());
+    return oracion(motivo) + u'.';
 }
 
 QString oracion(const QString& motivo)

@@ -28,6 +28,10 @@ void fijaFallaEvaluacion(const QString& servicio);
 // service and what failed) as a sentence; `mensaje` alone when ErrorProceso is clear.
 QString conMotivo(const QString& mensaje);
 
+// The reason alone, as a sentence, for a message that names the service itself: ErrorProceso after
+// a failed call of `servicio` without its number and the service's name; empty when it is clear.
+QString motivoDe(const QString& servicio);
+
 // The first letter in upper case, for a reason that starts a sentence of a message.
 QString oracion(const QString& motivo);
 

@@ -136,10 +136,7 @@ void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, in
     web::Respuesta r;
     if (!fncEnviaSOAP(sobre, kAccionValidaBeneficiario, url.toString(), r)) {
         web::fijaErrorWeb(kServicio, r);
-        if (r.respondio())
-            desktop::msgBox(kErrorConexion, desktop::Buttons::OK, desktop::Icon::Critical);
-        else
-            avisaFalla(r.motivo());
+        avisaFalla(r.motivo());
         return;
     }
     QString error;

@@ -39,8 +39,7 @@ std::optional<HojasXml> fncRecorreNodos(const QByteArray& xml, QString* error = 
 // Asks the service whether the beneficiary is covered on `fechaProceso` ("yyyy/mm/dd"). Sets
 // gRespondioWS false first; with a well-formed answer of status 200 fills gCamposWS / gValoresWS
 // (and their lists) and sets it true. Otherwise the lists keep what they had, ErrorProceso names
-// what failed and the operator sees "Error al conectar al Web Service" (with the reason when the
-// service gave no HTTP answer or an answer that cannot be read).
+// what failed and the operator sees "Error al conectar al Web Service" with the reason under it.
 void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, int proveedor, int responsable);
 
 } // namespace q

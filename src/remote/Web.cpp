@@ -179,6 +179,9 @@ public:
         case CURLE_ABORTED_BY_CALLBACK:
             interrumpida(QStringLiteral("el pedido no se volvió a enviar"));
             break;
+        // Bytes without a status line are HTTP/0.9 to libcurl, which refuses it as a protocol it
+        // does not take (the address is always http): the peer did not answer in HTTP.
+        case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_WEIRD_SERVER_REPLY:
             interrumpida(QStringLiteral("su respuesta no es HTTP"));
             break;

@@ -77,6 +77,9 @@ frmEsperando* frmEsperando::nueva(QWidget* owner, const QString& texto)
 
 void frmEsperando::mostrar(QWidget* owner)
 {
+    // The window stays on top: a message shown while it is up would stand under it, its button
+    // covered. Every message ends the wait it comes in, so the window goes first.
+    desktop::setBeforeMessageBox(&frmEsperando::cerrar);
     cerrar();
     gVentana = nueva(owner, Texto);
     gVentana->show();

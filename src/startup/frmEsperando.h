@@ -15,7 +15,8 @@ public:
     static QString Texto;
 
     // Shows a new wait window over `owner` (the screen when null), brings it to the front and lets
-    // pending events run once so that it paints. Replaces a window already shown.
+    // pending events run once so that it paints. Replaces a window already shown. The next message
+    // box closes it before it shows (desktop::msgBox).
     static void mostrar(QWidget* owner = nullptr);
     static void cerrar();
     // A wait window apart from the one mostrar() shows, with `texto`, centred over `owner` (the

@@ -309,36 +309,53 @@ TEST_F(BuscaBenef, Insurer23AcceptedRefusedOrUnreadableByTheMakersService)
     EXPECT_TRUE(desk.texts().value(0).startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
 }
 
-// However the maker's beneficiary services fail, IAPOS's and insurer 23's alike, the operator reads
-// the look-up's own message and, under it, in Spanish, which service failed and why.
+// However the beneficiary services fail, IAPOS's and insurer 23's at the maker and insurer 6's own,
+// the operator reads the look-up's own message and, under it, in Spanish, which service failed and why.
 TEST_F(BuscaBenef, AFailedBeneficiaryServiceIsToldInSpanishWithItsReason)
 {
     struct Caso {
         const char* nombre;
         std::optional<RespuestaGuion> respuesta; // none: the port refuses the connection
         const char* motivo;
+        const char* motivoSOAP; // insurer 6's, where its reader says it otherwise
     };
     const Caso casos[] = {
-        {"rechazada", std::nullopt, "no se pudo conectar con el servidor 127.0.0.1:%1 (rechazó la conexión)"},
-        {"demorada", RespuestaGuion{200, "tarde", "text/plain", 2500}, "no respondió en 1 segundos"},
-        {"cerrada", RespuestaGuion{200, "", "", 0, false, true}, "cerró la conexión sin responder"},
-        {"estado", RespuestaGuion{500, "Fatal error"}, "el servidor respondió con el estado 500"},
-        {"vacía", RespuestaGuion{200, "  "}, "el servidor respondió sin contenido"},
-        {"ilegible", RespuestaGuion{200, "<html>garbage"}, "la respuesta del servidor no se pudo leer"},
+        {"rechazada", std::nullopt, "no se pudo conectar con el servidor 127.0.0.1:%1 (rechazó la conexión)",
+         nullptr},
+        {"demorada", RespuestaGuion{200, "tarde", "text/plain", 2500}, "no respondió en 1 segundos", nullptr},
+        {"cerrada", RespuestaGuion{200, "", "", 0, false, true}, "cerró la conexión sin responder", nullptr},
+        {"no http", RespuestaGuion{200, "SSH-2.0-OpenSSH_9.2\r\n", "", 0, false, false, true},
+         "su respuesta no es HTTP", nullptr},
+        {"estado", RespuestaGuion{500, "Fatal error"}, "el servidor respondió con el estado 500", nullptr},
+        {"otro estado", RespuestaGuion{302, ""}, "el servidor respondió con el estado 302", nullptr},
+        {"vacía", RespuestaGuion{200, "  "}, "el servidor respondió sin contenido",
+         "la respuesta no es XML válido"},
+        {"ilegible", RespuestaGuion{200, "<html>garbage"}, "la respuesta del servidor no se pudo leer",
+         "la respuesta no es XML válido"},
     };
-    // What libcurl, the JSON reader or the database would have said in their own language.
+    // What libcurl, the JSON or XML reader or the database would have said in their own language.
     const QStringList ingles = {QStringLiteral("Failed"),     QStringLiteral("Couldn't"),
                                 QStringLiteral("connect to"), QStringLiteral("JSON"),
                                 QStringLiteral("properly"),   QStringLiteral("value"),
-                                QStringLiteral("timed out"),  QStringLiteral("garbage")};
+                                QStringLiteral("timed out"),  QStringLiteral("garbage"),
+                                QStringLiteral("HTTP/0.9"),   QStringLiteral("premature")};
+    const struct {
+        int codigo;
+        const char* pagina;
+        QString servicio;
+    } servicios[] = {
+        {20, kIapos, QStringLiteral("Web Service ") + QString::fromLatin1(kIapos)},
+        {23, kOscera, QStringLiteral("Web Service ") + QString::fromLatin1(kOscera)},
+        {6, kOsseg, QStringLiteral("Validación de beneficiario (OSSEG)")},
+    };
     const int cerrado = testsupport::PeerFalso::puertoCerrado();
-    for (const auto& [codigo, pagina] : {std::pair{20, kIapos}, std::pair{23, kOscera}}) {
-        eligeObraSocial(codigo);
+    for (const auto& sv : servicios) {
+        eligeObraSocial(sv.codigo);
         for (const Caso& c : casos) {
-            SCOPED_TRACE(std::to_string(codigo) + " " + c.nombre);
+            SCOPED_TRACE(std::to_string(sv.codigo) + " " + c.nombre);
             if (c.respuesta) {
                 testsupport::apuntaServiciosA(peer, 1);
-                peer.responde(pagina, *c.respuesta);
+                peer.responde(sv.pagina, *c.respuesta);
             } else {
                 testsupport::apuntaServiciosA(QStringLiteral("127.0.0.1:%1").arg(cerrado), 1);
             }
@@ -347,10 +364,11 @@ TEST_F(BuscaBenef, AFailedBeneficiaryServiceIsToldInSpanishWithItsReason)
             ASSERT_EQ(desk.messages().size(), 1u) << desk.texts().join(u'|').toStdString();
             const QString texto = desk.messages()[0].text;
             EXPECT_EQ(desk.messages()[0].icon, desktop::Icon::Critical);
-            EXPECT_TRUE(texto.startsWith(QStringLiteral("Error al conectar al Web Service\n\nWeb Service ") +
-                                         QString::fromLatin1(pagina) + QStringLiteral(": ")))
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("Error al conectar al Web Service\n\n") +
+                                         sv.servicio + QStringLiteral(": ")))
                 << texto.toStdString();
-            const QString motivo = QString::fromUtf8(c.motivo);
+            const QString motivo =
+                QString::fromUtf8(sv.codigo == 6 && c.motivoSOAP ? c.motivoSOAP : c.motivo);
             EXPECT_TRUE(texto.contains(c.respuesta ? motivo : motivo.arg(cerrado))) << texto.toStdString();
             for (const QString& palabra : ingles)
                 EXPECT_FALSE(texto.contains(palabra, Qt::CaseInsensitive)) << texto.toStdString();

@@ -303,6 +303,10 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         cabecera(23, QStringLiteral("AF23001"));
         linea({"42.01.01", "CONSULTA MEDICA", 9});
         linea({"66.01.01", "HEMOGRAMA", 9});
+        // Files picked for the request (in the urgency dialog), which the service does not take.
+        const QStringList rutas = {QStringLiteral("/home/op/orden medica.pdf"),
+                                   QStringLiteral("/home/op/rx.jpg")};
+        q::estado().gArchivosAdj = rutas.join(u';');
         const int antes = versiones(23);
         v.desk.answer(desktop::vbYes);
         w->cmdAutoriza->click();
@@ -320,13 +324,24 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         EXPECT_LT(detalle.indexOf(QStringLiteral("OB420101")), detalle.indexOf(QStringLiteral("OB660101")));
 
         const auto& m = v.desk.messages();
-        ASSERT_EQ(m.size(), c.titulo ? 2u : 1u) << v.desk.texts().join(u'|').toStdString();
+        ASSERT_EQ(m.size(), 1u + (c.titulo ? 1u : 0u) + (c.limpia ? 1u : 0u))
+            << v.desk.texts().join(u'|').toStdString();
         EXPECT_EQ(m[0].text, kConfirma);
         if (c.titulo) {
             EXPECT_EQ(m[1].title, *c.titulo ? QString::fromLatin1(c.titulo) : desktop::appTitle());
             EXPECT_EQ(m[1].icon, Icon::Critical);
             EXPECT_TRUE(m[1].text.startsWith(QString::fromLatin1(c.mensaje))) << m[1].text.toStdString();
         }
+        // A request that went out tells that its files did not, each by its name, and lets them go;
+        // one that did not go keeps them for the next try.
+        if (c.limpia) {
+            EXPECT_EQ(m.back().title, QStringLiteral("Adjuntos"));
+            EXPECT_TRUE(m.back().text.startsWith(QStringLiteral("No se enviaron los adjuntos")))
+                << m.back().text.toStdString();
+            for (const QString& ruta : rutas)
+                EXPECT_TRUE(m.back().text.contains(ruta)) << m.back().text.toStdString();
+        }
+        EXPECT_EQ(q::estado().gArchivosAdj, c.limpia ? QString() : rutas.join(u';'));
         EXPECT_EQ(lineas(), c.limpia ? 0 : 2);
         EXPECT_EQ(versiones(23), antes + (c.version >= 0 ? 1 : 0));
         if (c.version >= 0) {

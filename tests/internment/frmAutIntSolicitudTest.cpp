@@ -357,7 +357,7 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
         w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
         w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
         QTemporaryDir dir;
-        s.adjunta(dir);
+        const QStringList rutas = s.adjunta(dir);
         s.peer.olvida();
         const int filas = s.filas(23);
 
@@ -371,10 +371,19 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
             ASSERT_EQ(textos.size(), 1);
             EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
         } else {
-            EXPECT_EQ(textos, c.mensajes);
+            // The answer, then the files picked for the request, which the service does not take:
+            // the operator is told they were not sent, each by its name.
+            ASSERT_EQ(textos.size(), c.mensajes.size() + 1) << textos.join(u'|').toStdString();
+            EXPECT_EQ(textos.mid(0, c.mensajes.size()), c.mensajes);
+            const desktop::Message& aviso = s.v.desk.messages().back();
+            EXPECT_EQ(aviso.title, QStringLiteral("Adjuntos"));
+            EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("No se enviaron los adjuntos")))
+                << aviso.text.toStdString();
+            for (const QString& ruta : rutas)
+                EXPECT_TRUE(aviso.text.contains(ruta)) << aviso.text.toStdString();
         }
         if (!c.titulo.isEmpty()) {
-            EXPECT_EQ(s.v.desk.messages().back().title, c.titulo);
+            EXPECT_EQ(s.v.desk.messages().at(1).title, c.titulo);
         }
 
         // One request to the service, with the keys in order and the practice group.

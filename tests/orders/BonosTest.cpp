@@ -177,7 +177,7 @@ TEST_F(ValidaTramosWS, OnlyTheResultOKValidatesAndTheOperatorSeesEachAnswer)
         const char* respuesta;
         desktop::Icon icono;
         const char* titulo;
-        const char* texto; // empty: only the start is checked
+        const char* texto; // the whole text, or its start and end around the server's name and port
     };
     const Caso casos[] = {
         {{200, R"({"tipodevalidacion":"OK","mensaje":"Bonos validados"})"}, "S", desktop::Icon::Information,
@@ -191,10 +191,13 @@ TEST_F(ValidaTramosWS, OnlyTheResultOKValidatesAndTheOperatorSeesEachAnswer)
         {{200, R"({"tipodevalidacion": "OK","mensaje":"x"})"}, "N", desktop::Icon::Critical,
          "Error en la Validación", "Resultado:  OK\nMensaje: x"},
         {{200, "<html>basura</html>"}, "N", desktop::Icon::Critical, "Error en la Validación",
-         "Resultado: \nMensaje: "},
+         "Resultado: \nMensaje: La respuesta del servidor no trae el resultado de la validación."},
         {{200, R"({"tipodevalidacion":"OK"})"}, "N", desktop::Icon::Critical, "Error", "Error al analizar el JSON."},
         {{500, R"({"tipodevalidacion":"OK","mensaje":"x"})"}, "N", desktop::Icon::Critical,
-         "Error en la Validación", ""},
+         "Error en la Validación", "Resultado: \nMensaje: El servidor respondió con el estado 500."},
+        {{200, "SSH-2.0-OpenSSH_9.2\r\n", "", 0, false, false, true}, "N", desktop::Icon::Critical,
+         "Error en la Validación",
+         "Resultado: \nMensaje: Se interrumpió la comunicación con el servidor *(su respuesta no es HTTP)."},
     };
     for (const Caso& c : casos) {
         peer.responde(testbonos::kTramos, c.guion);
@@ -205,10 +208,11 @@ TEST_F(ValidaTramosWS, OnlyTheResultOKValidatesAndTheOperatorSeesEachAnswer)
         const desktop::Message& m = desk.messages().front();
         EXPECT_EQ(m.icon, c.icono) << c.guion.cuerpo;
         EXPECT_EQ(m.title, QString::fromUtf8(c.titulo)) << c.guion.cuerpo;
-        if (*c.texto)
-            EXPECT_EQ(m.text, QString::fromUtf8(c.texto));
+        const QStringList partes = QString::fromUtf8(c.texto).split(u'*');
+        if (partes.size() == 1)
+            EXPECT_EQ(m.text, partes[0]);
         else
-            EXPECT_TRUE(m.text.startsWith(QLatin1String("Resultado: \nMensaje: 500"))) << m.text.toStdString();
+            EXPECT_TRUE(m.text.startsWith(partes[0]) && m.text.endsWith(partes[1])) << m.text.toStdString();
         ASSERT_EQ(peer.cantidad(), 1u);
         const testsupport::PeticionHttp p = peer.peticiones().front();
         EXPECT_EQ(p.camino, testbonos::kTramos);
@@ -225,8 +229,11 @@ TEST_F(ValidaTramosWS, NoAnswerWithinTheTimeOutIsNoValidationAndSaysWhy)
     EXPECT_EQ(fncValidaTramosWS(1234), QStringLiteral("N"));
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages().front().title, QStringLiteral("Error en la Validación"));
-    EXPECT_TRUE(desk.messages().front().text.startsWith(QLatin1String("Resultado: \nMensaje: -1")))
-        << desk.messages().front().text.toStdString();
+    // The reason alone: neither ErrorProceso's number nor the service's page.
+    const QString texto = desk.messages().front().text;
+    EXPECT_TRUE(texto.startsWith(QLatin1String("Resultado: \nMensaje: El servidor 127.0.0.1:")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral(" no respondió en 1 segundos."))) << texto.toStdString();
 }
 
 TEST(SumaLtw, TheComparedClassesMustMatchAndAnUnknownClassNeverDoes)

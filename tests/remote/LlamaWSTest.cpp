@@ -83,6 +83,7 @@ TEST_F(LlamaWS, EachClassOfAnswerGivesTheAnswerOrTheEmptyTextWithTheReason)
         {"cortada", {200, "{\"afiliado\":\"PEREZ JUAN\"}", "text/plain", 0, true}, "",
          "se interrumpió la comunicación"},
         {"cerrada", {200, "", "text/plain", 0, false, true}, "", "-1 - Web Service /modulos/ws/afil_iapos.php"},
+        {"no http", {200, "SSH-2.0-OpenSSH_9.2\r\n", "", 0, false, false, true}, "", "su respuesta no es HTTP"},
         {"excedida", {200, grande, "application/octet-stream"}, "", "supera el límite de 1 MB"},
     };
     for (const CasoRespuesta& c : casos) {

@@ -79,16 +79,16 @@ TEST_F(ValidaBeneficiario, TheLeavesOfTheAnswerBecomeTheNamesAndTexts)
 struct Falla {
     const char* nombre;
     RespuestaGuion guion;
-    const char* mensaje; // the whole message, or its reason after the first line
+    const char* mensaje; // the reason after the first line
 };
 
 // No answer of status 200, or one that cannot be read, leaves gRespondioWS false and the lists as
-// they were; the operator is told. External entities are never read.
+// they were; the operator is told why. External entities are never read.
 TEST_F(ValidaBeneficiario, AFailedCallLeavesTheListsAndTellsTheOperator)
 {
     const Falla casos[] = {
-        {"500", xml("<x>error</x>", 500), nullptr},
-        {"404", xml("", 404), nullptr},
+        {"500", xml("<x>error</x>", 500), "el servidor respondió con el estado 500"},
+        {"404", xml("", 404), "el servidor respondió con el estado 404"},
         {"no xml", xml("<html><body>Service Unavailable"), "la respuesta no es XML válido"},
         {"texto", xml("Internal error"), "la respuesta no es XML válido"},
         {"sin hojas", xml("<Envelope>solo texto</Envelope>"), "la respuesta no trae ningún dato"},
@@ -97,6 +97,7 @@ TEST_F(ValidaBeneficiario, AFailedCallLeavesTheListsAndTellsTheOperator)
          "declaración de tipo de documento"},
         {"cortada", {200, kRespuesta, "text/xml", 0, true}, "se interrumpió la comunicación"},
         {"cerrada", {200, "", "text/xml", 0, false, true}, "Validación de beneficiario (OSSEG): "},
+        {"no http", {200, "<html>no es HTTP</html>", "", 0, false, false, true}, "su respuesta no es HTTP"},
     };
     for (const Falla& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -113,12 +114,8 @@ TEST_F(ValidaBeneficiario, AFailedCallLeavesTheListsAndTellsTheOperator)
         const desktop::Message& m = desk.messages().at(0);
         EXPECT_EQ(m.icon, desktop::Icon::Critical);
         EXPECT_EQ(m.title, desktop::appTitle());
-        if (!c.mensaje)
-            EXPECT_EQ(s(m.text), "Error al conectar al Web Service");
-        else {
-            EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
-            EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.mensaje))) << s(m.text);
-        }
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n"))) << s(m.text);
+        EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.mensaje))) << s(m.text);
         EXPECT_FALSE(q::estado().gErrTexto2.isEmpty());
     }
 

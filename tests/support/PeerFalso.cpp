@@ -204,8 +204,10 @@ struct PeerFalso::Impl {
         const RespuestaGuion r = guion(p.camino);
         for (int ms = 0; ms < r.demoraMs && !parando; ms += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if ((r.truncada || r.cierraSinResponder) && flujoActual) {
-            if (r.truncada) {
+        if ((r.truncada || r.cierraSinResponder || r.noEsHttp) && flujoActual) {
+            if (r.noEsHttp) {
+                flujoActual->escribe(r.cuerpo.data(), r.cuerpo.size());
+            } else if (r.truncada) {
                 const std::string crudo = "HTTP/1.1 " + std::to_string(r.estado) + " OK\r\nContent-Type: " +
                                           r.tipo + "\r\nContent-Length: " + std::to_string(r.cuerpo.size()) +
                                           "\r\nConnection: close\r\n\r\n" + r.cuerpo.substr(0, r.cuerpo.size() / 2);

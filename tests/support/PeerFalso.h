@@ -3,7 +3,8 @@
 // system picks, started by the constructor and stopped by the destructor. It records every request
 // as it arrived (method, target, headers in their order and spelling, body bytes) and answers from a
 // script per path: a status and a body, a delay (slower than a client's time-out), an answer cut
-// short, or a connection closed without an answer. Paths without a script answer 404.
+// short, bytes that are not HTTP, or a connection closed without an answer. Paths without a script
+// answer 404.
 //
 //   testsupport::PeerFalso peer;
 //   peer.responde("/modulos/ws/afil_iapos.php", {200, R"({"ok":1})"});
@@ -39,6 +40,7 @@ struct RespuestaGuion {
     int demoraMs = 0;                // waits this long before answering
     bool truncada = false;           // announces the whole body, sends half of it and closes
     bool cierraSinResponder = false; // closes the connection without a byte of answer
+    bool noEsHttp = false;           // sends the body's bytes alone, no status line, and closes
 };
 
 class PeerFalso {

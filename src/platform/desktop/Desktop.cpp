@@ -237,8 +237,19 @@ QString appTitle()
     return QStringLiteral("Quorvalindo");
 }
 
+namespace {
+void (*gBeforeMessageBox)() = nullptr;
+} // namespace
+
+void setBeforeMessageBox(void (*hook)())
+{
+    gBeforeMessageBox = hook;
+}
+
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton)
 {
+    if (gBeforeMessageBox)
+        gBeforeMessageBox();
     return backend().messageBox(
         Message{text, buttons, icon, title.isEmpty() ? appTitle() : title, std::clamp(defaultButton, 1, 3)});
 }

@@ -44,6 +44,10 @@ QString appTitle();
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = {}, int defaultButton = 1);
 
+// Runs before every message box, whatever backend shows it; null runs nothing. The program's wait
+// window sets it: a message ends the wait it would otherwise stand over.
+void setBeforeMessageBox(void (*hook)());
+
 // Ends the program, as End does: throws Terminated, which main() catches to return `code`.
 // Terminated is deliberately not a std::exception, so handlers that skip failing statements
 // (catch (const std::exception&), catch (const vb::Error&)) let it through; never catch (...)
