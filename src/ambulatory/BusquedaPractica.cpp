@@ -5,6 +5,7 @@
 #include "platform/vb/Error.h"
 #include "search/Busqueda.h"
 #include "search/Busquedas.h"
+#include "search/Protocolo.h"
 #include "search/Texto.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -44,16 +45,11 @@ std::optional<PracticaHallada> fncBuscaPractica(const QString& escrito, bool lis
     Estado& e = estado();
     QString texto = fncPreparaBusqueda(escrito, true);
     e.gEncontroSN = false;
-    e.gErrNro = e.gErrNro2 = 0;
-    e.gErrTexto.clear();
-    e.gErrTexto2.clear();
+    prdLimpiaErroresBusqueda();
     prdBuscaPractica(texto, listaPropia ? -1 : 0, obraSocial, institucion, NoConvSN);
     if (!e.gEncontroSN) {
         // A table that could not be read is not "not found": the reason goes on in ErrorProceso.
-        if (e.gErrNro2 == 0 && e.gErrNro != 0) {
-            e.gErrNro2 = e.gErrNro;
-            e.gErrTexto2 = e.gErrTexto;
-        }
+        fncBusquedaFallida();
         return std::nullopt;
     }
     LectorCampos l;
@@ -86,9 +82,13 @@ std::optional<DiagnosticoHallado> fncBuscaDiagnostico(const QString& escrito)
     b.caption = QStringLiteral("Diagnósticos");
     b.limite = 5000;
     e.gEncontroSN = false;
+    prdLimpiaErroresBusqueda();
     prdBuscar(b, texto);
-    if (!e.gEncontroSN)
+    if (!e.gEncontroSN) {
+        if (fncBusquedaFallida())
+            prdAvisaFalloBusqueda(QStringLiteral("No se pudo buscar el diagnóstico"));
         return std::nullopt;
+    }
     LectorCampos l;
     l.prdArmaCampos();
     return DiagnosticoHallado{l.fncValorCampo(QStringLiteral("ID_TDiagnostico")),

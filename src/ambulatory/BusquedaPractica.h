@@ -34,7 +34,8 @@ struct DiagnosticoHallado {
     QString ID_TDiagnostico;
     QString Descripcion;
 };
-// The diagnosis by its code, its CIE-10 code or part of its description (at most 5000 offered).
+// The diagnosis by its code, its CIE-10 code or part of its description (at most 5000 offered). A
+// search that could not run is told ("No se pudo buscar el diagnóstico").
 std::optional<DiagnosticoHallado> fncBuscaDiagnostico(const QString& escrito);
 
 // The monthly maximum of a practice for the institution (OL_CtrlMax on the insurer's database).

@@ -12,7 +12,9 @@ struct Medico {
 };
 
 // The physician for what the operator typed (trimmed; "*x" ends with x, "" lists them all, a text
-// that is not a number is searched inside the surnames). nullopt when none was found or picked.
+// that is not a number is searched inside the surnames). nullopt when none was found or picked, or
+// when the search could not run, which is told ("No se pudo buscar el médico", the reason in
+// ErrorProceso).
 std::optional<Medico> fncBuscaMedico(const QString& escrito);
 
 } // namespace q

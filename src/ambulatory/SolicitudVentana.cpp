@@ -226,7 +226,8 @@ void autorizaSolicitud(frmAutPrac& w)
 {
     Estado& e = estado();
     e.gConexion = e.gConexionOS;
-    if (SolicitudEnCurso::activa(w) || w.ltwAutorizacion->topLevelItemCount() == 0)
+    // A code typed without its look-up is looked up, or refused, before anything is stored.
+    if (SolicitudEnCurso::activa(w) || !w.codigosBuscados() || w.ltwAutorizacion->topLevelItemCount() == 0)
         return;
     bool limpia = false;
     {

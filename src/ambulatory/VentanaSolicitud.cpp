@@ -244,6 +244,25 @@ void VentanaSolicitud::cierra()
         close();
 }
 
+bool VentanaSolicitud::buscaCodigos(std::initializer_list<Codigo> codigos)
+{
+    for (const Codigo& c : codigos) {
+        bool numero = false;
+        const QString codigo = c.caja->text().trimmed();
+        if (codigo.isEmpty() || (codigo.toDouble(&numero) == 0 && numero) ||
+            !c.nombre->text().trimmed().isEmpty())
+            continue;
+        c.busca();
+        if (c.nombre->text().trimmed().isEmpty()) {
+            desktop::msgBox(c.caja->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
+                            QStringLiteral("Error en Validación"));
+            c.caja->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void VentanaSolicitud::ordenTab(std::initializer_list<QWidget*> orden)
 {
     QWidget* anterior = nullptr;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -114,6 +115,17 @@ protected:
         } fin{this, boton};
         busqueda();
     }
+
+    // A code box with its name label and its look-up.
+    struct Codigo {
+        QLineEdit* caja;
+        QLabel* nombre;
+        std::function<void()> busca;
+    };
+    // Every code typed without its look-up (its name empty) is looked up before the request goes
+    // anywhere; false, told with the box's own message (its tooltip) and the focus in the box, at the
+    // first one not found. A 0 is a reopened order's "no code".
+    bool buscaCodigos(std::initializer_list<Codigo> codigos);
 
     // The Tab order of the window's controls, in this order.
     static void ordenTab(std::initializer_list<QWidget*> orden);

@@ -244,6 +244,11 @@ void frmAutPrac::Form_Unload()
 
 void frmAutPrac::txtCampos_Change(int index)
 {
+    // A code typed over a looked-up one has no name until its look-up runs, on a reopened order too.
+    if (index == 0 || index == 1 || index == 4 || index == 34) {
+        lblDatos[static_cast<std::size_t>(index)]->clear();
+        return;
+    }
     if (ModificaSn)
         return;
     auto limpia = [this](std::initializer_list<int> campos) {
@@ -251,12 +256,6 @@ void frmAutPrac::txtCampos_Change(int index)
             txtCampos[static_cast<std::size_t>(i)]->clear();
     };
     switch (index) {
-    case 0:
-    case 1:
-    case 4:
-    case 34:
-        lblDatos[static_cast<std::size_t>(index)]->clear();
-        break;
     case 2:
         lblDatos[2]->clear();
         PicObSoc->clear();
@@ -311,14 +310,14 @@ bool frmAutPrac::txtCampos_Validate(int index)
 {
     try {
         QLineEdit* campo = txtCampos[static_cast<std::size_t>(index)];
-        if (index == 4 && !campo->text().isEmpty() && lblDatos[4]->text().isEmpty()) {
-            // "Ingresa" looks the practice up itself: a look-up here would run inside the press
-            // and lose the click.
-            if (destinoDeSalida() == cmdControl[0])
-                return true;
+        const bool codigo = index == 0 || index == 1 || index == 4 || index == 34;
+        // "Ingresa"/"Modifica" and "Autoriza" look the codes up themselves (codigosBuscados): a
+        // look-up here would run inside the press and lose the click.
+        if (codigo && (destinoDeSalida() == cmdControl[0] || destinoDeSalida() == cmdAutoriza))
+            return true;
+        if (index == 4 && !campo->text().isEmpty() && lblDatos[4]->text().isEmpty())
             buscaPracticaSinFoco();
-        }
-        if ((index == 0 || index == 1 || index == 4 || index == 34) && !campo->text().isEmpty() &&
+        if (codigo && !campo->text().isEmpty() &&
             lblDatos[static_cast<std::size_t>(index)]->text().isEmpty()) {
             desktop::msgBox(campo->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
                             QStringLiteral("Error en Validación"));
@@ -345,6 +344,15 @@ bool frmAutPrac::hayPedido() const
 {
     return ltwAutorizacion->topLevelItemCount() > 0 || !txtCampos[3]->text().trimmed().isEmpty() ||
            !txtCampos[4]->text().trimmed().isEmpty();
+}
+
+bool frmAutPrac::codigosBuscados()
+{
+    instalaObraSocial();
+    return buscaCodigos({{txtCampos[0], lblDatos[0], [this] { buscaMedico(0, false); }},
+                         {txtCampos[1], lblDatos[1], [this] { buscaMedico(1, false); }},
+                         {txtCampos[4], lblDatos[4], [this] { buscaPracticaSinFoco(); }},
+                         {txtCampos[34], lblDatos[34], [this] { buscaDiagnostico(); }}});
 }
 
 void frmAutPrac::cmdSalir_Click(int index)

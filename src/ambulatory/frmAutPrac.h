@@ -127,6 +127,10 @@ public:
     // The rule state the last decision left (restriction rule, prices, co-payment rule).
     const reglas::ContextoPractica& reglas() const { return reglas_; }
 
+    // The physicians', practice's and diagnosis' codes each with its name: looked up when typed
+    // without it; false (told with the box's message, the focus in the box) when one is not found.
+    // "Ingresa"/"Modifica" and "Autoriza" ask it before a line or the order is written.
+    bool codigosBuscados();
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
     // The window takes new requests: at an opening for one, and after a reopened order is stored.
@@ -169,6 +173,8 @@ private:
     void restauraPracticaDeFila(const QTreeWidgetItem* fila);
     // The practice look-up of a code typed without Enter; it leaves the focus alone.
     void buscaPracticaSinFoco();
+    // The diagnosis of box 34 into its box and name; false when none was found (the boxes untouched).
+    bool buscaDiagnostico();
     reglas::Dinero totalCoseguro();
     void finCarga();
     void prdControlMaximos();

@@ -4,6 +4,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Conversion.h"
+#include "search/Protocolo.h"
 #include "startup/Estado.h"
 #include "ui/frmCtrlMax.h"
 
@@ -12,24 +13,6 @@
 #include <QPushButton>
 
 namespace q {
-
-namespace {
-
-// ErrorProceso as the operator reads it: the number, " - " and the text (the runners already
-// write the number into the text, the look-ups do not).
-QString errorProceso()
-{
-    const Estado& e = estado();
-    const QString numero = QString::number(e.gErrNro2) + QStringLiteral(" - ");
-    return e.gErrTexto2.startsWith(numero) ? e.gErrTexto2 : numero + e.gErrTexto2;
-}
-
-void avisaFalla(const QString& que)
-{
-    desktop::msgBox(que + QStringLiteral(":\n") + errorProceso(), desktop::Buttons::OK, desktop::Icon::Critical);
-}
-
-} // namespace
 
 void frmAutPrac::cmdBusPractica_Click()
 {
@@ -67,7 +50,7 @@ void frmAutPrac::cmdBusPractica_Click()
         practicaDeCajas_.clear();
         // Not found and could not be searched are not the same: the latter is told.
         if (estado().gErrNro2 != 0)
-            avisaFalla(QStringLiteral("No se pudo buscar la práctica"));
+            prdAvisaFalloBusqueda(QStringLiteral("No se pudo buscar la práctica"));
         lblDatos[4]->clear();
         codigo->selectAll();
         if (!lupaSinFoco_)
@@ -91,7 +74,7 @@ void frmAutPrac::prdControlMaximos()
     instalaObraSocial();
     CtrlMaxRespuesta_ = q::prdControlMaximos(static_cast<int>(vb::Val(txtCampos[28]->text())), txtCampos[4]->text());
     if (estado().gErrNro2 != 0)
-        avisaFalla(QStringLiteral("No se pudo controlar el máximo mensual de la práctica"));
+        prdAvisaFalloBusqueda(QStringLiteral("No se pudo controlar el máximo mensual de la práctica"));
     // The flag has no grid column: it stays in its hidden box.
     txtCampos[43]->setText(QString::number(CtrlMaxRespuesta_.SuperaCtlMax));
     if (CtrlMaxRespuesta_.muestra())
@@ -112,18 +95,25 @@ void frmAutPrac::prdMuestraCtrlMax()
     instalaObraSocial();
 }
 
+bool frmAutPrac::buscaDiagnostico()
+{
+    const std::optional<DiagnosticoHallado> d = fncBuscaDiagnostico(txtCampos[34]->text());
+    if (!d)
+        return false;
+    txtCampos[34]->setText(d->ID_TDiagnostico);
+    lblDatos[34]->setText(d->Descripcion);
+    return true;
+}
+
 void frmAutPrac::cmdBusDiag_Click()
 {
     instalaObraSocial();
-    const std::optional<DiagnosticoHallado> d = fncBuscaDiagnostico(txtCampos[34]->text());
-    if (!d) {
+    if (!buscaDiagnostico()) {
         txtCampos[34]->clear();
         lblDatos[34]->clear();
         txtCampos[34]->setFocus();
         return;
     }
-    txtCampos[34]->setText(d->ID_TDiagnostico);
-    lblDatos[34]->setText(d->Descripcion);
     if (txtCampos[40]->isVisible())
         txtCampos[40]->setFocus();
     else if (cmdControl[0]->isVisible())

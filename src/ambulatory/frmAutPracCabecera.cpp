@@ -72,8 +72,12 @@ void frmAutPrac::prdSeleccionaObraSocial()
     if (op.gMatricula != 0)
         for (int campo : {1, 0}) {
             txtCampos[static_cast<std::size_t>(campo)]->setText(QString::number(op.gMatricula));
-            if (!buscaMedico(campo, false))
-                txtCampos[static_cast<std::size_t>(campo)]->clear();
+            if (buscaMedico(campo, false))
+                continue;
+            txtCampos[static_cast<std::size_t>(campo)]->clear();
+            // A search that could not run is told once.
+            if (e.gErrNro2 != 0)
+                break;
         }
     // The grid's template query reads the insurer's tables: without an insurer at the deferred start
     // the columns come with the first choice.

@@ -270,12 +270,13 @@ void frmAutPrac::cmdControl_Click(int index)
         return;
     }
 
-    // A code typed and left for this button without its look-up, or changed since its look-up, is
-    // looked up first: the line is decided as the practice the box holds, never with the number
-    // and segment of another.
+    // A code typed and left for this button without its look-up is looked up first, or refused;
+    // a practice changed since its look-up is looked up again: the line is decided as the practice
+    // the box holds, never with the number and segment of another.
+    if (!codigosBuscados())
+        return;
     const QString codigo = txtCampos[4]->text().trimmed();
-    if (!codigo.isEmpty() && (lblDatos[4]->text().isEmpty() || codigo != practicaDeCajas_ ||
-                              txtCampos[12]->text().trimmed().isEmpty()))
+    if (!codigo.isEmpty() && (codigo != practicaDeCajas_ || txtCampos[12]->text().trimmed().isEmpty()))
         buscaPracticaSinFoco();
     const bool ingresa = cmdControl[0]->text().trimmed() == QLatin1String("&Ingresa");
     EntradaCarga entrada;

@@ -298,31 +298,9 @@ void frmAutInt::autoriza()
 bool frmAutInt::codigosBuscados()
 {
     // A code typed without its look-up is never stored beside a description the window does not show.
-    const struct {
-        int caja;
-        int etiqueta;
-        void (frmAutInt::*busca)();
-    } codigos[] = {{7, 7, &frmAutInt::cmdBusPlan_Click},
-                   {11, 6, &frmAutInt::cmdBusDiag_Click},
-                   {12, 8, &frmAutInt::cmdBusPiso_Click}};
-    for (const auto& c : codigos) {
-        QLineEdit* caja = txtCampos[static_cast<std::size_t>(c.caja)];
-        QLabel* etiqueta = lblDatos[static_cast<std::size_t>(c.etiqueta)];
-        // A reopened order holds 0 where it stored no code.
-        bool numero = false;
-        const QString codigo = caja->text().trimmed();
-        if (codigo.isEmpty() || (codigo.toDouble(&numero) == 0 && numero) ||
-            !etiqueta->text().trimmed().isEmpty())
-            continue;
-        (this->*c.busca)();
-        if (etiqueta->text().trimmed().isEmpty()) {
-            desktop::msgBox(caja->toolTip(), Buttons::OK, Icon::Critical,
-                            QStringLiteral("Error en Validación"));
-            caja->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return buscaCodigos({{txtCampos[7], lblDatos[7], [this] { cmdBusPlan_Click(); }},
+                         {txtCampos[11], lblDatos[6], [this] { cmdBusDiag_Click(); }},
+                         {txtCampos[12], lblDatos[8], [this] { cmdBusPiso_Click(); }}});
 }
 
 bool frmAutInt::enviaEnLinea(const QDateTime& fechaInicio)

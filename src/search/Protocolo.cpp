@@ -158,4 +158,31 @@ void prdFalloBusqueda(int numero, const QString& descripcion)
     e.gErrNro2 = numero;
 }
 
+void prdLimpiaErroresBusqueda()
+{
+    Estado& e = estado();
+    e.gErrNro = e.gErrNro2 = 0;
+    e.gErrTexto.clear();
+    e.gErrTexto2.clear();
+}
+
+bool fncBusquedaFallida()
+{
+    Estado& e = estado();
+    if (e.gErrNro2 == 0 && e.gErrNro != 0) {
+        e.gErrNro2 = e.gErrNro;
+        e.gErrTexto2 = e.gErrTexto;
+    }
+    return e.gErrNro2 != 0;
+}
+
+void prdAvisaFalloBusqueda(const QString& que)
+{
+    const Estado& e = estado();
+    // The runners already write the number into the text, the look-ups do not.
+    const QString numero = QString::number(e.gErrNro2) + QStringLiteral(" - ");
+    const QString motivo = e.gErrTexto2.startsWith(numero) ? e.gErrTexto2 : numero + e.gErrTexto2;
+    desktop::msgBox(que + QStringLiteral(":\n") + motivo, desktop::Buttons::OK, desktop::Icon::Critical);
+}
+
 } // namespace q

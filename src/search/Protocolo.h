@@ -42,6 +42,14 @@ void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption);
 void prdEntregaLectura(const db::StreamedRead::Source& origen, const QString& caption, bool limpiaError = true);
 // A run-time error inside a look-up: not found, the error in ErrorProceso (its description only).
 void prdFalloBusqueda(int numero, const QString& descripcion);
+// Around a look-up whose "could not search" is told apart from "not found": the two error pairs
+// emptied before it, and after it found nothing whether it failed (a table that could not be read
+// leaves its reason in ErrorAcceso, moved to ErrorProceso).
+void prdLimpiaErroresBusqueda();
+bool fncBusquedaFallida();
+// The failure of a look-up as the operator reads it: `que`, ":", a line break and ErrorProceso
+// (its number, " - " and its text), critical.
+void prdAvisaFalloBusqueda(const QString& que);
 
 // The wait window and the caller's window, behind seams so that the logic stays free of widgets.
 void muestraEspera();

@@ -1,0 +1,251 @@
+// The ambulatory window stores only codes it has looked up: a code typed over a looked-up one loses
+// its name at once, and "Modifica" and "Autoriza" look it up, or refuse it with the box's own message,
+// before anything is stored, on a reopened order as on a new one. A physician look-up that cannot
+// read its table says so, as the practice look-up does.
+#include "Operador.h"
+
+#include "ambulatory/frmAutPrac.h"
+#include "app/Programa.h"
+#include "internment/frmAutInt.h"
+#include "platform/report/VistaPrevia.h"
+#include "support/Pantalla.h"
+#include "ui/ListView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testsupport;
+using namespace testsupport::operador;
+
+constexpr int kOSLocal = 40;
+const QString kBase = QStringLiteral("bdOS40");
+
+// A code typed over a looked-up one, left without Enter.
+struct Codigo {
+    const char* nombre;
+    int caja;            // its box and name label
+    int columnaCodigo;   // the grid's column of the code
+    int columnaNombre;   // the grid's column of its name (-1: none)
+    const char* columna; // where the order stores it
+    const char* nuevo;   // a code of the demo, and its name
+    const char* nombreNuevo;
+    const char* tooltip; // the refusal of a code the demo lacks
+};
+const Codigo kCodigos[] = {
+    {"Efector", 0, 14, 1, "Cod_MedEfec", "1004", "LOPEZ DANIEL", "Matricula Médico Efector"},
+    {"Prescriptor", 1, 13, -1, "Cod_MedPres", "1004", "LOPEZ DANIEL", "Matricula Médico Prescriptor"},
+    {"Diag", 34, 32, 33, "ID_TDiagnostico", "1851", "BRONCONEUMONIA", "Diagnóstico Clínico"},
+    {"Practica", 4, 2, 3, "Cod_Practica", "66.01.01", "HEMOGRAMA",
+     "Ingrese Código Práctica o Parte de la Descripción"},
+};
+
+struct Caso {
+    Codigo codigo;
+    bool reabierta; // order 706 reopened, or a new request of one line
+};
+
+std::string nombreCaso(const ::testing::TestParamInfo<Caso>& info)
+{
+    return std::string(info.param.reabierta ? "Reabierta" : "Nueva") + info.param.codigo.nombre;
+}
+
+// A session whose request windows are let go, whatever they hold, when the test ends.
+template <class P> class EnPantalla : public ::testing::TestWithParam<P> {
+protected:
+    ~EnPantalla() override
+    {
+        s.desk.clear();
+        s.desk.answer(desktop::vbYes);
+        s.principal->prdCierraForms();
+    }
+    QString mensajes() const { return s.desk.texts().join(u'|'); }
+
+    SesionEnPantalla s{1001, q::preparaPrograma};
+};
+
+class AmbulatorioCodigos : public EnPantalla<Caso> {
+protected:
+    // What the orders' rows hold, to tell that nothing was stored.
+    QString huella()
+    {
+        return s.base
+            .valor(kBase, QStringLiteral("SELECT count(*) || '/' || sum(estado) || '/' || max(Consumo_ID) "
+                                         "FROM Consumo"))
+            .toString();
+    }
+
+    // Order 706 reopened as the list of resolved orders reopens it, its line on screen (with a
+    // practice her plan covers, so that "Modifica" writes the line again).
+    q::frmAutPrac* reabre706()
+    {
+        s.base.ejecutar(kBase,
+                        QStringLiteral("UPDATE Consumo SET Cod_Practica = '42.01.01' WHERE Nro_Orden = 706"));
+        auto* w = qobject_cast<q::frmAutPrac*>(s.principal->muestraVentana(
+            QStringLiteral("frmAutPrac"), {{"ModificaSn", true}, {"NroOrden", 706}, {"ObraSoc", kOSLocal}}));
+        if (w)
+            pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; });
+        pantalla::asienta();
+        return w;
+    }
+    // A new request: the insurer, the README's beneficiary and one practice line.
+    q::frmAutPrac* nueva()
+    {
+        q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        if (!w || !eligeEnCombo(w->CboOS, kOSLocal) || !buscaBeneficiario(w, QStringLiteral("20999888")))
+            return nullptr;
+        escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+        pantalla::clic(w->cmdControl[0]);
+        pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; });
+        return w;
+    }
+    // The message box the last key brought, and the focus back in `caja`.
+    void rechazado(QLineEdit* caja, const Codigo& c)
+    {
+        ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+        ASSERT_TRUE(pantalla::espera([&] { return foco() == caja; })) << mensajes().toStdString();
+        ASSERT_EQ(s.desk.messages().size(), 1u) << mensajes().toStdString();
+        EXPECT_EQ(s.desk.messages().back().text, QString::fromUtf8(c.tooltip));
+        EXPECT_EQ(s.desk.messages().back().title, QStringLiteral("Error en Validación"));
+    }
+};
+
+TEST_P(AmbulatorioCodigos, ACodeTypedOverALookedUpOneIsLookedUpOrRefusedBeforeTheOrderIsStored)
+{
+    const Codigo& c = GetParam().codigo;
+    const bool reabierta = GetParam().reabierta;
+    q::frmAutPrac* w = reabierta ? reabre706() : nueva();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->ltwAutorizacion->topLevelItemCount(), 1) << mensajes().toStdString();
+    QLineEdit* caja = w->txtCampos[static_cast<std::size_t>(c.caja)];
+    QLabel* nombre = w->lblDatos[static_cast<std::size_t>(c.caja)];
+    QTreeWidgetItem* linea = w->ltwAutorizacion->topLevelItem(0);
+
+    // The line on the entry, "Modifica" ready; a diagnosis looked up for it.
+    const QRect fila = w->ltwAutorizacion->visualItemRect(linea);
+    pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(fila.left() + 30, fila.center().y()));
+    ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Modifica"); }))
+        << mensajes().toStdString();
+    if (c.caja == 34) {
+        escribeEn(caja, QStringLiteral("1850"));
+        pantalla::teclas(QStringLiteral("Return"));
+        ASSERT_TRUE(pantalla::espera([&] { return nombre->text() == QLatin1String("NEUMONIA"); }))
+            << mensajes().toStdString();
+    }
+    ASSERT_FALSE(nombre->text().isEmpty());
+    const QString codigoDeLinea = linea->text(c.columnaCodigo);
+    const QString antes = huella();
+
+    // A code nobody has: its name goes at once; "Modifica" and "Autoriza" refuse it.
+    s.desk.clear();
+    escribeEn(caja, QStringLiteral("9999"));
+    EXPECT_EQ(nombre->text(), QString());
+    pantalla::teclas(QStringLiteral("alt+m"));
+    ASSERT_NO_FATAL_FAILURE(rechazado(caja, c));
+    EXPECT_EQ(linea->text(c.columnaCodigo), codigoDeLinea);
+    s.desk.clear();
+    s.desk.answer(desktop::vbYes);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_NO_FATAL_FAILURE(rechazado(caja, c));
+    pantalla::asienta();
+    EXPECT_EQ(huella(), antes);
+
+    // One of the demo's: looked up by "Modifica" and stored by "Autoriza" as the window showed it.
+    s.desk.clear();
+    escribeEn(caja, QString::fromLatin1(c.nuevo));
+    EXPECT_EQ(nombre->text(), QString());
+    pantalla::teclas(QStringLiteral("alt+m"));
+    ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Ingresa"); }))
+        << mensajes().toStdString();
+    EXPECT_EQ(linea->text(c.columnaCodigo), QString::fromLatin1(c.nuevo));
+    if (c.columnaNombre >= 0) {
+        EXPECT_EQ(linea->text(c.columnaNombre), QString::fromLatin1(c.nombreNuevo));
+    }
+    if (c.caja != 4) {
+        EXPECT_EQ(nombre->text(), QString::fromLatin1(c.nombreNuevo));
+    }
+
+    s.desk.clear();
+    s.desk.answer(desktop::vbYes);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([&] { return huella() != antes; }, 10000)) << mensajes().toStdString();
+    const QString guardado =
+        s.base
+            .valor(kBase,
+                   reabierta ? QStringLiteral("SELECT %1 || '/' || estado FROM Consumo WHERE Nro_Orden = 706")
+                                   .arg(QLatin1String(c.columna))
+                             : QStringLiteral("SELECT %1 || '/' || estado FROM Consumo ORDER BY Consumo_ID "
+                                              "DESC")
+                                   .arg(QLatin1String(c.columna)))
+            .toString();
+    EXPECT_EQ(guardado,
+              QString::fromLatin1(c.nuevo) + (reabierta ? QStringLiteral("/9") : QStringLiteral("/0")));
+    // A new order authorised at once is printed.
+    if (!reabierta && pantalla::espera([] { return vistaPrevia() != nullptr; }))
+        vistaPrevia()->close();
+}
+
+std::vector<Caso> casos()
+{
+    std::vector<Caso> v;
+    for (bool reabierta : {true, false})
+        for (const Codigo& c : kCodigos)
+            v.push_back({c, reabierta});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AmbulatorioCodigos, ::testing::ValuesIn(casos()), nombreCaso);
+
+// A physician box of either request window: Enter looks it up.
+struct Medico {
+    const char* nombre;
+    bool internacion;
+    int caja;
+};
+
+class MedicoSinTabla : public EnPantalla<Medico> {};
+
+TEST_P(MedicoSinTabla, APhysicianLookUpThatCannotReadItsTableSaysSo)
+{
+    const Medico& m = GetParam();
+    QLineEdit* caja = nullptr;
+    QLabel* nombre = nullptr;
+    if (m.internacion) {
+        menu(s.principal.get(), kInternaciones);
+        auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+        caja = w->txtCampos[static_cast<std::size_t>(m.caja)];
+        nombre = w->lblDatos[static_cast<std::size_t>(m.caja)];
+    } else {
+        q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+        caja = w->txtCampos[static_cast<std::size_t>(m.caja)];
+        nombre = w->lblDatos[static_cast<std::size_t>(m.caja)];
+    }
+    s.base.ejecutar(kBase, QStringLiteral("ALTER TABLE MMedicos RENAME TO MMedicosFuera"));
+    s.desk.clear();
+    escribeEn(caja, QStringLiteral("1004"));
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); })) << "nothing told";
+    const desktop::Message& aviso = s.desk.messages().front();
+    EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("No se pudo buscar el médico:\n")))
+        << aviso.text.toStdString();
+    EXPECT_TRUE(aviso.text.contains(QStringLiteral("MMedicos"))) << aviso.text.toStdString();
+    EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+    EXPECT_TRUE(pantalla::espera([&] { return foco() == caja; }));
+    EXPECT_EQ(nombre->text(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MedicoSinTabla,
+                         ::testing::Values(Medico{"AmbulatorioEfector", false, 0},
+                                           Medico{"AmbulatorioPrescriptor", false, 1},
+                                           Medico{"InternacionEfector", true, 0},
+                                           Medico{"InternacionPrescriptor", true, 1}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+} // namespace
