@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -82,6 +83,27 @@ void muestraError(const vb::Error& e)
 {
     desktop::msgBox(QStringLiteral("Error:") + QString::number(e.number()) + u' ' + e.description());
 }
+
+// The grid. Qt's view makes its first row current when it takes the focus with none current (back
+// from a dialog or a message box, or when the window is activated again); here that row would become
+// the page's current row, and Enter would pick a row the operator never chose after a search that
+// found nothing. The grid keeps having no current row until the page or the operator gives it one.
+class GrillaPagina : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (currentIndex().isValid() || !selectionModel()) {
+            QTableView::focusInEvent(event);
+            return;
+        }
+        const QSignalBlocker sinAvisos(selectionModel());
+        QTableView::focusInEvent(event);
+        selectionModel()->clearCurrentIndex();
+    }
+};
 
 } // namespace
 
@@ -146,7 +168,7 @@ frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
     layout->addWidget(tbrControles);
 
     modelo = new ModeloPagina(this);
-    dbgACuotas = new QTableView(this);
+    dbgACuotas = new GrillaPagina(this);
     dbgACuotas->setObjectName(QStringLiteral("dbgACuotas"));
     dbgACuotas->setModel(modelo);
     dbgACuotas->setSelectionBehavior(QAbstractItemView::SelectRows);
