@@ -376,6 +376,9 @@ void frmBuscaRegistros::prdformato()
 // the window's own height allows for, so the last rows would be cut behind a scroll bar.
 int frmBuscaRegistros::altoPagina()
 {
+    // Laid out anew at the size just set: a hidden window gets no resize event until it is shown, so
+    // at a later opening the grid would still have the height the opening before left it.
+    layout()->invalidate();
     layout()->activate();
     const QHeaderView* filas = dbgACuotas->verticalHeader();
     int ancho = filas->width() + 2 * dbgACuotas->frameWidth();

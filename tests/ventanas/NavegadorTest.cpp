@@ -191,4 +191,66 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, EnterTrasRegreso,
                                     kRegresos[std::get<1>(info.param)].nombre;
                          });
 
+// 2. Three openings of the browser in one session: a first page of 25 rows, then the same with
+// "Último" pressed on it (a short last page), then 25 rows again. Each opening shows its own first
+// page whole and no taller than it needs, whatever the opening before it showed last.
+struct Ajuste {
+    int filas = 0;
+    int sobra = -1;    // the grid's room left under its last row
+    bool barra = true; // a vertical scroll bar shown
+    int alto = 0;      // the window's own height
+};
+
+Ajuste ajusteDe(q::frmBuscaRegistros* b)
+{
+    pantalla::asienta(200);
+    QTableView* g = b->grilla();
+    Ajuste a;
+    a.filas = g->model()->rowCount();
+    a.sobra = g->viewport()->height() - g->visualRect(g->model()->index(a.filas - 1, 0)).bottom() - 1;
+    a.barra = g->verticalScrollBar()->isVisible();
+    a.alto = b->height();
+    return a;
+}
+
+class AltoPorApertura : public ::testing::TestWithParam<Consulta>, public Navegador {};
+
+TEST_P(AltoPorApertura, EachOpeningFitsItsOwnFirstPage)
+{
+    ASSERT_TRUE(prepara(GetParam()));
+    std::vector<Ajuste> aperturas;
+    Ajuste ultima;
+    for (int vez = 0; vez < 3; ++vez) {
+        if (vez > 0)
+            escribeEn(caja(), QStringLiteral("%%%"));
+        ASSERT_TRUE(busca([&](q::frmBuscaRegistros* b) {
+            aperturas.push_back(ajusteDe(b));
+            if (vez == 1) {
+                auto* barra = b->findChild<QToolBar*>(QStringLiteral("tbrControles"));
+                pantalla::clic(barra->widgetForAction(b->boton(QStringLiteral(">>|"))));
+                ultima = ajusteDe(b);
+            }
+            pantalla::teclas(QStringLiteral("F7"));
+        })) << vez;
+    }
+    ASSERT_EQ(aperturas.size(), 3u);
+    const int altoFila = q::ventanaBuscaRegistros().grilla()->verticalHeader()->defaultSectionSize();
+    for (std::size_t vez = 0; vez < aperturas.size(); ++vez) {
+        const Ajuste& a = aperturas[vez];
+        EXPECT_EQ(a.filas, 25) << vez;
+        EXPECT_FALSE(a.barra) << vez;
+        EXPECT_GE(a.sobra, 0) << vez;
+        EXPECT_LT(a.sobra, altoFila) << vez;
+        EXPECT_EQ(a.alto, aperturas[0].alto) << vez;
+    }
+    EXPECT_GT(ultima.filas, 1);
+    EXPECT_LT(ultima.filas, 25);
+    EXPECT_FALSE(ultima.barra);
+    EXPECT_GE(ultima.sobra, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, AltoPorApertura,
+                         ::testing::Values(Consulta::Beneficiario, Consulta::Orden),
+                         [](const auto& info) { return std::string(nombreDe(info.param)); });
+
 } // namespace
