@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -82,6 +83,27 @@ void muestraError(const vb::Error& e)
 {
     desktop::msgBox(QStringLiteral("Error:") + QString::number(e.number()) + u' ' + e.description());
 }
+
+// The grid. Qt's view makes its first row current when it takes the focus with none current (back
+// from a dialog or a message box, or when the window is activated again); here that row would become
+// the page's current row, and Enter would pick a row the operator never chose after a search that
+// found nothing. The grid keeps having no current row until the page or the operator gives it one.
+class GrillaPagina : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (currentIndex().isValid() || !selectionModel()) {
+            QTableView::focusInEvent(event);
+            return;
+        }
+        const QSignalBlocker sinAvisos(selectionModel());
+        QTableView::focusInEvent(event);
+        selectionModel()->clearCurrentIndex();
+    }
+};
 
 } // namespace
 
@@ -146,7 +168,7 @@ frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
     layout->addWidget(tbrControles);
 
     modelo = new ModeloPagina(this);
-    dbgACuotas = new QTableView(this);
+    dbgACuotas = new GrillaPagina(this);
     dbgACuotas->setObjectName(QStringLiteral("dbgACuotas"));
     dbgACuotas->setModel(modelo);
     dbgACuotas->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -354,6 +376,9 @@ void frmBuscaRegistros::prdformato()
 // the window's own height allows for, so the last rows would be cut behind a scroll bar.
 int frmBuscaRegistros::altoPagina()
 {
+    // Laid out anew at the size just set: a hidden window gets no resize event until it is shown, so
+    // at a later opening the grid would still have the height the opening before left it.
+    layout()->invalidate();
     layout()->activate();
     const QHeaderView* filas = dbgACuotas->verticalHeader();
     int ancho = filas->width() + 2 * dbgACuotas->frameWidth();

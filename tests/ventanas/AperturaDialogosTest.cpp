@@ -74,23 +74,6 @@ protected:
     static void mensajesEnPantalla() { desktop::install(nullptr); }
 };
 
-// Runs `pasos` once, as soon as a modal window of type T (other than `salvo`) is shown and active:
-// inside the event loop of whatever opened it.
-template <class T>
-void alMostrarse(QObject* dueno, std::function<void(T*)> pasos, const QWidget* salvo = nullptr)
-{
-    auto* reloj = new QTimer(dueno);
-    QObject::connect(reloj, &QTimer::timeout, dueno, [reloj, pasos, salvo] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d || d == salvo || !d->isActiveWindow())
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        pasos(d);
-    });
-    reloj->start(20);
-}
-
 // The colour painted at the right end of a box (its text stands on the left) and how bold it is.
 QColor fondoDe(QWidget* caja)
 {
@@ -229,24 +212,7 @@ TEST_F(Apertura, TheRecordBrowserTakesItsKeysAgainAfterEachOfItsMessages)
         for (; vueltas < kVueltas; ++vueltas) {
             // Column, operator and value from the keyboard in the search or filter dialog; the
             // message box is answered with Return.
-            std::optional<pantalla::GestorDemorado> demora;
-            alMostrarse<QDialog>(
-                b,
-                [&](QDialog*) {
-                    alMostrarse<QMessageBox>(b, [&](QMessageBox* m) {
-                        titulos << m->windowTitle();
-                        demora.emplace();
-                        pantalla::teclas(QStringLiteral("Return"));
-                    });
-                    pantalla::teclas(QStringLiteral("Down"));
-                    pantalla::teclas(QStringLiteral("Tab"));
-                    pantalla::escribe(QStringLiteral("999999"));
-                    pantalla::teclas(QStringLiteral("F2"));
-                },
-                b);
-            pantalla::teclas(vueltas % 2 ? QStringLiteral("F4") : QStringLiteral("F6"));
-            pantalla::asienta(300);
-            demora.reset();
+            condicionSinFilas(b, vueltas % 2 ? "F4" : "F6", &titulos);
             // Back in the browser, active: its keys work without a click.
             if (!pantalla::espera(
                     [b] { return QApplication::activeModalWidget() == b && b->isActiveWindow(); }))

@@ -16,10 +16,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace testsupport::operador {
@@ -176,6 +179,50 @@ inline bool buscaBeneficiario(q::frmAutPrac* w, const QString& documento)
     escribeEn(w->txtCampos[3], documento);
     pantalla::clic(w->cmdBusBenef);
     return pantalla::espera([w] { return !w->lblDatos[3]->text().isEmpty(); });
+}
+
+// Runs `pasos` once, as soon as a modal window of type T (other than `salvo`) is shown and active:
+// inside the event loop of whatever opened it.
+template <class T>
+void alMostrarse(QObject* dueno, std::function<void(T*)> pasos, const QWidget* salvo = nullptr)
+{
+    auto* reloj = new QTimer(dueno);
+    QObject::connect(reloj, &QTimer::timeout, dueno, [reloj, pasos, salvo] {
+        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!d || d == salvo || !d->isActiveWindow())
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        pasos(d);
+    });
+    reloj->start(20);
+}
+
+// In the record browser `b`: the search (F6) or filter (F4) dialog given column, operator and value
+// from the keyboard (Down picks the first column and its release moves on, Tab reaches the value)
+// so that nothing is found, then F2; the message box that says so is answered with Return (its
+// title goes to `titulos`). The window manager takes the closing of the box and of the dialog under
+// it in one go, as on a busy desktop: the browser gets its activation back after the command ended.
+inline void condicionSinFilas(QWidget* b, const char* tecla, QStringList* titulos = nullptr)
+{
+    std::optional<pantalla::GestorDemorado> demora;
+    alMostrarse<QDialog>(
+        b,
+        [b, &demora, titulos](QDialog*) {
+            alMostrarse<QMessageBox>(b, [&demora, titulos](QMessageBox* m) {
+                if (titulos)
+                    *titulos << m->windowTitle();
+                demora.emplace();
+                pantalla::teclas(QStringLiteral("Return"));
+            });
+            pantalla::teclas(QStringLiteral("Down"));
+            pantalla::teclas(QStringLiteral("Tab"));
+            pantalla::escribe(QStringLiteral("999999"));
+            pantalla::teclas(QStringLiteral("F2"));
+        },
+        b);
+    pantalla::teclas(QString::fromLatin1(tecla));
+    pantalla::asienta(300);
 }
 
 } // namespace testsupport::operador
