@@ -114,8 +114,12 @@ void frmAutPrac::conectaCampos()
     connect(cmdAutoriza, &QPushButton::clicked, this, &frmAutPrac::cmdAutoriza_Click);
     connect(cmdSalir[0], &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
     connect(cmdSalir[1], &QPushButton::clicked, this, [this] { cmdSalir_Click(1); });
-    connect(ltwAutorizacion, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { ltwAutorizacion_ItemClick(ltwAutorizacion->indexOfTopLevelItem(item)); });
+    // A line picked with the keys is loaded as a click loads it: "&Modifica" then changes that one.
+    const auto eligeLinea = [this](QTreeWidgetItem* item) {
+        ltwAutorizacion_ItemClick(ltwAutorizacion->indexOfTopLevelItem(item));
+    };
+    connect(ltwAutorizacion, &QTreeWidget::itemClicked, this, eligeLinea);
+    connect(ltwAutorizacion, &ListView::itemPickedByKey, this, eligeLinea);
     // Leaving a field validates it, unless the focus goes to a button that does not validate.
     for (QPushButton* b : cmdSalir)
         b->setFocusPolicy(Qt::NoFocus);

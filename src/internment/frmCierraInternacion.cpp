@@ -187,6 +187,10 @@ void frmCierraInternacion::creaControles()
     EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(ltwAutPenRes, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ltwAutPenRes_ItemClick(ltwAutPenRes->indexOfTopLevelItem(item)); });
+    // A row picked with the keys loads as a click does; the focus stays in the list, so that the arrows
+    // go on through it and Enter moves on.
+    connect(ltwAutPenRes, &ListView::itemPickedByKey, this,
+            [this](QTreeWidgetItem* item) { cargaInternacion(ltwAutPenRes->indexOfTopLevelItem(item)); });
     for (int i : {0, 1, 2, 3}) {
         QLineEdit* t = txtCampos[static_cast<std::size_t>(i)];
         connect(t, &QLineEdit::textChanged, this, [this, i] { txtCampos_Change(i); });
@@ -373,8 +377,15 @@ void frmCierraInternacion::vaciaInternacion()
 
 void frmCierraInternacion::ltwAutPenRes_ItemClick(int fila)
 {
-    if (fila < 0 || fila >= ltwAutPenRes->topLevelItemCount())
+    if (!cargaInternacion(fila))
         return;
+    txtCampos[1]->setFocus();
+}
+
+bool frmCierraInternacion::cargaInternacion(int fila)
+{
+    if (fila < 0 || fila >= ltwAutPenRes->topLevelItemCount())
+        return false;
     Estado& e = estado();
     instala();
     e.gLtwActual = ltwAutPenRes;
@@ -385,7 +396,7 @@ void frmCierraInternacion::ltwAutPenRes_ItemClick(int fila)
     txtCampos[1]->setText(textoFecha(e.gFechaServidor));
     calculaDias();
     txtCampos[1]->setSelection(0, 10);
-    txtCampos[1]->setFocus();
+    return true;
 }
 
 void frmCierraInternacion::calculaDias()
@@ -429,6 +440,8 @@ void frmCierraInternacion::cmdControl_Click(int index)
         break;
     case 2:
         vaciaInternacion();
+        // No row stays highlighted as if picked: the next arrow or Space picks again.
+        ltwAutPenRes->clearSelection();
         break;
     default:
         break;

@@ -64,6 +64,8 @@ private:
     void instala();
     void prdSeleccionaObraSocial();
     void vaciaInternacion();
+    // The row's internment into the window (false when there is no such row).
+    bool cargaInternacion(int fila);
     void calculaDias();
     bool cierra();
 

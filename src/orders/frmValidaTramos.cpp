@@ -197,8 +197,9 @@ frmValidaTramos::frmValidaTramos(QWidget* parent) : QWidget(parent)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(ingresa, &QPushButton::clicked, this, [this] { cmdControl_Click(0); });
     connect(elimina, &QPushButton::clicked, this, [this] { cmdControl_Click(1); });
-    connect(ltwAutorizacion, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { ltwAutorizacion_ItemClick(item); });
+    // A line picked with the keys is loaded as a click loads it: "Modifica" then changes that one.
+    connect(ltwAutorizacion, &QTreeWidget::itemClicked, this, &frmValidaTramos::ltwAutorizacion_ItemClick);
+    connect(ltwAutorizacion, &ListView::itemPickedByKey, this, &frmValidaTramos::ltwAutorizacion_ItemClick);
     connect(cmdAutoriza, &QPushButton::clicked, this, [this] { cmdAutoriza_Click(); });
     connect(cmdSale, &QPushButton::clicked, this, [this] { cmdSale_Click(); });
     for (int i : {0, 4})

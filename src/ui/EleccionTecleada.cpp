@@ -36,6 +36,19 @@ bool esModificador(int tecla)
     }
 }
 
+// The item whose code is the whole of `codigo` (its text goes on with no letter or digit after it), or -1.
+int itemDelCodigo(const QComboBox& combo, const QString& codigo)
+{
+    const qsizetype n = codigo.size();
+    for (int i = 0; i < combo.count(); ++i) {
+        const QString texto = combo.itemText(i);
+        if (texto.startsWith(codigo, Qt::CaseInsensitive) &&
+            (texto.size() == n || !texto.at(n).isLetterOrNumber()))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 // After a code chosen on the pause, the operator's Enter still closes the code: it is dropped wherever
@@ -125,6 +138,10 @@ void EleccionTecleada::tecleada(QEvent* evento, const QString& texto)
     tecleando_ = true;
     static_cast<QObject*>(combo_)->event(evento);
     tecleando_ = false;
+    // The search starts past the item shown, so a whole code that begins a longer one would pass on to
+    // it ("3" on "3 - OSPAL" finds 33): the item the code names whole is the one typed.
+    if (const int exacto = itemDelCodigo(*combo_, tecleado_); exacto >= 0 && exacto != combo_->currentIndex())
+        combo_->setCurrentIndex(exacto);
     // The search moves nothing when the code names the item shown ("40" on 40): still the operator's
     // pick, or the focus would stay here and take what is typed next as another code.
     if (combo_->currentIndex() >= 0 && combo_->currentText().startsWith(tecleado_, Qt::CaseInsensitive))

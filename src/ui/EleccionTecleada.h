@@ -3,7 +3,8 @@
 // made with the mouse, the arrow keys or the wheel runs at once. A code typed into the closed combo is
 // resolved by its keyboard search one key at a time ("2" picks 20 before "23" picks 23): that pick
 // runs once the typing is done, when the keyboard-search interval passes without another key, or at
-// once on Enter or when the focus leaves the combo. A code that names the item already shown is a pick
+// once on Enter or when the focus leaves the combo. A code typed whole names its item, also where it
+// begins a longer code ("3" is 3, not 33, whichever is shown), and the item already shown is a pick
 // of it too. The Enter that closes a code is the combo's even when it comes after the interval: it
 // starts nothing where the pick has moved the focus.
 #include <QObject>

@@ -1,6 +1,7 @@
 #include "ui/ListView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -35,6 +36,20 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setColumnCount(0);
     header()->setStretchLastSection(false);
     setItemDelegate(new ColumnAlignDelegate(this));
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    const auto elegida = [this]() -> QTreeWidgetItem* {
+        QTreeWidgetItem* item = currentItem();
+        return item && item->isSelected() ? item : nullptr;
+    };
+    QTreeWidgetItem* antes = elegida();
+    QTreeWidget::keyPressEvent(event);
+    QTreeWidgetItem* ahora = elegida();
+    const bool espacio = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+    if (ahora && (ahora != antes || espacio))
+        emit itemPickedByKey(ahora);
 }
 
 int ListView::addColumn(const QString& header, const QString& tag, int widthPx, Qt::Alignment alignment)

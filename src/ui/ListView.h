@@ -54,6 +54,14 @@ public:
     bool isChecked(const QTreeWidgetItem* item) const;
     void setChecked(QTreeWidgetItem* item, bool on);
 
+signals:
+    // The row the operator picked with the keys (moved onto by an arrow, Home, End or a page key, or
+    // Space on it): the keyboard's ItemClick, as itemClicked is the mouse's.
+    void itemPickedByKey(QTreeWidgetItem* item);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     bool checkBoxes_ = false;
     int view_ = lvwReport;

@@ -1,5 +1,8 @@
 // "Alta de Internaciones" as an operator meets it on a real screen: the days of the internment
-// shown beside the dates are counted from dates the window accepted.
+// shown beside the dates are counted from dates the window accepted; an internment picked with the
+// keys is the one "Imprimir" closes.
+#include "Operador.h"
+
 #include "app/Programa.h"
 #include "internment/frmCierraInternacion.h"
 #include "support/Pantalla.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace testsupport;
+using namespace testsupport::operador;
 
 namespace {
 
@@ -58,5 +62,65 @@ TEST(AltaInternacion, TheDaysCountNoDischargeDateTheWindowRefused)
     EXPECT_EQ(w->lbldias->text(), QStringLiteral("11"));
     EXPECT_TRUE(s.desk.messages().empty());
 }
+
+struct PorTeclado {
+    const char* nombre;
+    const char* teclas; // pressed in the list once it has the focus
+    int fila;           // the row picked
+    bool enter;         // Enter then moves on, to the admission date
+};
+
+const PorTeclado kPorTeclado[] = {
+    {"Espacio", "space", 0, false},
+    {"Abajo", "Down", 1, false},
+    {"Fin", "End", 2, false},
+    {"Vuelta", "Down Down Up", 1, false},
+    {"EspacioEnter", "space Return", 0, true},
+};
+
+class AltaPorTeclado : public ::testing::TestWithParam<PorTeclado> {};
+
+TEST_P(AltaPorTeclado, AnInternmentPickedWithTheKeysIsTheOneImprimirCloses)
+{
+    const PorTeclado& c = GetParam();
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    s.principal->accion(QStringLiteral("mnuAutoriza(4)"))->trigger();
+    auto* w = ventanaActiva<q::frmCierraInternacion>(s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(llegaFocoA(w->CboOS));
+    pantalla::asienta(200);
+    // Insurer 40 typed: its three open internments are listed and the list takes the focus.
+    pantalla::teclas(QStringLiteral("4 0 Return"));
+    q::ListView* lista = w->ltwAutPenRes;
+    ASSERT_TRUE(llegaFocoA(lista)) << (foco() ? foco()->objectName().toStdString() : "none");
+    ASSERT_EQ(lista->topLevelItemCount(), 3);
+    pantalla::asienta(200);
+
+    pantalla::teclas(QString::fromLatin1(c.teclas));
+    QTreeWidgetItem* fila = lista->topLevelItem(c.fila);
+    const QString orden = fila->text(0);
+    EXPECT_TRUE(pantalla::espera([&] { return w->lblInter[1]->text().trimmed() == orden; }))
+        << "loaded: " << w->lblInter[1]->text().toStdString() << ", highlighted: " << orden.toStdString();
+    EXPECT_TRUE(fila->isSelected());
+    EXPECT_FALSE(w->lblInter[0]->text().isEmpty());
+    EXPECT_EQ(w->txtCampos[1]->text(), BaseDemo::fechaServidor().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(w->cmdControl[0]->isEnabled());
+    QWidget* siguiente = c.enter ? static_cast<QWidget*>(w->txtCampos[0]) : lista;
+    EXPECT_TRUE(llegaFocoA(siguiente)) << (foco() ? foco()->objectName().toStdString() : "none");
+
+    // "Imprimir" by its key closes that internment: its voucher, and the list read again without it.
+    pantalla::teclas(QStringLiteral("alt+i"));
+    EXPECT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; }));
+    pantalla::asienta(200);
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(lista->topLevelItemCount(), 2);
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        EXPECT_NE(lista->topLevelItem(i)->text(0), orden);
+    if (auto* vista = vistaPrevia())
+        vista->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Teclas, AltaPorTeclado, ::testing::ValuesIn(kPorTeclado),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -106,6 +107,29 @@ protected:
             pantalla::asienta(200);
         }
         return v;
+    }
+
+    // The window opened, the focus brought to its combo as the operator brings it (`vuelveAlCombo`: the
+    // list dropped down and put away).
+    QComboBox* abreCombo(const char* entrada)
+    {
+        s.principal->accion(QString::fromLatin1(entrada))->trigger();
+        QWidget* w = ventanaActiva<QWidget>(s.principal->mdiArea);
+        auto* combo = w ? w->findChild<QComboBox*>(QStringLiteral("CboOS")) : nullptr;
+        EXPECT_NE(combo, nullptr) << entrada;
+        if (!combo)
+            return nullptr;
+        pantalla::asienta(200);
+        vuelveAlCombo(combo);
+        return combo;
+    }
+    static void vuelveAlCombo(QComboBox* combo)
+    {
+        pantalla::clic(combo);
+        EXPECT_TRUE(pantalla::espera([&] { return combo->view()->isVisible(); }));
+        pantalla::teclas(QStringLiteral("Escape"));
+        EXPECT_TRUE(pantalla::espera([&] { return !combo->view()->isVisible(); }));
+        EXPECT_TRUE(llegaFocoA(combo));
     }
 };
 
@@ -213,27 +237,7 @@ const OtraVentana kOtras[] = {
     {"AltaInternaciones", "mnuAutoriza(4)"},
 };
 
-class OtroCombo : public ObraSocialEnPantalla, public ::testing::WithParamInterface<OtraVentana> {
-protected:
-    // The window opened, the focus brought to its combo as the operator brings it: the list dropped
-    // down and put away.
-    QComboBox* abreCombo(const char* entrada)
-    {
-        s.principal->accion(QString::fromLatin1(entrada))->trigger();
-        QWidget* w = ventanaActiva<QWidget>(s.principal->mdiArea);
-        auto* combo = w ? w->findChild<QComboBox*>(QStringLiteral("CboOS")) : nullptr;
-        EXPECT_NE(combo, nullptr) << entrada;
-        if (!combo)
-            return nullptr;
-        pantalla::asienta(200);
-        pantalla::clic(combo);
-        EXPECT_TRUE(pantalla::espera([&] { return combo->view()->isVisible(); }));
-        pantalla::teclas(QStringLiteral("Escape"));
-        EXPECT_TRUE(pantalla::espera([&] { return !combo->view()->isVisible(); }));
-        EXPECT_TRUE(llegaFocoA(combo));
-        return combo;
-    }
-};
+class OtroCombo : public ObraSocialEnPantalla, public ::testing::WithParamInterface<OtraVentana> {};
 
 TEST_P(OtroCombo, ATypedCodeIsChosenOnceWhenTheTypingIsDone)
 {
@@ -275,6 +279,101 @@ TEST_F(ObraSocialEnPantalla, DownInTheReprintComboMovesOnAndKeepsTheNumber)
     EXPECT_EQ(w->txtOrden->text().toStdString(), "123");
     EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
 }
+
+// A code that begins another ("3" of 33) names its own insurer whichever is shown: typed on "3 - OSPAL"
+// it keeps 3, chosen again as a pick of it is (the same next control, the same list, on 3's database).
+struct Prefijo {
+    const char* nombre;
+    const char* entrada; // the main window's entry that opens the window
+    bool pausa;          // the code ends with the pause, else with Return
+};
+
+const Prefijo kPrefijos[] = {
+    {"Ambulatorio", "mnuAutoriza(0)", false},
+    {"AmbulatorioPausa", "mnuAutoriza(0)", true},
+    {"Internacion", "mnuAutoriza(1)", false},
+    {"InternacionPausa", "mnuAutoriza(1)", true},
+    {"AutorizadasDelDia", "mnuConsultas(0)", false},
+    {"AutorizadasDelDiaPausa", "mnuConsultas(0)", true},
+    {"Resueltas", "mnuConsultas(1)", false},
+    {"ResueltasPausa", "mnuConsultas(1)", true},
+    {"PendientesSinResolver", "mnuConsultas(2)", false},
+    {"PendientesSinResolverPausa", "mnuConsultas(2)", true},
+    {"Rechazadas", "mnuConsultas(3)", false},
+    {"RechazadasPausa", "mnuConsultas(3)", true},
+    {"PorPeriodos", "mnuConsultas(4)", false},
+    {"PorPeriodosPausa", "mnuConsultas(4)", true},
+    {"Ingresadas", "mnuConsultas(7)", false},
+    {"IngresadasPausa", "mnuConsultas(7)", true},
+    {"Reimpresion", "mnuReImp(2)", false},
+    {"ReimpresionPausa", "mnuReImp(2)", true},
+    {"AltaInternaciones", "mnuAutoriza(4)", false},
+    {"AltaInternacionesPausa", "mnuAutoriza(4)", true},
+};
+
+class CodigoPrefijo : public ObraSocialEnPantalla, public ::testing::WithParamInterface<Prefijo> {
+protected:
+    // The rows of the window's list (-1 without one).
+    static int filas(const QWidget* w)
+    {
+        const auto* lista = w->findChild<QTreeWidget*>();
+        return lista ? lista->topLevelItemCount() : -1;
+    }
+};
+
+TEST_P(CodigoPrefijo, TheCodeOfTheInsurerShownKeepsIt)
+{
+    const Prefijo& c = GetParam();
+    QComboBox* combo = abreCombo(c.entrada);
+    ASSERT_NE(combo, nullptr);
+    QWidget* w = s.principal->mdiArea->activeSubWindow()->widget();
+    const auto bdOS = [](int codigo) { return QStringLiteral("bdOS%1").arg(codigo); };
+
+    // 3 picked with the mouse: where its choice sends the focus, and what it lists.
+    {
+        const Sentencias sentencias;
+        ASSERT_TRUE(eligeEnCombo(combo, 3));
+        ASSERT_TRUE(pantalla::espera([&] { return sentencias.todas().count(bdOS(3)) > 0; }));
+        pantalla::asienta(600);
+    }
+    QWidget* siguiente = foco();
+    ASSERT_NE(siguiente, nullptr);
+    const int filasDe3 = filas(w);
+
+    const struct {
+        const char* teclas;
+        int obraSocial;
+    } pasos[] = {{"3", 3}, {"3 3", 33}, {"3 3", 33}, {"3", 3}};
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(std::string(paso.teclas) + " on " + combo->currentText().toStdString());
+        vuelveAlCombo(combo);
+        ASSERT_EQ(foco(), combo);
+        pantalla::asienta(200);
+
+        const Sentencias sentencias;
+        pantalla::teclas(QString::fromLatin1(paso.teclas) +
+                         (c.pausa ? QString() : QStringLiteral(" Return")));
+        const QString elegida = bdOS(paso.obraSocial);
+        EXPECT_TRUE(pantalla::espera([&] { return sentencias.todas().count(elegida) > 0; }));
+        // Longer than the pause, for a choice still to come.
+        pantalla::asienta(800);
+
+        EXPECT_EQ(combo->currentData().toInt(), paso.obraSocial);
+        for (const auto& [catalogo, n] : sentencias.todas())
+            EXPECT_TRUE(catalogo == elegida) << catalogo.toStdString() << ": " << n << " statements";
+        if (paso.obraSocial == 3) {
+            EXPECT_EQ(filas(w), filasDe3);
+        }
+        // The next control is the one a pick sends the focus to (a different insurer may send it elsewhere).
+        if (paso.obraSocial == 3 || siguiente == combo)
+            EXPECT_EQ(foco(), siguiente) << (foco() ? foco()->objectName().toStdString() : "none");
+        else
+            EXPECT_NE(foco(), combo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, CodigoPrefijo, ::testing::ValuesIn(kPrefijos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, OtroCombo, ::testing::ValuesIn(kOtras),
                          [](const auto& info) { return std::string(info.param.nombre); });

@@ -410,4 +410,54 @@ TEST_F(PedidoEnPantalla, AfterAChangedLineIsStoredTheHeaderIsUsableAgain)
     EXPECT_TRUE(w->cmdBusBenef->isEnabled());
 }
 
+// A practice line picked in the grid with the keys is loaded as a click loads it ("&Modifica", the
+// focus in the practice box), so that "&Modifica" changes that line and no other.
+struct LineaPorTeclado {
+    const char* nombre;
+    const char* teclas; // in the grid, the first line current and none selected
+    int fila;
+};
+
+const LineaPorTeclado kLineasPorTeclado[] = {
+    {"Espacio", "space", 0}, {"Abajo", "Down", 1}, {"Fin", "End", 1}};
+
+class LineaElegida : public PedidoEnPantalla, public ::testing::WithParamInterface<LineaPorTeclado> {};
+
+TEST_P(LineaElegida, ALinePickedWithTheKeysIsTheOneModificaChanges)
+{
+    const LineaPorTeclado& c = GetParam();
+    q::frmAutPrac* w = abreAmbulatorio();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pedidoDeUnaLinea(w));
+    escribeEn(w->txtCampos[4], QStringLiteral("42.01.02"));
+    pantalla::clic(w->cmdControl[0]);
+    q::ListView* grilla = w->ltwAutorizacion;
+    ASSERT_TRUE(pantalla::espera([grilla] { return grilla->topLevelItemCount() == 2; }))
+        << mensajes().toStdString();
+    pantalla::asienta(200);
+    grilla->clearSelection();
+    grilla->selectionModel()->setCurrentIndex(grilla->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    grilla->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(llegaFocoA(grilla));
+
+    pantalla::teclas(QString::fromLatin1(c.teclas));
+    const QString codigo = grilla->topLevelItem(c.fila)->text(2);
+    const QString otra = grilla->topLevelItem(1 - c.fila)->text(2);
+    EXPECT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QStringLiteral("&Modifica"); }));
+    EXPECT_EQ(w->txtCampos[4]->text(), codigo);
+    EXPECT_TRUE(llegaFocoA(w->txtCampos[4])) << (foco() ? foco()->objectName().toStdString() : "none");
+
+    // "&Modifica" by its key: the picked line is written back; the other one stays as it was.
+    pantalla::teclas(QStringLiteral("alt+m"));
+    EXPECT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QStringLiteral("&Ingresa"); }))
+        << mensajes().toStdString();
+    ASSERT_EQ(grilla->topLevelItemCount(), 2);
+    EXPECT_EQ(grilla->topLevelItem(c.fila)->text(2), codigo);
+    EXPECT_EQ(grilla->topLevelItem(1 - c.fila)->text(2), otra);
+    EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Grilla, LineaElegida, ::testing::ValuesIn(kLineasPorTeclado),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 } // namespace
