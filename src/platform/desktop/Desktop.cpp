@@ -7,6 +7,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -16,6 +19,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -99,6 +103,23 @@ private:
     bool canEscape_;
 };
 
+// A box sized to its text alone can be narrower than its title, which the window manager then cuts
+// ("Error e…dación"): the box is made wide enough for the title in the title bar's bold font, beside
+// that bar's icon and buttons.
+void anchoParaTitulo(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont fuente = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    fuente.setBold(true);
+    const QFontMetrics medida(fuente);
+    // The bar's icon and its buttons are about a line high each, with their margins.
+    const int ancho = medida.horizontalAdvance(box.windowTitle()) + 6 * medida.height();
+    grid->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class QtBackend final : public Backend {
 public:
     Answer messageBox(const Message& m) override
@@ -122,6 +143,7 @@ public:
         for (auto& [b, a] : map)
             if (a == vbCancel || m.buttons == Buttons::OK)
                 box.setEscapeButton(b);
+        anchoParaTitulo(box);
         if (BoxesAboveOthers::active()) {
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
             // Once shown: a window of another program is not activated on its mapping alone.
