@@ -22,6 +22,7 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -120,6 +121,20 @@ void anchoParaTitulo(QMessageBox& box)
                   grid->columnCount());
 }
 
+// A box kept above the windows that were up when it showed, not above one that comes later: once
+// another window takes the keyboard from it, it leaves the topmost layer, and the window manager
+// stacks it under the window that has the keyboard.
+class EncimaHastaCederTeclado : public QObject {
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::WindowDeactivate)
+            if (QWindow* ventana = static_cast<QWidget*>(objeto)->windowHandle())
+                ventana->setFlags(ventana->flags() & ~Qt::WindowStaysOnTopHint);
+        return false;
+    }
+};
+
 class QtBackend final : public Backend {
 public:
     Answer messageBox(const Message& m) override
@@ -144,8 +159,10 @@ public:
             if (a == vbCancel || m.buttons == Buttons::OK)
                 box.setEscapeButton(b);
         anchoParaTitulo(box);
+        EncimaHastaCederTeclado encima;
         if (BoxesAboveOthers::active()) {
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            box.installEventFilter(&encima);
             // Once shown: a window of another program is not activated on its mapping alone.
             QTimer::singleShot(0, &box, [&box] {
                 box.raise();
