@@ -50,11 +50,6 @@ TEST_F(ClicEnCaja, AClickSelectsTheWholeTextAndTheTypedTextReplacesIt)
         EXPECT_TRUE(pantalla::espera([w] { return !w->lblDatos[4]->text().isEmpty(); }));
         return std::vector<QLineEdit*>{w->txtCampos[8], w->txtCampos[0], w->txtCampos[1]};
     };
-    const auto lista = [](QWidget* w) {
-        auto* l = qobject_cast<q::frmLista*>(w);
-        return l->txtFecha ? std::vector<QLineEdit*>{l->txtFecha}
-                           : std::vector<QLineEdit*>{l->txtCampos[8], l->txtCampos[9]};
-    };
     const Caso casos[] = {
         {"frmAutPrac", ambulatorio},
         {"frmAutInt", internacion},
@@ -63,18 +58,13 @@ TEST_F(ClicEnCaja, AClickSelectsTheWholeTextAndTheTypedTextReplacesIt)
              auto* w = qobject_cast<q::frmEmiteInt*>(v);
              return std::vector<QLineEdit*>{w->txtCampos[8], w->txtCampos[9]};
          }},
-        {"frmAutRea", lista},
-        {"frmPerAutRea", lista},
+        {"frmAutRea", fechasDeLista},
+        {"frmPerAutRea", fechasDeLista},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ventana);
-        s.desk.answer(desktop::vbYes); // a request window's typed data is let go
-        s.principal->prdCierraForms();
-        s.desk.clear();
-        QWidget* w = s.principal->muestraVentana(QString::fromLatin1(c.ventana));
+        QWidget* w = abreSola(s, c.ventana);
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(pantalla::espera([w] { return w->isVisible() && w->isActiveWindow(); }));
-        pantalla::asienta();
         for (QLineEdit* caja : c.prepara(w)) {
             ASSERT_NE(caja, nullptr);
             SCOPED_TRACE(caja->toolTip().toStdString());
