@@ -10,7 +10,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace q {
 
@@ -263,6 +265,10 @@ void clsTextBox::adjuntar(QLineEdit* box, int usos)
     connect(box, &QObject::destroyed, this, [this, box] {
         usos_.remove(box);
         conFoco_.remove(box);
+        if (recienEntrada_ == box)
+            recienEntrada_ = nullptr;
+        if (clicDeEntrada_ == box)
+            clicDeEntrada_ = nullptr;
     });
     if (usos & Fecha) {
         connect(box, &QLineEdit::textChanged, this, [this, box] { MaskedText(box, kMascaraFecha); });
@@ -285,8 +291,13 @@ bool clsTextBox::eventFilter(QObject* watched, QEvent* event)
         // coming back is no new GotFocus, so Escape still restores the text it had on entry.
         if (!conFoco_.contains(box)) {
             conFoco_.insert(box);
-            if (usos & Foco)
+            if (usos & Foco) {
                 GotFocus(box);
+                // A click gives the focus before the box sees its press, which would put the caret
+                // under the pointer: the click that enters the box leaves its whole text selected.
+                recienEntrada_ = box;
+                QTimer::singleShot(0, this, [this] { recienEntrada_ = nullptr; });
+            }
         }
         return false;
     case QEvent::FocusOut: {
@@ -302,6 +313,20 @@ bool clsTextBox::eventFilter(QObject* watched, QEvent* event)
         // of its own, and the next showing must find it unfocused, with no text kept from this one.
         if (!event->spontaneous() && conFoco_.remove(box) && (usos & Foco))
             LostFocus(box);
+        return false;
+    case QEvent::MouseButtonPress:
+        if (box == recienEntrada_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            recienEntrada_ = nullptr;
+            clicDeEntrada_ = box;
+            return true;
+        }
+        return false;
+    case QEvent::MouseMove:
+        // Nor does the hand's slip while that button is held select from the caret.
+        return box == clicDeEntrada_;
+    case QEvent::MouseButtonRelease:
+        if (box == clicDeEntrada_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            clicDeEntrada_ = nullptr;
         return false;
     case QEvent::KeyPress: {
         if (!(usos & Teclas))

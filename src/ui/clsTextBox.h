@@ -95,6 +95,10 @@ private:
     QString mensaje_;
     QSet<QLineEdit*> conFoco_;
     QHash<QLineEdit*, int> usos_;
+    // The box that has just got the focus, until the events of that moment are handled, and the box
+    // whose entering click is still held.
+    QLineEdit* recienEntrada_ = nullptr;
+    QLineEdit* clicDeEntrada_ = nullptr;
 };
 
 } // namespace q

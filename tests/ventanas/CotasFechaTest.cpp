@@ -80,11 +80,6 @@ TEST_F(CotasFecha, TheDayNamedAsABoundIsAcceptedAndTheDayPastItRefused)
 {
     const QDate hoy = BaseDemo::fechaServidor().date(); // the server's clock is 15/05/2024 10:30
     ASSERT_NE(BaseDemo::fechaServidor().time(), QTime(0, 0));
-    const auto lista = [](QWidget* w) {
-        auto* l = qobject_cast<q::frmLista*>(w);
-        return l->txtFecha ? std::vector<QLineEdit*>{l->txtFecha}
-                           : std::vector<QLineEdit*>{l->txtCampos[8], l->txtCampos[9]};
-    };
     const auto internacion = [](int opcion) {
         return [opcion](QWidget* v) {
             auto* w = qobject_cast<q::frmAutInt*>(v);
@@ -111,21 +106,16 @@ TEST_F(CotasFecha, TheDayNamedAsABoundIsAcceptedAndTheDayPastItRefused)
              return std::vector<QLineEdit*>{w->txtCampos[8], w->txtCampos[9]};
          },
          hoy.addYears(-30), hoy.addYears(1)},
-        {"frmAutRea", lista, hoy.addYears(-30), hoy.addYears(1)},
-        {"frmAutPendRes", lista, hoy.addYears(-30), hoy.addYears(1)},
-        {"frmAutAnulada", lista, hoy.addYears(-30), hoy.addYears(1)},
-        {"frmPerAutRea", lista, hoy.addYears(-30), hoy.addYears(1)},
-        {"rfrmCargado", lista, hoy.addYears(-30), hoy.addYears(1)},
+        {"frmAutRea", fechasDeLista, hoy.addYears(-30), hoy.addYears(1)},
+        {"frmAutPendRes", fechasDeLista, hoy.addYears(-30), hoy.addYears(1)},
+        {"frmAutAnulada", fechasDeLista, hoy.addYears(-30), hoy.addYears(1)},
+        {"frmPerAutRea", fechasDeLista, hoy.addYears(-30), hoy.addYears(1)},
+        {"rfrmCargado", fechasDeLista, hoy.addYears(-30), hoy.addYears(1)},
     };
     for (const Cotas& c : casos) {
         SCOPED_TRACE(c.ventana);
-        s.desk.answer(desktop::vbYes); // a request window's typed date is let go
-        s.principal->prdCierraForms();
-        s.desk.clear();
-        QWidget* w = s.principal->muestraVentana(QString::fromLatin1(c.ventana));
+        QWidget* w = abreSola(s, c.ventana);
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(pantalla::espera([w] { return w->isVisible() && w->isActiveWindow(); }));
-        pantalla::asienta();
         for (QLineEdit* caja : c.prepara(w)) {
             SCOPED_TRACE(caja->objectName().toStdString());
             ASSERT_NO_FATAL_FAILURE(prueba(caja, c.minimo, c.maximo));

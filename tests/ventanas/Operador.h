@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport::operador {
 
@@ -113,6 +114,28 @@ inline void escribeEn(QLineEdit* caja, const QString& texto)
     pantalla::teclas(QStringLiteral("ctrl+a"));
     pantalla::escribe(texto);
     pantalla::asienta();
+}
+
+// The window registered as `nombre`, opened alone (a request's typed data let go) and active; null
+// when it did not come up.
+inline QWidget* abreSola(SesionEnPantalla& s, const char* nombre)
+{
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+    s.desk.clear();
+    QWidget* w = s.principal->muestraVentana(QString::fromLatin1(nombre));
+    if (!w || !pantalla::espera([w] { return w->isVisible() && w->isActiveWindow(); }))
+        return nullptr;
+    pantalla::asienta();
+    return w;
+}
+
+// A follow-up list's date boxes: its one date, or its period.
+inline std::vector<QLineEdit*> fechasDeLista(QWidget* w)
+{
+    auto* l = qobject_cast<q::frmLista*>(w);
+    return l->txtFecha ? std::vector<QLineEdit*>{l->txtFecha}
+                       : std::vector<QLineEdit*>{l->txtCampos[8], l->txtCampos[9]};
 }
 
 // The work window `T` the main window shows, once it is the active sub-window.

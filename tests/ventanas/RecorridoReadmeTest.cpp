@@ -52,7 +52,8 @@ protected:
     bool teclado() const { return GetParam(); }
     QString mensajes() const { return s.desk.texts().join(u'|'); }
 
-    // The box gets what is typed: clicked into by the mouse, or reached already by the keyboard.
+    // The box gets what is typed: clicked into by the mouse, or reached already by the keyboard; either
+    // way its text is selected, and what is typed replaces it.
     void escribe(QLineEdit* caja, const QString& texto)
     {
         if (!teclado())
@@ -61,7 +62,6 @@ protected:
             << caja->objectName().toStdString() << " has no focus; "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                             : "none");
-        pantalla::teclas(QStringLiteral("ctrl+a"));
         pantalla::escribe(texto);
     }
     // The box's look-up: its magnifier, or Enter.

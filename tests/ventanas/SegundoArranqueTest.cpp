@@ -1,12 +1,14 @@
 // A second start of the program while the running one waits for a call: the real program binary,
 // started on the same settings folder, shows its refusal on top of everything and active, the
-// running program does not cover it when its wait ends, and the refused start ends once answered.
+// running program does not cover it when its wait ends, a box the program shows afterwards comes
+// above it with the keyboard, and the refused start ends once answered.
 #include "app/Programa.h"
 #include "startup/EsperaLlamada.h"
 #include "startup/InstanciaUnica.h"
 #include "support/Pantalla.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -84,7 +86,30 @@ TEST(SegundoArranque, TheRefusalShowsOnTopOfTheRunningProgramsWaitAndTheRefusedS
     EXPECT_TRUE(encimaYActivaX(rechazo));
     EXPECT_EQ(segundo.state(), QProcess::Running);
 
+    // The call's result box comes up later: it has the keyboard and is on top, the refusal stays above
+    // the windows that were there when it showed.
+    {
+        QMessageBox resultado(QMessageBox::Critical, QStringLiteral("Error en grabación"),
+                              QStringLiteral("No se pudo actualizar la orden."), QMessageBox::Ok,
+                              s.principal.get());
+        resultado.show();
+        const quint64 caja = resultado.winId();
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == caja; }));
+        EXPECT_TRUE(pantalla::espera([&] {
+            return pantalla::pila().value(pantalla::pila().size() - 1) == caja;
+        })) << "on top: "
+            << pantalla::pila().value(pantalla::pila().size() - 1) << ", the refusal " << rechazo;
+        const QList<quint64> pila = pantalla::pila();
+        EXPECT_GT(pila.indexOf(rechazo), pila.indexOf(s.principal->winId()));
+        resultado.close();
+    }
+    pantalla::asienta(300);
+    EXPECT_EQ(segundo.state(), QProcess::Running);
+
     // Answered with Return, the refused start wakes the running one and ends.
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QString::number(rechazo)});
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == rechazo; }));
     pantalla::teclas(QStringLiteral("Return"));
     EXPECT_TRUE(segundo.waitForFinished(20000));
     EXPECT_EQ(segundo.exitCode(), 1);

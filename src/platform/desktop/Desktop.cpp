@@ -7,6 +7,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -16,8 +19,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -99,6 +104,37 @@ private:
     bool canEscape_;
 };
 
+// A box sized to its text alone can be narrower than its title, which the window manager then cuts
+// ("Error e…dación"): the box is made wide enough for the title in the title bar's bold font, beside
+// that bar's icon and buttons.
+void anchoParaTitulo(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont fuente = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    fuente.setBold(true);
+    const QFontMetrics medida(fuente);
+    // The bar's icon and its buttons are about a line high each, with their margins.
+    const int ancho = medida.horizontalAdvance(box.windowTitle()) + 6 * medida.height();
+    grid->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+// A box kept above the windows that were up when it showed, not above one that comes later: once
+// another window takes the keyboard from it, it leaves the topmost layer, and the window manager
+// stacks it under the window that has the keyboard.
+class EncimaHastaCederTeclado : public QObject {
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::WindowDeactivate)
+            if (QWindow* ventana = static_cast<QWidget*>(objeto)->windowHandle())
+                ventana->setFlags(ventana->flags() & ~Qt::WindowStaysOnTopHint);
+        return false;
+    }
+};
+
 class QtBackend final : public Backend {
 public:
     Answer messageBox(const Message& m) override
@@ -122,8 +158,11 @@ public:
         for (auto& [b, a] : map)
             if (a == vbCancel || m.buttons == Buttons::OK)
                 box.setEscapeButton(b);
+        anchoParaTitulo(box);
+        EncimaHastaCederTeclado encima;
         if (BoxesAboveOthers::active()) {
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            box.installEventFilter(&encima);
             // Once shown: a window of another program is not activated on its mapping alone.
             QTimer::singleShot(0, &box, [&box] {
                 box.raise();
