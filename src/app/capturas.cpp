@@ -4,7 +4,8 @@
 // lines of the demo patient (ambulatorio.png; programa.png shows it in the main window), the order
 // they make once authorised, as printed (orden.png), the day's list that shows it (lista.png) and
 // the internment window (internacion.png). It stores that order in the demo it runs on: run it on a
-// demo of its own. Meant for the offscreen platform (QT_QPA_PLATFORM=offscreen).
+// demo of its own. Meant for the offscreen platform (QT_QPA_PLATFORM=offscreen), whose screen it
+// makes 1920 x 1080.
 #include "ambulatory/frmAutPrac.h"
 #include "app/Programa.h"
 #include "followup/frmAutRea.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -115,8 +117,7 @@ bool capturaOrden(q::mmain00* principal, const QString& archivo)
     });
     if (!vista)
         return false;
-    vista->resize(900, 1000);
-    const bool ok = guarda(vista, archivo);
+    const bool ok = guarda(vista, archivo); // as it opened on the operator's screen
     vista->close();
     return ok;
 }
@@ -166,6 +167,15 @@ bool capturaInternacion(q::mmain00* principal, const QString& archivo)
 
 int main(int argc, char* argv[])
 {
+    // The offscreen platform's screen is 800 x 600: the pictures are taken on a common desktop
+    // screen, where the windows open as the operator meets them (a preview as big as its page).
+    QTemporaryFile pantalla(QDir::temp().filePath(QStringLiteral("quorvalindo-capturas-XXXXXX.json")));
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && pantalla.open()) {
+        pantalla.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        pantalla.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(pantalla.fileName()));
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalindo"));
     const desktop::SpanishQtTexts textosQt;

@@ -43,9 +43,7 @@ report::VistaPrevia* muestraInforme(report::Documento documento)
 {
     auto* vista = new report::VistaPrevia(std::move(documento), mmain00::instancia());
     vista->setAttribute(Qt::WA_DeleteOnClose);
-    vista->move(0, 0);
-    vista->resize(11500 / 15, 7000 / 15);
-    vista->show();
+    vista->abre();
     return vista;
 }
 

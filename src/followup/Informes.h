@@ -24,7 +24,7 @@ void muestraErrorProceso();
 // Every row of the set, each field under its name; the set is left on its first row.
 std::vector<report::Fila> filasDe(db::Recordset& rst);
 
-// The preview of a list report at the top left of the screen, 11500 x 7000 twips; it deletes itself
+// The preview of a list report at the top left of the screen, as big as its page; it deletes itself
 // when closed.
 report::VistaPrevia* muestraInforme(report::Documento documento);
 

@@ -189,10 +189,7 @@ ImpresionOrden fncImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 estadoOr
                 }
         });
     }
-    // 12000 x 9000 twips at the screen's left edge (the ambulatory one at the top as well).
-    vista->resize(12000 / 15, 9000 / 15);
-    vista->move(0, clase == 1 ? vista->y() : 0);
-    vista->show();
+    vista->abre();
     return {true, vista};
 }
 

@@ -635,6 +635,7 @@ bool mmain00::eventFilter(QObject* watched, QEvent* event)
             !sub->isShaded() && sub->mdiArea() == mdiArea)
             sub->hide();
     }
+    siguePorVer(watched, event);
     if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
         cuidaDialogo(d, event);
     if (cierraMenuDelRaton(watched, event))
@@ -691,37 +692,57 @@ void mmain00::cuidaDialogo(QDialog* d, QEvent* event)
     // the keys going nowhere.
     if (event->type() == QEvent::Hide && !event->spontaneous() && d->isModal()) {
         const QPointer<QWidget> dueno = d->parentWidget() ? d->parentWidget()->window() : nullptr;
-        QList<QPointer<QWidget>> antes;
-        for (QWidget* v : ventanasVisibles())
-            antes << v; // by guarded pointer: one deleted meanwhile matches no newcomer
-        QTimer::singleShot(0, this, [this, dueno, antes] {
+        QTimer::singleShot(0, this, [this, dueno] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            // What the command showed (a preview, another window) is the operator's next step once
+            // no box is left: it comes up on top and active, whichever window the box closed over.
+            if (!modal)
+                if (QWidget* v = ventanaPorVer()) {
+                    if (!v->isActiveWindow()) {
+                        v->raise();
+                        v->activateWindow();
+                    }
+                    return;
+                }
             QWidget* w = dueno ? dueno.data() : QApplication::activeModalWidget();
             if (!w)
                 w = this;
             // Gone meanwhile, or a modal window opened meanwhile, which keeps the activation.
-            const QWidget* modal = QApplication::activeModalWidget();
             if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || w->isActiveWindow())
                 return;
-            // What the answer showed (a preview, another window or box) is the operator's next step:
-            // it stays on top and active.
-            for (QWidget* v : ventanasVisibles())
-                if (v != w && !antes.contains(QPointer<QWidget>(v)))
-                    return;
             w->activateWindow();
         });
     }
 }
 
-QList<QWidget*> mmain00::ventanasVisibles()
+void mmain00::siguePorVer(QObject* watched, QEvent* event)
 {
-    QList<QWidget*> res;
-    for (QWidget* v : QApplication::topLevelWidgets()) {
-        // Wait boxes, drop-down lists and tips come and go by themselves.
-        const Qt::WindowType tipo = v->windowType();
-        if (v->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog))
-            res << v;
+    switch (event->type()) {
+    case QEvent::Show: {
+        // Wait boxes, drop-down lists, tips and boxes (modal) are not the operator's next step.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!event->spontaneous() && w && w != this && w->isWindow() && !w->isModal() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            porVer_ << w;
+        break;
     }
-    return res;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        // The operator acts outside any box: what was shown has been met.
+        if (event->spontaneous() && !QApplication::activeModalWidget())
+            porVer_.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+QWidget* mmain00::ventanaPorVer() const
+{
+    for (auto it = porVer_.crbegin(); it != porVer_.crend(); ++it)
+        if (QWidget* v = *it; v && v->isVisible() && !v->isMinimized())
+            return v;
+    return nullptr;
 }
 
 void prdCierraForms()

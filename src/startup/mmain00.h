@@ -102,8 +102,10 @@ private:
     void cuidaDialogo(QDialog* d, QEvent* event);
     // Escape in a menu of the bar opened with the mouse (true when it took the key).
     bool cierraMenuDelRaton(QObject* watched, QEvent* event);
-    // The program's windows and dialogs shown now (not its wait boxes, lists or tips).
-    static QList<QWidget*> ventanasVisibles();
+    // Keeps the windows a command showed until the operator acts outside a box.
+    void siguePorVer(QObject* watched, QEvent* event);
+    // The newest of them still shown (null when none).
+    QWidget* ventanaPorVer() const;
 
     std::array<QLabel*, 5> paneles{};
     std::map<QString, QAction*> acciones_;
@@ -115,6 +117,9 @@ private:
     bool cargada_ = false;
     bool cerrandoForms_ = false;
     bool menuDelRaton_ = false; // the bar's menus were opened with the mouse, not by keyboard
+    // The windows shown (a preview, ...) since the operator last pressed a key or a mouse button
+    // outside a box, oldest first.
+    QList<QPointer<QWidget>> porVer_;
 };
 
 // Closes every open work window of the main window (module procedure).

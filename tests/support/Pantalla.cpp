@@ -191,6 +191,15 @@ bool encimaYActiva(QWidget* w)
     return w->window()->isActiveWindow() && !p.isEmpty() && p.back() == id && activaX() == id;
 }
 
+bool encima(QWidget* arriba, QWidget* abajo)
+{
+    QApplication::sync();
+    const QList<quint64> p = pila();
+    const qsizetype a = p.indexOf(arriba->window()->winId());
+    const qsizetype b = p.indexOf(abajo->window()->winId());
+    return a >= 0 && b >= 0 && a > b;
+}
+
 QImage captura(QWidget* w)
 {
     const QPoint p = w->mapToGlobal(QPoint(0, 0));

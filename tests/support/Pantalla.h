@@ -68,6 +68,8 @@ quint64 activaX();
 qint64 procesoDe(quint64 ventana);
 // Whether the top-level window of `w` is the topmost of the display and the one active there.
 bool encimaYActiva(QWidget* w);
+// Whether the window manager stacks the top-level window of `arriba` above that of `abajo`.
+bool encima(QWidget* arriba, QWidget* abajo);
 
 // The pixels the screen shows where the widget is (anything covering it included).
 QImage captura(QWidget* w);

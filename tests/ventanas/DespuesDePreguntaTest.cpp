@@ -1,10 +1,12 @@
-// What a command shows after the operator answers its question comes up on top and active: the
-// window that asked does not take the activation back over it.
+// What a command shows after the operator answers its boxes comes up on top and active: the window
+// that asked does not take the activation back over it, and a preview stays above the main window
+// while the boxes that follow it come and go.
 #include "Operador.h"
 
 #include "app/Programa.h"
 #include "followup/frmAutPendRes.h"
 #include "followup/frmLista.h"
+#include "internment/frmCierraInternacion.h"
 #include "support/Pantalla.h"
 #include "ui/ListView.h"
 
@@ -19,63 +21,175 @@ using namespace testsupport;
 using namespace testsupport::operador;
 
 constexpr int kOSLocal = 40;
+const QString kBaseOS = QStringLiteral("bdOS40");
 
-// Clicks the button `texto` of the first message box shown from now on; the box's own loop handles
-// the click. `visto` holds the box's text.
-void contestaCaja(QObject* dueno, const QString& texto, QString& visto)
-{
-    auto* reloj = new QTimer(dueno);
-    QObject::connect(reloj, &QTimer::timeout, dueno, [reloj, texto, &visto] {
+// Answers the message boxes shown from now on, one after the other, each with the next of
+// `botones` clicked on the screen (the box's own loop handles the click). Keeps each box's text and,
+// when a preview was shown at the time, whether it stood above the main window.
+class Cajas {
+public:
+    Cajas(QWidget* principal, QStringList botones) : principal_(principal), botones_(std::move(botones))
+    {
+        QObject::connect(&reloj_, &QTimer::timeout, [this] { contesta(); });
+        reloj_.start(20);
+    }
+    bool contestadas() const { return textos.size() == botones_.size(); }
+
+    QStringList textos;
+    QList<bool> vistaEncima;
+
+private:
+    void contesta()
+    {
         auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isActiveWindow())
+        if (contestadas() || !m || !m->isActiveWindow() || m == ultima_)
             return;
-        reloj->stop();
-        reloj->deleteLater();
-        visto = m->text();
+        ultima_ = m;
+        textos << m->text();
+        if (q::report::VistaPrevia* v = vistaPrevia())
+            vistaEncima << pantalla::encima(v, principal_);
         for (QAbstractButton* b : m->buttons())
-            if (b->text() == texto)
+            if (b->text() == botones_.value(textos.size() - 1))
                 pantalla::clicSinEsperar(b);
-    });
-    reloj->start(20);
-}
+    }
 
-TEST(DespuesDePregunta, TheResolvedOrderPrintedAfterItsQuestionShowsItsPreviewOnTopAndActive)
+    QWidget* principal_;
+    QStringList botones_;
+    QPointer<QMessageBox> ultima_;
+    QTimer reloj_;
+};
+
+// A follow-up list of resolved orders (toolbar key `boton`) read from `desde` (to `hasta`, when
+// given), with the orders ticked, and "Imprimir"; `otroPuesto` bills an order from another place
+// meanwhile, while the list shows it.
+void imprimeResueltas(SesionEnPantalla& s, const char* boton, const char* desde, const char* hasta,
+                      std::initializer_list<int> ordenes, int otroPuesto = 0)
 {
-    SesionEnPantalla s{1001, q::preparaPrograma};
-    pantalla::clic(s.principal->Toolbar1->widgetForAction(s.principal->boton(QStringLiteral("AutoAmbu"))));
+    pantalla::clic(s.principal->Toolbar1->widgetForAction(s.principal->boton(QString::fromLatin1(boton))));
     auto* lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea);
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(eligeEnCombo(lista->CboOS, kOSLocal));
-    escribeEn(lista->txtCampos[8], QStringLiteral("01012024"));
+    escribeEn(lista->txtCampos[8], QString::fromLatin1(desde));
+    if (hasta)
+        escribeEn(lista->txtCampos[9], QString::fromLatin1(hasta));
     pantalla::clic(lista->cmdControl[2]); // "Buscar" with nothing ticked reads the list
-    QTreeWidgetItem* orden = esperaFilaDeOrden(lista->lista, 706);
-    ASSERT_NE(orden, nullptr) << s.desk.texts().join(u'|').toStdString();
-    lista->lista->setChecked(orden, true);
+    for (const int nro : ordenes) {
+        QTreeWidgetItem* fila = esperaFilaDeOrden(lista->lista, nro);
+        ASSERT_NE(fila, nullptr) << nro << " " << s.desk.texts().join(u'|').toStdString();
+        lista->lista->setChecked(fila, true);
+    }
     ASSERT_TRUE(lista->cmdControl[0]->isEnabled());
-
-    desktop::install(nullptr); // the question on the screen, answered with the mouse
-    QString pregunta;
-    contestaCaja(lista, QStringLiteral("Sí"), pregunta);
+    if (otroPuesto)
+        s.base.ejecutar(kBaseOS,
+                        QStringLiteral("UPDATE Consumo SET FacturadoSN = 1, estado = 7 WHERE Nro_Orden = %1")
+                            .arg(otroPuesto));
     pantalla::clic(lista->cmdControl[0]); // "Imprimir"
+}
+
+struct Camino {
+    const char* nombre;
+    // Drives the windows to the print (the boxes are answered meanwhile).
+    void (*imprime)(SesionEnPantalla& s);
+    QStringList botones;
+    QStringList cajas;                              // the texts of the boxes answered, in order
+    const char* titulo;                             // the preview's
+    void (*despues)(SesionEnPantalla& s) = nullptr; // what else holds once it is shown
+};
+
+const Camino kCaminos[] = {
+    // 705 is the list's only order: once printed (billed) the reload finds nothing and says so.
+    {"ResueltaQueVaciaLaLista",
+     [](SesionEnPantalla& s) { imprimeResueltas(s, "AutoAmbu", "10052024", nullptr, {705}); },
+     {QStringLiteral("Sí"), QStringLiteral("Aceptar")},
+     {QStringLiteral("IMPRIME ORDENES MARCADAS"), QStringLiteral("No existen Consumos Autorizados")},
+     "Orden de Autorización"},
+    // 708, listed beside 705, is billed from another place before "Imprimir": its box comes after
+    // 705's preview.
+    {"OtraFacturadaEnOtroPuesto",
+     [](SesionEnPantalla& s) {
+         imprimeResueltas(s, "AutoAmbu", "01052024", nullptr, {705, 708}, 708);
+     },
+     {QStringLiteral("Sí"), QStringLiteral("Aceptar")},
+     {QStringLiteral("IMPRIME ORDENES MARCADAS"),
+      QStringLiteral(
+          "Orden 708: ya fue facturada o cambió de estado desde que se leyó la lista; no se imprime")},
+     "Orden de Autorización"},
+    {"InternacionResueltaQueVaciaLaLista",
+     [](SesionEnPantalla& s) { imprimeResueltas(s, "Autorizados", "04052024", "04052024", {714}); },
+     {QStringLiteral("Sí"), QStringLiteral("Aceptar")},
+     {QStringLiteral("IMPRIME ORDENES MARCADAS"), QStringLiteral("No existen Consumos Autorizados")},
+     "Orden de Autorización - Internación"},
+    // The operator's last open internment closed: its voucher, then the empty list's box.
+    {"AltaDeLaUltimaInternacion",
+     [](SesionEnPantalla& s) {
+         s.base.ejecutar(kBaseOS, QStringLiteral("UPDATE Consumo SET Fecha_Hasta = '2024-05-14 00:00:00' "
+                                                 "WHERE Nro_Orden IN (702, 704)"));
+         pantalla::clic(
+             s.principal->Toolbar1->widgetForAction(s.principal->boton(QStringLiteral("AltasInt"))));
+         auto* w = ventanaActiva<q::frmCierraInternacion>(s.principal->mdiArea);
+         ASSERT_NE(w, nullptr);
+         ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+         ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutPenRes->topLevelItemCount() == 1; }));
+         QTreeWidgetItem* fila = w->ltwAutPenRes->topLevelItem(0);
+         ASSERT_EQ(fila->text(0), QStringLiteral("714"));
+         pantalla::clic(w->ltwAutPenRes->viewport(), w->ltwAutPenRes->visualItemRect(fila).center());
+         ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->isEnabled(); }));
+         pantalla::clic(w->cmdControl[0]); // "Imprimir"
+     },
+     {QStringLiteral("Aceptar")},
+     {QStringLiteral("No existen Internaciones Abiertas")},
+     "Orden de Autorización - Internación"},
+    // The question alone comes before the preview; the reload finds other orders. Printed is billed:
+    // the order left the list.
+    {"ResueltaTrasSuPregunta",
+     [](SesionEnPantalla& s) { imprimeResueltas(s, "AutoAmbu", "01012024", nullptr, {706}); },
+     {QStringLiteral("Sí")},
+     {QStringLiteral("IMPRIME ORDENES MARCADAS")},
+     "Orden de Autorización",
+     [](SesionEnPantalla& s) {
+         EXPECT_EQ(
+             s.base.valor(kBaseOS, QStringLiteral("SELECT MIN(estado) FROM Consumo WHERE Nro_Orden = 706"))
+                 .toInt(),
+             8);
+         EXPECT_EQ(
+             s.base
+                 .valor(kBaseOS, QStringLiteral("SELECT MIN(FacturadoSN) FROM Consumo WHERE Nro_Orden = 706"))
+                 .toInt(),
+             1);
+         auto* lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea);
+         ASSERT_NE(lista, nullptr);
+         for (QTreeWidgetItem* i : q::frmLista::filas(lista->lista))
+             EXPECT_NE(q::frmLista::nroOrden(i), 706);
+     }},
+};
+
+class DespuesDePregunta : public ::testing::TestWithParam<Camino> {};
+
+TEST_P(DespuesDePregunta, ThePreviewStaysAboveTheMainWindowAndIsActiveOnceTheLastBoxIsAnswered)
+{
+    const Camino& c = GetParam();
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    desktop::install(nullptr); // the boxes on the screen, answered with the mouse
+    Cajas cajas(s.principal.get(), c.botones);
+    ASSERT_NO_FATAL_FAILURE(c.imprime(s));
     q::report::VistaPrevia* vista = nullptr;
-    ASSERT_TRUE(pantalla::espera([&] { return (vista = vistaPrevia()) != nullptr; }, 15000));
-    EXPECT_EQ(pregunta, QStringLiteral("IMPRIME ORDENES MARCADAS"));
-    EXPECT_EQ(vista->windowTitle(), QStringLiteral("Orden de Autorización"));
-    pantalla::asienta(500); // whatever the closing of the question still had queued
+    ASSERT_TRUE(pantalla::espera([&] { return (vista = vistaPrevia()) && cajas.contestadas(); }, 20000))
+        << cajas.textos.join(u'|').toStdString();
+    EXPECT_EQ(cajas.textos, c.cajas);
+    EXPECT_EQ(vista->windowTitle(), QString::fromUtf8(c.titulo));
+    // While a box after the preview was up, the preview stood above the main window.
+    for (const bool encima : cajas.vistaEncima)
+        EXPECT_TRUE(encima);
+    pantalla::asienta(500); // whatever the closing of the last box still had queued
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::encimaYActiva(vista); }));
     pantalla::asienta(300);
     EXPECT_TRUE(pantalla::encimaYActiva(vista));
-
-    // Printed is billed: the order left the list.
-    const QString os = QStringLiteral("bdOS40");
-    EXPECT_EQ(
-        s.base.valor(os, QStringLiteral("SELECT MIN(estado) FROM Consumo WHERE Nro_Orden = 706")).toInt(), 8);
-    EXPECT_EQ(s.base.valor(os, QStringLiteral("SELECT MIN(FacturadoSN) FROM Consumo WHERE Nro_Orden = 706"))
-                  .toInt(),
-              1);
-    for (QTreeWidgetItem* i : q::frmLista::filas(lista->lista))
-        EXPECT_NE(q::frmLista::nroOrden(i), 706);
+    if (c.despues)
+        c.despues(s);
     vista->close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Caminos, DespuesDePregunta, ::testing::ValuesIn(kCaminos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

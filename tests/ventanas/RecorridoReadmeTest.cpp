@@ -26,7 +26,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,12 +192,9 @@ TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
         const QString pdf = s.home.path() + QStringLiteral("/orden.pdf");
         s.desk.clear();
         s.desk.file(pdf);
-        QAction* exporta = nullptr;
-        for (QAction* a : vista->findChild<QToolBar*>()->actions())
-            if (a->text() == QStringLiteral("PDF"))
-                exporta = a;
+        auto* exporta = vista->findChild<QPushButton*>(QStringLiteral("cmdPdf"));
         ASSERT_NE(exporta, nullptr);
-        pantalla::clic(vista->findChild<QToolBar*>()->widgetForAction(exporta));
+        pantalla::clic(exporta);
         EXPECT_TRUE(pantalla::espera([&] { return QFileInfo(pdf).size() > 0; })) << mensajes().toStdString();
         EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
         // Its title bar's close button.

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -80,10 +81,7 @@ TEST_P(VistaInforme, IsCaptionedForTheOperatorAndSavesUnderThatName)
     const QString titulo = QString::fromUtf8(GetParam().titulo);
     EXPECT_EQ(vista->windowTitle().toStdString(), titulo.toStdString());
 
-    QToolButton* pdf = nullptr;
-    for (QToolButton* b : vista->findChildren<QToolButton*>())
-        if (b->text() == QStringLiteral("PDF"))
-            pdf = b;
+    auto* pdf = vista->findChild<QPushButton*>(QStringLiteral("cmdPdf"));
     ASSERT_NE(pdf, nullptr);
     desk.file({}); // the operator cancels the dialog
     pantalla::clic(pdf);

@@ -1,10 +1,22 @@
 // The printed order as the operator meets it: a window named for what it shows, and Escape takes
-// the operator back to the window that printed it.
+// the operator back to the window that printed it. Every preview the program opens comes as big as
+// its page at the top left of the screen, prints and saves by keyboard, and stays above the main
+// window until it is closed.
+#include "Operador.h"
+
+#include "app/Programa.h"
+#include "followup/rfrmCargado.h"
 #include "orders/DisenosOrden.h"
+#include "orders/frmReimpOrd.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
+#include "support/Pdf.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -37,5 +49,127 @@ INSTANTIATE_TEST_SUITE_P(Ordenes, VistaOrden,
                          ::testing::Values(Orden{q::drInfAutorizacion, "Orden de Autorización"},
                                            Orden{q::drAutorizacion, "Orden de Autorización - Internación"}),
                          [](const auto& info) { return info.index == 0 ? "Ambulatoria" : "Internacion"; });
+
+using namespace testsupport::operador;
+
+constexpr int kOSLocal = 40;
+
+// An order of the demo insurer re-printed from "Reimpresión de Ordenes".
+void reimprime(SesionEnPantalla& s, const char* orden)
+{
+    s.principal->accion(QStringLiteral("mnuReImp(2)"))->trigger();
+    auto* w = ventanaActiva<q::frmReimpOrd>(s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    escribeEn(w->txtOrden, QString::fromLatin1(orden));
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([w] { return !w->lblOrden->text().isEmpty(); }));
+    pantalla::clic(w->cmdAutoriza);
+}
+
+struct Clase {
+    const char* nombre;
+    void (*abre)(SesionEnPantalla& s);
+};
+
+const Clase kClases[] = {
+    {"OrdenAmbulatoria", [](SesionEnPantalla& s) { reimprime(s, "705"); }},
+    {"OrdenDeInternacion", [](SesionEnPantalla& s) { reimprime(s, "714"); }},
+    // A list report: the orders entered.
+    {"Informe",
+     [](SesionEnPantalla& s) {
+         s.principal->accion(QStringLiteral("mnuConsultas(7)"))->trigger();
+         auto* w = ventanaActiva<q::rfrmCargado>(s.principal->mdiArea);
+         ASSERT_NE(w, nullptr);
+         ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+         pantalla::clic(w->cmdControl[0]); // "Imprimir"
+     }},
+};
+
+class CadaVista : public ::testing::TestWithParam<Clase> {
+protected:
+    q::report::VistaPrevia* abre()
+    {
+        EXPECT_NO_FATAL_FAILURE(GetParam().abre(s));
+        q::report::VistaPrevia* vista = nullptr;
+        EXPECT_TRUE(
+            pantalla::espera([&] { return (vista = vistaPrevia()) && vista->isActiveWindow(); }, 10000))
+            << s.desk.texts().join(u'|').toStdString();
+        return vista;
+    }
+
+    SesionEnPantalla s{1001, q::preparaPrograma};
+};
+
+TEST_P(CadaVista, OpensAtTheTopLeftAsBigAsItsPageUpToTheScreen)
+{
+    q::report::VistaPrevia* vista = abre();
+    ASSERT_NE(vista, nullptr);
+    const QRect disponible = vista->screen()->availableGeometry();
+    auto* area = vista->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    const QSize pagina = area->widget()->size();
+    // The frame's place and size come from the window manager some time after the request.
+    EXPECT_TRUE(pantalla::espera([&] { return vista->frameGeometry().topLeft() == disponible.topLeft(); }))
+        << vista->frameGeometry().x() << "," << vista->frameGeometry().y();
+    EXPECT_TRUE(disponible.contains(vista->frameGeometry()));
+    // The page's whole width; its whole height, or as much of it as the screen holds.
+    EXPECT_GE(area->viewport()->width(), pagina.width());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    if (pagina.height() <= area->viewport()->height())
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    else
+        EXPECT_GE(vista->frameGeometry().bottom(), disponible.bottom() - 1) << pagina.height();
+    vista->close();
+}
+
+TEST_P(CadaVista, PrintsAndSavesByKeyboard)
+{
+    q::report::VistaPrevia* vista = abre();
+    ASSERT_NE(vista, nullptr);
+    auto* imprimir = vista->findChild<QPushButton*>(QStringLiteral("cmdImprimir"));
+    auto* pdf = vista->findChild<QPushButton*>(QStringLiteral("cmdPdf"));
+    ASSERT_TRUE(imprimir && pdf);
+    EXPECT_EQ(imprimir->text(), QStringLiteral("&Imprimir"));
+    EXPECT_EQ(pdf->text(), QStringLiteral("&PDF"));
+    EXPECT_TRUE(llegaFocoA(imprimir));
+
+    // Alt+P saves as PDF, Alt+I asks for the printer (cancelled here).
+    const QString carpeta =
+        carpetaSalida(QStringLiteral("vista-teclas-") + QString::fromLatin1(GetParam().nombre));
+    s.desk.file(carpeta + QStringLiteral("/uno.pdf"));
+    pantalla::teclas(QStringLiteral("alt+p"));
+    EXPECT_TRUE(pantalla::espera([&] { return QFile::exists(carpeta + QStringLiteral("/uno.pdf")); }));
+    s.desk.printer(QString());
+    pantalla::teclas(QStringLiteral("alt+i"));
+    EXPECT_TRUE(pantalla::espera([&] { return s.desk.printerDialogs() == 1; }));
+    // Tab reaches "PDF", Enter presses it.
+    pantalla::teclas(QStringLiteral("Tab"));
+    EXPECT_TRUE(llegaFocoA(pdf));
+    s.desk.file(carpeta + QStringLiteral("/dos.pdf"));
+    pantalla::teclas(QStringLiteral("Return"));
+    EXPECT_TRUE(pantalla::espera([&] { return QFile::exists(carpeta + QStringLiteral("/dos.pdf")); }));
+    EXPECT_EQ(s.desk.fileRequests().size(), 2U);
+    EXPECT_EQ(s.desk.unused(), 0U);
+    vista->close();
+}
+
+TEST_P(CadaVista, StaysAboveTheMainWindowUntilClosed)
+{
+    q::report::VistaPrevia* vista = abre();
+    ASSERT_NE(vista, nullptr);
+    // A click on the main window beside it makes the main window active, under the preview.
+    const QPoint fuera = s.principal->mapFromGlobal(QPoint(vista->frameGeometry().right() + 40, 400));
+    ASSERT_TRUE(s.principal->rect().contains(fuera));
+    pantalla::clic(s.principal.get(), fuera);
+    EXPECT_TRUE(pantalla::espera([&] { return s.principal->isActiveWindow(); }));
+    pantalla::asienta(300);
+    EXPECT_TRUE(vista->isVisible());
+    EXPECT_TRUE(pantalla::encima(vista, s.principal.get()));
+    vista->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vistas, CadaVista, ::testing::ValuesIn(kClases),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

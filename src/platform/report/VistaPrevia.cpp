@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -43,8 +46,13 @@ private:
     VistaPrevia* vista_;
 };
 
+// A dialog of its owner for the window manager (WM_TRANSIENT_FOR): it stays above the main window,
+// whatever box comes and goes there, until the operator closes it; with the frame of a window.
+constexpr Qt::WindowFlags kMarco = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
 VistaPrevia::VistaPrevia(Documento documento, QWidget* parent)
-    : QWidget(parent, Qt::Window), documento_(std::move(documento))
+    : QWidget(parent, kMarco), documento_(std::move(documento))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // The layout's name is the program's own: a layout without a caption shows the program's title.
@@ -52,27 +60,54 @@ VistaPrevia::VistaPrevia(Documento documento, QWidget* parent)
     nombrePdf_ = windowTitle();
     // Escape closes it as it closes a dialog: the keyboard's way back to the window that printed.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
-    auto* barra = new QToolBar(this);
-    barra->addAction(QStringLiteral("Imprimir"), this, [this] { imprime(); });
-    barra->addAction(QStringLiteral("PDF"), this, [this] { exportaPdf(); });
-    barra->addSeparator();
-    barra->addAction(QStringLiteral("<"), this, [this] { irAPagina(pagina_ - 1); });
-    indicador_ = new QLabel(barra);
-    barra->addWidget(indicador_);
-    barra->addAction(QStringLiteral(">"), this, [this] { irAPagina(pagina_ + 1); });
+    barra_ = new QToolBar(this);
+    // Buttons that take the focus, with access keys: the operator prints or saves by keyboard, and
+    // the preview opens with the focus on "Imprimir".
+    const auto boton = [this](const QString& texto, const QString& nombre, auto accion) {
+        auto* b = new QPushButton(texto, barra_);
+        b->setObjectName(nombre);
+        b->setAutoDefault(true); // Enter presses the focused one
+        connect(b, &QPushButton::clicked, this, accion);
+        barra_->addWidget(b);
+        return b;
+    };
+    boton(QStringLiteral("&Imprimir"), QStringLiteral("cmdImprimir"), [this] { imprime(); })->setFocus();
+    boton(QStringLiteral("&PDF"), QStringLiteral("cmdPdf"), [this] { exportaPdf(); });
+    barra_->addSeparator();
+    barra_->addAction(QStringLiteral("<"), this, [this] { irAPagina(pagina_ - 1); });
+    indicador_ = new QLabel(barra_);
+    barra_->addWidget(indicador_);
+    barra_->addAction(QStringLiteral(">"), this, [this] { irAPagina(pagina_ + 1); });
 
-    auto* area = new QScrollArea(this);
-    area->setBackgroundRole(QPalette::Dark);
+    area_ = new QScrollArea(this);
+    area_->setBackgroundRole(QPalette::Dark);
     hoja_ = new Hoja(this);
-    area->setWidget(hoja_);
-    area->setAlignment(Qt::AlignHCenter);
+    area_->setWidget(hoja_);
+    area_->setAlignment(Qt::AlignHCenter);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(barra);
-    layout->addWidget(area);
+    layout->addWidget(barra_);
+    layout->addWidget(area_);
     actualiza();
+}
+
+void VistaPrevia::abre()
+{
+    const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect disponible = (dueno ? dueno->screen() : screen())->availableGeometry();
+    // Room for the frame the window manager adds, as it added one to the owner.
+    const QSize marco = dueno && dueno->isVisible() ? dueno->frameGeometry().size() - dueno->size() : QSize();
+    const QSize maximo = disponible.size() - marco;
+    const int borde = 2 * area_->frameWidth();
+    QSize tamano(std::max(hoja_->width() + borde, barra_->sizeHint().width()),
+                 barra_->sizeHint().height() + hoja_->height() + borde);
+    if (tamano.height() > maximo.height()) // the page scrolls: its bar beside it, not over it
+        tamano.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resize(tamano.boundedTo(maximo));
+    move(disponible.topLeft());
+    show();
 }
 
 VistaPrevia::~VistaPrevia()

@@ -1,7 +1,8 @@
 #pragma once
 // The preview window of a laid-out report: pages one at a time, printing on the printer the
-// operator picks (desktop::pickPrinter) and saving as PDF. Modeless; it deletes itself on close
-// and tells through cerrada(), where a layout's end-of-report handling hooks in.
+// operator picks (desktop::pickPrinter) and saving as PDF. Modeless, kept above its owner; it
+// deletes itself on close and tells through cerrada(), where a layout's end-of-report handling
+// hooks in.
 #include "platform/report/Maquetado.h"
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 class QLabel;
 class QPrinter;
 class QScrollArea;
+class QToolBar;
 
 namespace q::report {
 
@@ -24,6 +26,10 @@ public:
 
     // Runs on each chosen printer before the job (the default orientation a program set for it).
     void setPreparaImpresora(std::function<void(QPrinter&)> prepara) { prepara_ = std::move(prepara); }
+
+    // Shows it at the top left of its owner's screen, as big as its page up to the screen's
+    // available size.
+    void abre();
 
     const Documento& documento() const { return documento_; }
     int pagina() const { return pagina_; }
@@ -49,6 +55,8 @@ private:
     std::function<void(QPrinter&)> prepara_;
     QString nombrePdf_;
     int pagina_ = 0;
+    QToolBar* barra_ = nullptr;
+    QScrollArea* area_ = nullptr;
     Hoja* hoja_ = nullptr;
     QLabel* indicador_ = nullptr;
     bool avisada_ = false;
