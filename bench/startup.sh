@@ -8,7 +8,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-13}"
-TARGET=1.25
+TARGET=1.15
 for herramienta in Xvfb xwininfo; do
   command -v "$herramienta" >/dev/null || { echo "needs $herramienta (apt-get install xvfb x11-utils)" >&2; exit 1; }
 done
