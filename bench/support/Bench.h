@@ -32,10 +32,22 @@ private:
     // Before the QApplication exists: the platform is chosen when it is built.
     static int& offscreen(int& argc)
     {
+        qInstallMessageHandler(sinNotasDePlataforma);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         db::keepLocalZone(); // as the program does at start
         return argc;
+    }
+
+    // The offscreen platform says that it cannot raise a window or hint at its size, and Qt that
+    // the session set no runtime folder: notes about where the benchmark runs, not about what it
+    // measures. Every other message goes out as Qt would print it.
+    static void sinNotasDePlataforma(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+    {
+        if (texto.startsWith(QLatin1String("This plugin does not support")) ||
+            texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            return;
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(tipo, contexto, texto)));
     }
 
     QApplication app_;
