@@ -110,6 +110,15 @@ public:
         db_.setDatabaseName(datos().archivo());
         db_.open();
     }
+    // The table's baseline goes before the rounds' one is made: the name is free again.
+    ~Crudo()
+    {
+        const QString nombre = db_.connectionName();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    Crudo(const Crudo&) = delete;
+    Crudo& operator=(const Crudo&) = delete;
 
     int decidir()
     {
@@ -211,24 +220,28 @@ int main(int argc, char** argv)
     Crudo crudo;
     decidir(ctx, linea);
     crudo.decidir();
-    std::vector<double> reglasMs, crudoMs, ratios;
-    for (int r = 0; r < 21; ++r) {
-        reglasMs.push_back(bench::ms([&] {
-                               for (int i = 0; i < kPorRonda; ++i)
-                                   benchmark::DoNotOptimize(decidir(ctx, linea));
-                           }) /
-                           kPorRonda);
-        crudoMs.push_back(bench::ms([&] {
-                              for (int i = 0; i < kPorRonda; ++i)
-                                  benchmark::DoNotOptimize(crudo.decidir());
-                          }) /
-                          kPorRonda);
-        ratios.push_back(reglasMs.back() / crudoMs.back());
-    }
+    constexpr int kRondas = 21;
+    const bench::Rondas x = bench::alterna(
+        kRondas,
+        [&] {
+            return bench::ms([&] {
+                       for (int i = 0; i < kPorRonda; ++i)
+                           benchmark::DoNotOptimize(decidir(ctx, linea));
+                   }) /
+                   kPorRonda;
+        },
+        [&] {
+            return bench::ms([&] {
+                       for (int i = 0; i < kPorRonda; ++i)
+                           benchmark::DoNotOptimize(crudo.decidir());
+                   }) /
+                   kPorRonda;
+        });
     std::printf("beneficiary %d/%d with %d of %d order lines; answer %d\n", datos().tipo, datos().documento,
                 datos().lineasDelBeneficiario, kLineas, decidir(ctx, linea));
-    std::printf("raw queries: %.3f ms per practice\n", bench::mediana(crudoMs));
-    std::printf("fncControlaPractica: %.3f ms per practice (target <= 5)\n", bench::mediana(reglasMs));
-    std::printf("ratio fncControlaPractica / raw queries = %.2f (target <= 1.5)\n", bench::mediana(ratios));
+    std::printf("fncControlaPractica: %.3f ms a practice, the median of %d rounds of %d (target <= 5)\n",
+                x.n(), kRondas, kPorRonda);
+    bench::explicaR(kRondas);
+    bench::figura("fncControlaPractica / the raw queries, a practice", x, 1.5);
     return 0;
 }

@@ -106,27 +106,21 @@ int main(int argc, char** argv)
     datos();
     Programa p;
     Crudo c;
-    // Interleaved rounds, so that a busy machine weighs on both alike; the median of the ratios.
-    std::vector<double> tp, tc, razones;
     int filasPrograma = 0, filasCrudo = 0;
-    for (int i = 0; i < 9; ++i) {
-        tp.push_back(bench::ms([&] { filasPrograma = p.llenar(); }));
-        tc.push_back(bench::ms([&] { filasCrudo = c.llenar(); }));
-        razones.push_back(tp.back() / tc.back());
-    }
+    constexpr int kRondas = 9;
+    const bench::Rondas x = bench::alternaMs(
+        kRondas, [&] { filasPrograma = p.llenar(); }, [&] { filasCrudo = c.llenar(); });
     std::vector<double> tq;
     for (int i = 0; i < 5; ++i)
         tq.push_back(bench::ms([&] {
             q::estado().gConexion = datos().catalogo();
             benchmark::DoNotOptimize(q::fncEjecutaSP(kProcedimiento, c.argumentos));
         }));
-    std::printf("of which the procedure into a record set: %.1f ms\n", bench::mediana(tq));
-    std::printf("error pairs: %s / %s\n", qPrintable(q::estado().gErrTexto),
-                qPrintable(q::estado().gErrTexto2));
+    if (!q::estado().gErrTexto.isEmpty())
+        std::printf("the procedure failed: %s\n", qPrintable(q::estado().gErrTexto));
     std::printf("lines in the catalog %d, rows listed %d (raw %d)\n", kLineas, filasPrograma, filasCrudo);
-    std::printf(
-        "pending list fill: %.1f ms (aim < 300 ms); procedure rows into a bare QTreeWidget: %.1f ms\n",
-        bench::mediana(tp), bench::mediana(tc));
-    std::printf("pending list vs bare QTreeWidget: ratio %.2f (target <= 1.5)\n", bench::mediana(razones));
+    std::printf("of which the procedure into a record set: %.1f ms\n", bench::mediana(tq));
+    bench::explicaR(kRondas);
+    bench::figura("pending list fill (aim < 300 ms) / procedure rows into a bare QTreeWidget", x, 1.5);
     return 0;
 }

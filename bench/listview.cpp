@@ -158,14 +158,9 @@ int main(int argc, char** argv)
     datos();
     Programa p;
     Crudo c;
-    // Interleaved rounds, so that a busy machine weighs on both alike; the median of the ratios.
-    std::vector<double> tp, tc, razones;
-    for (int i = 0; i < 9; ++i) {
-        tp.push_back(bench::ms([&] { p.llenar(); }));
-        tc.push_back(bench::ms([&] { c.llenar(); }));
-        razones.push_back(tp.back() / tc.back());
-    }
-    const double programa = bench::mediana(tp), crudo = bench::mediana(tc);
+    constexpr int kRondas = 9;
+    const bench::Rondas x = bench::alternaMs(
+        kRondas, [&] { p.llenar(); }, [&] { c.llenar(); });
     for (int k = 0; k < 12; ++k) {
         if (p.ltw.topLevelItem(7)->text(k) != c.arbol.topLevelItem(7)->text(k))
             std::printf("texts differ in column %d: %s / %s\n", k, qPrintable(p.ltw.topLevelItem(7)->text(k)),
@@ -174,9 +169,9 @@ int main(int argc, char** argv)
     std::vector<double> tq;
     for (int i = 0; i < 5; ++i)
         tq.push_back(bench::ms([&] { benchmark::DoNotOptimize(q::fncAbreRst(sqlLista())); }));
-    const double consulta = bench::mediana(tq);
-    std::printf("of which the query into a record set: %.1f ms\n", consulta);
-    std::printf("rows %d x 12: prdLlenaLTW %.1f ms, raw QTreeWidget %.1f ms, ratio %.2f (target <= 1.5)\n",
-                p.ltw.topLevelItemCount(), programa, crudo, bench::mediana(razones));
+    std::printf("rows %d x 12; of which the query into a record set: %.1f ms\n", p.ltw.topLevelItemCount(),
+                bench::mediana(tq));
+    bench::explicaR(kRondas);
+    bench::figura("prdLlenaLTW / raw QSqlQuery into a bare QTreeWidget", x, 1.5);
     return 0;
 }

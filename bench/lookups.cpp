@@ -219,9 +219,10 @@ int main(int argc, char** argv)
          {{"gomez ma%"}}},
     };
 
-    std::printf("\nLook-ups on %d order lines: data layer against the raw query, median of 9 rounds taken "
-                "in turns\n",
+    constexpr int kRondas = 9;
+    std::printf("\nLook-ups on %d order lines: the data layer / the same query run raw with sqlite3\n",
                 hechas);
+    bench::explicaR(kRondas);
     for (const Consulta& c : consultas) {
         // Once each untimed: the pages are in the cache for both sides, and the rows agree.
         const long long filas = porPrograma(c);
@@ -229,15 +230,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: the two sides read different rows\n", c.nombre);
             return 1;
         }
-        std::vector<double> programa, raw, ratios;
-        for (int ronda = 0; ronda < 9; ++ronda) {
-            programa.push_back(bench::ms([&] { benchmark::DoNotOptimize(porPrograma(c)); }));
-            raw.push_back(bench::ms([&] { benchmark::DoNotOptimize(porCrudo(crudo, c)); }));
-            ratios.push_back(programa.back() / raw.back());
-        }
-        std::printf("%-40s %7lld rows  %9.3f ms  raw %9.3f ms  %.2f (target <= 1.5)\n", c.nombre, filas,
-                    bench::mediana(programa), bench::mediana(raw), bench::mediana(ratios));
-        std::fflush(stdout); // a run cut short keeps the figures it measured
+        const bench::Rondas x = bench::alternaMs(
+            kRondas, [&] { benchmark::DoNotOptimize(porPrograma(c)); },
+            [&] { benchmark::DoNotOptimize(porCrudo(crudo, c)); });
+        bench::figura(qPrintable(QStringLiteral("%1 (%2 rows)").arg(QString::fromUtf8(c.nombre)).arg(filas)),
+                      x, 1.5);
     }
     q::prdCierraConexiones();
     return 0;

@@ -1,7 +1,8 @@
 // Record set figures on 100,000 rows of 10 columns in a SQLite file this program creates:
 //   (a) fncAbreRst and Connection::query (the embedded engine) against a bare QSqlQuery loop over the
 //       same query;
-//       (a') also the plain QSqlQuery loader below, to show the Recordset's own share;
+//       (a') also the plain QSqlQuery loader below, to show the Recordset's own share (a loader the
+//       program does not use: no target);
 //   (b) Filter on one field against a hand-written loop over the same rows;
 //   (c) Sort on two keys against std::stable_sort of the extracted keys;
 //   (d) heap held by the open set, and its peak while loading, against the raw data's size;
@@ -9,7 +10,7 @@
 //       tests reach a catalog) against a raw ODBC C API loop (SQLFetch into bound columns) through
 //       the same driver and the same connection string, rounds of the two interleaved.
 // Raw size: 4 bytes per INTEGER, 8 per REAL and per DATETIME, the UTF-16 bytes of each text, 0 for a
-// Null. Every figure is printed as a ratio at the end of the one run.
+// Null. The timed sides run in turns over several rounds; every figure is a ratio.
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -125,6 +126,7 @@ int posix_memalign(void** out, size_t a, size_t n)
 namespace {
 
 constexpr int kRows = 100000;
+constexpr int kRounds = 7;
 const char* const kSelect = "SELECT Ordenes_ID, NroOrden, Afiliado_ID, Importe, Coseguro, Fecha, Apellido, "
                             "Nombre, Practica, Estado FROM Ordenes";
 
@@ -273,23 +275,20 @@ Data& data()
 
 // ---- (a) loading -------------------------------------------------------------------------------
 
-void BM_LoadRawQuery(benchmark::State& state)
+long long loadRawQuery()
 {
     QSqlDatabase db = openDb("bench");
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.exec(kSelect);
-        long long rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < 10; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(kSelect);
+    long long rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < 10; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
     }
+    return rows;
 }
-BENCHMARK(BM_LoadRawQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The embedded engine opens <Data Source>/<Initial Catalog>.db.
 QString connectionString()
@@ -307,38 +306,25 @@ db::ConnectionPtr connection()
 }
 
 // What the program calls: a connection of its own, opened, read and closed on each call.
-void BM_LoadFncAbreRst(benchmark::State& state)
+long long loadFncAbreRst()
 {
     q::estado().gConexion = connectionString();
-    for (auto _ : state) {
-        db::RecordsetPtr rs = q::fncAbreRst(kSelect);
-        if (!rs)
-            state.SkipWithError(qPrintable(q::estado().gErrTexto));
-        else
-            benchmark::DoNotOptimize(rs->recordCount());
-    }
+    db::RecordsetPtr rs = q::fncAbreRst(kSelect);
+    if (!rs)
+        qFatal("fncAbreRst: %s", qPrintable(q::estado().gErrTexto));
+    return rs->recordCount();
 }
-BENCHMARK(BM_LoadFncAbreRst)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void BM_LoadRecordset(benchmark::State& state)
+long long loadRecordset()
 {
-    db::ConnectionPtr cnn = connection();
-    for (auto _ : state) {
-        db::RecordsetPtr rs = cnn->query(kSelect);
-        benchmark::DoNotOptimize(rs->recordCount());
-    }
+    return connection()->query(kSelect)->recordCount();
 }
-BENCHMARK(BM_LoadRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void BM_LoadPlainLoader(benchmark::State& state)
+long long loadPlainLoader()
 {
     QSqlDatabase db = openDb("bench");
-    for (auto _ : state) {
-        db::RecordsetPtr rs = load(db, kSelect);
-        benchmark::DoNotOptimize(rs->recordCount());
-    }
+    return load(db, kSelect)->recordCount();
 }
-BENCHMARK(BM_LoadPlainLoader)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // ---- (b) filter --------------------------------------------------------------------------------
 
@@ -350,103 +336,66 @@ db::Recordset& loaded()
     return *d.rs;
 }
 
-void BM_FilterLoop(benchmark::State& state)
+void filterLoop()
 {
     const std::vector<double>& importe = data().importe;
-    for (auto _ : state) {
-        std::vector<int> kept;
-        for (std::size_t r = 0; r < importe.size(); ++r)
-            if (importe[r] > 5000.0)
-                kept.push_back(int(r));
-        benchmark::DoNotOptimize(kept.data());
-    }
+    std::vector<int> kept;
+    for (std::size_t r = 0; r < importe.size(); ++r)
+        if (importe[r] > 5000.0)
+            kept.push_back(int(r));
+    benchmark::DoNotOptimize(kept.data());
 }
-BENCHMARK(BM_FilterLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void BM_FilterRecordset(benchmark::State& state)
+void filterRecordset()
 {
     db::Recordset& rs = loaded();
-    for (auto _ : state) {
-        rs.setFilter("Importe > 5000");
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+    rs.setFilter("Importe > 5000");
+    benchmark::DoNotOptimize(rs.recordCount());
     rs.setFilter("");
 }
-BENCHMARK(BM_FilterRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void BM_FilterTextLoop(benchmark::State& state)
+void filterTextLoop()
 {
     const std::vector<QString>& apellido = data().apellido;
-    for (auto _ : state) {
-        std::vector<int> kept;
-        for (std::size_t r = 0; r < apellido.size(); ++r)
-            if (apellido[r].startsWith(QLatin1String("ga"), Qt::CaseInsensitive))
-                kept.push_back(int(r));
-        benchmark::DoNotOptimize(kept.data());
-    }
+    std::vector<int> kept;
+    for (std::size_t r = 0; r < apellido.size(); ++r)
+        if (apellido[r].startsWith(QLatin1String("ga"), Qt::CaseInsensitive))
+            kept.push_back(int(r));
+    benchmark::DoNotOptimize(kept.data());
 }
-BENCHMARK(BM_FilterTextLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void BM_FilterTextRecordset(benchmark::State& state)
+void filterTextRecordset()
 {
     db::Recordset& rs = loaded();
-    for (auto _ : state) {
-        rs.setFilter("Apellido like 'ga%'");
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+    rs.setFilter("Apellido like 'ga%'");
+    benchmark::DoNotOptimize(rs.recordCount());
     rs.setFilter("");
 }
-BENCHMARK(BM_FilterTextRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // ---- (c) sort ----------------------------------------------------------------------------------
 
-void BM_SortStableSort(benchmark::State& state)
+void sortStableSort()
 {
     const std::vector<QString>& apellido = data().apellido;
     const std::vector<double>& importe = data().importe;
-    for (auto _ : state) {
-        std::vector<int> order(apellido.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = apellido[std::size_t(a)].compare(apellido[std::size_t(b)], Qt::CaseInsensitive);
-            if (c != 0)
-                return c < 0;
-            return importe[std::size_t(a)] > importe[std::size_t(b)];
-        });
-        benchmark::DoNotOptimize(order.data());
-    }
+    std::vector<int> order(apellido.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = apellido[std::size_t(a)].compare(apellido[std::size_t(b)], Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+        return importe[std::size_t(a)] > importe[std::size_t(b)];
+    });
+    benchmark::DoNotOptimize(order.data());
 }
-BENCHMARK(BM_SortStableSort)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void BM_SortRecordset(benchmark::State& state)
+void sortRecordset()
 {
     db::Recordset& rs = loaded();
-    for (auto _ : state) {
-        rs.setSort("Apellido, Importe desc");
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+    rs.setSort("Apellido, Importe desc");
+    benchmark::DoNotOptimize(rs.recordCount());
     rs.setSort("");
 }
-BENCHMARK(BM_SortRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-// ---- the ratios --------------------------------------------------------------------------------
-
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms; // the fastest repetition: the machine is shared
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
-                continue;
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedRealTime();
-            if (!ms.count(name) || t < ms[name])
-                ms[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 // ---- (e) the ODBC read path ---------------------------------------------------------------------
 
@@ -528,29 +477,16 @@ void odbcReadPath(int rounds)
     {
         RawOdbc raw;
         db::ConnectionPtr cnn = db::Connection::open(connectionString());
-        std::vector<double> ours, base;
         long long rowsRaw = 0, rowsOurs = 0;
-        for (int i = 0; i < rounds; ++i) {
-            base.push_back(bench::ms([&] { rowsRaw = raw.read(); }));
-            ours.push_back(bench::ms([&] { rowsOurs = cnn->query(kSelect)->recordCount(); }));
-        }
+        const bench::Rondas x = bench::alternaMs(
+            rounds, [&] { rowsOurs = cnn->query(kSelect)->recordCount(); }, [&] { rowsRaw = raw.read(); });
         if (rowsRaw != kRows || rowsOurs != kRows)
             qFatal("ODBC read path: %lld and %lld rows instead of %d", rowsRaw, rowsOurs, kRows);
-        const double o = bench::mediana(ours), b = bench::mediana(base);
-        std::printf("(e) Connection::query over ODBC vs raw SQLFetch loop (bound columns), same driver: "
-                    "%.2f ms / %.2f ms, medians of %d rounds\n",
-                    o, b, rounds);
-        std::printf("(e) ODBC read path %.2f (target <= 1.5) %s\n", o / b, o / b <= 1.5 ? "ok" : "OVER");
+        bench::figura("(e) Connection::query over ODBC / raw SQLFetch loop (bound columns)", x, 1.5, "ms",
+                      66);
         cnn->close();
     }
     db::setEmbeddedAccess(db::EmbeddedAccess::Direct);
-}
-
-void ratio(const char* what, double ours, double base, double target)
-{
-    const double r = ours / base;
-    std::printf("%-58s %9.2f ms / %9.2f ms = %5.2fx  (target <= %.1fx) %s\n", what, ours, base, r, target,
-                r <= target ? "ok" : "OVER");
 }
 
 } // namespace
@@ -586,42 +522,44 @@ int main(int argc, char** argv)
     }
     QSqlDatabase::removeDatabase("memory");
 
-    benchmark::Initialize(&argc, argv);
-    Collector rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-
     const long long raw = data().rawBytes;
     std::printf("\nRecordset figures, %d rows x 10 columns (SQLite file in a temp dir)\n", kRows);
-    auto t = [&](const char* n) { return rep.ms.count(n) ? rep.ms[n] : 0.0; };
-    if (t("BM_LoadRawQuery") > 0) {
-        ratio("(a) fncAbreRst vs raw QSqlQuery loop", t("BM_LoadFncAbreRst"), t("BM_LoadRawQuery"), 1.5);
-        ratio("(a) Connection::query vs raw QSqlQuery loop", t("BM_LoadRecordset"), t("BM_LoadRawQuery"),
-              1.5);
-        ratio("(a') plain QSqlQuery loader into a Recordset vs raw loop", t("BM_LoadPlainLoader"),
-              t("BM_LoadRawQuery"), 1.5);
-    }
-    if (t("BM_FilterLoop") > 0)
-        ratio("(b) Filter \"Importe > 5000\" vs hand-written loop", t("BM_FilterRecordset"),
-              t("BM_FilterLoop"), 3.0);
-    if (t("BM_FilterTextLoop") > 0)
-        ratio("(b') Filter \"Apellido like 'ga%'\" vs hand-written loop", t("BM_FilterTextRecordset"),
-              t("BM_FilterTextLoop"), 3.0);
-    if (t("BM_SortStableSort") > 0)
-        ratio("(c) Sort \"Apellido, Importe desc\" vs std::stable_sort", t("BM_SortRecordset"),
-              t("BM_SortStableSort"), 3.0);
+    std::printf("R: the median of %d rounds' ratios, the two sides taken in turns; each side's figure is its "
+                "median ((d): one load, against the raw size counted)\n",
+                kRounds);
+    loadRawQuery(); // the file's pages in the cache for every side
+    const auto count = [](long long (*f)()) {
+        return [f] {
+            if (f() != kRows)
+                qFatal("a load read other than %d rows", kRows);
+        };
+    };
+    bench::figura("(a) fncAbreRst / raw QSqlQuery loop",
+                  bench::alternaMs(kRounds, count(loadFncAbreRst), count(loadRawQuery)), 1.5, "ms", 66);
+    bench::figura("(a) Connection::query / raw QSqlQuery loop",
+                  bench::alternaMs(kRounds, count(loadRecordset), count(loadRawQuery)), 1.5, "ms", 66);
+    // Not the program's path: it shows what the Recordset itself costs, and carries no target.
+    const bench::Rondas plain = bench::alternaMs(kRounds, count(loadPlainLoader), count(loadRawQuery));
+    std::printf("%-66s %9.3f ms / %9.3f ms   R %.2f (a reference, no target)\n",
+                "(a') plain QSqlQuery loader into a Recordset / raw loop", plain.n(), plain.b(), plain.r());
+    loaded();
+    bench::figura("(b) Filter \"Importe > 5000\" / hand-written loop",
+                  bench::alternaMs(kRounds, filterRecordset, filterLoop), 3, "ms", 66);
+    bench::figura("(b') Filter \"Apellido like 'ga%'\" / hand-written loop",
+                  bench::alternaMs(kRounds, filterTextRecordset, filterTextLoop), 3, "ms", 66);
+    bench::figura("(c) Sort \"Apellido, Importe desc\" / std::stable_sort",
+                  bench::alternaMs(kRounds, sortRecordset, sortStableSort), 3, "ms", 66);
     std::printf("(d) raw data %.2f MB (4 B per int, 8 B per real/datetime, UTF-16 bytes of texts)\n",
                 double(raw) / 1e6);
-    auto memory = [&](const char* what, long long bytes) {
-        std::printf("%-58s %9.2f MB / %9.2f MB = %5.2fx  (target <= 2.0x) %s\n", what, double(bytes) / 1e6,
-                    double(raw) / 1e6, double(bytes) / double(raw),
-                    double(bytes) <= 2.0 * double(raw) ? "ok" : "OVER");
+    auto memory = [&](const char* what, long long bytes, bool target) {
+        std::printf("%-66s %9.2f MB / %9.2f MB   R %.2f %s\n", what, double(bytes) / 1e6, double(raw) / 1e6,
+                    double(bytes) / double(raw), target ? "(target <= 2)" : "(a reference, no target)");
     };
-    memory("(d) heap held by the open set (query)", viaQuery.held);
-    memory("(d) peak heap while Connection::query loads", viaQuery.peak);
-    memory("(d') heap held by the open set (plain loader)", viaLoader.held);
-    memory("(d') peak heap while the plain loader loads", viaLoader.peak);
-    odbcReadPath(7);
-    benchmark::Shutdown();
+    memory("(d) heap held by the open set (Connection::query) / raw data", viaQuery.held, true);
+    memory("(d) peak heap while Connection::query loads / raw data", viaQuery.peak, true);
+    memory("(d') heap held by the open set (plain loader) / raw data", viaLoader.held, false);
+    memory("(d') peak heap while the plain loader loads / raw data", viaLoader.peak, false);
+    odbcReadPath(kRounds);
     data().rs.reset();
     if (auto cnn = connection())
         cnn->close();

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <curl/curl.h>
+#include <functional>
 #include <httplib.h>
 #include <thread>
 
@@ -93,9 +94,11 @@ public:
         curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lista_);
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Desnudo::recibe);
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &recibido_);
+        multi_ = curl_multi_init();
     }
     ~Desnudo()
     {
+        curl_multi_cleanup(multi_);
         curl_easy_cleanup(curl_);
         curl_slist_free_all(lista_);
     }
@@ -106,16 +109,41 @@ public:
     {
         for (int i = 0; i < kPosts; ++i) {
             recibido_.clear();
-            long estado = 0;
-            if (curl_easy_perform(curl_) != CURLE_OK ||
-                curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &estado) != CURLE_OK || estado != 200)
-                ++fallas;
-            benchmark::DoNotOptimize(recibido_.data());
+            cuenta(curl_easy_perform(curl_));
+        }
+    }
+
+    // The same posts through one multi handle, made once: each post is added, moved on with
+    // perform and poll until it ends, and removed, as the client waits on its transfer.
+    void postsMulti()
+    {
+        for (int i = 0; i < kPosts; ++i) {
+            recibido_.clear();
+            curl_multi_add_handle(multi_, curl_);
+            int corriendo = 1;
+            while (curl_multi_perform(multi_, &corriendo) == CURLM_OK && corriendo > 0)
+                curl_multi_poll(multi_, nullptr, 0, 15, nullptr);
+            CURLcode codigo = CURLE_FAILED_INIT;
+            int quedan = 0;
+            while (const CURLMsg* m = curl_multi_info_read(multi_, &quedan))
+                if (m->msg == CURLMSG_DONE)
+                    codigo = m->data.result;
+            curl_multi_remove_handle(multi_, curl_);
+            cuenta(codigo);
         }
     }
     int fallas = 0;
 
 private:
+    void cuenta(CURLcode codigo)
+    {
+        long estado = 0;
+        if (codigo != CURLE_OK || curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &estado) != CURLE_OK ||
+            estado != 200)
+            ++fallas;
+        benchmark::DoNotOptimize(recibido_.data());
+    }
+
     static size_t recibe(char* datos, size_t, size_t n, void* destino)
     {
         static_cast<QByteArray*>(destino)->append(datos, qsizetype(n));
@@ -125,6 +153,7 @@ private:
     QByteArray url_;
     curl_slist* lista_ = nullptr;
     CURL* curl_ = nullptr;
+    CURLM* multi_ = nullptr;
     QByteArray recibido_;
 };
 
@@ -132,43 +161,46 @@ private:
 
 int main(int argc, char** argv)
 {
-    bench::Arranque arranque(argc, argv);
+    bench::Arranque arranque(argc, argv, false);
     Peer peer;
     Cliente cliente(peer.puerto());
     Desnudo desnudo(cliente.url, cliente.encabezados);
 
-    // Warm both up, then take the timings in turns, round after round, so that a change in the
-    // shared machine's load falls on both alike. One round (200 posts a side) lasts about 100 ms, a
-    // moment of the machine: the ratio is the median of many rounds' ratios, and which side goes
-    // first changes from round to round, so neither always meets the other's closed sockets.
+    // Warm them up, then take the timings in turns, round after round, so that a change in the
+    // shared machine's load falls on every side alike. One round (200 posts a side) lasts about
+    // 100 ms, a moment of the machine: the ratio is the median of many rounds' ratios, and which side
+    // goes first changes from round to round, so neither always meets the other's closed sockets.
+    // The multi-handle loop runs between the two, a reference for what the multi interface costs.
     cliente.posts();
     desnudo.posts();
+    desnudo.postsMulti();
     constexpr int kRondas = 31;
-    std::vector<double> nuestro, base, ratios;
+    bench::Rondas r;
+    std::vector<double> multi;
+    const std::function<void()> lados[] = {
+        [&] { r.nuestro.push_back(bench::ms([&] { cliente.posts(); })); },
+        [&] { r.base.push_back(bench::ms([&] { desnudo.posts(); })); },
+        [&] { multi.push_back(bench::ms([&] { desnudo.postsMulti(); })); },
+    };
     for (int i = 0; i < kRondas; ++i) {
-        const auto nuestroPase = [&] { nuestro.push_back(bench::ms([&] { cliente.posts(); })); };
-        const auto basePase = [&] { base.push_back(bench::ms([&] { desnudo.posts(); })); };
-        if (i % 2 == 0) {
-            nuestroPase();
-            basePase();
-        } else {
-            basePase();
-            nuestroPase();
-        }
-        ratios.push_back(nuestro.back() / base.back());
+        for (int k = 0; k < 3; ++k)
+            lados[(i + k) % 3]();
+        r.razones.push_back(r.nuestro.back() / r.base.back());
     }
     if (cliente.fallas != 0 || desnudo.fallas != 0) {
         std::printf("posts that failed: web::post %d, bare libcurl %d; no ratio\n", cliente.fallas,
                     desnudo.fallas);
         return 1;
     }
-    std::printf("%d form posts, a fresh connection each: web::post %.1f ms (%.3f ms a post); bare libcurl "
-                "easy-handle loop %.1f ms (%.3f ms a post)\n",
-                kPosts, bench::mediana(nuestro), bench::mediana(nuestro) / kPosts, bench::mediana(base),
-                bench::mediana(base) / kPosts);
-    std::sort(ratios.begin(), ratios.end());
+    std::printf("%d form posts a round, a fresh connection each, to a local peer\n", kPosts);
+    std::printf("a post: web::post %.3f ms; bare libcurl easy-handle loop %.3f ms; bare multi-handle loop "
+                "%.3f ms (a reference, no target)\n",
+                r.n() / kPosts, r.b() / kPosts, bench::mediana(multi) / kPosts);
+    std::vector<double> orden = r.razones;
+    std::sort(orden.begin(), orden.end());
     std::printf("ratios of %d rounds: lowest %.2f, quartiles %.2f and %.2f, highest %.2f\n", kRondas,
-                ratios.front(), ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4], ratios.back());
-    std::printf("web::post / bare libcurl loop: R %.2f (target <= 1.2)\n", bench::mediana(ratios));
+                orden.front(), orden[orden.size() / 4], orden[orden.size() * 3 / 4], orden.back());
+    bench::explicaR(kRondas);
+    bench::figura("web::post / bare libcurl easy-handle loop, 200 posts", r, 1.2);
     return 0;
 }

@@ -170,25 +170,32 @@ int main(int argc, char** argv)
         std::printf("shown: %s\n", qPrintable(t));
 
     datos();
-    // Both sides start from the same program, the database already read once; they run at the same
-    // time, each in its own process, so that each one's memory is its own.
+    // Both sides start from the same program, the database already read once; each round runs
+    // them one after the other, each in its own process, so that each one's memory is its own.
     Programa p;
     Crudo c;
-    int lp = -1, lc = -1;
-    const pid_t hp = enHijo([&] { return p.abrir(); }, lp);
-    const pid_t hc = enHijo([&] { return c.abrir(); }, lc);
-    const Crecimiento programa = recoge(hp, lp);
-    const Crecimiento crudo = recoge(hc, lc);
-    std::printf("openings %d, rows listed %d (plain tree %d)\n", kAperturas, programa.filas, crudo.filas);
-    std::printf("resident memory growth: follow-up list %.2f MB, plain QTreeWidget %.2f MB\n", programa.mb,
-                crudo.mb);
+    Crecimiento programa, crudo;
+    bool fallo = false;
+    const auto mide = [&](auto& lado, Crecimiento& ultimo) {
+        int lectura = -1;
+        const pid_t hijo = enHijo([&] { return lado.abrir(); }, lectura);
+        ultimo = recoge(hijo, lectura);
+        fallo = fallo || ultimo.mb < 0 || ultimo.filas <= 0;
+        return ultimo.mb;
+    };
+    constexpr int kRondas = 3;
+    const bench::Rondas x = bench::alterna(
+        kRondas, [&] { return mide(p, programa); }, [&] { return mide(c, crudo); });
+    std::printf("openings %d a round, rows listed %d (plain tree %d)\n", kAperturas, programa.filas,
+                crudo.filas);
     // A failed side or a baseline that did not grow gives no ratio: never a figure that passes.
-    if (programa.mb < 0 || crudo.mb <= 0) {
-        std::printf("follow-up list reopened vs plain QTreeWidget, memory growth: no figure "
+    if (fallo || *std::min_element(x.base.begin(), x.base.end()) <= 0) {
+        std::printf("follow-up list reopened / plain QTreeWidget, resident memory growth: no figure "
                     "(a side failed or the plain tree did not grow)\n");
         return 1;
     }
-    std::printf("follow-up list reopened vs plain QTreeWidget, memory growth: R %.2f (target <= 1.1)\n",
-                programa.mb / crudo.mb);
+    bench::explicaR(kRondas);
+    bench::figura("follow-up list reopened / plain QTreeWidget refilled, resident memory growth", x, 1.1,
+                  "MB");
     return 0;
 }

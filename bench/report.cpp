@@ -140,14 +140,12 @@ int main(int argc, char** argv)
     const auto v = filas();
     const auto paginas = trazos(documento(v));
     QTemporaryDir dir;
-    std::vector<double> tm, tc, razones;
-    for (int i = 0; i < 7; ++i) {
-        tm.push_back(bench::ms([&] { motor(v, dir.filePath(QStringLiteral("motor.pdf"))); }));
-        tc.push_back(bench::ms([&] { crudo(paginas, dir.filePath(QStringLiteral("crudo.pdf"))); }));
-        razones.push_back(tm.back() / tc.back());
-    }
-    std::printf("%d orders, %zu pages: engine %.1f ms, straight QPdfWriter %.1f ms\n", kOrdenes, paginas.size(),
-                bench::mediana(tm), bench::mediana(tc));
-    std::printf("report engine vs straight drawing: R = %.2f (target <= 2)\n", bench::mediana(razones));
+    constexpr int kRondas = 7;
+    const bench::Rondas x = bench::alternaMs(
+        kRondas, [&] { motor(v, dir.filePath(QStringLiteral("motor.pdf"))); },
+        [&] { crudo(paginas, dir.filePath(QStringLiteral("crudo.pdf"))); });
+    std::printf("%d orders, %zu pages\n", kOrdenes, paginas.size());
+    bench::explicaR(kRondas);
+    bench::figura("report engine / straight drawing on a QPdfWriter", x, 2);
     return 0;
 }

@@ -262,20 +262,11 @@ void cruda(QTableView& vista, const db::RecordsetPtr& rst)
     QCoreApplication::processEvents();
 }
 
-void figura(const char* que, const std::vector<double>& nuestro, const std::vector<double>& base, double meta)
-{
-    std::vector<double> r;
-    for (std::size_t i = 0; i < nuestro.size(); ++i)
-        r.push_back(nuestro[i] / base[i]);
-    std::printf("%-62s %9.2f ms / %9.2f ms   R = %.2f (target <= %.1f)\n", que, bench::mediana(nuestro),
-                bench::mediana(base), bench::mediana(r), meta);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bench::Arranque arranque(argc, argv);
+    bench::Arranque arranque(argc, argv, false);
 
     const auto dir = carpeta();
     std::printf("Generating %d beneficiaries and %d order lines in %s ...\n", kBeneficiarios, kLineasOrden,
@@ -298,15 +289,14 @@ int main(int argc, char** argv)
     QSqlDatabase baseCruda = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crudo"));
     baseCruda.setDatabaseName(refdb::archivoCatalogo(dir->path(), kCatalogo));
     baseCruda.open();
-    std::vector<double> busqueda, consulta;
     int filasCrudo = 0;
-    for (int i = 0; i < 11; ++i) {
-        busqueda.push_back(bench::ms([&] {
+    const bench::Rondas a = bench::alternaMs(
+        11,
+        [&] {
             QString t = kPrefijo + u'%';
             q::prdBuscaBenef(QStringLiteral("NORQ.qryDatosBenef"), t, QStringLiteral("Beneficiarios"), 1, 40);
-        }));
-        consulta.push_back(bench::ms([&] { filasCrudo = crudo(baseCruda); }));
-    }
+        },
+        [&] { filasCrudo = crudo(baseCruda); });
     q::instalaBuscador({});
     std::printf("\nsurname prefix \"%s\": %d rows through the look-up, %d raw\n", qPrintable(kPrefijo),
                 filasBusqueda, filasCrudo);
@@ -314,7 +304,9 @@ int main(int argc, char** argv)
         std::printf("the two sides must find the same rows, and some\n");
         return 1;
     }
-    figura("(a) prdBuscaBenef vs the bound query through QSqlQuery", busqueda, consulta, 1.5);
+    std::printf("R: the median of the rounds' ratios (11 for (a), 15 for (b), 5 for (c), 7 for (e)), the two "
+                "sides taken in turns; each side's figure is its median\n");
+    bench::figura("(a) prdBuscaBenef / the bound query through QSqlQuery", a, 1.5, "ms", 66);
 
     // (b) the browser's first page of a 100,000-row result against a bare model.
     db::RecordsetPtr rst;
@@ -338,35 +330,37 @@ int main(int argc, char** argv)
     navegador.hide();
     QTableView vista;
     vista.resize(navegador.grilla()->size());
-    std::vector<double> pagina, modelo;
-    for (int i = 0; i < 15; ++i) {
-        pagina.push_back(bench::ms([&] {
-            rst->moveFirst();
-            navegador.rst = rst;
-            navegador.abre();
-            navegador.show();
-            QCoreApplication::processEvents();
-        }));
-        navegador.hide();
-        modelo.push_back(bench::ms([&] { cruda(vista, rst); }));
-        vista.hide();
-    }
+    const bench::Rondas b = bench::alterna(
+        15,
+        [&] {
+            const double t = bench::ms([&] {
+                rst->moveFirst();
+                navegador.rst = rst;
+                navegador.abre();
+                navegador.show();
+                QCoreApplication::processEvents();
+            });
+            navegador.hide();
+            return t;
+        },
+        [&] {
+            const double t = bench::ms([&] { cruda(vista, rst); });
+            vista.hide();
+            return t;
+        });
     std::printf("%d rows in the result, %d on the first page\n", rst->recordCount(),
                 navegador.grilla()->model()->rowCount());
-    figura("(b) first page in frmBuscaRegistros vs a bare QTableView model", pagina, modelo, 2.0);
+    bench::figura("(b) first page in frmBuscaRegistros / a bare QTableView model", b, 2, "ms", 66);
     navegador.rst.reset();
     rst.reset();
 
     // (c) "%%%": the look-up's first page against the bare query's.
-    std::vector<double> busquedaTodos, crudaTodos;
     QTableView vistaCruda;
     vistaCruda.resize(navegador.grilla()->size());
-    for (int i = 0; i < 5; ++i) {
-        busquedaTodos.push_back(primeraPaginaBusqueda([](q::frmBuscaRegistros&) {}));
-        crudaTodos.push_back(primeraPaginaCruda(baseCruda, vistaCruda));
-    }
-    figura("(c) \"%%%\" first page painted: look-up vs bare QSqlQuery + QTableView", busquedaTodos, crudaTodos,
-           2.0);
+    const bench::Rondas c = bench::alterna(
+        5, [&] { return primeraPaginaBusqueda([](q::frmBuscaRegistros&) {}); },
+        [&] { return primeraPaginaCruda(baseCruda, vistaCruda); });
+    bench::figura("(c) \"%%%\" first page painted: look-up / bare QSqlQuery + QTableView", c, 2, "ms", 66);
 
     // (d) memory: the browser over every row against the raw column data.
     double crudos = 0;
@@ -396,9 +390,9 @@ int main(int argc, char** argv)
     });
     const double pico = memoria().second - antes;
     std::printf("%d rows read by the browser, %d by the bare query\n", filasNavegador, filasTodas);
-    std::printf("%-62s %9.1f MB / %9.1f MB   R = %.2f (target <= %.1f)\n",
-                "(d) peak memory of the look-up over every row vs raw column data", pico / 1e6, crudos / 1e6,
-                pico / crudos, 2.0);
+    std::printf("%-66s %9.1f MB / %9.1f MB   R %.2f (target <= 2), one pass: the raw size is counted\n",
+                "(d) peak memory of the look-up over every row / raw column data", pico / 1e6, crudos / 1e6,
+                pico / crudos);
 
     // (e) the order look-up's first page against the bare query's, over the same rows.
     e.gConexion = refdb::cadenaConexion(dir->path(), kCatalogoOrdenes);
@@ -422,13 +416,11 @@ int main(int argc, char** argv)
         QString t = QStringLiteral("%");
         q::prdBuscaOrden(t, 20);
     };
-    std::vector<double> busquedaOrdenes, crudaOrdenes;
-    for (int i = 0; i < 7; ++i) {
-        busquedaOrdenes.push_back(primeraPaginaBusqueda([](q::frmBuscaRegistros&) {}, buscaOrdenes));
-        crudaOrdenes.push_back(primeraPaginaCruda(baseOrdenes, vistaCruda, ordenes));
-    }
-    figura("(e) orders \"%\" first page painted: look-up vs bare QSqlQuery + QTableView", busquedaOrdenes,
-           crudaOrdenes, 2.0);
+    const bench::Rondas o = bench::alterna(
+        7, [&] { return primeraPaginaBusqueda([](q::frmBuscaRegistros&) {}, buscaOrdenes); },
+        [&] { return primeraPaginaCruda(baseOrdenes, vistaCruda, ordenes); });
+    bench::figura("(e) orders \"%\" first page painted: look-up / bare QSqlQuery + QTableView", o, 2, "ms",
+                  66);
     baseOrdenes.close();
     QSqlDatabase::database(QStringLiteral("crudo")).close();
     return 0;

@@ -119,27 +119,30 @@ int main(int argc, char** argv)
 {
     bench::Arranque arranque(argc, argv);
 
-    // The two sides are timed in turns, round after round, so that a change in the shared
-    // machine's load falls on both alike; each ratio is the median of the rounds' ratios.
+    constexpr int kRondas = 15;
+    bench::explicaR(kRondas);
     Lista programa, base;
     for (const Celdas tipo : {SoloFecha, ConHora}) {
-        std::vector<double> tLista, tBase, razones;
-        for (int i = 0; i < 15; ++i) {
-            programa.llenar(tipo);
-            base.llenar(tipo);
-            tLista.push_back(bench::ms([&] { ordenarLista(programa); }));
-            tBase.push_back(bench::ms([&] { ordenarBase(base); }));
-            razones.push_back(tLista.back() / tBase.back());
-        }
+        // Each side sorts a list filled afresh, the filling untimed.
+        const bench::Rondas x = bench::alterna(
+            kRondas,
+            [&] {
+                programa.llenar(tipo);
+                return bench::ms([&] { ordenarLista(programa); });
+            },
+            [&] {
+                base.llenar(tipo);
+                return bench::ms([&] { ordenarBase(base); });
+            });
         for (int i = 0; i < kFilas; i += kFilas / 7) {
             if (programa.ltw.topLevelItem(i)->text(0) != base.ltw.topLevelItem(i)->text(0))
                 std::printf("the two orders differ at row %d\n", i);
         }
-        std::printf("%d rows by %s: prdOrdenaLtw %.2f ms, parse + stable_sort + reorder %.2f ms\n", kFilas,
-                    tipo == SoloFecha ? "date" : "date and time", bench::mediana(tLista),
-                    bench::mediana(tBase));
-        std::printf("ratio prdOrdenaLtw / baseline, %s cells = %.2f (target <= 2)\n",
-                    tipo == SoloFecha ? "date" : "date-and-time", bench::mediana(razones));
+        const QString que =
+            QStringLiteral("%1 rows by %2: prdOrdenaLtw / parse + stable_sort + reorder")
+                .arg(kFilas)
+                .arg(tipo == SoloFecha ? QStringLiteral("date") : QStringLiteral("date and time"));
+        bench::figura(qPrintable(que), x, 2);
     }
     return 0;
 }

@@ -2,13 +2,14 @@
 # Start-up time: from process start to the login window on the demo database, against a bare Qt
 # dialog titled "Login" (bench_startup_dialog: two labels, two line edits, a button, the same Qt),
 # on one private Xvfb display. The two alternate run by run, so that a busy machine weighs on both
-# alike; prints each run, both medians in milliseconds and their ratio R with its target.
+# alike; prints each run, both medians in milliseconds and R, the median of the runs' ratios, with
+# its target.
 # Usage: bench/startup.sh [runs]   (runs of each side, default 13; builds the three programs it runs
 # with the release preset when one is missing)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-13}"
-TARGET=1.25
+TARGET=1.15
 for herramienta in Xvfb xwininfo; do
   command -v "$herramienta" >/dev/null || { echo "needs $herramienta (apt-get install xvfb x11-utils)" >&2; exit 1; }
 done
@@ -70,6 +71,7 @@ mediana() {
 
 programa=()
 desnudo=()
+razones=()
 for i in $(seq "$RUNS"); do
   # Which side goes first changes from run to run.
   if (( i % 2 )); then
@@ -79,9 +81,12 @@ for i in $(seq "$RUNS"); do
   fi
   programa+=("$p")
   desnudo+=("$d")
+  razones+=("$(awk -v p="$p" -v d="$d" 'BEGIN { printf "%.4f", p / d }')")
   echo "run $i: program ${p} ms, bare dialog ${d} ms"
 done
 mp=$(mediana "${programa[@]}")
 md=$(mediana "${desnudo[@]}")
-echo "median start-up to login window over ${RUNS} runs each: program ${mp} ms, bare Qt dialog ${md} ms"
-awk -v p="$mp" -v d="$md" -v t="$TARGET" 'BEGIN { printf "program / bare dialog: R %.2f (target <= %s)\n", p / d, t }'
+mr=$(mediana "${razones[@]}")
+echo "R: the median of the ${RUNS} runs' ratios, the two taken in turns; each side's figure is its median"
+awk -v p="$mp" -v d="$md" -v r="$mr" -v t="$TARGET" \
+  'BEGIN { printf "start-up to the login window, program / bare Qt dialog: %s ms / %s ms   R %.2f (target <= %s)\n", p, d, r, t }'

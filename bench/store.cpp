@@ -191,15 +191,13 @@ void mide(const char* donde, const QString& base)
     Crudo c(d.archivo());
     p.grabar(); // first use: the schema read, the library's first statements
     c.grabar();
-    std::vector<double> tp, tc, razones;
-    for (int i = 0; i < kRondas; ++i) {
-        tp.push_back(bench::ms([&] { benchmark::DoNotOptimize(p.grabar()); }));
-        tc.push_back(bench::ms([&] { benchmark::DoNotOptimize(c.grabar()); }));
-        razones.push_back(tp.back() / tc.back());
-    }
-    std::printf("order of %d lines, %s: prdGrabaConsumo %.3f ms, raw QSqlQuery %.3f ms, ratio %.2f "
-                "(target <= 1.5)\n",
-                kLineas, donde, bench::mediana(tp), bench::mediana(tc), bench::mediana(razones));
+    const bench::Rondas x = bench::alternaMs(
+        kRondas, [&] { benchmark::DoNotOptimize(p.grabar()); },
+        [&] { benchmark::DoNotOptimize(c.grabar()); });
+    const QString que = QStringLiteral("order of %1 lines, %2: prdGrabaConsumo / raw QSqlQuery")
+                            .arg(kLineas)
+                            .arg(QString::fromUtf8(donde));
+    bench::figura(qPrintable(que), x, 1.5);
     q::estado().conexiones.closeAll(); // before the folder goes
 }
 
@@ -207,7 +205,8 @@ void mide(const char* donde, const QString& base)
 
 int main(int argc, char** argv)
 {
-    bench::Arranque arranque(argc, argv);
+    bench::Arranque arranque(argc, argv, false);
+    bench::explicaR(kRondas);
     mide("temp folder", QString());
     if (QDir(QStringLiteral("/dev/shm")).exists())
         mide("memory file system", QStringLiteral("/dev/shm"));

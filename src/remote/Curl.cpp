@@ -26,7 +26,7 @@ const Curl* carga()
 #define RESUELVE(f) resuelve(biblioteca, api.f, "curl_" #f)
     const bool completa = RESUELVE(global_init) && RESUELVE(easy_init) && RESUELVE(easy_setopt) &&
                           RESUELVE(easy_getinfo) && RESUELVE(easy_strerror) && RESUELVE(easy_cleanup) &&
-                          RESUELVE(multi_init) && RESUELVE(multi_add_handle) &&
+                          RESUELVE(easy_reset) && RESUELVE(multi_init) && RESUELVE(multi_add_handle) &&
                           RESUELVE(multi_remove_handle) && RESUELVE(multi_perform) && RESUELVE(multi_poll) &&
                           RESUELVE(multi_info_read) && RESUELVE(multi_cleanup) && RESUELVE(slist_append) &&
                           RESUELVE(slist_free_all);

@@ -8,6 +8,7 @@
 
 #include <QStringDecoder>
 #include <cerrno>
+#include <utility>
 
 namespace q::web {
 
@@ -23,6 +24,54 @@ QString nombreServidor(const QUrl& url)
     return url.port() < 0 ? url.host() : url.host() + u':' + QString::number(url.port());
 }
 
+// The handles of the last call that ended on this thread, kept for the next one: a multi handle
+// costs a socket pair and its set-up, an easy handle its allocation, at every call otherwise. A
+// call made while another waits (a timer's, under the wait) finds none and makes its own. A kept
+// easy handle is reset (every option back to its default) before it is used again; no connection
+// outlives its call, so nothing else is carried from one call to the next.
+class Reserva {
+public:
+    ~Reserva()
+    {
+        if (api_ && multi_)
+            api_->multi_cleanup(multi_);
+        if (api_ && curl_)
+            api_->easy_cleanup(curl_);
+    }
+    CURL* tomaEasy(const Curl* api)
+    {
+        if (!curl_)
+            return api->easy_init();
+        CURL* c = std::exchange(curl_, nullptr);
+        api->easy_reset(c);
+        return c;
+    }
+    CURLM* tomaMulti(const Curl* api) { return multi_ ? std::exchange(multi_, nullptr) : api->multi_init(); }
+    void devuelve(const Curl* api, CURL* curl, CURLM* multi)
+    {
+        api_ = api;
+        if (curl && !curl_)
+            curl_ = std::exchange(curl, nullptr);
+        if (multi && !multi_)
+            multi_ = std::exchange(multi, nullptr);
+        if (multi)
+            api->multi_cleanup(multi);
+        if (curl)
+            api->easy_cleanup(curl);
+    }
+
+private:
+    const Curl* api_ = nullptr;
+    CURL* curl_ = nullptr;
+    CURLM* multi_ = nullptr;
+};
+
+Reserva& reserva()
+{
+    thread_local Reserva r;
+    return r;
+}
+
 // One transfer on one libcurl handle, moved on step by step on the caller's thread (libcurl's multi
 // interface) while the program waits: no thread of its own.
 //
@@ -35,7 +84,8 @@ public:
     Transferencia(const QUrl& url, const Encabezados& encabezados, const QByteArray& cuerpo,
                   const Configuracion& config)
         : url_(url.toEncoded()), cuerpo_(cuerpo), limite_(config.limiteBytes),
-          tiempoEsperaMs_(config.tiempoEsperaMs), api_(curl()), curl_(api_ ? api_->easy_init() : nullptr)
+          tiempoEsperaMs_(config.tiempoEsperaMs), api_(curl()),
+          curl_(api_ ? reserva().tomaEasy(api_) : nullptr)
     {
         if (!curl_)
             return;
@@ -67,12 +117,10 @@ public:
     }
     ~Transferencia()
     {
-        if (multi_) {
+        if (multi_)
             api_->multi_remove_handle(multi_, curl_);
-            api_->multi_cleanup(multi_);
-        }
         if (curl_) {
-            api_->easy_cleanup(curl_);
+            reserva().devuelve(api_, curl_, multi_);
             api_->slist_free_all(lista_);
         }
     }
@@ -85,17 +133,17 @@ public:
     {
         if (!curl_)
             return true;
-        if (!multi_) {
-            multi_ = api_->multi_init();
-            if (!multi_ || api_->multi_add_handle(multi_, curl_) != CURLM_OK)
-                return true;
-        }
         int corriendo = 0;
-        if (api_->multi_perform(multi_, &corriendo) != CURLM_OK)
+        if (!multi_) {
+            // The first step starts the transfer without waiting.
+            multi_ = reserva().tomaMulti(api_);
+            if (!multi_ || api_->multi_add_handle(multi_, curl_) != CURLM_OK ||
+                api_->multi_perform(multi_, &corriendo) != CURLM_OK)
+                return true;
+        } else if (api_->multi_poll(multi_, nullptr, 0, ms, nullptr) != CURLM_OK ||
+                   api_->multi_perform(multi_, &corriendo) != CURLM_OK) {
             return true;
-        if (corriendo > 0 && (api_->multi_poll(multi_, nullptr, 0, ms, nullptr) != CURLM_OK ||
-                              api_->multi_perform(multi_, &corriendo) != CURLM_OK))
-            return true;
+        }
         if (corriendo > 0)
             return false;
         int quedan = 0;

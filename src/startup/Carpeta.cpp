@@ -6,7 +6,6 @@
 #include "startup/Secretos.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <utility>
@@ -18,11 +17,8 @@ namespace {
 // Opening is the real test: permission bits say nothing for root and little on network folders.
 QString problemaArchivo(const QString& carpeta, const QString& nombre)
 {
-    const QFileInfo info(QDir(carpeta).filePath(nombre));
-    if (!info.exists())
-        return {};
-    QFile archivo(info.filePath());
-    if (info.isDir() || !archivo.open(QIODevice::ReadOnly))
+    // Read through the settings reader, which keeps what it read for start-up's own reads.
+    if (!ini::readable(QDir(carpeta).filePath(nombre)))
         return QStringLiteral("no se puede leer el archivo %1").arg(nombre);
     return {};
 }

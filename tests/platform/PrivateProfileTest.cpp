@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -184,4 +186,93 @@ TEST(PrivateProfile, WritingTheValueAKeyHoldsLeavesTheFileAlone)
         ini::writeString(kFile, QStringLiteral("PtoVta"), QStringLiteral("Otros"), QStringLiteral("0")));
     EXPECT_NE(fecha(), antes);
     EXPECT_EQ(readAll(path), QByteArray("[Impresoras]\r\nRecibos=\r\n[PtoVta]\r\nFacturas=1\r\nOtros=0\r\n"));
+}
+
+namespace {
+
+// Counts the times a file of a folder is opened, by anyone, as the kernel reports them.
+class Aperturas {
+public:
+    explicit Aperturas(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        if (fd_ >= 0)
+            // Closings too: the kernel merges an event into an identical one still unread, and an
+            // opening always comes between two closings.
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE);
+    }
+    ~Aperturas()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    // Openings of `name` reported since the last call.
+    int de(const QString& name)
+    {
+        int n = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t len; (len = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + len;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(p);
+                if ((ev->mask & IN_OPEN) && ev->len > 0 && QFile::decodeName(ev->name) == name)
+                    ++n;
+                p += sizeof(inotify_event) + ev->len;
+            }
+        }
+        return n;
+    }
+
+private:
+    int fd_;
+};
+
+void envejece(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC),
+                              QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST(PrivateProfile, ReadsAFileOnceUntilItIsWritten)
+{
+    testsupport::TempHome home;
+    const QString path = ini::settingsPath(kFile);
+    writeAll(path, "[A]\r\nk=1\r\nj=2\r\n[B]\r\nk=3\r\n");
+    envejece(path);
+    Aperturas aperturas(home.path());
+    ASSERT_TRUE(aperturas.ok());
+    const auto lee = [](const char* seccion, const char* clave) {
+        return ini::readString(kFile, QString::fromLatin1(seccion), QString::fromLatin1(clave));
+    };
+
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(lee("A", "k"), QStringLiteral("1"));
+        EXPECT_EQ(lee("A", "j"), QStringLiteral("2"));
+        EXPECT_EQ(lee("B", "k"), QStringLiteral("3"));
+        EXPECT_EQ(lee("B", "x"), QString());
+    }
+    EXPECT_EQ(aperturas.de(kFile), 1);
+
+    // The program's own write is read back at once, without opening the file again; writing the
+    // value a key holds, as start-up does with every default, opens nothing either.
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("7")));
+    ASSERT_TRUE(ini::writeString(kFile, QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("3")));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(lee("A", "k"), QStringLiteral("7"));
+        EXPECT_EQ(lee("B", "k"), QStringLiteral("3"));
+    }
+    EXPECT_EQ(aperturas.de(kFile), 0);
+    EXPECT_EQ(readAll(path), QByteArray("[A]\r\nk=7\r\nj=2\r\n[B]\r\nk=3\r\n"));
+
+    // Another program's edit, same size and back-dated, is read on the next read.
+    writeAll(path, "[A]\r\nk=8\r\nj=2\r\n[B]\r\nk=3\r\n");
+    envejece(path);
+    EXPECT_EQ(lee("A", "k"), QStringLiteral("8"));
+    EXPECT_EQ(lee("A", "k"), QStringLiteral("8"));
+    // A file that goes away reads as missing.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(lee("A", "k"), QString());
 }

@@ -6,7 +6,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 
 namespace ini {
 
@@ -49,7 +52,7 @@ QString decode(const QByteArray& bytes)
     return text;
 }
 
-Lines load(const QString& path)
+Lines readFile(const QString& path)
 {
     Lines out;
     QFile file(path);
@@ -73,6 +76,97 @@ Lines load(const QString& path)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     return out;
+}
+
+// What identifies one state of a file without opening it. A write by anyone (a new file put in
+// place, or the same one rewritten) changes the inode, the size or the change time.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const Stamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<Stamp> stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A file whose last write is this recent may be written again within the same tick of the file
+// system's clock, leaving the same stamp: it is read again until its stamp is older than that.
+constexpr qint64 kRacyMs = 1000;
+
+bool recent(const Stamp& stamp)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 ms = (qint64(now.tv_sec) - stamp.modified.tv_sec) * 1000 +
+                      (qint64(now.tv_nsec) - stamp.modified.tv_nsec) / 1000000;
+    return ms < kRacyMs;
+}
+
+// Start-up alone reads a couple of dozen keys from each settings file: each file is read once and
+// kept while its stamp stays the same, so another program's edit is still seen on the next read.
+// The program's own writes replace the kept copy.
+struct Cache {
+    std::mutex mutex;
+    std::map<QString, std::pair<Stamp, Lines>> files;
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+Lines load(const QString& path)
+{
+    const std::optional<Stamp> stamp = stampOf(path);
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    if (!stamp) {
+        c.files.erase(path);
+        return readFile(path);
+    }
+    if (const auto it = c.files.find(path); it != c.files.end() && it->second.first == *stamp)
+        return it->second.second;
+    Lines lines = readFile(path);
+    // Kept only when the file read is the one stamped and no write can hide behind the same stamp.
+    if (lines.exists && !recent(*stamp) && stampOf(path) == stamp)
+        c.files[path] = {*stamp, lines};
+    else
+        c.files.erase(path);
+    return lines;
+}
+
+// After the program wrote the file: its copy is what was written.
+void keep(const QString& path, Lines lines)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    if (const std::optional<Stamp> stamp = stampOf(path)) {
+        lines.exists = true;
+        c.files[path] = {*stamp, std::move(lines)};
+    } else {
+        c.files.erase(path);
+    }
+}
+
+void forget(const QString& path)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.files.erase(path);
 }
 
 // The name of a "[section]" line; nothing for other lines.
@@ -134,6 +228,12 @@ qsizetype sectionEnd(const QStringList& lines, qsizetype header)
 }
 
 } // namespace
+
+bool readable(const QString& fileName)
+{
+    const QString path = settingsPath(fileName);
+    return load(path).exists || !QFileInfo::exists(path);
+}
 
 QString readString(const QString& fileName, const QString& section, const QString& key,
                    const QString& defaultValue, int bufferSize)
@@ -204,7 +304,13 @@ bool writeString(const QString& fileName, const QString& section, const QString&
     if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write(bytes);
-    return out.commit();
+    if (!out.commit()) {
+        forget(path);
+        return false;
+    }
+    file.bytes = bytes;
+    keep(path, std::move(file));
+    return true;
 }
 
 } // namespace ini

@@ -17,6 +17,10 @@ QString settingsFolder();
 // lives under the settings folder.
 QString settingsPath(const QString& fileName);
 
+// False when a file of that name is there but cannot be read (a folder, no permission). A file read
+// is kept for the reads that follow, as readString keeps it.
+bool readable(const QString& fileName);
+
 // The value of the key, at most bufferSize - 1 characters of it (the caller's buffer holds the
 // terminating NUL); `defaultValue` when the file, the section or the key does not exist.
 QString readString(const QString& fileName, const QString& section, const QString& key,
