@@ -10,6 +10,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <utility>
@@ -108,12 +109,17 @@ TEST_P(DosVistas, ClosingTwoListPreviewsThenPickingTheClosingWindowsInsurerKeeps
 
     auto* primera = imprimeResuelta(s, QStringLiteral("AutoAmbu"), QStringLiteral("07052024"), 708);
     ASSERT_NE(primera, nullptr);
+    // A preview stays above the main window: the operator moves it aside to go on there.
+    primera->move(primera->screen()->availableGeometry().right() - 40, primera->y());
+    pantalla::asienta(300);
     auto* lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea);
     if (lista)
         pantalla::clic(lista->cmdControl[1]); // "Salir"
     pantalla::asienta(300);
     auto* segunda = imprimeResuelta(s, QStringLiteral("Autorizados"), QStringLiteral("04052024"), 714);
     ASSERT_NE(segunda, nullptr);
+    segunda->move(segunda->screen()->availableGeometry().right() - 40, segunda->y());
+    pantalla::asienta(300);
 
     // Escape in both previews.
     auto vistas = vistasAbiertas();
