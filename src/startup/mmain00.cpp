@@ -437,7 +437,15 @@ bool mmain00::prdCierraForms()
 {
     desktop::yieldToEvents();
     const QPointer<mmain00> yo = this;
-    cerrandoForms_ = true;
+    // Each window holding a request asks once, before anything closes: "No" leaves every window as
+    // it was. Closing a window, or a pass of the loop below, never asks again.
+    for (const QPointer<QMdiSubWindow> sub : mdiArea->subWindowList()) {
+        if (!yo)
+            return false;
+        auto* consiente = sub && sub->isVisible() ? dynamic_cast<ConsienteCierre*>(sub->widget()) : nullptr;
+        if (consiente && !consiente->consienteCierre())
+            return false;
+    }
     bool cerro = true;
     bool quedan = false;
     while (cerro && yo) {
@@ -453,8 +461,6 @@ bool mmain00::prdCierraForms()
         }
         desktop::yieldToEvents();
     }
-    if (yo)
-        cerrandoForms_ = false;
     return !quedan;
 }
 

@@ -22,6 +22,18 @@ class QDialog;
 namespace q {
 
 using FabricaVentana = std::function<QWidget*()>;
+
+// A work window that may hold what its operator typed and would lose on closing: before the main
+// window closes the work windows to open another, it asks each such window once, and a refusal keeps
+// every window open.
+class ConsienteCierre {
+public:
+    // False keeps the window (the operator kept what it holds).
+    virtual bool consienteCierre() = 0;
+
+protected:
+    ~ConsienteCierre() = default;
+};
 using MiembrosVentana = std::vector<std::pair<const char*, QVariant>>;
 
 class mmain00 : public QMainWindow {
@@ -63,13 +75,9 @@ public:
     QToolBar* Toolbar1;
     QTimer* Timer;
 
-    // True while prdCierraForms closes the work windows: a window holding a request the operator
-    // typed asks before it goes.
-    bool cerrandoForms() const { return cerrandoForms_; }
-
 public slots:
     // Closes every open work window; false when one stayed open (busy, or its operator kept the
-    // request it holds): the caller then opens nothing.
+    // request it holds, in which case none was closed): the caller then opens nothing.
     bool prdCierraForms();
     void mnuAutoriza_Click(int index);
     void mnuConsultas_Click(int index);
@@ -113,7 +121,6 @@ private:
     std::map<QString, std::vector<std::pair<QByteArray, QVariant>>> miembrosIniciales_;
     QTimer* reloj_;
     bool cargada_ = false;
-    bool cerrandoForms_ = false;
     bool menuDelRaton_ = false; // the bar's menus were opened with the mouse, not by keyboard
 };
 
