@@ -18,6 +18,7 @@
 #include <vector>
 
 class QDialog;
+class QMdiSubWindow;
 
 namespace q {
 
@@ -104,6 +105,10 @@ private:
                         const QString& ventana);
     static void avisaNoDisponible(const QString& caption);
     void abreLista(int claseConsumo, int index);
+    // A kept window about to open again forgets where its focus was (its own and its frame's memory).
+    void olvidaFoco(QMdiSubWindow* sub);
+    // The control a window just opened starts on: where its load put the focus, or its first control.
+    static QWidget* primerFoco(QWidget* w);
     void actualizaReloj();
     void sueltaBotones(const QPoint& puntero);
     // The program's dialogs: never left minimised; closing a modal one gives the activation back.
