@@ -93,17 +93,15 @@ void VentanaSolicitud::showEvent(QShowEvent* event)
     }
 }
 
+bool VentanaSolicitud::consienteCierre()
+{
+    return !isVisible() || !hayPedido() ||
+           desktop::msgBox(QStringLiteral("El pedido en curso no fue enviado y se perderá.\n¿Lo descarta?"),
+                           desktop::Buttons::YesNo, desktop::Icon::Question, windowTitle()) == desktop::vbYes;
+}
+
 void VentanaSolicitud::closeEvent(QCloseEvent* event)
 {
-    // Opening another window from the menus or the toolbar closes this one: a request the operator
-    // has typed goes only with his consent.
-    if (const mmain00* principal = mmain00::instancia();
-        principal && principal->cerrandoForms() && isVisible() && hayPedido() &&
-        desktop::msgBox(QStringLiteral("El pedido en curso no fue enviado y se perderá.\n¿Lo descarta?"),
-                        desktop::Buttons::YesNo, desktop::Icon::Question, windowTitle()) != desktop::vbYes) {
-        event->ignore();
-        return;
-    }
     Form_Unload();
     cargada_ = false;
     QWidget::closeEvent(event);

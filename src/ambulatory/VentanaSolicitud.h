@@ -4,6 +4,7 @@
 // colours, the insurer combo, Enter and the arrow keys in the entry boxes, closing, and the builders of
 // their captions and look-up buttons. What each request asks and checks stays in its own window.
 #include "startup/ObraSocial.h"
+#include "startup/mmain00.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -47,7 +48,7 @@ private:
     QPointer<QWidget> ventana_;
 };
 
-class VentanaSolicitud : public QWidget {
+class VentanaSolicitud : public QWidget, public ConsienteCierre {
     Q_OBJECT
 public:
     explicit VentanaSolicitud(QWidget* parent = nullptr);
@@ -57,6 +58,10 @@ public:
     const ObraSocialActual& obraSocial() const { return obraSocial_; }
     QString FechaServidorTxt() const { return fechaServidorTxt_; }
     int NroImagen() const { return obraSocial_.NroImagen; }
+
+    // Opening another window from the menus or the toolbar closes this one: a request the operator
+    // has typed goes only with his consent.
+    bool consienteCierre() override;
 
 public slots:
     virtual void Form_Load() = 0;

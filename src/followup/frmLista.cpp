@@ -320,9 +320,6 @@ void frmLista::closeEvent(QCloseEvent* event)
     filaHallada_ = -1;
     // Nor the buttons' states: no "Imprimir" or "Buscar" left enabled for an insurer no longer chosen.
     restauraInicial();
-    // Nor the focus: the window's frame gives back the control last focused ("Salir", clicked to
-    // close), while an opening starts on the insurer.
-    CboOS->setFocus();
     QWidget::closeEvent(event);
 }
 

@@ -388,20 +388,54 @@ QWidget* mmain00::muestraVentana(const QString& nombre, const MiembrosVentana& m
                 iniciales.emplace_back(p.name(), p.read(w));
     }
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    const bool apertura = !sub || !sub->isVisible();
     // An opening sets only some members (a reopen sets no NoConvSN): the others are not the last
     // opening's.
-    if (!sub || !sub->isVisible())
+    if (apertura)
         for (const auto& [miembro, valor] : miembrosIniciales_[nombre])
             w->setProperty(miembro.constData(), valor);
     for (const auto& [miembro, valor] : miembros)
         w->setProperty(miembro, valor);
     if (sub) {
+        if (apertura)
+            olvidaFoco(sub);
         sub->show();
         w->show();
+        // The control the window's load gave the focus; with none, its first control.
+        QWidget* inicial = apertura ? primerFoco(w) : nullptr;
         mdiArea->setActiveSubWindow(sub);
         sub->raise();
+        // The frame gives back the control it last had (the "Salir" that closed it), or none when
+        // another window was closing meanwhile: an opening starts where its load puts the focus.
+        if (inicial && QApplication::focusWidget() != inicial)
+            inicial->setFocus(Qt::OtherFocusReason);
     }
     return w;
+}
+
+void mmain00::olvidaFoco(QMdiSubWindow* sub)
+{
+    QWidget* w = sub->widget();
+    if (QWidget* f = w->focusWidget())
+        f->clearFocus();
+    // The frame remembers the control last focused and gives it back on its next activation: made
+    // active while the window is still hidden, it spends that memory on nothing.
+    if (w->isHidden()) {
+        sub->show();
+        mdiArea->setActiveSubWindow(sub);
+        if (QWidget* f = w->focusWidget())
+            f->clearFocus();
+    }
+}
+
+QWidget* mmain00::primerFoco(QWidget* w)
+{
+    if (QWidget* f = w->focusWidget(); f && f->isVisible() && f->isEnabled())
+        return f;
+    for (QWidget* f = w->nextInFocusChain(); f && f != w; f = f->nextInFocusChain())
+        if (w->isAncestorOf(f) && f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus))
+            return f;
+    return nullptr;
 }
 
 QList<QWidget*> mmain00::ventanasAbiertas() const
@@ -437,7 +471,15 @@ bool mmain00::prdCierraForms()
 {
     desktop::yieldToEvents();
     const QPointer<mmain00> yo = this;
-    cerrandoForms_ = true;
+    // Each window holding a request asks once, before anything closes: "No" leaves every window as
+    // it was. Closing a window, or a pass of the loop below, never asks again.
+    for (const QPointer<QMdiSubWindow> sub : mdiArea->subWindowList()) {
+        if (!yo)
+            return false;
+        auto* consiente = sub && sub->isVisible() ? dynamic_cast<ConsienteCierre*>(sub->widget()) : nullptr;
+        if (consiente && !consiente->consienteCierre())
+            return false;
+    }
     bool cerro = true;
     bool quedan = false;
     while (cerro && yo) {
@@ -453,8 +495,6 @@ bool mmain00::prdCierraForms()
         }
         desktop::yieldToEvents();
     }
-    if (yo)
-        cerrandoForms_ = false;
     return !quedan;
 }
 

@@ -18,10 +18,23 @@
 #include <vector>
 
 class QDialog;
+class QMdiSubWindow;
 
 namespace q {
 
 using FabricaVentana = std::function<QWidget*()>;
+
+// A work window that may hold what its operator typed and would lose on closing: before the main
+// window closes the work windows to open another, it asks each such window once, and a refusal keeps
+// every window open.
+class ConsienteCierre {
+public:
+    // False keeps the window (the operator kept what it holds).
+    virtual bool consienteCierre() = 0;
+
+protected:
+    ~ConsienteCierre() = default;
+};
 using MiembrosVentana = std::vector<std::pair<const char*, QVariant>>;
 
 class mmain00 : public QMainWindow {
@@ -63,13 +76,9 @@ public:
     QToolBar* Toolbar1;
     QTimer* Timer;
 
-    // True while prdCierraForms closes the work windows: a window holding a request the operator
-    // typed asks before it goes.
-    bool cerrandoForms() const { return cerrandoForms_; }
-
 public slots:
     // Closes every open work window; false when one stayed open (busy, or its operator kept the
-    // request it holds): the caller then opens nothing.
+    // request it holds, in which case none was closed): the caller then opens nothing.
     bool prdCierraForms();
     void mnuAutoriza_Click(int index);
     void mnuConsultas_Click(int index);
@@ -96,6 +105,10 @@ private:
                         const QString& ventana);
     static void avisaNoDisponible(const QString& caption);
     void abreLista(int claseConsumo, int index);
+    // A kept window about to open again forgets where its focus was (its own and its frame's memory).
+    void olvidaFoco(QMdiSubWindow* sub);
+    // The control a window just opened starts on: where its load put the focus, or its first control.
+    static QWidget* primerFoco(QWidget* w);
     void actualizaReloj();
     void sueltaBotones(const QPoint& puntero);
     // The program's dialogs: never left minimised; closing a modal one gives the activation back.
@@ -115,7 +128,6 @@ private:
     std::map<QString, std::vector<std::pair<QByteArray, QVariant>>> miembrosIniciales_;
     QTimer* reloj_;
     bool cargada_ = false;
-    bool cerrandoForms_ = false;
     bool menuDelRaton_ = false; // the bar's menus were opened with the mouse, not by keyboard
     // The windows shown (a preview, ...) since the operator last pressed a key or a mouse button
     // outside a box, oldest first.

@@ -8,13 +8,16 @@
 #include "binding/Controles.h"
 #include "internment/frmAutInt.h"
 #include "platform/report/VistaPrevia.h"
+#include "startup/mmain00.h"
 #include "support/Pantalla.h"
 #include "ui/ListView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -458,6 +461,79 @@ TEST_P(LineaElegida, ALinePickedWithTheKeysIsTheOneModificaChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grilla, LineaElegida, ::testing::ValuesIn(kLineasPorTeclado),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Another window opened from the toolbar while a request window holds a request and "Reimpresión de
+// Ordenes" is open beside it: one question, before anything closes. "No" leaves both windows as they
+// were (the request, the active window, the focus) and opens nothing; "Sí" closes both and opens the
+// list. The re-print window made earlier in the session comes first among the windows closed.
+struct Descarte {
+    const char* nombre;
+    bool internacion;
+    bool reimpresionAntes; // the re-print window opened (and closed) before the request window
+    bool descarta;
+};
+
+class DescartePedido : public PedidoEnPantalla, public ::testing::WithParamInterface<Descarte> {};
+
+TEST_P(DescartePedido, OneQuestionAndNoKeepsEveryWindowAsItWas)
+{
+    const Descarte& c = GetParam();
+    q::mmain00* m = s.principal.get();
+    const auto reimpresion = [m] {
+        menu(m, {QStringLiteral("Sistemas"), QStringLiteral("Reimpresión de Ordenes"),
+                 QStringLiteral("Reimpresión de Ordenes")});
+        return ventanaActiva<QWidget>(m->mdiArea);
+    };
+    if (c.reimpresionAntes) {
+        ASSERT_NE(reimpresion(), nullptr);
+        m->prdCierraForms();
+    }
+    menu(m, c.internacion ? kInternaciones : kAmbulatorio);
+    QWidget* pedido = ventanaActiva<QWidget>(m->mdiArea);
+    ASSERT_NE(pedido, nullptr);
+    auto* combo = pedido->findChild<QComboBox*>(QStringLiteral("CboOS"));
+    ASSERT_TRUE(llegaFocoA(combo));
+    ASSERT_TRUE(eligeEnCombo(combo, kOSLocal));
+    pantalla::asienta(200);
+    pantalla::escribe(QStringLiteral("20999888"));
+    QLineEdit* beneficiario = qobject_cast<QLineEdit*>(foco());
+    ASSERT_NE(beneficiario, nullptr);
+    ASSERT_EQ(beneficiario->text(), QStringLiteral("20999888"));
+    QWidget* otra = reimpresion();
+    ASSERT_NE(otra, nullptr);
+    ASSERT_NE(otra, pedido);
+    QWidget* focoAntes = foco();
+    ASSERT_TRUE(otra->isAncestorOf(focoAntes));
+
+    s.desk.answer(c.descarta ? desktop::vbYes : desktop::vbNo);
+    s.desk.answer(desktop::vbNo); // a second question, were one to come
+    pantalla::clic(m->Toolbar1->widgetForAction(m->boton(QStringLiteral("AutoAmbu"))));
+    pantalla::espera([this] { return !s.desk.messages().empty(); });
+    pantalla::asienta(300);
+
+    EXPECT_EQ(s.desk.texts(),
+              QStringList{QStringLiteral("El pedido en curso no fue enviado y se perderá.\n¿Lo descarta?")});
+    QStringList abiertas;
+    for (QWidget* w : m->ventanasAbiertas())
+        abiertas << w->objectName();
+    abiertas.sort();
+    if (c.descarta) {
+        EXPECT_EQ(abiertas, QStringList{QStringLiteral("frmAutPendRes")});
+        return;
+    }
+    EXPECT_EQ(abiertas, (QStringList{pedido->objectName(), QStringLiteral("frmReimpOrd")}));
+    EXPECT_EQ(beneficiario->text(), QStringLiteral("20999888"));
+    EXPECT_EQ(m->mdiArea->activeSubWindow(), otra->parentWidget());
+    EXPECT_TRUE(llegaFocoA(focoAntes)) << (foco() ? foco()->objectName().toStdString() : "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DescartePedido,
+                         ::testing::Values(Descarte{"AmbulatorioNo", false, false, false},
+                                           Descarte{"AmbulatorioReimpresionAntesNo", false, true, false},
+                                           Descarte{"InternacionReimpresionAntesNo", true, true, false},
+                                           Descarte{"AmbulatorioSi", false, false, true},
+                                           Descarte{"InternacionReimpresionAntesSi", true, true, true}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
