@@ -10,6 +10,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -145,5 +146,42 @@ TEST_P(DosVistas, ClosingTwoListPreviewsThenPickingTheClosingWindowsInsurerKeeps
 
 INSTANTIATE_TEST_SUITE_P(Orden, DosVistas, ::testing::Values(false, true),
                          [](const auto& i) { return i.param ? "LaMasViejaPrimero" : "LaMasNuevaPrimero"; });
+
+} // namespace
+
+namespace {
+
+// A request discarded for "Autorizadas del Día", that list closed with its "Salir", and the toolbar's
+// first button: the request window opens again on its insurer.
+TEST(DespuesDeDescartar, TheListClosedWithSalirAndTheToolbarsRequestWindowOpensAgain)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::mmain00* m = s.principal.get();
+    auto* w = abreAmbulatorio(m, m->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    ASSERT_TRUE(buscaBeneficiario(w, QStringLiteral("20999888")));
+
+    s.desk.answer(desktop::vbYes); // "¿Lo descarta?"
+    menu(m, {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
+             QStringLiteral("Informes Ambulatorio"), QStringLiteral("Autorizadas del Día")});
+    auto* lista = ventanaActiva<q::frmLista>(m->mdiArea);
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(llegaFocoA(lista->CboOS));
+    QPushButton* salir = nullptr;
+    for (QPushButton* b : lista->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().remove(u'&') == u"Salir")
+            salir = b;
+    ASSERT_NE(salir, nullptr);
+    pantalla::clic(salir);
+    ASSERT_TRUE(pantalla::espera([lista] { return !lista->isVisible(); }));
+
+    pantalla::clic(m->Toolbar1->widgetForAction(m->boton(QStringLiteral("Ambulatorio"))));
+    auto* otra = ventanaActiva<q::frmAutPrac>(m->mdiArea);
+    ASSERT_EQ(otra, w);
+    EXPECT_TRUE(llegaFocoA(w->CboOS));
+    pantalla::asienta(300);
+    EXPECT_EQ(s.desk.unused(), 0u);
+}
 
 } // namespace
