@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 
 namespace q {
@@ -22,10 +23,30 @@ namespace {
 std::unique_ptr<QLockFile> gCandado;
 QPointer<QLocalServer> gServidor;
 std::function<void()> gAlActivar;
+std::function<quint64()> gVentana;
 
 // How long a refused start waits for the running one to listen: it takes the lock a moment before,
 // but a loaded machine may keep it from running for a while.
 constexpr int kEsperaActivarMs = 15000;
+// How long a refused start waits for the running one's window before its refusal shows without it:
+// the operator is not kept waiting for a program that does not answer.
+constexpr int kEsperaVentanaMs = 3000;
+
+const QByteArray kPideVentana = QByteArrayLiteral("ventana");
+
+// A request of a later start, one a line: "ventana" is answered with the X window id of the running
+// one's main window (0 for none); anything else ("activar") brings the running one to the front.
+void atiende(QLocalSocket* s)
+{
+    while (s->canReadLine()) {
+        if (s->readLine().trimmed() == kPideVentana) {
+            s->write(QByteArray::number(gVentana ? gVentana() : 0) + '\n');
+            s->flush();
+        } else if (gAlActivar) {
+            gAlActivar();
+        }
+    }
+}
 
 void escucha()
 {
@@ -41,9 +62,13 @@ void escucha()
     }
     QObject::connect(servidor, &QLocalServer::newConnection, servidor, [servidor] {
         while (QLocalSocket* s = servidor->nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            if (gAlActivar)
-                gAlActivar();
+            QObject::connect(s, &QLocalSocket::readyRead, s, [s] { atiende(s); });
+            // What came with the hang-up is read before the socket goes.
+            QObject::connect(s, &QLocalSocket::disconnected, s, [s] {
+                atiende(s);
+                s->deleteLater();
+            });
+            atiende(s);
         }
     });
     gServidor = servidor;
@@ -103,6 +128,32 @@ bool fncActivaOtraInstancia()
             return false;
         QThread::msleep(100);
     }
+}
+
+quint64 fncVentanaOtraInstancia()
+{
+    const QDeadlineTimer limite(kEsperaVentanaMs);
+    QLocalSocket otra;
+    for (;;) {
+        otra.connectToServer(fncNombreInstancia());
+        if (otra.waitForConnected(int(std::min<qint64>(500, limite.remainingTime()))))
+            break;
+        if (limite.hasExpired())
+            return 0;
+        QThread::msleep(100);
+    }
+    otra.write(kPideVentana + '\n');
+    while (!otra.canReadLine())
+        if (limite.hasExpired() || !otra.waitForReadyRead(int(limite.remainingTime())))
+            return 0;
+    bool ok = false;
+    const quint64 id = otra.readLine().trimmed().toULongLong(&ok);
+    return ok ? id : 0;
+}
+
+void setVentanaInstancia(std::function<quint64()> ventana)
+{
+    gVentana = std::move(ventana);
 }
 
 void setAlActivarInstancia(std::function<void()> alActivar)

@@ -21,6 +21,13 @@ bool fncTomaInstancia();
 // have just taken the lock); false when none answers.
 bool fncActivaOtraInstancia();
 
+// The X window id of the running instance's main window, which a refused start's message stands
+// above; 0 when none answers within a few seconds (no running instance, or one that does not say).
+quint64 fncVentanaOtraInstancia();
+
+// What the running instance answers a later start that asks for its main window (0 for none).
+void setVentanaInstancia(std::function<quint64()> ventana);
+
 // What the running instance does when a later start asks it to come to the front.
 void setAlActivarInstancia(std::function<void()> alActivar);
 

@@ -76,6 +76,17 @@ QString textoCampo(const db::RecordsetPtr& rst, const QString& campo)
 
 } // namespace
 
+quint64 fncVentanaPrincipal()
+{
+    if (QWidget* w = mmain00::instancia(); w && w->isVisible())
+        return w->winId();
+    // Before the main window, the login is the window the operator comes back to.
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (qobject_cast<frmLogin*>(t) && t->isVisible())
+            return t->winId();
+    return 0;
+}
+
 QString fncCarpetaActualizacion()
 {
     return QDir(ini::settingsFolder()).filePath(QStringLiteral("Controles Norq6"));
@@ -94,6 +105,7 @@ void Main(const QStringList& argumentos)
         }
         prdVerificaCarpeta();
         setAlActivarInstancia(traeAlFrente);
+        setVentanaInstancia(fncVentanaPrincipal);
         const Secretos secretos = leerSecretos();
         prdAplicaOpcionesConexion();
         const QString clave = fncClaveSucursal(argumento);
@@ -141,8 +153,10 @@ void Main(const QStringList& argumentos)
                     // The wait window stays on top: it would cover the refusal's button.
                     frmEsperando::cerrar();
                     // Above the running program's windows, its wait box included, which would
-                    // cover it again when its wait ends.
-                    const desktop::BoxesAboveOthers encima;
+                    // cover it again when its wait ends; and, for as long as it is up, above the
+                    // running program's main window, which comes back to the front once a later
+                    // box of that program is answered.
+                    const desktop::BoxesAboveOthers encima(fncVentanaOtraInstancia());
                     desktop::msgBox(QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
                                     desktop::Buttons::OK, desktop::Icon::None, QStringLiteral("Error"));
                     fncActivaOtraInstancia();

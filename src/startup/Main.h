@@ -3,6 +3,7 @@
 // outdated client, logs the operator in, loads the insurers the operator may use and shows the main
 // window. Every failure ends the program through desktop::terminate (main() catches it).
 #include <QStringList>
+#include <QtGlobal>
 
 namespace q {
 
@@ -12,5 +13,9 @@ void Main(const QStringList& argumentos);
 // The path that stands in for the folder "C:\Controles Norq6": while it exists, an outdated client
 // is let through and the main window warns instead.
 QString fncCarpetaActualizacion();
+
+// The X window a later, refused start stands its message above: the main window, or the login
+// before it (0 while neither is shown).
+quint64 fncVentanaPrincipal();
 
 } // namespace q

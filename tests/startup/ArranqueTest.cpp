@@ -29,6 +29,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -267,6 +268,19 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
     ASSERT_TRUE(candado.tryLock(0));
     QLocalServer primera;
     ASSERT_TRUE(primera.listen(q::fncNombreInstancia()));
+    // What the running one was asked: a start asks for its main window before the refusal and
+    // wakes it after.
+    std::vector<std::unique_ptr<QLocalSocket>> conexiones;
+    const auto pedidos = [&] {
+        while (primera.hasPendingConnections() || primera.waitForNewConnection(0))
+            conexiones.emplace_back(primera.nextPendingConnection());
+        QByteArray todo;
+        for (auto& c : conexiones) {
+            c->waitForReadyRead(0);
+            todo += c->readAll();
+        }
+        return todo;
+    };
     // Whether the running one had been woken when the refusal showed.
     struct Mira : desktop::ScriptedDesktop {
         std::function<void()> alMostrar;
@@ -276,10 +290,10 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
             return ScriptedDesktop::messageBox(m);
         }
     } mira;
-    bool despertadaAntes = true;
+    QByteArray pedidosAntes = "?";
     bool esperaALaVista = true; // the wait window, which stays on top, covering the refusal
     mira.alMostrar = [&] {
-        despertadaAntes = primera.hasPendingConnections() || primera.waitForNewConnection(0);
+        pedidosAntes = pedidos();
         esperaALaVista = q::frmEsperando::actual() && q::frmEsperando::actual()->isVisible();
     };
 
@@ -288,9 +302,10 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
     EXPECT_EQ(mira.messages()[0],
               (desktop::Message{QStringLiteral("La aplicación ya está activa. Pulse OK para continuar"),
                                 Buttons::OK, Icon::None, QStringLiteral("Error")}));
-    EXPECT_FALSE(despertadaAntes);
+    // Asked for its main window (which this stand-in does not answer: the refusal shows without it).
+    EXPECT_EQ(pedidosAntes, "ventana\n");
     EXPECT_FALSE(esperaALaVista);
-    EXPECT_TRUE(primera.hasPendingConnections() || primera.waitForNewConnection(1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pedidos().endsWith("activar\n"); }, 1000));
     // The server key was completed before the refusal; the later keys were not.
     EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default")),
               QStringLiteral("c:\\"));
@@ -328,6 +343,7 @@ TEST_F(Arranque, ALaterStartBringsTheMinimisedMainWindowBackMaximised)
     QLocalSocket otra;
     otra.connectToServer(q::fncNombreInstancia());
     ASSERT_TRUE(otra.waitForConnected(1000));
+    otra.write("activar\n");
     EXPECT_TRUE(QTest::qWaitFor([m] { return !m->isMinimized(); }, 2000));
     EXPECT_TRUE(m->isMaximized());
 }

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -30,6 +31,37 @@ const testsupport::RegistroHijo kArranque("instancia", [] {
     q::prdLiberaInstancia();
     return 0;
 });
+
+// A refused start that asks for the running one's main window: prints the id it was told.
+const testsupport::RegistroHijo kPideVentana("instancia-ventana", [] {
+    std::printf("%llu\n", static_cast<unsigned long long>(q::fncVentanaOtraInstancia()));
+    std::fflush(stdout);
+    return 0;
+});
+
+TEST(InstanciaUnica, ALaterStartIsToldTheMainWindowWithoutWakingTheRunningOne)
+{
+    testsupport::TempHome home;
+    int despertares = 0;
+    q::setAlActivarInstancia([&despertares] { ++despertares; });
+    q::setVentanaInstancia([] { return quint64(0x2a00017); });
+    ASSERT_TRUE(q::fncTomaInstancia());
+
+    QProcess refusada;
+    testsupport::prepararHijo(refusada, "instancia-ventana", home.path());
+    refusada.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusada.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(refusada.readAllStandardOutput().trimmed(), QByteArray::number(0x2a00017));
+    QTest::qWait(100);
+    EXPECT_EQ(despertares, 0);
+
+    // Its later wake still brings the running one to the front.
+    EXPECT_TRUE(q::fncActivaOtraInstancia());
+    EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, 2000));
+    q::prdLiberaInstancia();
+    q::setVentanaInstancia({});
+    q::setAlActivarInstancia({});
+}
 
 TEST(InstanciaUnica, TheFirstHoldsTheLockAndIsWokenByALaterStart)
 {

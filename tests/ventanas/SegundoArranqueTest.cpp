@@ -1,16 +1,19 @@
 // A second start of the program while the running one waits for a call: the real program binary,
 // started on the same settings folder, shows its refusal on top of everything and active, the
 // running program does not cover it when its wait ends, a box the program shows afterwards comes
-// above it with the keyboard, and the refused start ends once answered.
+// above it with the keyboard, the main window active again does not cover it, and the refused start
+// ends once answered.
 #include "app/Programa.h"
 #include "startup/EsperaLlamada.h"
 #include "startup/InstanciaUnica.h"
+#include "startup/Main.h"
 #include "support/Pantalla.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -42,11 +45,30 @@ bool encimaYActivaX(quint64 v)
     return v != 0 && !p.isEmpty() && p.back() == v && pantalla::activaX() == v;
 }
 
-TEST(SegundoArranque, TheRefusalShowsOnTopOfTheRunningProgramsWaitAndTheRefusedStartEnds)
+// How the running program's main window comes back to the front while the refusal is up.
+enum class Vuelta {
+    CajaRespondida,  // a later box of the program, answered with its own Return, gives it the activation
+    ClicEnPrincipal, // the operator clicks the main window beside the refusal
+};
+
+struct Caso {
+    const char* nombre;
+    Vuelta vuelta;
+};
+
+const Caso kCasos[] = {
+    {"CajaRespondida", Vuelta::CajaRespondida},
+    {"ClicEnPrincipal", Vuelta::ClicEnPrincipal},
+};
+
+class SegundoArranque : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAnsweredAndTheRefusedStartEnds)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
     int despertares = 0;
     q::setAlActivarInstancia([&despertares] { ++despertares; });
+    q::setVentanaInstancia(q::fncVentanaPrincipal);
     ASSERT_TRUE(q::fncTomaInstancia());
 
     QProcess segundo;
@@ -86,9 +108,9 @@ TEST(SegundoArranque, TheRefusalShowsOnTopOfTheRunningProgramsWaitAndTheRefusedS
     EXPECT_TRUE(encimaYActivaX(rechazo));
     EXPECT_EQ(segundo.state(), QProcess::Running);
 
-    // The call's result box comes up later: it has the keyboard and is on top, the refusal stays above
-    // the windows that were there when it showed.
-    {
+    if (GetParam().vuelta == Vuelta::CajaRespondida) {
+        // The call's result box comes up later: it has the keyboard and is on top, the refusal stays
+        // above the windows that were there when it showed.
         QMessageBox resultado(QMessageBox::Critical, QStringLiteral("Error en grabación"),
                               QStringLiteral("No se pudo actualizar la orden."), QMessageBox::Ok,
                               s.principal.get());
@@ -101,21 +123,41 @@ TEST(SegundoArranque, TheRefusalShowsOnTopOfTheRunningProgramsWaitAndTheRefusedS
             << pantalla::pila().value(pantalla::pila().size() - 1) << ", the refusal " << rechazo;
         const QList<quint64> pila = pantalla::pila();
         EXPECT_GT(pila.indexOf(rechazo), pila.indexOf(s.principal->winId()));
-        resultado.close();
+
+        // Answered with its own Return, the box gives the activation back to the main window.
+        pantalla::teclas(QStringLiteral("Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return resultado.isHidden(); }));
+    } else {
+        pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
     }
-    pantalla::asienta(300);
+
+    // The main window is active again and comes up under the refusal: the refused start does not
+    // wait hidden behind it.
+    const quint64 principal = s.principal->winId();
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == principal; }));
+    pantalla::asienta(500);
+    EXPECT_TRUE(s.principal->isActiveWindow());
+    const QList<quint64> pila = pantalla::pila();
+    EXPECT_GT(pila.indexOf(rechazo), pila.indexOf(principal));
+    EXPECT_EQ(pila.value(pila.size() - 1), rechazo) << "on top: " << pila.value(pila.size() - 1);
     EXPECT_EQ(segundo.state(), QProcess::Running);
 
-    // Answered with Return, the refused start wakes the running one and ends.
+    // Clicked and answered with Return, the refused start wakes the running one and ends.
     QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("windowactivate"), QString::number(rechazo)});
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(rechazo),
+                       QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")});
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == rechazo; }));
     pantalla::teclas(QStringLiteral("Return"));
     EXPECT_TRUE(segundo.waitForFinished(20000));
     EXPECT_EQ(segundo.exitCode(), 1);
     EXPECT_TRUE(pantalla::espera([&] { return despertares == 1; }));
     q::setAlActivarInstancia({});
+    q::setVentanaInstancia({});
     q::prdLiberaInstancia();
 }
+
+INSTANTIATE_TEST_SUITE_P(Vueltas, SegundoArranque, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

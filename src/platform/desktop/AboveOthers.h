@@ -7,11 +7,15 @@ namespace desktop {
 
 class BoxesAboveOthers {
 public:
-    BoxesAboveOthers();
+    // `owner`: the X window of the other program's main window (0: none). A box stays above it for
+    // its whole life: also once a later window of that program took the keyboard from the box and
+    // that program gave the activation back to its main window.
+    explicit BoxesAboveOthers(unsigned long long owner = 0);
     ~BoxesAboveOthers();
     BoxesAboveOthers(const BoxesAboveOthers&) = delete;
     BoxesAboveOthers& operator=(const BoxesAboveOthers&) = delete;
     static bool active();
+    static unsigned long long owner();
 };
 
 } // namespace desktop

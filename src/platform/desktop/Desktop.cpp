@@ -1,5 +1,6 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/AboveOthers.h"
+#include "platform/desktop/EncimaDe.h"
 #include "platform/registry/Registry.h"
 
 #include <QApplication>
@@ -160,7 +161,9 @@ public:
                 box.setEscapeButton(b);
         anchoParaTitulo(box);
         EncimaHastaCederTeclado encima;
+        std::optional<EncimaDe> sobreLaOtra;
         if (BoxesAboveOthers::active()) {
+            sobreLaOtra.emplace(&box, BoxesAboveOthers::owner());
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
             box.installEventFilter(&encima);
             // Once shown: a window of another program is not activated on its mapping alone.
@@ -295,21 +298,29 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 
 namespace {
 int gAboveOthers = 0;
+unsigned long long gOwner = 0;
 } // namespace
 
-BoxesAboveOthers::BoxesAboveOthers()
+BoxesAboveOthers::BoxesAboveOthers(unsigned long long owner)
 {
     ++gAboveOthers;
+    gOwner = owner;
 }
 
 BoxesAboveOthers::~BoxesAboveOthers()
 {
-    --gAboveOthers;
+    if (--gAboveOthers == 0)
+        gOwner = 0;
 }
 
 bool BoxesAboveOthers::active()
 {
     return gAboveOthers > 0;
+}
+
+unsigned long long BoxesAboveOthers::owner()
+{
+    return gOwner;
 }
 
 void terminate(int code)
