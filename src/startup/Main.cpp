@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QSysInfo>
 
 namespace q {
