@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -92,24 +92,27 @@ void atiende(int fd)
 void escucha()
 {
     const QByteArray ruta = rutaSocket();
-    const std::optional<sockaddr_un> final = direccion(ruta);
     // Bound in a folder of the user's own and moved into place: the socket never stands under
     // its name open to others. Whoever holds the lock owns the name, so a socket a program that
     // ended abruptly left there is replaced.
-    QTemporaryDir carpeta(QDir(QDir::tempPath()).filePath(QStringLiteral("quorvalindo-XXXXXX")));
-    if (!final || !carpeta.isValid())
+    QByteArray carpeta = QFile::encodeName(QDir::tempPath()) + "/quorvalindo-XXXXXX";
+    if (!direccion(ruta) || !::mkdtemp(carpeta.data()))
         return; // still the only instance: the lock says so; only the waking is lost
-    const QByteArray provisional = QFile::encodeName(carpeta.filePath(QStringLiteral("s")));
+    const QByteArray provisional = carpeta + "/s";
     const std::optional<sockaddr_un> d = direccion(provisional);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return;
-    if (!d || ::bind(fd, reinterpret_cast<const sockaddr*>(&*d), sizeof *d) != 0 ||
-        ::chmod(provisional.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
-        ::rename(provisional.constData(), ruta.constData()) != 0) {
-        ::close(fd);
-        return;
+    const bool escuchando =
+        fd >= 0 && d && ::bind(fd, reinterpret_cast<const sockaddr*>(&*d), sizeof *d) == 0 &&
+        ::chmod(provisional.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(fd, SOMAXCONN) == 0 &&
+        ::rename(provisional.constData(), ruta.constData()) == 0;
+    if (!escuchando) {
+        ::unlink(provisional.constData());
+        if (fd >= 0)
+            ::close(fd);
     }
+    ::rmdir(carpeta.constData());
+    if (!escuchando)
+        return;
     auto* aviso = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(aviso, &QSocketNotifier::activated, aviso, [fd] { atiende(fd); });
     gServidor = Servidor{fd, ruta, aviso};
