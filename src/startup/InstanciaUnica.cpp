@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -183,7 +184,7 @@ QString fncNombreInstancia()
            QString::fromLatin1(QCryptographicHash::hash(clave, QCryptographicHash::Sha256).toHex().left(24));
 }
 
-bool fncTomaInstancia()
+bool fncTomaInstancia(bool escuchaAlVolver)
 {
     const QString archivo = fncArchivoInstancia();
     if (gCandado && gCandado->archivo() == archivo)
@@ -198,7 +199,14 @@ bool fncTomaInstancia()
     if (!candado->tomado())
         return true;
     gCandado = std::move(candado);
-    escucha();
+    if (!escuchaAlVolver) {
+        escucha();
+        return true;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [archivo] {
+        if (gCandado && gCandado->archivo() == archivo && !gServidor)
+            escucha();
+    });
     return true;
 }
 

@@ -42,7 +42,9 @@ QString fncArchivoInstancia();
 QString fncNombreInstancia();
 
 // True when this process is (now) the only instance; false when another one holds the lock.
-bool fncTomaInstancia();
+// `escuchaAlVolver` leaves the socket for when events next run (start-up: once the login shows),
+// a later start waits for it as for any instance that has just taken the lock.
+bool fncTomaInstancia(bool escuchaAlVolver = false);
 
 // Asks the running instance to come to the front (waiting a moment for it to listen, as it may
 // have just taken the lock); false when none answers.
