@@ -71,28 +71,9 @@ TEST(InstanciaUnica, TheFirstHoldsTheLockAndIsWokenByALaterStart)
     q::setAlActivarInstancia({});
 }
 
+// A program killed while running leaves its lock file and its socket's file behind, and may leave
+// a program it started still running: the lock dies with the program that took it alone.
 TEST(InstanciaUnica, WhatAProgramKilledLeftBehindIsTakenOver)
-{
-    testsupport::TempHome home;
-    // A program killed while running leaves its lock file and its socket's file behind.
-    QProcess muerta;
-    testsupport::prepararHijo(muerta, "instancia", home.path());
-    muerta.start();
-    ASSERT_TRUE(muerta.waitForReadyRead(20000));
-    ASSERT_EQ(muerta.readLine().trimmed(), "1");
-    muerta.kill();
-    ASSERT_TRUE(muerta.waitForFinished(10000));
-    ASSERT_TRUE(QFile::exists(q::fncArchivoInstancia()));
-
-    EXPECT_TRUE(q::fncTomaInstancia());
-    QLocalSocket otra;
-    otra.connectToServer(q::fncNombreInstancia());
-    EXPECT_TRUE(otra.waitForConnected(1000));
-    q::prdLiberaInstancia();
-}
-
-// The lock dies with the program that took it, not with the programs it started.
-TEST(InstanciaUnica, WhatTheKilledProgramStartedHoldsNoLock)
 {
     testsupport::TempHome home;
     QProcess muerta;
@@ -102,14 +83,18 @@ TEST(InstanciaUnica, WhatTheKilledProgramStartedHoldsNoLock)
     const QList<QByteArray> linea = muerta.readLine().trimmed().split(' ');
     ASSERT_EQ(linea.size(), 2);
     ASSERT_EQ(linea[0], "1");
-    const qint64 lanzado = linea[1].toLongLong();
+    const auto lanzado = pid_t(linea[1].toLongLong());
     muerta.kill();
     ASSERT_TRUE(muerta.waitForFinished(10000));
-    ASSERT_EQ(::kill(pid_t(lanzado), 0), 0); // still running
+    ASSERT_TRUE(QFile::exists(q::fncArchivoInstancia()));
+    ASSERT_EQ(::kill(lanzado, 0), 0); // still running
 
     EXPECT_TRUE(q::fncTomaInstancia());
+    QLocalSocket otra;
+    otra.connectToServer(q::fncNombreInstancia());
+    EXPECT_TRUE(otra.waitForConnected(1000));
     q::prdLiberaInstancia();
-    ::kill(pid_t(lanzado), SIGKILL);
+    ::kill(lanzado, SIGKILL);
 }
 
 TEST(InstanciaUnica, NoneRunningIsNoneWoken)
