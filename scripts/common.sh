@@ -7,7 +7,7 @@ export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
 
 PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config libsqlite3-dev
+  cmake ninja-build g++ ccache pkg-config libsqlite3-dev libfontconfig-dev
   qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev odbcinst tdsodbc
   libsqliteodbc
   libxcb1-dev nlohmann-json3-dev libzint-dev libcpp-httplib-dev libcurl4-openssl-dev

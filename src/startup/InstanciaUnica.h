@@ -1,13 +1,40 @@
 #pragma once
-// One running program per settings folder and user. The first start takes a lock file in the
+// One running program per settings folder and user. The first start takes a lock on a file in the
 // settings folder, held for the life of the program (two starts at the same moment cannot both
-// take it), and then listens on a local socket named after the folder and the user; a later start
-// fails to take the lock, is refused and, after its message, wakes the running one through the
-// socket so that it comes to the front.
+// take it; the system lets it go when the program ends, however it ends), and then listens on a
+// local socket named after the folder and the user; a later start fails to take the lock, is
+// refused and, after its message, wakes the running one through the socket so that it comes to
+// the front.
 #include <QString>
 #include <functional>
 
 namespace q {
+
+// A lock on a file, tried once when made and held while the object lives. It belongs to this
+// open file, not to the process, and the system drops it when the process ends: a killed program
+// leaves no stale lock behind, and the programs it started do not inherit it.
+class CandadoArchivo {
+public:
+    explicit CandadoArchivo(const QString& archivo);
+    ~CandadoArchivo();
+    CandadoArchivo(const CandadoArchivo&) = delete;
+    CandadoArchivo& operator=(const CandadoArchivo&) = delete;
+
+    // Held by this object.
+    bool tomado() const { return m_tomado; }
+    // Held by someone else (false when the file could not be opened or locked at all).
+    bool ocupado() const { return m_ocupado; }
+    const QString& archivo() const { return m_archivo; }
+
+    // Whether someone holds the lock on the file now, without taking it.
+    static bool retenido(const QString& archivo);
+
+private:
+    QString m_archivo;
+    int m_fd = -1;
+    bool m_tomado = false;
+    bool m_ocupado = false;
+};
 
 // The lock file of the settings folder.
 QString fncArchivoInstancia();
@@ -15,7 +42,9 @@ QString fncArchivoInstancia();
 QString fncNombreInstancia();
 
 // True when this process is (now) the only instance; false when another one holds the lock.
-bool fncTomaInstancia();
+// `escuchaAlVolver` leaves the socket for when events next run (start-up: once the login shows),
+// a later start waits for it as for any instance that has just taken the lock.
+bool fncTomaInstancia(bool escuchaAlVolver = false);
 
 // Asks the running instance to come to the front (waiting a moment for it to listen, as it may
 // have just taken the lock); false when none answers.

@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QSysInfo>
 
 namespace q {
@@ -149,7 +148,7 @@ void Main(const QStringList& argumentos)
             busca.accion([&] { e.gConexionOS = e.gConexion; });
             busca.accion([&] { e.gConexionBase = e.gConexion; });
             busca.accion([&] {
-                if (!fncTomaInstancia()) {
+                if (!fncTomaInstancia(true)) {
                     // The wait window stays on top: it would cover the refusal's button.
                     frmEsperando::cerrar();
                     // Above the running program's windows, its wait box included, which would

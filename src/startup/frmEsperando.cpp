@@ -97,7 +97,13 @@ void frmEsperando::cambiaTexto(const QString& texto)
 
 void frmEsperando::cerrar()
 {
-    delete gVentana.data();
+    // Off the screen now; the window itself goes when events next run. Tearing down its native
+    // window and image at once would hold up whatever comes next (at start-up, the login).
+    if (frmEsperando* w = gVentana.data()) {
+        gVentana = nullptr;
+        w->hide();
+        w->deleteLater();
+    }
 }
 
 frmEsperando* frmEsperando::actual()

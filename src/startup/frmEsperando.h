@@ -18,6 +18,7 @@ public:
     // pending events run once so that it paints. Replaces a window already shown. The next message
     // box closes it before it shows (desktop::msgBox).
     static void mostrar(QWidget* owner = nullptr);
+    // Takes the window shown off the screen (it is released when events next run).
     static void cerrar();
     // A wait window apart from the one mostrar() shows, with `texto`, centred over `owner` (the
     // screen when null); not shown yet. The caller owns it.

@@ -22,7 +22,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -264,8 +263,8 @@ TEST_F(Arranque, OutdatedClientWithTheUpdateFolderIsWarnedByTheMainWindow)
 TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
 {
     // The running program: the lock of the settings folder and the socket it listens on.
-    QLockFile candado(q::fncArchivoInstancia());
-    ASSERT_TRUE(candado.tryLock(0));
+    const q::CandadoArchivo candado(q::fncArchivoInstancia());
+    ASSERT_TRUE(candado.tomado());
     QLocalServer primera;
     ASSERT_TRUE(primera.listen(q::fncNombreInstancia()));
     // What the running one was asked: a start asks for its main window before the refusal and

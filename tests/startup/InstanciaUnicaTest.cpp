@@ -5,11 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -63,6 +64,22 @@ TEST(InstanciaUnica, ALaterStartIsToldTheMainWindowWithoutWakingTheRunningOne)
     q::setAlActivarInstancia({});
 }
 
+// A start that took the instance and then started another program, which outlives it: says "1"
+// and that program's process id, then holds the instance until its input closes.
+const testsupport::RegistroHijo kArranqueQueLanza("instancia-lanza", [] {
+    if (!q::fncTomaInstancia())
+        return 3;
+    qint64 lanzado = 0;
+    if (!QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, {}, &lanzado))
+        return 4;
+    std::printf("1 %lld\n", static_cast<long long>(lanzado));
+    std::fflush(stdout);
+    QFile entrada;
+    if (entrada.open(stdin, QIODevice::ReadOnly))
+        entrada.readAll();
+    return 0;
+});
+
 TEST(InstanciaUnica, TheFirstHoldsTheLockAndIsWokenByALaterStart)
 {
     testsupport::TempHome home;
@@ -70,40 +87,55 @@ TEST(InstanciaUnica, TheFirstHoldsTheLockAndIsWokenByALaterStart)
     q::setAlActivarInstancia([&despertares] { ++despertares; });
     ASSERT_TRUE(q::fncTomaInstancia());
     EXPECT_TRUE(q::fncTomaInstancia()); // asking again from the same program is no second instance
-    QLockFile otro(q::fncArchivoInstancia());
-    EXPECT_FALSE(otro.tryLock(0));
+    EXPECT_TRUE(q::CandadoArchivo(q::fncArchivoInstancia()).ocupado());
+    // Other users cannot call it.
+    EXPECT_EQ(QFileInfo(QDir::temp().filePath(q::fncNombreInstancia())).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                   QFileDevice::WriteOther),
+              QFileDevice::Permissions());
 
     EXPECT_TRUE(q::fncActivaOtraInstancia());
     EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, 2000));
 
     q::prdLiberaInstancia();
-    EXPECT_TRUE(otro.tryLock(0)); // released at the end
+    EXPECT_TRUE(q::CandadoArchivo(q::fncArchivoInstancia()).tomado()); // released at the end
     q::setAlActivarInstancia({});
 }
 
+// A program killed while running leaves its lock file and its socket's file behind, and may leave
+// a program it started still running: the lock dies with the program that took it alone.
 TEST(InstanciaUnica, WhatAProgramKilledLeftBehindIsTakenOver)
 {
     testsupport::TempHome home;
-    // A program killed while running leaves its lock file and its socket's file behind.
     QProcess muerta;
-    testsupport::prepararHijo(muerta, "instancia", home.path());
+    testsupport::prepararHijo(muerta, "instancia-lanza", home.path());
     muerta.start();
     ASSERT_TRUE(muerta.waitForReadyRead(20000));
-    ASSERT_EQ(muerta.readLine().trimmed(), "1");
+    const QList<QByteArray> linea = muerta.readLine().trimmed().split(' ');
+    ASSERT_EQ(linea.size(), 2);
+    ASSERT_EQ(linea[0], "1");
+    const auto lanzado = pid_t(linea[1].toLongLong());
     muerta.kill();
     ASSERT_TRUE(muerta.waitForFinished(10000));
     ASSERT_TRUE(QFile::exists(q::fncArchivoInstancia()));
+    ASSERT_EQ(::kill(lanzado, 0), 0); // still running
 
     EXPECT_TRUE(q::fncTomaInstancia());
     QLocalSocket otra;
     otra.connectToServer(q::fncNombreInstancia());
     EXPECT_TRUE(otra.waitForConnected(1000));
     q::prdLiberaInstancia();
+    ::kill(lanzado, SIGKILL);
 }
 
 TEST(InstanciaUnica, NoneRunningIsNoneWoken)
 {
     testsupport::TempHome home;
+    EXPECT_FALSE(q::fncActivaOtraInstancia());
+    // A program that ended leaves its lock file behind: nobody holds it.
+    ASSERT_TRUE(q::fncTomaInstancia());
+    q::prdLiberaInstancia();
+    ASSERT_TRUE(QFile::exists(q::fncArchivoInstancia()));
     EXPECT_FALSE(q::fncActivaOtraInstancia());
 }
 
