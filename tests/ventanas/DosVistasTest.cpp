@@ -1,6 +1,7 @@
 // Two previews left by the resolved lists, both closed, and then the internment closing window picks
 // its insurer: the program goes on (a sanitized build reports any use of what the closings freed).
 #include "Operador.h"
+#include "Resueltas.h"
 
 #include "app/Programa.h"
 #include "followup/frmAutPendRes.h"
@@ -24,67 +25,14 @@ using namespace testsupport::operador;
 
 constexpr int kOSLocal = 40;
 
-// Answers every message box that comes up with the first of `botones` each in turn, by mouse.
-class Contestador {
-public:
-    Contestador(QObject* dueno, QStringList botones) : botones_(std::move(botones))
-    {
-        reloj_ = new QTimer(dueno);
-        QObject::connect(reloj_, &QTimer::timeout, dueno, [this] {
-            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!m || !m->isActiveWindow() || m == ultima_ || botones_.isEmpty())
-                return;
-            for (QAbstractButton* b : m->buttons())
-                if (b->text() == botones_.front()) {
-                    ultima_ = m;
-                    vistos.append(m->text());
-                    botones_.pop_front();
-                    pantalla::clicSinEsperar(b);
-                    return;
-                }
-        });
-        reloj_->start(20);
-    }
-    ~Contestador()
-    {
-        reloj_->stop();
-        reloj_->deleteLater();
-    }
-    Contestador(const Contestador&) = delete;
-    Contestador& operator=(const Contestador&) = delete;
-    bool contesto() const { return botones_.isEmpty(); }
-    QStringList vistos;
-
-private:
-    QStringList botones_;
-    QTimer* reloj_;
-    QPointer<QMessageBox> ultima_;
-};
-
-// In the resolved list of `clase` (opened from its toolbar button), on insurer 40 and one day, the
-// order ticked and printed, "Sí" to the question and "Aceptar" to the empty reload's box.
-q::report::VistaPrevia* imprimeResuelta(SesionEnPantalla& s, const QString& boton, const QString& dia,
-                                        int nro)
+// In the resolved list opened by the toolbar's `boton`, on insurer 40 and one day, the order ticked
+// and printed, "Sí" to the question and "Aceptar" to the empty reload's box.
+q::report::VistaPrevia* imprimeResuelta(SesionEnPantalla& s, const char* boton, const char* dia, int nro)
 {
-    pantalla::clic(s.principal->Toolbar1->widgetForAction(s.principal->boton(boton)));
-    auto* lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea);
-    EXPECT_NE(lista, nullptr);
-    if (!lista)
-        return nullptr;
-    EXPECT_TRUE(eligeEnCombo(lista->CboOS, kOSLocal));
-    escribeEn(lista->txtCampos[8], dia);
-    escribeEn(lista->txtCampos[9], dia);
-    pantalla::clic(lista->cmdControl[2]); // "Buscar"
-    QTreeWidgetItem* orden = esperaFilaDeOrden(lista->lista, nro);
-    EXPECT_NE(orden, nullptr) << nro << ' ' << s.desk.texts().join(u'|').toStdString();
-    if (!orden)
-        return nullptr;
-    lista->lista->setChecked(orden, true);
-
-    Contestador contesta(lista, {QStringLiteral("Sí"), QStringLiteral("Aceptar")});
-    pantalla::clic(lista->cmdControl[0]); // "Imprimir"
-    EXPECT_TRUE(pantalla::espera([&] { return contesta.contesto(); }, 20000))
-        << contesta.vistos.join(u'|').toStdString();
+    Cajas cajas(s.principal.get(), {QStringLiteral("Sí"), QStringLiteral("Aceptar")});
+    imprimeResueltas(s, boton, dia, dia, {nro});
+    EXPECT_TRUE(pantalla::espera([&] { return cajas.contestadas(); }, 20000))
+        << cajas.textos.join(u'|').toStdString();
     q::report::VistaPrevia* vista = nullptr;
     pantalla::espera([&] { return (vista = vistaPrevia()) != nullptr; });
     pantalla::asienta(300);
@@ -108,7 +56,7 @@ TEST_P(DosVistas, ClosingTwoListPreviewsThenPickingTheClosingWindowsInsurerKeeps
     SesionEnPantalla s{1001, q::preparaPrograma};
     desktop::install(nullptr); // every box on the screen, answered with the mouse
 
-    auto* primera = imprimeResuelta(s, QStringLiteral("AutoAmbu"), QStringLiteral("07052024"), 708);
+    auto* primera = imprimeResuelta(s, "AutoAmbu", "07052024", 708);
     ASSERT_NE(primera, nullptr);
     // A preview stays above the main window: the operator moves it aside to go on there.
     primera->move(primera->screen()->availableGeometry().right() - 40, primera->y());
@@ -117,7 +65,7 @@ TEST_P(DosVistas, ClosingTwoListPreviewsThenPickingTheClosingWindowsInsurerKeeps
     if (lista)
         pantalla::clic(lista->cmdControl[1]); // "Salir"
     pantalla::asienta(300);
-    auto* segunda = imprimeResuelta(s, QStringLiteral("Autorizados"), QStringLiteral("04052024"), 714);
+    auto* segunda = imprimeResuelta(s, "Autorizados", "04052024", 714);
     ASSERT_NE(segunda, nullptr);
     segunda->move(segunda->screen()->availableGeometry().right() - 40, segunda->y());
     pantalla::asienta(300);
