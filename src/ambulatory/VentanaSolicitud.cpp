@@ -242,13 +242,17 @@ void VentanaSolicitud::cierra()
         close();
 }
 
+bool VentanaSolicitud::sinCodigo(const QString& texto)
+{
+    bool numero = false;
+    const QString codigo = texto.trimmed();
+    return codigo.isEmpty() || (codigo.toDouble(&numero) == 0 && numero);
+}
+
 bool VentanaSolicitud::buscaCodigos(std::initializer_list<Codigo> codigos)
 {
     for (const Codigo& c : codigos) {
-        bool numero = false;
-        const QString codigo = c.caja->text().trimmed();
-        if (codigo.isEmpty() || (codigo.toDouble(&numero) == 0 && numero) ||
-            !c.nombre->text().trimmed().isEmpty())
+        if (sinCodigo(c.caja->text()) || !c.nombre->text().trimmed().isEmpty())
             continue;
         c.busca();
         if (c.nombre->text().trimmed().isEmpty()) {

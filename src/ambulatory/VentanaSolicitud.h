@@ -131,6 +131,9 @@ protected:
     // anywhere; false, told with the box's own message (its tooltip) and the focus in the box, at the
     // first one not found. A 0 is a reopened order's "no code".
     bool buscaCodigos(std::initializer_list<Codigo> codigos);
+    // No code in a code box: nothing but blanks (a row stored without one loads a blank), or a 0 (a
+    // reopened order's "no code").
+    static bool sinCodigo(const QString& texto);
 
     // The Tab order of the window's controls, in this order.
     static void ordenTab(std::initializer_list<QWidget*> orden);

@@ -321,7 +321,7 @@ bool frmAutPrac::txtCampos_Validate(int index)
             return true;
         if (index == 4 && !campo->text().isEmpty() && lblDatos[4]->text().isEmpty())
             buscaPracticaSinFoco();
-        if (codigo && !campo->text().isEmpty() &&
+        if (codigo && !sinCodigo(campo->text()) &&
             lblDatos[static_cast<std::size_t>(index)]->text().isEmpty()) {
             desktop::msgBox(campo->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
                             QStringLiteral("Error en Validación"));

@@ -155,6 +155,27 @@ TEST_F(PedidoEnPantalla, AnAccessKeyOfAButtonThatValidatesStillChecksTheBoxLeft)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// A line stored without a diagnosis loads its box as a blank: leaving that box, which shows nothing,
+// is no code to look up, so the operator goes on without a message.
+TEST_F(PedidoEnPantalla, AClickedLineWithoutDiagnosisLetsItsEmptyDiagnosisBoxBeLeft)
+{
+    q::frmAutPrac* w = abreAmbulatorio();
+    ASSERT_NE(w, nullptr);
+    pedidoDeUnaLinea(w);
+    s.desk.clear();
+    QTreeWidgetItem* linea = w->ltwAutorizacion->topLevelItem(0);
+    const QRect fila = w->ltwAutorizacion->visualItemRect(linea);
+    pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(fila.left() + 30, fila.center().y()));
+    ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text().contains(QStringLiteral("Modifica")); }))
+        << w->cmdControl[0]->text().toStdString() << " " << mensajes().toStdString();
+    pantalla::clic(w->txtCampos[34]);
+    ASSERT_TRUE(llegaFocoA(w->txtCampos[34]));
+    pantalla::teclas(QStringLiteral("Tab"));
+    pantalla::asienta(300);
+    EXPECT_NE(foco(), w->txtCampos[34]);
+    EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
+}
+
 TEST_F(PedidoEnPantalla, TheMagnifierLooksUpWhatItsBoxHolds)
 {
     q::frmAutPrac* w = abreAmbulatorio();
