@@ -169,6 +169,9 @@ TEST_P(EnterTrasRegreso, ReturnPicksTheRowTheGridHighlightsAndNothingWhenItHighl
         ASSERT_TRUE(
             pantalla::espera([b] { return QApplication::activeModalWidget() == b && b->isActiveWindow(); }));
         pantalla::asienta(300); // the grid has the keys back
+        // A key's or dialog's new row may come late on a loaded machine; no row is read after the settling.
+        if (r.resaltada >= 0)
+            pantalla::espera([b] { return filaResaltada(b) >= 0; }, 3000);
         resaltada = filaResaltada(b);
         if (resaltada >= 0) {
             const QModelIndex celda =

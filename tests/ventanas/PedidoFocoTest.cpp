@@ -166,8 +166,8 @@ TEST_F(PedidoEnPantalla, AClickedLineWithoutDiagnosisLetsItsEmptyDiagnosisBoxBeL
     QTreeWidgetItem* linea = w->ltwAutorizacion->topLevelItem(0);
     const QRect fila = w->ltwAutorizacion->visualItemRect(linea);
     pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(fila.left() + 30, fila.center().y()));
-    ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text().contains(QStringLiteral("Modifica")); }))
-        << w->cmdControl[0]->text().toStdString() << " " << mensajes().toStdString();
+    const auto modifica = [w] { return w->cmdControl[0]->text().contains(QStringLiteral("Modifica")); };
+    ASSERT_TRUE(pantalla::espera(modifica)) << mensajes().toStdString();
     pantalla::clic(w->txtCampos[34]);
     ASSERT_TRUE(llegaFocoA(w->txtCampos[34]));
     pantalla::teclas(QStringLiteral("Tab"));
