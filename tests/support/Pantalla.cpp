@@ -10,7 +10,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <xcb/xcb.h>
 
 namespace testsupport::pantalla {
 
@@ -29,7 +32,11 @@ QPoint global(QWidget* w, QPoint en)
 {
     if (en == QPoint(-1, -1))
         en = w->rect().center();
-    return w->mapToGlobal(en);
+    // Where the X server has the window now, not where Qt last heard it was: a move the window
+    // manager applies late reaches Qt after the click would have been aimed.
+    QWidget* ventana = w->window();
+    const std::optional<QPoint> origen = origenX(ventana);
+    return origen ? *origen + w->mapTo(ventana, en) : w->mapToGlobal(en);
 }
 
 QStringList mueveA(QPoint p)
@@ -42,6 +49,22 @@ QStringList mueveA(QPoint p)
 }
 
 } // namespace
+
+std::optional<QPoint> origenX(QWidget* ventana)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !ventana->windowHandle())
+        return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> r(
+        xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, xcb_window_t(ventana->winId()), raiz, 0, 0), nullptr),
+        &std::free);
+    if (!r)
+        return std::nullopt;
+    return QPoint(r->dst_x, r->dst_y);
+}
 
 bool activa()
 {
@@ -202,7 +225,7 @@ bool encima(QWidget* arriba, QWidget* abajo)
 
 QImage captura(QWidget* w)
 {
-    const QPoint p = w->mapToGlobal(QPoint(0, 0));
+    const QPoint p = global(w, QPoint(0, 0));
     return w->screen()->grabWindow(0, p.x(), p.y(), w->width(), w->height()).toImage();
 }
 
@@ -227,9 +250,18 @@ SesionEnPantalla::SesionEnPantalla(int nroIngreso, void (*registra)()) : SesionP
     EXPECT_TRUE(pantalla::activa()) << "a window test outside the window test mode";
     principal->resize(1200, 900);
     principal->move(20, 20);
+    const QPoint destino = principal->geometry().topLeft();
     EXPECT_TRUE(pantalla::activaVentana(principal.get()));
-    // The window manager applies the size some time after the request.
-    EXPECT_TRUE(pantalla::espera([this] { return principal->size() == QSize(1200, 900); }));
+    // The window manager applies the size and the place some time after the request, and what it
+    // said of its own first placing may still be on its way to Qt: a click aimed meanwhile lands
+    // where the window no longer is.
+    EXPECT_TRUE(pantalla::espera([&] {
+        const std::optional<QPoint> x = pantalla::origenX(principal.get());
+        QApplication::sync();
+        QApplication::processEvents();
+        return x == destino && principal->mapToGlobal(QPoint(0, 0)) == destino &&
+               principal->size() == QSize(1200, 900);
+    }));
 }
 
 } // namespace testsupport

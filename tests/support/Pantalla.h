@@ -16,6 +16,8 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <optional>
 
 class QWidget;
 
@@ -70,6 +72,13 @@ qint64 procesoDe(quint64 ventana);
 bool encimaYActiva(QWidget* w);
 // Whether the window manager stacks the top-level window of `arriba` above that of `abajo`.
 bool encima(QWidget* arriba, QWidget* abajo);
+
+// Where the X server has the window's top-left corner (its client area) on the screen, whatever Qt
+// has heard of it yet.
+std::optional<QPoint> origenX(QWidget* ventana);
+
+// Where the X server has the window's client area on the screen, whatever Qt has heard of it yet.
+std::optional<QPoint> origenX(QWidget* ventana);
 
 // The pixels the screen shows where the widget is (anything covering it included).
 QImage captura(QWidget* w);

@@ -225,7 +225,8 @@ void alMostrarse(QObject* dueno, std::function<void(T*)> pasos, const QWidget* s
 // from the keyboard (Down picks the first column and its release moves on, Tab reaches the value)
 // so that nothing is found, then F2; the message box that says so is answered with Return (its
 // title goes to `titulos`). The window manager takes the closing of the box and of the dialog under
-// it in one go, as on a busy desktop: the browser gets its activation back after the command ended.
+// it in one go, as on a busy desktop: the browser gets its activation back after the command ended,
+// and is active again when this returns.
 inline void condicionSinFilas(QWidget* b, const char* tecla, QStringList* titulos = nullptr)
 {
     std::optional<pantalla::GestorDemorado> demora;
@@ -246,6 +247,10 @@ inline void condicionSinFilas(QWidget* b, const char* tecla, QStringList* titulo
         b);
     pantalla::teclas(QString::fromLatin1(tecla));
     pantalla::asienta(300);
+    // The operator's next key waits for the browser to be back on the screen: a key sent before the
+    // window manager has activated it goes nowhere.
+    demora.reset();
+    pantalla::espera([b] { return b->isActiveWindow() && pantalla::activaX() == b->window()->winId(); });
 }
 
 } // namespace testsupport::operador
