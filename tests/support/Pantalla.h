@@ -17,7 +17,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <optional>
 
 class QWidget;
 
@@ -72,10 +71,6 @@ qint64 procesoDe(quint64 ventana);
 bool encimaYActiva(QWidget* w);
 // Whether the window manager stacks the top-level window of `arriba` above that of `abajo`.
 bool encima(QWidget* arriba, QWidget* abajo);
-
-// Where the X server has the window's top-left corner (its client area) on the screen, whatever Qt
-// has heard of it yet.
-std::optional<QPoint> origenX(QWidget* ventana);
 
 // Where the X server has the window's client area on the screen, whatever Qt has heard of it yet.
 std::optional<QPoint> origenX(QWidget* ventana);
