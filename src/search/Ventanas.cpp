@@ -65,7 +65,10 @@ bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo
         if (lectura.finished() || listo())
             bucle.quit();
     });
-    bucle.exec();
+    // Showing the wait box ran the events: what the read said then went to the callback before
+    // this one, and it may have nothing more to say.
+    if (!lectura.finished() && !listo())
+        bucle.exec();
     lectura.onProgress(std::move(anterior));
     if (propia)
         cierraEspera();

@@ -9,6 +9,7 @@
 #include "startup/frmEsperando.h"
 
 #include "platform/db/StatementObserver.h"
+#include "platform/db/StreamedRead.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -124,6 +125,28 @@ TEST_F(LecturaEnCurso, TheEventsRunWhileALookUpReadsAndEscStopsItLeavingEverythi
     prdBuscaBenef(kBenef, t, QStringLiteral("Beneficiarios"), 1, 40);
     EXPECT_FALSE(estado().gBusquedaCancelada);
     EXPECT_TRUE(estado().gEncontroSN);
+}
+
+// A read whose last rows arrive while the wait box comes up (showing it runs the events) is not
+// waited for again: the look-up goes on at once instead of hanging until Esc.
+TEST_F(LecturaEnCurso, AReadThatEndsWhileTheWaitBoxComesUpIsNotWaitedForAgain)
+{
+    QLineEdit caja;
+    caja.show();
+    caja.setFocus();
+    db::StreamedRead lectura({estado().gConexion, QStringLiteral("SELECT * FROM NORQ.MBeneficiarios"), QString(), {}, 30});
+    // The reader is done meanwhile: its rows and its end wait in the queue.
+    QThread::msleep(500);
+    bool colgada = false;
+    QTimer::singleShot(5000, &caja, [&] {
+        colgada = true;
+        QTest::keyClick(&caja, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(esperaLectura(lectura, [] { return false; }, QStringLiteral("Leyendo Beneficiarios")));
+    EXPECT_FALSE(colgada);
+    EXPECT_TRUE(lectura.finished());
+    EXPECT_GT(lectura.rowCount(), 0u);
+    EXPECT_EQ(frmEsperando::actual(), nullptr);
 }
 
 TEST_F(LecturaEnFondo, TheBrowserOpensOnTheFirstRowsAndReachesEveryRowWhileTheRestArrives)
