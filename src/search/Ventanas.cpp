@@ -65,8 +65,8 @@ bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo
         if (lectura.finished() || listo())
             bucle.quit();
     });
-    // Showing the wait box ran the events: what the read said then went to the callback before
-    // this one, and it may have nothing more to say.
+    // Showing the wait box ran the events: the read's end may have gone to the previous callback,
+    // and nothing more would come to quit the loop.
     if (!lectura.finished() && !listo())
         bucle.exec();
     lectura.onProgress(std::move(anterior));

@@ -134,15 +134,18 @@ TEST_F(LecturaEnCurso, AReadThatEndsWhileTheWaitBoxComesUpIsNotWaitedForAgain)
     QLineEdit caja;
     caja.show();
     caja.setFocus();
-    db::StreamedRead lectura({estado().gConexion, QStringLiteral("SELECT * FROM NORQ.MBeneficiarios"), QString(), {}, 30});
-    // The reader is done meanwhile: its rows and its end wait in the queue.
+    db::StreamedRead lectura(
+        {estado().gConexion, QStringLiteral("SELECT * FROM NORQ.MBeneficiarios"), QString(), {}, 30});
+    // The reader is done meanwhile: its rows and its end wait in the queue. (Were it not done yet, the
+    // test would pass without showing the fault; it cannot fail for that.)
     QThread::msleep(500);
     bool colgada = false;
     QTimer::singleShot(5000, &caja, [&] {
         colgada = true;
         QTest::keyClick(&caja, Qt::Key_Escape);
     });
-    EXPECT_TRUE(esperaLectura(lectura, [] { return false; }, QStringLiteral("Leyendo Beneficiarios")));
+    EXPECT_TRUE(esperaLectura(
+        lectura, [] { return false; }, QStringLiteral("Leyendo Beneficiarios")));
     EXPECT_FALSE(colgada);
     EXPECT_TRUE(lectura.finished());
     EXPECT_GT(lectura.rowCount(), 0u);

@@ -57,10 +57,13 @@ std::optional<QPoint> origenX(QWidget* ventana)
         return std::nullopt;
     xcb_connection_t* c = x11->connection();
     const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The error is taken here: left to Qt, a window gone meanwhile would be logged as an X error.
+    xcb_generic_error_t* error = nullptr;
     const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> r(
         xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, xcb_window_t(ventana->winId()), raiz, 0, 0), nullptr),
+            c, xcb_translate_coordinates(c, xcb_window_t(ventana->winId()), raiz, 0, 0), &error),
         &std::free);
+    std::free(error);
     if (!r)
         return std::nullopt;
     return QPoint(r->dst_x, r->dst_y);
@@ -206,6 +209,12 @@ qint64 procesoDe(quint64 ventana)
             .value(0));
 }
 
+bool activaEnX(QWidget* w)
+{
+    QApplication::sync();
+    return w->window()->isActiveWindow() && activaX() == w->window()->winId();
+}
+
 bool encimaYActiva(QWidget* w)
 {
     QApplication::sync();
@@ -236,9 +245,12 @@ QRect marco(QWidget* w)
         v = v->parentWidget();
     if (!v)
         return {};
-    if (v->isWindow())
-        return v->frameGeometry();
-    return QRect(v->mapToGlobal(QPoint(0, 0)), v->size());
+    if (v->isWindow()) {
+        // Placed from where the X server has the window; Qt may not have heard of a late move yet.
+        const QPoint borde = v->geometry().topLeft() - v->frameGeometry().topLeft();
+        return QRect(global(v, QPoint(0, 0)) - borde, v->frameGeometry().size());
+    }
+    return QRect(global(v, QPoint(0, 0)), v->size());
 }
 
 } // namespace testsupport::pantalla
@@ -255,13 +267,17 @@ SesionEnPantalla::SesionEnPantalla(int nroIngreso, void (*registra)()) : SesionP
     // The window manager applies the size and the place some time after the request, and what it
     // said of its own first placing may still be on its way to Qt: a click aimed meanwhile lands
     // where the window no longer is.
+    // X is read first: the sync then brings in whatever the window manager said before that.
+    std::optional<QPoint> x;
     EXPECT_TRUE(pantalla::espera([&] {
-        const std::optional<QPoint> x = pantalla::origenX(principal.get());
+        x = pantalla::origenX(principal.get());
         QApplication::sync();
-        QApplication::processEvents();
         return x == destino && principal->mapToGlobal(QPoint(0, 0)) == destino &&
                principal->size() == QSize(1200, 900);
-    }));
+    })) << "asked "
+        << destino.x() << "," << destino.y() << "; X " << x.value_or(QPoint()).x() << ","
+        << x.value_or(QPoint()).y() << "; Qt " << principal->mapToGlobal(QPoint(0, 0)).x() << ","
+        << principal->mapToGlobal(QPoint(0, 0)).y();
 }
 
 } // namespace testsupport

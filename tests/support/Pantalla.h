@@ -67,6 +67,8 @@ QList<quint64> pila();
 quint64 activaX();
 // The process that shows the X window (0 when it does not say).
 qint64 procesoDe(quint64 ventana);
+// Whether the top-level window of `w` is the one active for Qt and for the window manager alike.
+bool activaEnX(QWidget* w);
 // Whether the top-level window of `w` is the topmost of the display and the one active there.
 bool encimaYActiva(QWidget* w);
 // Whether the window manager stacks the top-level window of `arriba` above that of `abajo`.
@@ -77,8 +79,8 @@ std::optional<QPoint> origenX(QWidget* ventana);
 
 // The pixels the screen shows where the widget is (anything covering it included).
 QImage captura(QWidget* w);
-// The frame of the window the widget lives in, on the screen: a work window's QMdiSubWindow
-// (title bar and borders included), else the top-level window's frame.
+// The frame of the window the widget lives in, on the screen (where the X server has it): a work
+// window's QMdiSubWindow (title bar and borders included), else the top-level window's frame.
 QRect marco(QWidget* w);
 
 } // namespace testsupport::pantalla

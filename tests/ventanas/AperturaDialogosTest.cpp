@@ -249,7 +249,7 @@ TEST_F(Apertura, ABoxLeftThroughTheRecordBrowserShowsItsOwnColoursAgain)
         pantalla::espera([w] { return w->lblDatos[0]->text().startsWith(QStringLiteral("GARCIA")); }));
     pantalla::asienta(300);
     demora.reset();
-    ASSERT_TRUE(pantalla::espera([w] { return w->isActiveWindow() && foco() != w->txtCampos[0]; }));
+    ASSERT_TRUE(pantalla::espera([w] { return pantalla::activaEnX(w) && foco() != w->txtCampos[0]; }));
     pantalla::asienta(200);
     EXPECT_EQ(fondoDe(efector), kFondoCaja);
     EXPECT_FALSE(efector->font().bold());
@@ -273,7 +273,7 @@ TEST_F(Apertura, ABoxLeftThroughAMessageBoxShowsItsOwnColoursAgain)
     pantalla::teclas(QStringLiteral("Return"));
     pantalla::asienta(300);
     demora.reset();
-    ASSERT_TRUE(pantalla::espera([w] { return w->isActiveWindow() && foco() == w->CboOS; }));
+    ASSERT_TRUE(pantalla::espera([w] { return pantalla::activaEnX(w) && foco() == w->CboOS; }));
     pantalla::asienta(200);
     EXPECT_EQ(fondoDe(beneficiario), kFondoCaja);
     EXPECT_FALSE(beneficiario->font().bold());
@@ -299,7 +299,8 @@ TEST_F(Apertura, TheInternmentBoxesPickedThroughTheRecordBrowserShowTheirOwnColo
         << mensajes().toStdString();
     pantalla::asienta(300);
     demora.reset();
-    ASSERT_TRUE(pantalla::espera([w, diagnostico] { return w->isActiveWindow() && foco() != diagnostico; }));
+    ASSERT_TRUE(
+        pantalla::espera([w, diagnostico] { return pantalla::activaEnX(w) && foco() != diagnostico; }));
     pantalla::asienta(200);
     EXPECT_EQ(fondoDe(diagnostico), kFondoCaja);
     EXPECT_FALSE(diagnostico->font().bold());

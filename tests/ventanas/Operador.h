@@ -250,7 +250,8 @@ inline void condicionSinFilas(QWidget* b, const char* tecla, QStringList* titulo
     // The operator's next key waits for the browser to be back on the screen: a key sent before the
     // window manager has activated it goes nowhere.
     demora.reset();
-    pantalla::espera([b] { return b->isActiveWindow() && pantalla::activaX() == b->window()->winId(); });
+    EXPECT_TRUE(pantalla::espera([b] { return pantalla::activaEnX(b); }))
+        << "active on the X server: " << pantalla::activaX() << ", the browser: " << b->winId();
 }
 
 } // namespace testsupport::operador

@@ -199,7 +199,7 @@ TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
         EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
         // Its title bar's close button.
         const QRect marco = pantalla::marco(vista);
-        pantalla::clic(vista, vista->mapFromGlobal(QPoint(marco.right() - 8, marco.top() + 8)));
+        pantalla::clic(vista, QPoint(marco.right() - 8, marco.top() + 8) - pantalla::origenX(vista).value());
     }
     ASSERT_TRUE(pantalla::espera([w] { return w->txtCampos[3]->hasFocus(); }));
 

@@ -19,9 +19,10 @@ using namespace testsupport;
 // The title bar the window manager drew over the window, as the screen shows it.
 QImage barraDeTitulo(QWidget* w)
 {
-    const QRect marco = w->frameGeometry();
+    const QRect marco = pantalla::marco(w);
     return w->screen()
-        ->grabWindow(0, marco.left(), marco.top(), marco.width(), w->geometry().top() - marco.top())
+        ->grabWindow(0, marco.left(), marco.top(), marco.width(),
+                     w->geometry().top() - w->frameGeometry().top())
         .toImage();
 }
 

@@ -159,7 +159,8 @@ TEST_P(CadaVista, StaysAboveTheMainWindowUntilClosed)
     q::report::VistaPrevia* vista = abre();
     ASSERT_NE(vista, nullptr);
     // A click on the main window beside it makes the main window active, under the preview.
-    const QPoint fuera = s.principal->mapFromGlobal(QPoint(vista->frameGeometry().right() + 40, 400));
+    const QPoint fuera =
+        QPoint(pantalla::marco(vista).right() + 40, 400) - pantalla::origenX(s.principal.get()).value();
     ASSERT_TRUE(s.principal->rect().contains(fuera));
     pantalla::clic(s.principal.get(), fuera);
     EXPECT_TRUE(pantalla::espera([&] { return s.principal->isActiveWindow(); }));
