@@ -49,12 +49,17 @@ int tinta(const QImage& barra)
     return n;
 }
 
-// The box shown and active, its title bar painted; the pointer away from it.
+// The box shown and active, its frame known and its title bar painted; the pointer away from it.
 bool mostrada(QWidget* caja)
 {
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("1270"), QStringLiteral("1010")});
-    if (!pantalla::espera([caja] { return caja->isVisible() && pantalla::encimaYActiva(caja); }))
+    // Qt learns the frame (the title bar's height) from the window manager some time after the map.
+    if (!pantalla::espera([caja] {
+            return caja->isVisible() && pantalla::encimaYActiva(caja) &&
+                   caja->geometry().top() > caja->frameGeometry().top() &&
+                   caja->frameGeometry().width() >= caja->width();
+        }))
         return false;
     pantalla::asienta(300);
     return true;
