@@ -112,13 +112,6 @@ protected:
         pantalla::asienta(300);
         return w;
     }
-    static QPushButton* salir(QWidget* w)
-    {
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisible() && b->text().remove(u'&') == u"Salir")
-                return b;
-        return nullptr;
-    }
     // A control of the window, other than `excepto`, that the operator can click into: a box, else a list.
     static QWidget* otraCaja(QWidget* w, QWidget* excepto)
     {
@@ -148,13 +141,13 @@ TEST_P(AperturaFoco, EachOpeningStartsWhereItsLoadPutsTheFocusAndTheInsurerTyped
 
     switch (camino) {
     case Camino::ClicEnSalir: {
-        QPushButton* b = salir(w);
+        QPushButton* b = botonSalir(w);
         ASSERT_NE(b, nullptr);
         pantalla::clic(b);
         break;
     }
     case Camino::AccesoDesdeOtraCaja: {
-        ASSERT_NE(salir(w), nullptr);
+        ASSERT_NE(botonSalir(w), nullptr);
         QWidget* otra = otraCaja(w, inicial);
         ASSERT_NE(otra, nullptr);
         pantalla::clic(otra, QPoint(4, 4));

@@ -116,10 +116,7 @@ TEST(DespuesDeDescartar, TheListClosedWithSalirAndTheToolbarsRequestWindowOpensA
     auto* lista = ventanaActiva<q::frmLista>(m->mdiArea);
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(llegaFocoA(lista->CboOS));
-    QPushButton* salir = nullptr;
-    for (QPushButton* b : lista->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().remove(u'&') == u"Salir")
-            salir = b;
+    QPushButton* salir = botonSalir(lista);
     ASSERT_NE(salir, nullptr);
     pantalla::clic(salir);
     ASSERT_TRUE(pantalla::espera([lista] { return !lista->isVisible(); }));

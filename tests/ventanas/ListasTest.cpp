@@ -77,14 +77,6 @@ QString describe(const std::map<QString, Boton>& m)
     return r.join(u' ');
 }
 
-QPushButton* botonSalir(QWidget* w)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().remove(u'&') == QLatin1String("Salir"))
-            return b;
-    return nullptr;
-}
-
 class Listas : public ::testing::Test {
 protected:
     Listas() { apuntaServiciosA(peer); }

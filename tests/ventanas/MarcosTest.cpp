@@ -1,6 +1,8 @@
 // The work windows as the operator meets them on the screen: each frame's size and title-bar
 // buttons, captions neither cut nor covered, no empty frame once a window is closed, the re-print
 // window kept in front after a pick, and the follow-up lists opened afresh after "Salir".
+#include "Operador.h"
+
 #include "app/Programa.h"
 #include "followup/frmAutRea.h"
 #include "followup/frmLista.h"
@@ -30,6 +32,7 @@
 #include <map>
 
 using namespace q;
+using testsupport::operador::botonSalir;
 namespace pantalla = testsupport::pantalla;
 
 namespace {
@@ -162,14 +165,6 @@ QStringList fueraDeVista(QWidget* ventana)
             res << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
     }
     return res;
-}
-
-QPushButton* botonSalir(QWidget* ventana)
-{
-    for (QPushButton* b : ventana->findChildren<QPushButton*>())
-        if (b->isVisible() && sinAcceso(b->text()) == QLatin1String("Salir"))
-            return b;
-    return nullptr;
 }
 
 // The demo operator's session on the screen, the web services on a stand-in.

@@ -106,6 +106,15 @@ inline bool eligeEnCombo(QComboBox* combo, const QVariant& dato)
     return pantalla::espera([&] { return !lista->isVisible() && combo->currentIndex() == fila; });
 }
 
+// The window's visible "Salir" button (null when it has none).
+inline QPushButton* botonSalir(QWidget* ventana)
+{
+    for (QPushButton* b : ventana->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().remove(u'&') == u"Salir")
+            return b;
+    return nullptr;
+}
+
 // The box's text replaced by what the operator types, entering it with a click.
 inline void escribeEn(QLineEdit* caja, const QString& texto)
 {

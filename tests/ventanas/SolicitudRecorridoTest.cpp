@@ -298,10 +298,7 @@ TEST_F(Recorrido, AListClosedByItsSalirOpensAgainOnItsInsurer)
         };
         q::frmLista* w = abre();
         ASSERT_NE(w, nullptr);
-        QPushButton* salir = nullptr;
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisible() && b->text().remove(u'&') == u"Salir")
-                salir = b;
+        QPushButton* salir = botonSalir(w);
         ASSERT_NE(salir, nullptr);
         pantalla::clic(salir);
         ASSERT_TRUE(pantalla::espera([w] { return !w->isVisible(); }));
