@@ -3,8 +3,8 @@
 // after each opening, the insurer each keeps for itself and releases on close, the entry helper's
 // colours, the insurer combo, Enter and the arrow keys in the entry boxes, closing, and the builders of
 // their captions and look-up buttons. What each request asks and checks stays in its own window.
+#include "startup/ConsienteCierre.h"
 #include "startup/ObraSocial.h"
-#include "startup/mmain00.h"
 
 #include <QDateTime>
 #include <QPointer>

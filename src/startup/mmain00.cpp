@@ -6,6 +6,7 @@
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Marco.h"
+#include "startup/ConsienteCierre.h"
 #include "startup/Estado.h"
 #include "startup/TeclasAcceso.h"
 #include "startup/Version.h"

@@ -23,18 +23,6 @@ class QMdiSubWindow;
 namespace q {
 
 using FabricaVentana = std::function<QWidget*()>;
-
-// A work window that may hold what its operator typed and would lose on closing: before the main
-// window closes the work windows to open another, it asks each such window once, and a refusal keeps
-// every window open.
-class ConsienteCierre {
-public:
-    // False keeps the window (the operator kept what it holds).
-    virtual bool consienteCierre() = 0;
-
-protected:
-    ~ConsienteCierre() = default;
-};
 using MiembrosVentana = std::vector<std::pair<const char*, QVariant>>;
 
 class mmain00 : public QMainWindow {
