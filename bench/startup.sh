@@ -10,9 +10,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-13}"
 TARGET=1.15
-for herramienta in Xvfb xwininfo; do
-  command -v "$herramienta" >/dev/null || { echo "needs $herramienta (apt-get install xvfb x11-utils)" >&2; exit 1; }
-done
+# What it runs (Xvfb, xwininfo) comes with the README's set-up, installed here when missing.
+source "$ROOT/scripts/common.sh"
+install_missing
 BIN="$ROOT/build/release/src/app/quorvalindo"
 SETUP="$ROOT/build/release/refdb/quorvalindo-setup"
 BARE="$ROOT/build/release/bench/bench_startup_dialog"
@@ -26,15 +26,23 @@ export QUORVALINDO_HOME="$DEMO_HOME"
 
 # Xvfb picks a free display and writes its number: a number drawn at random could be another
 # program's display on a shared machine, which may go away in the middle of a run.
-Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp >"$DEMO_HOME/display" 2>/dev/null &
+Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp >"$DEMO_HOME/display" 2>"$DEMO_HOME/xvfb.txt" &
 XVFB_PID=$!
 cleanup() { kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$DEMO_HOME"; }
 trap cleanup EXIT
-for _ in $(seq 200); do [ -s "$DEMO_HOME/display" ] && break; sleep 0.05; done
-[ -s "$DEMO_HOME/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+# The first server of a fresh machine takes a while (its keymaps and fonts are compiled then): no
+# client starts until the display answers, and a display that never does stops the run with why.
+sin_display() {
+  echo "$1" >&2
+  cat "$DEMO_HOME/xvfb.txt" >&2
+  exit 1
+}
+for _ in $(seq 1200); do [ -s "$DEMO_HOME/display" ] && break; sleep 0.05; done
+[ -s "$DEMO_HOME/display" ] || sin_display "Xvfb did not start in 60 s"
 export DISPLAY=":$(head -n1 "$DEMO_HOME/display")"
 unset QT_QPA_PLATFORM
-for _ in $(seq 200); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 1200); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+xwininfo -root >/dev/null 2>&1 || sin_display "the display $DISPLAY did not answer in 60 s"
 
 # Milliseconds from starting "$@" to a window titled "Login" on the display; the process is ended
 # after.
