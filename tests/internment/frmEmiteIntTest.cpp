@@ -1,5 +1,6 @@
 // The selection window of the internment admissions and discharges listing: its opening, the
 // insurer and plan look-ups, the descriptions that typing empties, and the date boxes' check.
+#include "support/Espera.h"
 #include "support/Buscador.h"
 #include "Ventana.h"
 
@@ -137,7 +138,7 @@ TEST_F(EmiteInternaciones, DateBoxesAreMaskedAndCheckedOnLeaving)
 {
     QWidget* ventana = w->window();
     ventana->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana, testsupport::tope(20000)));
     w->txtCampos[8]->setFocus();
     QTest::keyClicks(w->txtCampos[8], QStringLiteral("31022024"));
     EXPECT_EQ(w->txtCampos[8]->text(), QStringLiteral("31/02/2024"));

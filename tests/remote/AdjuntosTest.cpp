@@ -1,3 +1,4 @@
+#include "support/Espera.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "remote/MarcoAdjuntos.h"
 #include "remote/frmAdjuntos.h"
@@ -117,7 +118,7 @@ protected:
         w.setNroOrden(orden);
         w.setAdjuntaNuevoSN(adjuntaNuevo);
         w.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, 5000));
+        ASSERT_TRUE(testsupport::esperaQue([&] { return !w.Timer1->isActive(); }));
     }
     QString observa(int orden)
     {

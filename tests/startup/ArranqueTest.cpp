@@ -1,4 +1,5 @@
 // Start-up end to end on the reference database: server search, refusals, login and main window.
+#include "support/Espera.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/vb/Error.h"
@@ -254,7 +255,7 @@ TEST_F(Arranque, OutdatedClientWithTheUpdateFolderIsWarnedByTheMainWindow)
     ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
     EXPECT_TRUE(desk.messages().empty());
     // The warning comes from the main window's 10 ms timer: wait for it, however slow the machine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.messages().empty(); }, 5000));
+    ASSERT_TRUE(testsupport::esperaQue([&] { return !desk.messages().empty(); }));
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_EQ(desk.messages()[0], (desktop::Message{QStringLiteral("DEBE ACTUALIZAR LA VERSION"), Buttons::OK,
                                                     Icon::Critical, QStringLiteral("Control de Versiones")}));
@@ -304,7 +305,7 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
     // Asked for its main window (which this stand-in does not answer: the refusal shows without it).
     EXPECT_EQ(pedidosAntes, "ventana\n");
     EXPECT_FALSE(esperaALaVista);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pedidos().endsWith("activar\n"); }, 1000));
+    EXPECT_TRUE(testsupport::esperaQue([&] { return pedidos().endsWith("activar\n"); }));
     // The server key was completed before the refusal; the later keys were not.
     EXPECT_EQ(ini::readString(q::kArchivoIni, QStringLiteral("CaminoBdSQL"), QStringLiteral("Default")),
               QStringLiteral("c:\\"));
@@ -343,7 +344,7 @@ TEST_F(Arranque, ALaterStartBringsTheMinimisedMainWindowBackMaximised)
     otra.connectToServer(q::fncNombreInstancia());
     ASSERT_TRUE(otra.waitForConnected(1000));
     otra.write("activar\n");
-    EXPECT_TRUE(QTest::qWaitFor([m] { return !m->isMinimized(); }, 2000));
+    EXPECT_TRUE(testsupport::esperaQue([m] { return !m->isMinimized(); }));
     EXPECT_TRUE(m->isMaximized());
 }
 

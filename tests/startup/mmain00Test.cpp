@@ -1,5 +1,6 @@
 // The main window: entries, the closing of the work windows, members set before showing, the
 // status bar, logos, printer dialog and the exit confirmation.
+#include "support/Espera.h"
 #include "startup/mmain00.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "platform/vb/Error.h"
@@ -95,7 +96,7 @@ TEST_F(Principal, LoadsCaptionStatusBarAndEntries)
     EXPECT_EQ(m->Toolbar1->actions().size(), 11);
     EXPECT_TRUE(m->accion(QStringLiteral("mnuAutoriza(0)"))->isEnabled()); // its window is registered
     // The version check runs on the main window's 10 ms timer: wait until it has run.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m->Timer->isActive(); }, 5000));
+    ASSERT_TRUE(testsupport::esperaQue([this] { return !m->Timer->isActive(); }));
     EXPECT_TRUE(desk.messages().empty()); // no outdated-client warning
 }
 

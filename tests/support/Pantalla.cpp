@@ -1,10 +1,10 @@
 #include "support/Pantalla.h"
 
+#include "support/Espera.h"
 #include "support/ServidorX.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
@@ -23,7 +23,7 @@ void xdotool(const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+    if (!p.waitForFinished(tope(30000)) || p.exitCode() != 0)
         ADD_FAILURE() << "xdotool " << args.join(u' ').toStdString() << ": "
                       << p.readAllStandardError().toStdString();
 }
@@ -116,32 +116,27 @@ void escribe(const QString& texto)
 
 void asienta(int ms)
 {
-    // Events cross two processes (xdotool, the X server) before they reach ours: a short while of
-    // processing lets them arrive and be handled, timers and posted events included.
+    // xdotool has ended, so the server has made its events: a round trip puts every event it made
+    // for us in our queue, and the sync handles them, however late a busy machine ran us. The
+    // short while after lets what they started (posted events, timers) run too.
+    QApplication::sync();
     QTest::qWait(ms);
-    QApplication::processEvents();
+    QApplication::sync();
 }
 
 bool espera(const std::function<bool()>& condicion, int ms)
 {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!condicion()) {
-        if (reloj.elapsed() > ms)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return esperaQue(condicion, ms);
 }
 
 bool activaVentana(QWidget* ventana)
 {
     ventana->show();
-    if (!QTest::qWaitForWindowExposed(ventana))
+    if (!QTest::qWaitForWindowExposed(ventana, tope(20000)))
         return false;
     // The window manager activates on a pager's request whatever its focus-stealing rules say.
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(ventana->winId())});
-    return QTest::qWaitForWindowActive(ventana);
+    return QTest::qWaitForWindowActive(ventana, tope(20000));
 }
 
 GestorDemorado::GestorDemorado()
@@ -173,7 +168,7 @@ QList<quint64> propiedadX(const QStringList& donde, const QString& propiedad)
 {
     QProcess p;
     p.start(QStringLiteral("xprop"), donde + QStringList{propiedad});
-    p.waitForFinished(10000);
+    p.waitForFinished(tope(30000));
     const QString salida = QString::fromLatin1(p.readAllStandardOutput());
     QList<quint64> res;
     qsizetype desde = salida.indexOf(u'#');

@@ -38,10 +38,13 @@ void teclas(const QString& secuencia);
 // Text typed into whatever has the keyboard focus.
 void escribe(const QString& texto);
 
-// Lets the X server deliver what was sent and the program handle it (events are processed meanwhile).
+// Lets the X server deliver what was sent and the program handle it (events are processed meanwhile):
+// what the input reached once it returns is handled; what the window manager does in answer is
+// waited for with `espera`.
 void asienta(int ms = 60);
-// Processes events until the condition holds or the time runs out; says whether it held.
-bool espera(const std::function<bool()>& condicion, int ms = 5000);
+// Processes events until the condition holds or the cap runs out (stretched as support/Espera.h
+// says); says whether it held.
+bool espera(const std::function<bool()>& condicion, int ms = 20000);
 
 // Shows a top-level window, has the window manager activate it and waits until Qt sees it active.
 bool activaVentana(QWidget* ventana);

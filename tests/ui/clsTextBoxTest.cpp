@@ -1,3 +1,4 @@
+#include "support/Espera.h"
 #include "ui/clsTextBox.h"
 #include "platform/desktop/LargoMaximo.h"
 #include "platform/desktop/ScriptedDesktop.h"
@@ -55,7 +56,7 @@ struct Ventana {
 
         w.show();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::tope(20000)));
     }
 
     void enfocar(int i)
@@ -170,7 +171,7 @@ TEST(clsTextBox, FailedCheckKeepsTheFocusButTheExitButtonWorks)
 
     // The exit button does not validate: its click, or its access key, goes through.
     QTest::keyClick(v.txt[1], Qt::Key_S, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return v.sales == 1; })); // an access key clicks after a moment
+    EXPECT_TRUE(testsupport::esperaQue([&] { return v.sales == 1; })); // an access key clicks after a moment
     v.txt[1]->setFocus();
     clic(v.cmdSale);
     EXPECT_EQ(v.sales, 2);
@@ -276,11 +277,11 @@ TEST(clsTextBox, ClosingTheWindowLeavesTheBoxForTheNextShowing)
     QWidget otra; // another window active in between
     otra.show();
     otra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra, testsupport::tope(20000)));
     v.txt[0]->setText(QStringLiteral("nuevo"));
     v.w.show();
     v.w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v.w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v.w, testsupport::tope(20000)));
     // The focus comes back to the box the window remembers, as on any activation.
     if (QApplication::focusWidget() != v.txt[0])
         v.txt[0]->setFocus(Qt::ActiveWindowFocusReason);

@@ -360,7 +360,7 @@ TEST_P(MaximoMensual, TheWarningClosesByKeyboardAndTheEntryGoesOn)
         letraPintada = d->botonSale->grab().toImage() != conLetra;
         d->botonSale->setText(sale);
         pantalla::teclas(QString::fromLatin1(GetParam()));
-        cerrado = pantalla::espera([d] { return !d->isVisible(); }, 3000);
+        cerrado = pantalla::espera([d] { return !d->isVisible(); });
         if (!cerrado)
             d->accept(); // let the test go on
     });

@@ -87,9 +87,8 @@ TEST_P(DosVistas, ClosingTwoListPreviewsThenPickingTheClosingWindowsInsurerKeeps
     auto* alta = ventanaActiva<q::frmCierraInternacion>(s.principal->mdiArea);
     ASSERT_NE(alta, nullptr);
     ASSERT_TRUE(eligeEnCombo(alta->CboOS, kOSLocal));
-    pantalla::asienta(500);
+    EXPECT_TRUE(pantalla::espera([alta] { return !alta->lblDatos[2]->text().isEmpty(); }));
     EXPECT_TRUE(alta->isVisible());
-    EXPECT_EQ(alta->lblDatos[2]->text().isEmpty(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orden, DosVistas, ::testing::Values(false, true),

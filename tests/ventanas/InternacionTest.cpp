@@ -87,7 +87,7 @@ protected:
         const int antes = internaciones();
         s.desk.answer(desktop::vbYes);
         pantalla::teclas(QStringLiteral("alt+a"));
-        pantalla::espera([&] { return internaciones() > antes; }, 3000);
+        pantalla::espera([&] { return internaciones() > antes; });
         return internaciones() > antes;
     }
     QStringList titulos() const
@@ -111,7 +111,7 @@ TEST_F(Internacion, AnAdmissionDateThatIsNotADateInRangeIsNeitherLeftByEnterNorS
         escribeEn(caja(8), QString::fromLatin1(mala));
         const QString escrita = caja(8)->text();
         pantalla::teclas(QStringLiteral("Return"));
-        EXPECT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 2000));
+        EXPECT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
         EXPECT_EQ(titulos(), QStringList{QStringLiteral("Error de Carga")});
         EXPECT_EQ(foco(), caja(8));
 

@@ -171,7 +171,7 @@ TEST_P(EnterTrasRegreso, ReturnPicksTheRowTheGridHighlightsAndNothingWhenItHighl
         pantalla::asienta(300); // the grid has the keys back
         // A key's or dialog's new row may come late on a loaded machine; no row is read after the settling.
         if (r.resaltada >= 0)
-            pantalla::espera([b] { return filaResaltada(b) >= 0; }, 3000);
+            pantalla::espera([b] { return filaResaltada(b) >= 0; });
         resaltada = filaResaltada(b);
         if (resaltada >= 0) {
             const QModelIndex celda =
@@ -181,7 +181,7 @@ TEST_P(EnterTrasRegreso, ReturnPicksTheRowTheGridHighlightsAndNothingWhenItHighl
         pantalla::teclas(QStringLiteral("Return"));
     }));
     desktop::install(&s.desk);
-    pantalla::asienta(200);
+    pantalla::espera([&] { return elegido().trimmed() == nombre; });
     EXPECT_EQ(resaltada, r.resaltada);
     EXPECT_EQ(elegido().trimmed().toStdString(), nombre.toStdString());
 }

@@ -419,8 +419,7 @@ TEST_F(PedidoEnPantalla, AfterAChangedLineIsStoredTheHeaderIsUsableAgain)
     // The stored order opens as printed: closed, the window is the operator's again.
     ASSERT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; }));
     vistaPrevia()->close();
-    pantalla::asienta(300);
-    EXPECT_TRUE(w->CboOS->isEnabled());
+    EXPECT_TRUE(pantalla::espera([w] { return w->CboOS->isEnabled(); }));
     EXPECT_TRUE(w->cmdBusBenef->isEnabled());
     // The combo takes a choice again.
     EXPECT_TRUE(eligeEnCombo(w->CboOS, 20));

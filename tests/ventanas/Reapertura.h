@@ -100,7 +100,7 @@ inline Reabiertas reabreYGraba(SesionEnPantalla& s, const std::vector<int>& orde
         EXPECT_TRUE(pantalla::espera([w] { return !w->ModificaSn; }))
             << s.desk.texts().join(u'|').toStdString();
         pantalla::clic(w->cmdSalir[0]);
-        if (!pantalla::espera([w] { return !w->isVisible(); }, 2000))
+        if (!pantalla::espera([w] { return !w->isVisible(); }))
             w->parentWidget()->close();
         ocupado = false;
     });

@@ -135,8 +135,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     // wait hidden behind it.
     const quint64 principal = s.principal->winId();
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == principal; }));
-    pantalla::asienta(500);
-    EXPECT_TRUE(s.principal->isActiveWindow());
+    EXPECT_TRUE(pantalla::espera([&] { return s.principal->isActiveWindow(); }));
     const QList<quint64> pila = pantalla::pila();
     EXPECT_GT(pila.indexOf(rechazo), pila.indexOf(principal));
     EXPECT_EQ(pila.value(pila.size() - 1), rechazo) << "on top: " << pila.value(pila.size() - 1);

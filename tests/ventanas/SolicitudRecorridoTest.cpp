@@ -240,7 +240,7 @@ protected:
     void cierraConAltS(QWidget* w)
     {
         pantalla::teclas(QStringLiteral("alt+s"));
-        EXPECT_TRUE(pantalla::espera([w] { return !w->isVisible(); }, 3000))
+        EXPECT_TRUE(pantalla::espera([w] { return !w->isVisible(); }))
             << "focus: " << (foco() ? foco()->metaObject()->className() : "none");
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // no menu of the main window opened
         pantalla::teclas(QStringLiteral("Escape Escape"));

@@ -49,20 +49,32 @@ int tinta(const QImage& barra)
     return n;
 }
 
-// The box shown and active, its frame known and its title bar painted; the pointer away from it.
+// The box shown and active and its frame known; the pointer away from it.
 bool mostrada(QWidget* caja)
 {
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("1270"), QStringLiteral("1010")});
     // Qt learns the frame (the title bar's height) from the window manager some time after the map.
-    if (!pantalla::espera([caja] {
-            return caja->isVisible() && pantalla::encimaYActiva(caja) &&
-                   caja->geometry().top() > caja->frameGeometry().top() &&
-                   caja->frameGeometry().width() >= caja->width();
-        }))
-        return false;
-    pantalla::asienta(300);
-    return true;
+    return pantalla::espera([caja] {
+        return caja->isVisible() && pantalla::encimaYActiva(caja) &&
+               caja->geometry().top() > caja->frameGeometry().top() &&
+               caja->frameGeometry().width() >= caja->width();
+    });
+}
+
+// The ink of the title bar once the window manager has painted it (active, the pointer gone): two
+// captures alike in a row, with ink; 0 when it never settled.
+int tintaPintada(QWidget* caja)
+{
+    QImage antes;
+    int res = 0;
+    const bool pintada = pantalla::espera([&] {
+        const QImage ahora = barraDeTitulo(caja);
+        const bool igual = ahora == antes && (res = tinta(ahora)) > 0;
+        antes = ahora;
+        return igual;
+    });
+    return pintada ? res : 0;
 }
 
 struct Mensaje {
@@ -88,7 +100,7 @@ TEST_P(TituloMensaje, TheTitleBarShowsTheWholeTitle)
             return qobject_cast<QMessageBox*>(caja) != nullptr;
         });
         if (vista && mostrada(caja))
-            enLaCaja = tinta(barraDeTitulo(caja));
+            enLaCaja = tintaPintada(caja);
         if (auto* box = qobject_cast<QMessageBox*>(caja))
             box->buttons().value(0)->click();
     });
@@ -106,7 +118,8 @@ TEST_P(TituloMensaje, TheTitleBarShowsTheWholeTitle)
     ancha.show();
     ASSERT_TRUE(pantalla::activaVentana(&ancha));
     ASSERT_TRUE(mostrada(&ancha));
-    const int completa = tinta(barraDeTitulo(&ancha));
+    const int completa = tintaPintada(&ancha);
+    ASSERT_GT(completa, 0);
     ASSERT_GT(ancha.frameGeometry().width(), 600);
 
     // An elided title ("Error e…dación") leaves out letters: less ink on the bar.
