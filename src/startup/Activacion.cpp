@@ -9,6 +9,17 @@
 
 namespace q {
 
+namespace {
+
+// Whether the window itself holds the activation. QWidget::isActiveWindow also says so of the
+// window a tool window (the wait window) stands over while that one holds it, hidden or not.
+bool esLaActiva(const QWidget* w)
+{
+    return QApplication::activeWindow() == w;
+}
+
+} // namespace
+
 Activacion::Activacion(QWidget* principal) : QObject(principal), principal_(principal) {}
 
 void Activacion::observa(QObject* watched, QEvent* event)
@@ -87,9 +98,10 @@ void Activacion::cuidaDialogo(QDialog* d, QEvent* event)
 
 void Activacion::cuidaEspera(QWidget* w, QEvent* event)
 {
-    // A wait window the window manager made active leaves none active as it goes: the keys would
-    // go nowhere until the operator clicked a window's title.
-    if (event->type() == QEvent::Hide && !event->spontaneous() && w->isActiveWindow())
+    // A wait window the window manager made active leaves none active as it goes, or another one
+    // than it stood over: the keys would go nowhere until the operator clicked a window's title.
+    // While the program holds the activation, it goes back to the window the wait stood over.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && QApplication::activeWindow())
         devuelveActivacion(w->parentWidget() ? w->parentWidget()->window() : nullptr);
 }
 
@@ -101,7 +113,7 @@ void Activacion::devuelveActivacion(QPointer<QWidget> dueno)
         // no box is left: it comes up on top and active, whichever window the box closed over.
         if (!modal)
             if (QWidget* v = porVer()) {
-                if (!v->isActiveWindow()) {
+                if (!esLaActiva(v)) {
                     v->raise();
                     v->activateWindow();
                 }
@@ -113,7 +125,7 @@ void Activacion::devuelveActivacion(QPointer<QWidget> dueno)
         if (!w)
             w = principal_;
         // A modal window opened meanwhile keeps the activation.
-        if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || w->isActiveWindow())
+        if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || esLaActiva(w))
             return;
         w->activateWindow();
     });

@@ -49,7 +49,9 @@ struct Programa {
     }
     ~Programa()
     {
-        ventanas.clear();
+        // Newest first: a window may stand over (be the child of) an older one.
+        while (!ventanas.empty())
+            ventanas.pop_back();
         QApplication::processEvents();
     }
 
