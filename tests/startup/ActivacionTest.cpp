@@ -93,23 +93,23 @@ TEST_P(PorVer, TheNewestWindowACommandShowedIsTheOneToMeetNext)
 {
     Programa p;
     std::vector<QWidget*> mostradas;
+    const auto muestra = [&](Qt::WindowType tipo, bool modal = false) {
+        mostradas.push_back(p.nueva(tipo, modal));
+        mostradas.back()->show();
+    };
     for (const Paso paso : GetParam().pasos) {
         switch (paso) {
         case Paso::MuestraVentana:
-            mostradas.push_back(p.nueva(Qt::Window));
-            mostradas.back()->show();
+            muestra(Qt::Window);
             break;
         case Paso::MuestraEspera:
-            mostradas.push_back(p.nueva(Qt::Tool));
-            mostradas.back()->show();
+            muestra(Qt::Tool);
             break;
         case Paso::MuestraCaja:
-            mostradas.push_back(p.nueva(Qt::Dialog, true));
-            mostradas.back()->show();
+            muestra(Qt::Dialog, true);
             break;
         case Paso::MuestraLista:
-            mostradas.push_back(p.nueva(Qt::Popup));
-            mostradas.back()->show();
+            muestra(Qt::Popup);
             break;
         case Paso::OcultaUltima:
             mostradas.back()->hide();
