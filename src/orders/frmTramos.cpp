@@ -10,6 +10,7 @@
 #include "ui/EleccionTecleada.h"
 #include "ui/Rotulos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -132,10 +133,11 @@ bool frmTramos::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
     } else if (evento->type() == QEvent::FocusOut && objeto == practica) {
-        // Leaving the box for another control with a text not searched yet searches it; another
-        // window taking the focus, such as the search's own wait window, is not leaving it.
-        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (!buscando_ && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
+        // Leaving the box for another control of this window with a text not searched yet searches
+        // it. Another window taking the focus (the search's own wait window) is not leaving it, nor
+        // is the window closing: a search then would run, and end, in a window already gone.
+        QWidget* destino = QApplication::focusWidget();
+        if (!buscando_ && destino && destino != practica && isAncestorOf(destino) && isVisible() &&
             !practica->text().trimmed().isEmpty() && lblDatos[4]->text().isEmpty())
             cmdBusPractica_Click();
     }

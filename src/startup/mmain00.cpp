@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -106,7 +105,7 @@ void mmain00::panelEstado(const QString& texto)
     }
 }
 
-mmain00::mmain00(QWidget* parent) : QMainWindow(parent)
+mmain00::mmain00(QWidget* parent) : QMainWindow(parent), activacion_(new Activacion(this))
 {
     gPrincipal = this;
     setObjectName(QStringLiteral("mmain00"));
@@ -397,46 +396,9 @@ QWidget* mmain00::muestraVentana(const QString& nombre, const MiembrosVentana& m
             w->setProperty(miembro.constData(), valor);
     for (const auto& [miembro, valor] : miembros)
         w->setProperty(miembro, valor);
-    if (sub) {
-        if (apertura)
-            olvidaFoco(sub);
-        sub->show();
-        w->show();
-        // The control the window's load gave the focus; with none, its first control.
-        QWidget* inicial = apertura ? primerFoco(w) : nullptr;
-        mdiArea->setActiveSubWindow(sub);
-        sub->raise();
-        // The frame gives back the control it last had (the "Salir" that closed it), or none when
-        // another window was closing meanwhile: an opening starts where its load puts the focus.
-        if (inicial && QApplication::focusWidget() != inicial)
-            inicial->setFocus(Qt::OtherFocusReason);
-    }
+    if (sub)
+        activacion_->muestra(sub, apertura);
     return w;
-}
-
-void mmain00::olvidaFoco(QMdiSubWindow* sub)
-{
-    QWidget* w = sub->widget();
-    if (QWidget* f = w->focusWidget())
-        f->clearFocus();
-    // The frame remembers the control last focused and gives it back on its next activation: made
-    // active while the window is still hidden, it spends that memory on nothing.
-    if (w->isHidden()) {
-        sub->show();
-        mdiArea->setActiveSubWindow(sub);
-        if (QWidget* f = w->focusWidget())
-            f->clearFocus();
-    }
-}
-
-QWidget* mmain00::primerFoco(QWidget* w)
-{
-    if (QWidget* f = w->focusWidget(); f && f->isVisible() && f->isEnabled())
-        return f;
-    for (QWidget* f = w->nextInFocusChain(); f && f != w; f = f->nextInFocusChain())
-        if (w->isAncestorOf(f) && f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus))
-            return f;
-    return nullptr;
 }
 
 QList<QWidget*> mmain00::ventanasAbiertas() const
@@ -676,9 +638,7 @@ bool mmain00::eventFilter(QObject* watched, QEvent* event)
             !sub->isShaded() && sub->mdiArea() == mdiArea)
             sub->hide();
     }
-    siguePorVer(watched, event);
-    if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
-        cuidaDialogo(d, event);
+    activacion_->observa(watched, event);
     if (cierraMenuDelRaton(watched, event))
         return true;
     // Ctrl+X leaves the system from any of its windows, even from a text box that would cut.
@@ -712,78 +672,6 @@ bool mmain00::cierraMenuDelRaton(QObject* watched, QEvent* event)
         return false;
     menu->hide();
     return true;
-}
-
-void mmain00::cuidaDialogo(QDialog* d, QEvent* event)
-{
-    // A dialog offers no minimise. A window manager that minimises it all the same (openbox takes
-    // the windows it stands over along, the whole program) has it back at once, active.
-    if (event->type() == QEvent::WindowStateChange && d->isMinimized()) {
-        QTimer::singleShot(0, d, [this, d] {
-            if (isMinimized())
-                setWindowState(windowState() & ~Qt::WindowMinimized);
-            d->setWindowState(d->windowState() & ~Qt::WindowMinimized);
-            d->raise();
-            d->activateWindow();
-        });
-        return;
-    }
-    // When a modal window closes, the window that showed it is the active one again, with its
-    // focus: the window manager may give the activation to another window, or to none, and leave
-    // the keys going nowhere.
-    if (event->type() == QEvent::Hide && !event->spontaneous() && d->isModal()) {
-        const QPointer<QWidget> dueno = d->parentWidget() ? d->parentWidget()->window() : nullptr;
-        QTimer::singleShot(0, this, [this, dueno] {
-            const QWidget* modal = QApplication::activeModalWidget();
-            // What the command showed (a preview, another window) is the operator's next step once
-            // no box is left: it comes up on top and active, whichever window the box closed over.
-            if (!modal)
-                if (QWidget* v = ventanaPorVer()) {
-                    if (!v->isActiveWindow()) {
-                        v->raise();
-                        v->activateWindow();
-                    }
-                    return;
-                }
-            QWidget* w = dueno ? dueno.data() : QApplication::activeModalWidget();
-            if (!w)
-                w = this;
-            // Gone meanwhile, or a modal window opened meanwhile, which keeps the activation.
-            if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || w->isActiveWindow())
-                return;
-            w->activateWindow();
-        });
-    }
-}
-
-void mmain00::siguePorVer(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Show: {
-        // Wait boxes, drop-down lists, tips and boxes (modal) are not the operator's next step.
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!event->spontaneous() && w && w != this && w->isWindow() && !w->isModal() &&
-            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-            porVer_ << w;
-        break;
-    }
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-        // The operator acts outside any box: what was shown has been met.
-        if (event->spontaneous() && !QApplication::activeModalWidget())
-            porVer_.clear();
-        break;
-    default:
-        break;
-    }
-}
-
-QWidget* mmain00::ventanaPorVer() const
-{
-    for (auto it = porVer_.crbegin(); it != porVer_.crend(); ++it)
-        if (QWidget* v = *it; v && v->isVisible() && !v->isMinimized())
-            return v;
-    return nullptr;
 }
 
 void prdCierraForms()

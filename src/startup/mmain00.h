@@ -2,6 +2,8 @@
 // The main window: the menus and toolbar that open the work windows as its children, the status
 // bar, the insurers' logos and the printer dialog. Work windows of later subsystems register a
 // factory under their window name; an entry whose window is not registered says so when chosen.
+#include "startup/Activacion.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
@@ -17,8 +19,6 @@
 #include <utility>
 #include <vector>
 
-class QDialog;
-class QMdiSubWindow;
 
 namespace q {
 
@@ -93,20 +93,10 @@ private:
                         const QString& ventana);
     static void avisaNoDisponible(const QString& caption);
     void abreLista(int claseConsumo, int index);
-    // A kept window about to open again forgets where its focus was (its own and its frame's memory).
-    void olvidaFoco(QMdiSubWindow* sub);
-    // The control a window just opened starts on: where its load put the focus, or its first control.
-    static QWidget* primerFoco(QWidget* w);
     void actualizaReloj();
     void sueltaBotones(const QPoint& puntero);
-    // The program's dialogs: never left minimised; closing a modal one gives the activation back.
-    void cuidaDialogo(QDialog* d, QEvent* event);
     // Escape in a menu of the bar opened with the mouse (true when it took the key).
     bool cierraMenuDelRaton(QObject* watched, QEvent* event);
-    // Keeps the windows a command showed until the operator acts outside a box.
-    void siguePorVer(QObject* watched, QEvent* event);
-    // The newest of them still shown (null when none).
-    QWidget* ventanaPorVer() const;
 
     std::array<QLabel*, 5> paneles{};
     std::map<QString, QAction*> acciones_;
@@ -117,9 +107,8 @@ private:
     QTimer* reloj_;
     bool cargada_ = false;
     bool menuDelRaton_ = false; // the bar's menus were opened with the mouse, not by keyboard
-    // The windows shown (a preview, ...) since the operator last pressed a key or a mouse button
-    // outside a box, oldest first.
-    QList<QPointer<QWidget>> porVer_;
+    // Which window has the keyboard, what a closing box gives it back to, what a command showed.
+    Activacion* activacion_;
 };
 
 // Closes every open work window of the main window (module procedure).

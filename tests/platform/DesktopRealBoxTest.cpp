@@ -103,6 +103,34 @@ TEST(DesktopRealBox, YesNoAndAbortRetryIgnoreIgnoreEscapeAndClose)
     }
 }
 
+// The wait window the box's hook closes is still the active one for Qt when the box comes: the box
+// stands over the window beneath it, shown, and gives the keyboard back there.
+TEST(DesktopRealBox, ABoxAfterTheActiveWindowHidStandsOverTheWindowBeneath)
+{
+    QWidget principal;
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    auto* espera = new QWidget(&principal, Qt::Tool);
+    espera->show();
+    espera->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(espera));
+    static QWidget* gEspera = nullptr;
+    gEspera = espera;
+    setBeforeMessageBox([] { gEspera->hide(); });
+    QWidget* dueno = nullptr;
+    bool visible = false;
+    whenBoxShows([&](QMessageBox* box) {
+        dueno = box->parentWidget();
+        visible = box->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    msgBox(QStringLiteral("No existe"), Buttons::OK, Icon::Information);
+    setBeforeMessageBox(nullptr);
+    EXPECT_EQ(dueno, &principal);
+    EXPECT_TRUE(visible);
+}
+
 TEST(DesktopRealBox, OpenDocumentStartsNoOtherHandler)
 {
     // Schemes other than files and web pages are refused before the desktop is asked.

@@ -32,6 +32,7 @@
 #include <map>
 
 using namespace q;
+using testsupport::operador::botonDeTitulo;
 using testsupport::operador::botonSalir;
 namespace pantalla = testsupport::pantalla;
 
@@ -110,23 +111,6 @@ QStringList marcosVisibles(mmain00& m)
 QMdiSubWindow* marcoDe(QWidget* w)
 {
     return qobject_cast<QMdiSubWindow*>(w->parentWidget());
-}
-
-// Where the frame's style puts a title-bar button (an empty rectangle when the frame has none).
-QRect botonDeTitulo(QMdiSubWindow* sub, QStyle::SubControl boton)
-{
-    QStyleOptionTitleBar o;
-    o.initFrom(sub);
-    o.subControls = QStyle::SC_All;
-    o.titleBarFlags = sub->windowFlags();
-    o.titleBarState = static_cast<int>(sub->windowState()) | QStyle::State_Active;
-    o.state |= QStyle::State_Active;
-    o.text = sub->windowTitle();
-    o.icon = sub->windowIcon();
-    QStyle* s = sub->style();
-    const int borde = s->styleHint(QStyle::SH_TitleBar_NoBorder, &o, sub) ? 0 : 4;
-    o.rect = QRect(borde, borde, sub->width() - 2 * borde, s->pixelMetric(QStyle::PM_TitleBarHeight, &o, sub) - borde);
-    return s->subControlRect(QStyle::CC_TitleBar, &o, boton, sub);
 }
 
 // The captions of a window that its own boxes cut or that another control covers.

@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -113,6 +115,23 @@ inline QPushButton* botonSalir(QWidget* ventana)
         if (b->isVisible() && b->text().remove(u'&') == u"Salir")
             return b;
     return nullptr;
+}
+
+// Where the frame's style puts a title-bar button (an empty rectangle when the frame has none).
+inline QRect botonDeTitulo(QMdiSubWindow* sub, QStyle::SubControl boton)
+{
+    QStyleOptionTitleBar o;
+    o.initFrom(sub);
+    o.subControls = QStyle::SC_All;
+    o.titleBarFlags = sub->windowFlags();
+    o.titleBarState = static_cast<int>(sub->windowState()) | QStyle::State_Active;
+    o.state |= QStyle::State_Active;
+    o.text = sub->windowTitle();
+    o.icon = sub->windowIcon();
+    QStyle* s = sub->style();
+    const int borde = s->styleHint(QStyle::SH_TitleBar_NoBorder, &o, sub) ? 0 : 4;
+    o.rect = QRect(borde, borde, sub->width() - 2 * borde, s->pixelMetric(QStyle::PM_TitleBarHeight, &o, sub) - borde);
+    return s->subControlRect(QStyle::CC_TitleBar, &o, boton, sub);
 }
 
 // The box's text replaced by what the operator types, entering it with a click.

@@ -136,6 +136,18 @@ protected:
     }
 };
 
+// The window a box stands over and gives the keyboard back to: the active one, unless that one is
+// already hidden (the wait window the box's own hook has just closed, active for Qt until the window
+// manager says otherwise): then the window that one stood over. A box over a window that is gone is
+// never mapped, and holds every window of the program modal.
+QWidget* duenoDeCaja()
+{
+    QWidget* w = QApplication::activeWindow();
+    while (w && !w->isVisible())
+        w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return w;
+}
+
 class QtBackend final : public Backend {
 public:
     Answer messageBox(const Message& m) override
@@ -143,7 +155,7 @@ public:
         const auto answers = offered(m.buttons);
         const bool canEscape =
             m.buttons == Buttons::OK || std::find(answers.begin(), answers.end(), vbCancel) != answers.end();
-        ButtonsOnlyBox box(QApplication::activeWindow(), canEscape);
+        ButtonsOnlyBox box(duenoDeCaja(), canEscape);
         box.setWindowTitle(m.title);
         box.setTextFormat(Qt::PlainText); // a "<" in a message is text, not markup
         box.setText(displayText(m.text));
@@ -185,7 +197,7 @@ public:
     QString pickFile(const QString& title, const QString& filter, bool forSave,
                      const QString& suggested) override
     {
-        QWidget* parent = QApplication::activeWindow();
+        QWidget* parent = duenoDeCaja();
         return forSave ? QFileDialog::getSaveFileName(parent, title, suggested, qtFileFilter(filter))
                        : QFileDialog::getOpenFileName(parent, title, suggested, qtFileFilter(filter));
     }
@@ -203,7 +215,7 @@ public:
         if (!defaultPrinter().isEmpty())
             printer.setPrinterName(defaultPrinter());
         printer.setCollateCopies(true);
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        QPrintDialog dialog(&printer, duenoDeCaja());
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         if (dialog.exec() != QDialog::Accepted)
             return {};
@@ -228,7 +240,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
         bool ok = false;
-        const QString texto = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+        const QString texto = QInputDialog::getText(duenoDeCaja(), title, prompt,
                                                     QLineEdit::Normal, defaultText, &ok);
         return ok ? texto : QString();
     }

@@ -1,0 +1,164 @@
+#include "startup/Activacion.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace q {
+
+namespace {
+
+// Whether the window itself holds the activation. QWidget::isActiveWindow also says so of the
+// window a tool window (the wait window) stands over while that one holds it, hidden or not.
+bool esLaActiva(const QWidget* w)
+{
+    return QApplication::activeWindow() == w;
+}
+
+} // namespace
+
+Activacion::Activacion(QWidget* principal) : QObject(principal), principal_(principal) {}
+
+void Activacion::observa(QObject* watched, QEvent* event)
+{
+    siguePorVer(watched, event);
+    if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
+        cuidaDialogo(d, event);
+    else if (auto* w = qobject_cast<QWidget*>(watched); w && w->windowType() == Qt::Tool)
+        cuidaEspera(w, event);
+}
+
+void Activacion::muestra(QMdiSubWindow* sub, bool apertura)
+{
+    QWidget* w = sub->widget();
+    if (apertura)
+        olvidaFoco(sub);
+    sub->show();
+    w->show();
+    // The control the window's load gave the focus; with none, its first control.
+    QWidget* inicial = apertura ? primerFoco(w) : nullptr;
+    if (QMdiArea* area = sub->mdiArea())
+        area->setActiveSubWindow(sub);
+    sub->raise();
+    // The frame gives back the control it last had (the "Salir" that closed it), or none when
+    // another window was closing meanwhile: an opening starts where its load puts the focus.
+    if (inicial && QApplication::focusWidget() != inicial)
+        inicial->setFocus(Qt::OtherFocusReason);
+}
+
+void Activacion::olvidaFoco(QMdiSubWindow* sub)
+{
+    QWidget* w = sub->widget();
+    if (QWidget* f = w->focusWidget())
+        f->clearFocus();
+    // The frame remembers the control last focused and gives it back on its next activation: made
+    // active while the window is still hidden, it spends that memory on nothing.
+    if (w->isHidden()) {
+        sub->show();
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        if (QWidget* f = w->focusWidget())
+            f->clearFocus();
+    }
+}
+
+QWidget* Activacion::primerFoco(QWidget* w)
+{
+    if (QWidget* f = w->focusWidget(); f && f->isVisible() && f->isEnabled())
+        return f;
+    for (QWidget* f = w->nextInFocusChain(); f && f != w; f = f->nextInFocusChain())
+        if (w->isAncestorOf(f) && f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus))
+            return f;
+    return nullptr;
+}
+
+void Activacion::cuidaDialogo(QDialog* d, QEvent* event)
+{
+    // A dialog offers no minimise. A window manager that minimises it all the same (openbox takes
+    // the windows it stands over along, the whole program) has it back at once, active.
+    if (event->type() == QEvent::WindowStateChange && d->isMinimized()) {
+        QTimer::singleShot(0, d, [this, d] {
+            if (principal_->isMinimized())
+                principal_->setWindowState(principal_->windowState() & ~Qt::WindowMinimized);
+            d->setWindowState(d->windowState() & ~Qt::WindowMinimized);
+            d->raise();
+            d->activateWindow();
+        });
+        return;
+    }
+    // When a modal window closes, the window that showed it is the active one again, with its
+    // focus: the window manager may give the activation to another window, or to none, and leave
+    // the keys going nowhere.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && d->isModal())
+        devuelveActivacion(d->parentWidget() ? d->parentWidget()->window() : nullptr);
+}
+
+void Activacion::cuidaEspera(QWidget* w, QEvent* event)
+{
+    // A wait window the window manager made active leaves none active as it goes, or another one
+    // than it stood over: the keys would go nowhere until the operator clicked a window's title.
+    // While the program holds the activation, it goes back to the window the wait stood over.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && QApplication::activeWindow())
+        devuelveActivacion(w->parentWidget() ? w->parentWidget()->window() : nullptr);
+}
+
+void Activacion::devuelveActivacion(QPointer<QWidget> dueno)
+{
+    QTimer::singleShot(0, this, [this, dueno] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        // What the command showed (a preview, another window) is the operator's next step once
+        // no box is left: it comes up on top and active, whichever window the box closed over.
+        if (!modal)
+            if (QWidget* v = porVer()) {
+                if (!esLaActiva(v)) {
+                    v->raise();
+                    v->activateWindow();
+                }
+                return;
+            }
+        // The window the box stood over closed meanwhile (a browser, a work window's own window):
+        // the main window takes the keys.
+        QWidget* w = dueno && dueno->isVisible() ? dueno.data() : QApplication::activeModalWidget();
+        if (!w)
+            w = principal_;
+        // A modal window opened meanwhile keeps the activation.
+        if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || esLaActiva(w))
+            return;
+        w->activateWindow();
+    });
+}
+
+void Activacion::siguePorVer(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show: {
+        // Wait boxes, drop-down lists, tips and boxes (modal) are not the operator's next step.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!event->spontaneous() && w && w != principal_ && w->isWindow() && !w->isModal() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            porVer_ << w;
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        // The operator acts outside any box: what was shown has been met.
+        if (event->spontaneous() && !QApplication::activeModalWidget())
+            porVer_.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+QWidget* Activacion::porVer() const
+{
+    for (auto it = porVer_.crbegin(); it != porVer_.crend(); ++it)
+        if (QWidget* v = *it; v && v->isVisible() && !v->isMinimized())
+            return v;
+    return nullptr;
+}
+
+} // namespace q

@@ -1,0 +1,50 @@
+#pragma once
+// The program's window bookkeeping: which work window is active and where its keyboard starts, what
+// a closing box or wait window gives the keyboard back to, and which windows a command showed for
+// the operator to meet next. The main window feeds it every event and asks it to open its work
+// windows; nothing else keeps any of this.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QDialog;
+class QEvent;
+class QMdiSubWindow;
+
+namespace q {
+
+class Activacion : public QObject {
+public:
+    // The bookkeeping of the windows over `principal` (the main window), which it also falls back on.
+    explicit Activacion(QWidget* principal);
+
+    // Every event of the program, as an application-wide filter sees it (the main window's).
+    void observa(QObject* watched, QEvent* event);
+
+    // Shows the work window's frame as the active one: an opening (`apertura`) starts with the focus
+    // where the window's load puts it, or on its first control; a window brought back keeps its own.
+    void muestra(QMdiSubWindow* sub, bool apertura);
+
+    // The newest window a command showed that is still shown (null when none).
+    QWidget* porVer() const;
+
+    // The control a window just opened starts on: where its load put the focus, or its first control.
+    static QWidget* primerFoco(QWidget* w);
+
+private:
+    void olvidaFoco(QMdiSubWindow* sub);
+    void cuidaDialogo(QDialog* d, QEvent* event);
+    void cuidaEspera(QWidget* w, QEvent* event);
+    void siguePorVer(QObject* watched, QEvent* event);
+    // Once the events queued by a closing box or wait window have run, the keyboard goes to what the
+    // command showed, else to `dueno` (the window the box stood over), else to the main window.
+    void devuelveActivacion(QPointer<QWidget> dueno);
+
+    QWidget* principal_;
+    // The windows shown (a preview, ...) since the operator last pressed a key or a mouse button
+    // outside a box, oldest first. Only siguePorVer changes it.
+    QList<QPointer<QWidget>> porVer_;
+};
+
+} // namespace q
