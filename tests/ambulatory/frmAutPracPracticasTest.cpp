@@ -52,15 +52,21 @@ protected:
         ASSERT_NE(w, nullptr);
     }
 
-    // The insurer, the rules' demo patient and both physicians, as the operator sets them.
-    void encabezado(int obraSocial)
+    // The insurer, the beneficiary and both physicians, as the operator sets them.
+    void cabecera(int obraSocial, const char* documento)
     {
         v.elige(w, obraSocial);
-        caja(3)->setText(QStringLiteral("20999888"));
+        caja(3)->setText(QString::fromLatin1(documento));
         w->cmdBusBenef_Click();
         caja(0)->setText(QStringLiteral("1001"));
         caja(1)->setText(QStringLiteral("1002"));
         w->cmdBusMatEf_Click();
+    }
+
+    // The same with the rules' demo patient.
+    void encabezado(int obraSocial)
+    {
+        cabecera(obraSocial, "20999888");
         ASSERT_EQ(w->lblDatos[3]->text(), QStringLiteral("QUIROGA ELENA")) << v.desk.texts().join(u'|').toStdString();
         ASSERT_EQ(w->lblDatos[0]->text(), QStringLiteral("GARCIA ALBERTO"));
         v.desk.clear();
@@ -425,12 +431,7 @@ TEST_F(Lineas, Insurer23DecidesTheRequestItself)
     testsupport::apuntaServiciosA(peer, 5);
     peer.responde("/modulos/ws/afil_osceara.php",
                   {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
-    v.elige(w, 23);
-    caja(3)->setText(QStringLiteral("27"));
-    w->cmdBusBenef_Click();
-    caja(0)->setText(QStringLiteral("1001"));
-    caja(1)->setText(QStringLiteral("1002"));
-    w->cmdBusMatEf_Click();
+    cabecera(23, "27");
     ASSERT_EQ(w->lblDatos[3]->text(), QStringLiteral("ROJAS TERESA"));
     v.desk.clear();
     linea("42.01.01", "5");
@@ -451,12 +452,7 @@ TEST_F(Lineas, AnInsurer23LineKeepsNothingOfAnotherInsurersLine)
     peer.responde("/modulos/ws/afil_osceara.php",
                   {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
     const auto linea23 = [&] {
-        v.elige(w, 23);
-        caja(3)->setText(QStringLiteral("27"));
-        w->cmdBusBenef_Click();
-        caja(0)->setText(QStringLiteral("1001"));
-        caja(1)->setText(QStringLiteral("1002"));
-        w->cmdBusMatEf_Click();
+        cabecera(23, "27");
         linea("42.01.01", "1");
         QStringList decididas;
         if (filas() == 1)
@@ -491,12 +487,7 @@ TEST_F(Lineas, ABeneficiaryIdentifiedByTheServiceIsPricedAsHimself)
                    "</SOAP-ENV:Body></SOAP-ENV:Envelope>",
                    "text/xml; charset=utf-8"});
     const auto coseguro6 = [&] {
-        v.elige(w, 6);
-        caja(3)->setText(QStringLiteral("20999888"));
-        w->cmdBusBenef_Click();
-        caja(0)->setText(QStringLiteral("1001"));
-        caja(1)->setText(QStringLiteral("1002"));
-        w->cmdBusMatEf_Click();
+        cabecera(6, "20999888");
         linea("42.01.01", "1");
         return filas() == 1 ? celda(0, 20) : QStringLiteral("no line");
     };
