@@ -142,8 +142,7 @@ void buscaBeneficiario(frmAutPrac& w)
     case Desenlace::NoEncontrado:
         vacia(w, {3, 8, 10, 11, 13, 29, 15, 33}, {3, 5, 6, 7, 9, 12});
         w.LblCoseguro->clear();
-        w.EnCarenciaSN = false;
-        w.MaxDiasCarencia = 0;
+        w.olvidaCobertura();
         caja(w, 3)->setFocus();
         return;
     case Desenlace::Identificado:

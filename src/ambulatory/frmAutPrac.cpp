@@ -271,8 +271,7 @@ void frmAutPrac::txtCampos_Change(int index)
         LblCoseguro->clear();
         for (int i : {5, 6, 7, 9, 10, 11, 12})
             lblDatos[static_cast<std::size_t>(i)]->clear();
-        EnCarenciaSN = false;
-        MaxDiasCarencia = 0;
+        olvidaCobertura();
         break;
     case 5:
         if (entrada_)
@@ -281,6 +280,18 @@ void frmAutPrac::txtCampos_Change(int index)
     default:
         break;
     }
+}
+
+void frmAutPrac::olvidaCobertura()
+{
+    EnCarenciaSN = false;
+    MaxDiasCarencia = 0;
+    DiasDesdeCarencia = 0;
+    SinCargoSN = false;
+    CobraCoseguroSN = true;
+    MedicoFamilia = 0;
+    Cod_PlanCos = 0;
+    FechaHasta_PlanCos = {};
 }
 
 void frmAutPrac::txtCampos_KeyPress(int index)
@@ -383,6 +394,8 @@ void frmAutPrac::prdLimpiaForm()
     if (!ModificaSn)
         txtCampos[6]->clear();
     txtCoseguro->clear();
+    // Shown again as the window opens: an insurer whose co-payments hid it may be the one left.
+    txtCoseguro->setVisible(true);
     ltwAutorizacion->clear();
     cmdControl[0]->setText(QStringLiteral("&Ingresa"));
     cmdControl[0]->setEnabled(true);

@@ -70,6 +70,9 @@ public:
     int MedicoFamilia = 0;
     int Cod_PlanCos = 0;
     QDate FechaHasta_PlanCos;
+    // Back to what a window without a beneficiary holds: another beneficiary (or the same one in
+    // another insurer) is priced by its own look-up, never by the previous one's.
+    void olvidaCobertura();
 
     // Controls, under their names (arrays keep their indices).
     std::vector<QLineEdit*> txtCampos; // 0 to 43

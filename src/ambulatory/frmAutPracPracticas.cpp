@@ -144,15 +144,16 @@ void frmAutPrac::escribeLinea(const reglas::LineaPractica& linea)
 // The decision on the line in the boxes: its answer, with the message the operator is to read.
 quint8 frmAutPrac::decideLinea(QString& mensaje)
 {
+    leeLinea(reglas_);
     if (obraSocialCombo() == 23) {
-        // Insurer 23 decides the request itself. No local rule ran for this line, so no earlier
-        // line's restriction message or observation is carried into it.
-        txtCampos[14]->setText(QStringLiteral("9"));
-        txtCampos[18]->clear();
+        // Insurer 23 decides the request itself. No local rule ran for this line, so nothing an
+        // earlier line was decided with (message, observation, value, co-payment) is carried into it.
+        reglas::limpiaDecision(reglas_);
+        reglas_.linea.estado = QStringLiteral("9");
+        escribeLinea(reglas_.linea);
         mensaje.clear();
         return reglas::kAutorizada;
     }
-    leeLinea(reglas_);
     quint8 respuesta = reglas::kDenegada;
     try {
         respuesta = reglas::fncControlaPractica(reglas_).resultado;

@@ -184,10 +184,22 @@ void prdMensajeConfirma(const QString& prompt, const QString& titulo)
     }
 }
 
+void limpiaDecision(ContextoPractica& ctx)
+{
+    LineaPractica& l = ctx.linea;
+    for (QString* caja : {&l.estado, &l.Observa, &l.NivelAudi, &l.ImporteOrig, &l.Coseguro, &l.CantXCos, &l.NroGrupo,
+                          &l.Cant_Grupo, &l.Cosorig, &l.SinCoseguro, &l.CosPosTope, &l.CoseguroACobrar})
+        caja->clear();
+    ctx.reglaRestriccion = {};
+    ctx.preciosLista = {};
+    ctx.reglaCoseguro = {};
+    ctx.aranceles = {};
+    ctx.gCoseguroEncontrado = false;
+}
+
 Decision fncControlaPractica(ContextoPractica& ctx)
 {
-    ctx.linea.Observa.clear();
-    ctx.reglaCoseguro.PorcenSN = 0;
+    limpiaDecision(ctx);
     try {
         return {decidir(ctx), {}};
     } catch (const ErrorRegla& e) {

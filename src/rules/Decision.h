@@ -31,6 +31,12 @@ struct Decision {
 // with the boxes written so far.
 Decision fncControlaPractica(ContextoPractica& ctx);
 
+// Empties what a decision leaves for its line (state, audit level, observation, value and
+// co-payment boxes) and what the rule lookups found, as in a window where nothing was decided yet.
+// Every decision starts with it, and a line decided without the rules takes it in their place: no
+// line carries a rule message, an urgency or a co-payment of another line, insurer or order.
+void limpiaDecision(ContextoPractica& ctx);
+
 // A Yes/No box (critical icon, No preselected) shown again until the operator answers Yes.
 void prdMensajeConfirma(const QString& prompt, const QString& titulo);
 

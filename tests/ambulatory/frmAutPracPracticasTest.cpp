@@ -52,15 +52,21 @@ protected:
         ASSERT_NE(w, nullptr);
     }
 
-    // The insurer, the rules' demo patient and both physicians, as the operator sets them.
-    void encabezado(int obraSocial)
+    // The insurer, the beneficiary and both physicians, as the operator sets them.
+    void cabecera(int obraSocial, const char* documento)
     {
         v.elige(w, obraSocial);
-        caja(3)->setText(QStringLiteral("20999888"));
+        caja(3)->setText(QString::fromLatin1(documento));
         w->cmdBusBenef_Click();
         caja(0)->setText(QStringLiteral("1001"));
         caja(1)->setText(QStringLiteral("1002"));
         w->cmdBusMatEf_Click();
+    }
+
+    // The same with the rules' demo patient.
+    void encabezado(int obraSocial)
+    {
+        cabecera(obraSocial, "20999888");
         ASSERT_EQ(w->lblDatos[3]->text(), QStringLiteral("QUIROGA ELENA")) << v.desk.texts().join(u'|').toStdString();
         ASSERT_EQ(w->lblDatos[0]->text(), QStringLiteral("GARCIA ALBERTO"));
         v.desk.clear();
@@ -425,12 +431,7 @@ TEST_F(Lineas, Insurer23DecidesTheRequestItself)
     testsupport::apuntaServiciosA(peer, 5);
     peer.responde("/modulos/ws/afil_osceara.php",
                   {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
-    v.elige(w, 23);
-    caja(3)->setText(QStringLiteral("27"));
-    w->cmdBusBenef_Click();
-    caja(0)->setText(QStringLiteral("1001"));
-    caja(1)->setText(QStringLiteral("1002"));
-    w->cmdBusMatEf_Click();
+    cabecera(23, "27");
     ASSERT_EQ(w->lblDatos[3]->text(), QStringLiteral("ROJAS TERESA"));
     v.desk.clear();
     linea("42.01.01", "5");
@@ -440,6 +441,81 @@ TEST_F(Lineas, Insurer23DecidesTheRequestItself)
     EXPECT_EQ(celda(0, 39), QStringLiteral("OB420101"));
     EXPECT_TRUE(celda(0, 9).trimmed().isEmpty());
     EXPECT_TRUE(w->LblCoseguro->text().isEmpty());
+}
+
+// Insurer 23 decides its lines itself: one entered after a priced line of another insurer has the
+// value, audit level and co-payment fields of a line entered afresh, not the other line's.
+TEST_F(Lineas, AnInsurer23LineKeepsNothingOfAnotherInsurersLine)
+{
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer, 5);
+    peer.responde("/modulos/ws/afil_osceara.php",
+                  {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+    const auto linea23 = [&] {
+        cabecera(23, "27");
+        linea("42.01.01", "1");
+        QStringList decididas;
+        if (filas() == 1)
+            for (int c : {9, 16, 17, 18, 19, 20, 21, 22, 23, 30, 35, 37, 38})
+                decididas << celda(0, c);
+        return decididas;
+    };
+    const QStringList afresco = linea23();
+    ASSERT_EQ(afresco.size(), 13) << v.desk.texts().join(u'|').toStdString();
+
+    encabezado(40);
+    linea("42.01.01", "1");
+    ASSERT_EQ(filas(), 1);
+    ASSERT_EQ(w->txtCoseguro->text(), QStringLiteral("180.00"));
+    EXPECT_EQ(linea23(), afresco);
+    EXPECT_TRUE(w->LblCoseguro->text().isEmpty());
+}
+
+// The coverage found for a beneficiary is his alone: the one insurer 6's service identifies, after a
+// beneficiary of another insurer who pays no co-payment, pays what he pays in a window afresh.
+TEST_F(Lineas, ABeneficiaryIdentifiedByTheServiceIsPricedAsHimself)
+{
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer, 5);
+    peer.responde("/OssegWebServer/servlet/com.ossegwebserver.avalidarbeneficiariows",
+                  {200,
+                   "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope "
+                   "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+                   "<ValidarBeneficiarioWS.ExecuteResponse xmlns=\"OssegWebServer\"><Afilnombre>OHARA LUZ"
+                   "</Afilnombre><Afilplan>1 PLAN GENERAL</Afilplan><Afiledad>44</Afiledad><Procesoestado>S"
+                   "</Procesoestado><Procesoobservac>ok</Procesoobservac></ValidarBeneficiarioWS.ExecuteResponse>"
+                   "</SOAP-ENV:Body></SOAP-ENV:Envelope>",
+                   "text/xml; charset=utf-8"});
+    const auto coseguro6 = [&] {
+        cabecera(6, "20999888");
+        linea("42.01.01", "1");
+        return filas() == 1 ? celda(0, 20) : QStringLiteral("no line");
+    };
+    const QString afresco = coseguro6();
+    ASSERT_GT(afresco.toDouble(), 0) << afresco.toStdString() << v.desk.texts().join(u'|').toStdString();
+
+    v.elige(w, 40);
+    caja(3)->setText(QStringLiteral("28100012")); // no co-payment
+    w->cmdBusBenef_Click();
+    ASSERT_EQ(w->lblDatos[3]->text(), QStringLiteral("FARMACIA LUIS"));
+    EXPECT_EQ(coseguro6(), afresco);
+}
+
+// An insurer that keeps the order's co-payment total out of sight (OnlineNOAuto) hides it for its
+// own requests only: the next insurer's request shows it again.
+TEST_F(Lineas, TheNextInsurersRequestShowsTheTotalAnInsurerHid)
+{
+    v.base.ejecutar(QStringLiteral("bdOS33"),
+                    QStringLiteral("UPDATE TParamEspecial SET ValorCpo = '1' WHERE NombreCpo = 'OnlineNOAuto'"));
+    encabezado(33);
+    linea("42.01.01", "1");
+    ASSERT_EQ(filas(), 1) << v.desk.texts().join(u'|').toStdString();
+    ASSERT_TRUE(w->txtCoseguro->isHidden());
+
+    encabezado(40);
+    linea("66.01.01", "1"); // free
+    ASSERT_EQ(filas(), 1) << v.desk.texts().join(u'|').toStdString();
+    EXPECT_FALSE(w->txtCoseguro->isHidden());
 }
 
 // A clicked line changed with "&Modifica" is decided as the practice it holds, not as the practice
