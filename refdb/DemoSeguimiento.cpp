@@ -41,7 +41,7 @@ struct Linea {
     int persona; // index in kPersonas
     const char* practica;
     int cantidad;
-    double coseguro;
+    double coseguro; // per unit: the line's co-payment is this times the quantity
     const char* fecha;
     const char* observa;
 };
@@ -108,12 +108,13 @@ const char* const kPlan = "(SELECT MIN(PL.Descripcion) FROM NORQ.TPlanes PL WHER
 const char* const kConvenio =
     "(SELECT MIN(O.Descripcion) FROM NORQ.TObraSoc O WHERE O.Codigo = C.Cod_ObraSocial)";
 
-// The orders of a day: order number first, the state tenth, the internment's observation and
-// diagnosis eleventh and twelfth, "VALE" thirteenth for a closed internment (a billing voucher).
+// The orders of a day: order number first, the line's co-payment fifth (as its printed order shows
+// it), the state tenth, the internment's observation and diagnosis eleventh and twelfth, "VALE"
+// thirteenth for a closed internment (a billing voucher).
 QString sqlDia()
 {
     return QStringLiteral("SELECT C.Nro_Orden, C.Cod_Sucursal, C.Nro_Documento, C.Cantidad, "
-                          "C.CoseguroACobrar AS Coseguro, "
+                          "C.Coseguro, "
                           "C.Cod_Plan, C.Fecha_Autoriza, C.Fecha_Desde, %1 AS Beneficiario, C.estado AS "
                           "Estado, C.Observa, "
                           "C.Diagno, CASE WHEN C.Clase = 1 AND C.Fecha_Hasta IS NOT NULL THEN 'VALE' ELSE '' "
@@ -141,7 +142,7 @@ QString sqlPendientes()
 
 // Orders resolved by audit (states 10, 17 and 18) or asked new reports (19) in a period: the
 // observation in the sixth and fourteenth columns, the state tenth, the class sixteenth and the
-// co-payment twentieth.
+// line's co-payment twentieth.
 QString sqlResueltas(const QString& estados)
 {
     return QStringLiteral(
@@ -151,7 +152,7 @@ QString sqlResueltas(const QString& estados)
                "C.estado AS Estado, C.Cod_Practica AS Practica, C.Fecha_proceso, C.Fecha_Desde, "
                "(SELECT MIN(T.Mensaje_Auditor2) FROM NORQ.TMensajes T WHERE T.Nro_Orden = C.Nro_Orden AND "
                "T.Cod_Sucursal = C.Cod_Sucursal) AS Auditor, C.Fecha_Hasta, C.Clase, %2 AS Convenio, "
-               "%3 AS Efector, %4 AS Planes, C.CoseguroACobrar AS Coseguro FROM NORQ.Consumo C "
+               "%3 AS Efector, %4 AS Planes, C.Coseguro FROM NORQ.Consumo C "
                "WHERE C.nro_operador = ? AND C.estado IN (%5) AND C.Clase = ? AND C.Cod_ObraSocial = ? AND "
                "C.Fecha_Autoriza >= ? AND C.Fecha_Autoriza < ? "
                "ORDER BY C.Nro_Orden, C.Consumo_ID")
@@ -208,7 +209,6 @@ const char* const kColumnasCargadas[] = {"Nro_Orden", "Fecha_Autoriza", "Nro_Doc
 QString sqlPeriodo(const char* const* columnas, const QString& estados)
 {
     static const QMap<QString, QString> kExpresion = {
-        {QStringLiteral("Coseguro"), QStringLiteral("C.CoseguroACobrar")},
         {QStringLiteral("Estado"), QStringLiteral("C.estado")},
         {QStringLiteral("Beneficiario"), QLatin1String(kNombres)},
         {QStringLiteral("Practica"), QStringLiteral("C.Cod_Practica")},
@@ -330,7 +330,7 @@ void datosSeguimiento(Archivo& base, int codigoObraSocial)
                    QString::fromLatin1(l.fecha),
                    QString::fromLatin1(l.fecha),
                    l.estado == 9 ? 3 : 0,
-                   l.coseguro,
+                   l.coseguro * l.cantidad,
                    l.coseguro,
                    QString::fromLatin1(l.observa),
                    interna ? QVariant(QStringLiteral("NEUMONIA")) : nulo(),

@@ -4,6 +4,7 @@
 #include "binding/Controles.h"
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/LargoMaximo.h"
+#include "platform/desktop/MarcoDialogo.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Estado.h"
 
@@ -36,8 +37,7 @@ constexpr int kAltoSinAdjuntos = 3555;
 
 frmUrgencia::frmUrgencia(QWidget* parent, int largoObservacion) : QDialog(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString());
+    desktop::marcoDialogo(this, QString(), true);
     auto* tipo = new QLabel(QStringLiteral("Tipo Consumo"), this);
     tipo->setGeometry(twips(120, 180, 1300, 255));
     OptUrg = {nullptr, new QRadioButton(QStringLiteral("Programada"), this),

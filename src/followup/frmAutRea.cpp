@@ -134,7 +134,9 @@ void frmAutRea::reimprime()
 {
     vistas_.clear();
     const int sucursal = estado().OperadorSesion.gSucursal;
-    for (QTreeWidgetItem* item : unaPorOrden(lista)) {
+    // Every ticked row, lines of one order too: a re-print changes nothing stored, and the operator
+    // gets as many copies as rows ticked.
+    for (QTreeWidgetItem* item : marcadas(lista)) {
         QString observa;
         QString titulo;
         if (ClaseConsumo == kClaseInternacion) {

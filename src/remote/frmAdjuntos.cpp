@@ -2,6 +2,7 @@
 
 #include "binding/Lista.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/MarcoDialogo.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -98,8 +99,7 @@ frmAdjuntos::frmAdjuntos(QWidget* parent)
       fraAdjuntos(new MarcoAdjuntos), cmdgraba(new QToolButton), Timer1(new QTimer(this)), inferior_(new QWidget)
 {
     setObjectName(QStringLiteral("frmAdjuntos"));
-    setWindowTitle(QStringLiteral("Detalle de la Orden"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    desktop::marcoDialogo(this, QStringLiteral("Detalle de la Orden"), true);
     setAutoFillBackground(true);
     QPalette blanco = palette();
     blanco.setColor(QPalette::Window, Qt::white);

@@ -1,6 +1,7 @@
 #include "search/Dialogo.h"
 
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/MarcoDialogo.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -10,9 +11,8 @@ namespace q {
 
 DialogoGrilla::DialogoGrilla(QWidget* parent, const QString& caption) : QDialog(parent)
 {
-    setWindowTitle(caption);
+    desktop::marcoDialogo(this, caption, true);
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     tbrControles = new QToolBar(this);
     tbrControles->setObjectName(QStringLiteral("tbrControles"));
     tbrControles->setToolButtonStyle(Qt::ToolButtonTextOnly);

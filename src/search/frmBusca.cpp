@@ -50,7 +50,7 @@ frmBusca::frmBusca(QWidget* parent) : DialogoGrilla(parent, QStringLiteral("Bús
 bool frmBusca::carga()
 {
     Estado& e = estado();
-    resize(5460 / 15, 3015 / 15);
+    setFixedSize(5460 / 15, 3015 / 15);
     cboColumna->clear();
     cboEnlace->clear();
     cboOperad->clear();

@@ -1,5 +1,6 @@
 #include "search/frmBuscaRegistros.h"
 
+#include "platform/desktop/MarcoDialogo.h"
 #include "search/Pagina.h"
 #include "search/frmBusca.h"
 #include "search/frmClasif.h"
@@ -130,7 +131,7 @@ frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmBuscaRegistros"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    desktop::marcoDialogo(this, QString(), false); // sizable, no control box; captioned at each load
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

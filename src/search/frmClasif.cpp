@@ -67,7 +67,7 @@ frmClasif::frmClasif(QWidget* parent) : DialogoGrilla(parent, QStringLiteral("Cl
     QWidget* orden[] = {lstColumna, cmdSelec[0], cmdSelec[1], cmdSelec[2], cmdSelec[3], lstClasif, lstOrden};
     for (std::size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
-    resize(4680 / 15, 3495 / 15);
+    setFixedSize(4680 / 15, 3495 / 15);
 }
 
 bool frmClasif::carga()

@@ -43,7 +43,7 @@ frmFiltro::frmFiltro(QWidget* parent) : DialogoGrilla(parent, QStringLiteral("Se
 bool frmFiltro::carga()
 {
     Estado& e = estado();
-    resize(5475 / 15, 2595 / 15);
+    setFixedSize(5475 / 15, 2595 / 15);
     try {
         if (e.gParamDialogo.size() < 2)
             e.gParamDialogo.resize(2);

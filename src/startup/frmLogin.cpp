@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/MarcoDialogo.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 #include "startup/Estado.h"
@@ -33,8 +34,7 @@ QFont negrita(const QWidget* w)
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QStringLiteral("Login"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no control box
+    desktop::marcoDialogo(this, QStringLiteral("Login"), false); // no control box
     setModal(true);
     setAutoFillBackground(true);
     QPalette pal = palette();

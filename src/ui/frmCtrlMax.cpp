@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/MarcoDialogo.h"
 #include "ui/Dibujos.h"
 
 #include <QAction>
@@ -48,9 +49,7 @@ void fondo(QLabel* l, quint32 color)
 
 frmCtrlMax::frmCtrlMax(QWidget* parent) : QDialog(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(desktop::appTitle());
+    desktop::marcoDialogo(this, desktop::appTitle(), true);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);

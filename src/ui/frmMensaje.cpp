@@ -1,6 +1,7 @@
 #include "ui/frmMensaje.h"
 
 #include "platform/desktop/Colour.h"
+#include "platform/desktop/MarcoDialogo.h"
 #include "startup/Estado.h"
 #include "ui/Dibujos.h"
 
@@ -26,10 +27,10 @@ void fondo(QTextEdit* t, quint32 color)
 }
 } // namespace
 
-frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent)
+frmMensaje::frmMensaje(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     // Sizeable tool window without a control box.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    desktop::marcoDialogo(this, QString(), false);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, desktop::vbColor(0xD5E6EA));
@@ -70,7 +71,7 @@ void frmMensaje::Form_Load()
     estado().gConexion = estado().gConexionOS;
     RT->setPlainText(mensaje_);
     RTTit->setPlainText(tit1_);
-    setWindowTitle(titulo_);
+    setWindowTitle(desktop::tituloEnBarra(titulo_));
     if (recibeSN_)
         Timer->start();
     resize(desktop::twipsToPixels(6705), desktop::twipsToPixels(3975));

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/MarcoDialogo.h"
 #include "ui/Dibujos.h"
 
 #include <QGuiApplication>
@@ -19,10 +20,8 @@ constexpr int kAlto = 3675;
 
 frmMsj::frmMsj(QWidget* parent) : QDialog(parent)
 {
-    // Fixed border, no control box, no minimise or maximise button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(desktop::appTitle());
+    // Fixed border, no control box.
+    desktop::marcoDialogo(this, desktop::appTitle(), false);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, desktop::vbColor(0xD5E6EA));

@@ -180,14 +180,14 @@ TEST_F(Seguimiento, DayListFilledSortedSearchedAndReprinted)
     w.cmdB_Click();
     EXPECT_EQ(w.lista->currentItem(), w.lista->topLevelItem(2));
 
-    // Ticking enables the re-print; each ticked order is re-printed once.
+    // Ticking enables the re-print; each ticked row re-prints its order, lines of one order too.
     EXPECT_FALSE(w.cmdControl[0]->isEnabled());
     w.lista->setChecked(w.lista->topLevelItem(0), true);
     EXPECT_EQ(w.lista->isChecked(w.lista->topLevelItem(1)), false); // this list ticks lines alone
     w.lista->setChecked(w.lista->topLevelItem(1), true);
     EXPECT_TRUE(w.cmdControl[0]->isEnabled());
     w.cmdControl_Click(0);
-    EXPECT_EQ(w.vistasAbiertas().size(), 1u);
+    EXPECT_EQ(w.vistasAbiertas().size(), 2u);
 
     // Another day empties the list; a day without orders says so.
     w.txtFecha->setText(QStringLiteral("14/05/2024"));
