@@ -371,9 +371,10 @@ TEST_F(BuscaBenef, AFailedBeneficiaryServiceIsToldInSpanishWithItsReason)
             const QString motivo =
                 QString::fromUtf8(sv.codigo == 6 && c.motivoSOAP ? c.motivoSOAP : c.motivo);
             EXPECT_TRUE(texto.contains(c.respuesta ? motivo : motivo.arg(cerrado))) << texto.toStdString();
-            if (sv.codigo == 6 || QLatin1String(c.nombre) != QLatin1String("ilegible"))
+            if (sv.codigo == 6 || QLatin1String(c.nombre) != QLatin1String("ilegible")) {
                 for (const QString& palabra : ingles)
                     EXPECT_FALSE(texto.contains(palabra, Qt::CaseInsensitive)) << texto.toStdString();
+            }
         }
     }
 }
