@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "startup/EsperaBloqueo.h"
 #include "startup/frmEsperando.h"
+#include "ui/ListView.h"
 
 #include <QLabel>
 #include <QLineEdit>
