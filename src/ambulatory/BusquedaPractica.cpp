@@ -84,11 +84,8 @@ std::optional<DiagnosticoHallado> fncBuscaDiagnostico(const QString& escrito)
     e.gEncontroSN = false;
     prdLimpiaErroresBusqueda();
     prdBuscar(b, texto);
-    if (!e.gEncontroSN) {
-        if (fncBusquedaFallida())
-            prdAvisaFalloBusqueda(QStringLiteral("No se pudo buscar el diagnóstico"));
+    if (!fncEncontroOAvisa(QStringLiteral("No se pudo buscar el diagnóstico")))
         return std::nullopt;
-    }
     LectorCampos l;
     l.prdArmaCampos();
     return DiagnosticoHallado{l.fncValorCampo(QStringLiteral("ID_TDiagnostico")),

@@ -65,8 +65,12 @@ DestinoLinea fncAplicaRespuesta(quint8 respuesta, const QString& mensaje, int On
     case reglas::kAutorizada:
         return DestinoLinea::Escribir;
     case reglas::kDenegada:
+    case reglas::kNoDecidida:
+        // A decision that could not be made refused nothing: its box is titled as the failure it is.
         desktop::msgBox(vacio(mensaje) ? QStringLiteral("Practica No Autorizada") : mensaje, desktop::Buttons::OK,
-                        desktop::Icon::Critical, QStringLiteral("Autorización Denegada"));
+                        desktop::Icon::Critical,
+                        respuesta == reglas::kDenegada ? QStringLiteral("Autorización Denegada")
+                                                       : QStringLiteral("Error al decidir la práctica"));
         linea.estado = QStringLiteral("0");
         return DestinoLinea::Rechazada;
     case reglas::kVerificar:

@@ -154,9 +154,10 @@ quint8 frmAutPrac::decideLinea(QString& mensaje)
         mensaje.clear();
         return reglas::kAutorizada;
     }
-    quint8 respuesta = reglas::kDenegada;
+    quint8 respuesta = reglas::kNoDecidida;
     try {
-        respuesta = reglas::fncControlaPractica(reglas_).resultado;
+        const reglas::Decision d = reglas::fncControlaPractica(reglas_);
+        respuesta = d.reglaFallida.isEmpty() ? d.resultado : quint8(reglas::kNoDecidida);
         mensaje = reglas_.reglaRestriccion.Mensaje;
     } catch (const vb::Error& error) {
         // A box the rules could not read as a number: the line is not authorised on a half-made

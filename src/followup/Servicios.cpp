@@ -61,7 +61,8 @@ void avisaAnulacion(const QStringList& fallas, const std::vector<BonosSinAnular>
     for (const BonosSinAnular& o : sinAnular)
         texto += QStringLiteral("\nOrden %1: ").arg(o.nroOrden) +
                  (o.bonos.isEmpty() ? QStringLiteral("bonos no leídos")
-                                    : QStringLiteral("bonos ") + o.bonos.join(QStringLiteral(", ")));
+                                    : QStringLiteral("bonos ") + o.bonos.join(QStringLiteral(", "))) +
+                 (o.motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(". ") + o.motivo);
     desktop::msgBox(texto, desktop::Buttons::OK, desktop::Icon::Exclamation,
                     QStringLiteral("Anulación de bonos"));
 }

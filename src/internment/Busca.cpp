@@ -1,17 +1,19 @@
 #include "internment/Busca.h"
 
 #include "binding/Campos.h"
+#include "search/Protocolo.h"
 #include "search/Texto.h"
 #include "startup/Estado.h"
 
 namespace q::internacion {
 
-bool busca(BusquedaTabla b, const QString& escrito, LectorCampos& lector)
+bool busca(BusquedaTabla b, const QString& escrito, LectorCampos& lector, const QString& fallo)
 {
     QString texto = fncPreparaBusqueda(escrito);
     estado().gEncontroSN = false;
+    prdLimpiaErroresBusqueda();
     prdBuscar(b, texto);
-    if (!estado().gEncontroSN)
+    if (!fncEncontroOAvisa(fallo))
         return false;
     lector.prdArmaCampos();
     return true;

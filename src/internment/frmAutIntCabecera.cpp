@@ -8,6 +8,7 @@
 #include "remote/MarcoAdjuntos.h"
 #include "search/Busqueda.h"
 #include "search/Busquedas.h"
+#include "search/Protocolo.h"
 #include "search/Texto.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -157,7 +158,7 @@ void frmAutInt::cmdBusDiag_Click()
     instalaObraSocial();
     LectorCampos l;
     if (!busca(tabla("norq.busDiagnostico", "ID_TDiagnostico", "CodCIE10", "Descripcion", "Diagnósticos", 5000),
-               txtCampos[11]->text(), l)) {
+               txtCampos[11]->text(), l, QStringLiteral("No se pudo buscar el diagnóstico"))) {
         txtCampos[11]->setFocus();
         return;
     }
@@ -171,7 +172,7 @@ void frmAutInt::cmdBusPiso_Click()
     instalaObraSocial();
     LectorCampos l;
     if (!busca(tabla("norq.TPiso", "NORQ.TPiso.Codigo", "Descripcion", "", "Internado en", 5000),
-               txtCampos[12]->text(), l)) {
+               txtCampos[12]->text(), l, QStringLiteral("No se pudo buscar el lugar de internación"))) {
         enfoca(txtCampos[12]);
         return;
     }
@@ -184,7 +185,8 @@ void frmAutInt::cmdBusPlan_Click()
 {
     instalaObraSocial();
     LectorCampos l;
-    if (!busca(tabla("norq.TPlanes", "ID_TPlanes", "Descripcion", "", "Planes", 200), txtCampos[7]->text(), l)) {
+    if (!busca(tabla("norq.TPlanes", "ID_TPlanes", "Descripcion", "", "Planes", 200), txtCampos[7]->text(), l,
+               QStringLiteral("No se pudo buscar el plan"))) {
         txtCampos[7]->setFocus();
         return;
     }
@@ -208,7 +210,7 @@ void frmAutInt::cmdBusTipoInt_Click()
         b.condicion = QStringLiteral(" AutorizaSn = 0");
     }
     LectorCampos l;
-    if (!busca(b, escrito, l)) {
+    if (!busca(b, escrito, l, QStringLiteral("No se pudo buscar el tipo de internación"))) {
         txtCampos[10]->setFocus();
         return;
     }
@@ -228,8 +230,9 @@ void frmAutInt::cmdBusPractica_Click()
                                           {obraSocial, e.OperadorSesion.gIdInstitucion});
     QString texto = fncPreparaBusqueda(txtCampos[4]->text(), true);
     estado().gEncontroSN = false;
+    prdLimpiaErroresBusqueda();
     prdBuscaPractica(texto, propia ? -1 : 0, obraSocial, e.OperadorSesion.gIdInstitucion, QString());
-    if (!estado().gEncontroSN) {
+    if (!fncEncontroOAvisa(QStringLiteral("No se pudo buscar la práctica"))) {
         enfoca(txtCampos[4]);
         return;
     }

@@ -200,7 +200,7 @@ void frmEmiteInt::cmdBusConvenio_Click()
     actual();
     LectorCampos l = LectorCampos::compartido();
     if (!internacion::busca(internacion::tabla("norq.TObraSoc", "Codigo", "Descripcion", "", "Convenio", 5000),
-                            txtCampos[2]->text(), l)) {
+                            txtCampos[2]->text(), l, QStringLiteral("No se pudo buscar el convenio"))) {
         txtCampos[2]->setFocus();
         return;
     }
@@ -214,7 +214,7 @@ bool frmEmiteInt::buscaPlan(int caja)
     QLineEdit* t = txtCampos[static_cast<std::size_t>(caja)];
     LectorCampos l = LectorCampos::compartido();
     if (!internacion::busca(internacion::tabla("norq.TPlanes", "ID_TPlanes", "Descripcion", "", "Planes", 5000),
-                            t->text(), l)) {
+                            t->text(), l, QStringLiteral("No se pudo buscar el plan"))) {
         t->setFocus();
         return false;
     }

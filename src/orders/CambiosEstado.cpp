@@ -7,6 +7,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "remote/LlamaWS.h"
+#include "remote/Servicios.h"
 #include "remote/Web.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -97,8 +98,11 @@ std::optional<BonosSinAnular> prdAnulaOrden(int nroOrden, int sucursal, const QD
     }
     refrescaClaveApi();
     std::optional<BonosSinAnular> sinAnular;
-    if (e.gWSBonosIAPOS > 0 && fncAnulaBonoIapos(nroOrden) != u"S" && tieneBonos(nroOrden))
-        sinAnular = BonosSinAnular{nroOrden, bonosDe(nroOrden)};
+    if (e.gWSBonosIAPOS > 0 && fncAnulaBonoIapos(nroOrden) != u"S" && tieneBonos(nroOrden)) {
+        // Taken now: the annulment below clears ErrorProceso.
+        const QString motivo = web::motivoDe(nombreWS(kServicioAnulaBonos));
+        sinAnular = BonosSinAnular{nroOrden, bonosDe(nroOrden), motivo};
+    }
 
     ejecuta(QStringLiteral("UPDATE NORQ.Consumo SET Fecha_Anul = ?, estado = ? "
                            "WHERE Nro_Orden = ? AND Cod_Sucursal = ?"),
@@ -113,7 +117,14 @@ QString fncAnulaBonoIapos(int nroOrden)
     const QString respuesta = fncLlamaWS(
         kServicioAnulaBonos, web::formulario({{QStringLiteral("nro_orden"), QString::number(nroOrden)}}),
         kObraSocialBonos);
-    return respuesta.contains(QLatin1String("Mensaje: Ok")) ? QStringLiteral("S") : QStringLiteral("N");
+    if (respuesta.contains(QLatin1String("Mensaje: Ok")))
+        return QStringLiteral("S");
+    // An empty answer: fncLlamaWS has said why.
+    if (!respuesta.isEmpty())
+        web::fijaErrorWeb(nombreWS(kServicioAnulaBonos),
+                          QStringLiteral("la respuesta no confirma la anulación: «%1»")
+                              .arg(respuesta.simplified().left(200)));
+    return QStringLiteral("N");
 }
 
 int prdCierraInternacion(int obraSocial, int nroOrden, int sucursal, const QDateTime& fechaHasta,

@@ -20,6 +20,7 @@ void prdFacturaOrden(int nroOrden, int sucursal, int estadoNuevo);
 struct BonosSinAnular {
     int nroOrden = 0;
     QStringList bonos; // as stored for the order (none when they could not be read)
+    QString motivo;    // why the service did not confirm it, as a sentence
 };
 
 // Annulled: state 3 and Fecha_Anul on every row of the order. Where the insurer validates vouchers
@@ -29,7 +30,8 @@ struct BonosSinAnular {
 std::optional<BonosSinAnular> prdAnulaOrden(int nroOrden, int sucursal, const QDateTime& fechaAnulacion);
 
 // "S" when the voucher-annulment service answered "Mensaje: Ok" for the order's stored voucher;
-// "N" otherwise, and without a stored voucher nothing is sent.
+// "N" otherwise, and without a stored voucher nothing is sent. After a call that did not confirm the
+// annulment, ErrorProceso says why (no answer, or what the answer said instead).
 QString fncAnulaBonoIapos(int nroOrden);
 
 // Closes an internment: discharge and admission dates, diagnosis and the server date as processing

@@ -8,24 +8,35 @@
 namespace q {
 
 namespace {
-constexpr std::array<const char*, 7> kPaginas = {
-    "/modulos/ws/afil_osceara.php",     "/modulos/ws/cargasol_osceara.php",
-    "/modulos/ws/consultasol_osceara.php", "/modulos/ws/anulasol_osceara.php",
-    "/modulos/ws/afil_iapos.php",       "/modulos/ws/tramos_iaposnn.php",
-    "/modulos/ws/anultramos_iapos.php",
+struct Servicio {
+    const char* pagina;
+    const char* nombre; // as the operator knows it
 };
+constexpr std::array<Servicio, 7> kServicios = {{
+    {"/modulos/ws/afil_osceara.php", "Consulta de afiliado (obra social 23)"},
+    {"/modulos/ws/cargasol_osceara.php", "Solicitud de autorización (obra social 23)"},
+    {"/modulos/ws/consultasol_osceara.php", "Consulta de la solicitud (obra social 23)"},
+    {"/modulos/ws/anulasol_osceara.php", "Anulación de la solicitud (obra social 23)"},
+    {"/modulos/ws/afil_iapos.php", "Consulta de afiliado (IAPOS)"},
+    {"/modulos/ws/tramos_iaposnn.php", "Validación de bonos (IAPOS)"},
+    {"/modulos/ws/anultramos_iapos.php", "Anulación de bonos (IAPOS)"},
+}};
+
+bool existe(int servicio)
+{
+    return servicio >= 0 && servicio < int(kServicios.size());
+}
 } // namespace
 
 QString paginaWS(int servicio)
 {
-    if (servicio < 0 || servicio >= int(kPaginas.size()))
-        return {};
-    return QString::fromLatin1(kPaginas[std::size_t(servicio)]);
+    return existe(servicio) ? QString::fromLatin1(kServicios[std::size_t(servicio)].pagina) : QString();
 }
 
 QString nombreWS(int servicio)
 {
-    return QStringLiteral("Web Service ") + paginaWS(servicio);
+    return existe(servicio) ? QString::fromUtf8(kServicios[std::size_t(servicio)].nombre)
+                            : QStringLiteral("Servicio web");
 }
 
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc)
@@ -33,8 +44,7 @@ QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc)
     const QString pagina = paginaWS(servicio);
     const QString nombre = nombreWS(servicio);
     if (pagina.isEmpty()) {
-        web::fijaErrorWeb(QStringLiteral("Web Service"),
-                          QStringLiteral("no existe el servicio número %1").arg(servicio));
+        web::fijaErrorWeb(nombre, QStringLiteral("no existe el servicio número %1").arg(servicio));
         return {};
     }
     const web::Configuracion config = web::configuracion();

@@ -8,7 +8,7 @@ namespace q {
 // Pages by service index (0 to 6): afil_osceara, cargasol_osceara, consultasol_osceara,
 // anulasol_osceara, afil_iapos, tramos_iaposnn, anultramos_iapos.
 QString paginaWS(int servicio);
-// The service as a failure names it: "Web Service " and its page.
+// The service as a failure names it: what it does and for which insurer, never its page.
 QString nombreWS(int servicio);
 
 // Posts `cuerpo` (build it with web::formulario, which encodes each value) to the service's page

@@ -20,23 +20,33 @@ struct Paginas {
     const char* lista;
     const char* otra;
     bool soloObSoc14;
+    const char* documento; // as a failure names it
 };
 
 constexpr std::array<Paginas, 7> kPaginas = {{
-    {"/modulos/reintegro/listar.php", "/modulos/reintegro/envia_reintegro.php", false},
-    {"/modulos/ordencompra/listar.php", "/modulos/ordencompra/enviaocdesdehasta.php", false},
-    {"/modulos/cupon/listar.php", "/modulos/cupon/envia_cupon.php", false},
-    {"/modulos/credencial/listar.php", nullptr, false},
-    {"/modulos/orden/listarOrdenPractica.php", nullptr, false},
-    {"/modulos/orden/listar.php", nullptr, true},
-    {"/modulos/orden/listardh.php", nullptr, true},
+    {"/modulos/reintegro/listar.php", "/modulos/reintegro/envia_reintegro.php", false, "del reintegro"},
+    {"/modulos/ordencompra/listar.php", "/modulos/ordencompra/enviaocdesdehasta.php", false,
+     "de la orden de compra"},
+    {"/modulos/cupon/listar.php", "/modulos/cupon/envia_cupon.php", false, "del cupón"},
+    {"/modulos/credencial/listar.php", nullptr, false, "de la credencial"},
+    {"/modulos/orden/listarOrdenPractica.php", nullptr, false, "de la orden de práctica"},
+    {"/modulos/orden/listar.php", nullptr, true, "de la orden de internación"},
+    {"/modulos/orden/listardh.php", nullptr, true, "de la lista de órdenes de internación"},
 }};
 
-QString falla(const QString& pagina, const QString& motivo)
+// "Documento" and what it is, never its page.
+QString nombreDocumento(int selector)
 {
-    const QString servicio = QStringLiteral("Documento ") + pagina;
+    return selector >= 0 && selector < int(kPaginas.size())
+               ? QStringLiteral("Documento ") + QString::fromUtf8(kPaginas[std::size_t(selector)].documento)
+               : QStringLiteral("Documento");
+}
+
+QString falla(int selector, const QString& motivo)
+{
+    const QString servicio = nombreDocumento(selector);
     web::fijaErrorWeb(servicio, motivo);
-    desktop::msgBox(QStringLiteral("No se pudo obtener el documento del servidor (%1).\n\n").arg(pagina) +
+    desktop::msgBox(QStringLiteral("No se pudo obtener del servidor el %1.\n\n").arg(servicio.toLower()) +
                         web::oracion(motivo) + u'.',
                     desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Documento"));
     return {};
@@ -79,33 +89,36 @@ QString fncServicioWeb(const QString& cuerpo, const QString& claveApi, const QSt
 {
     const QString pagina = paginaServicioWeb(selector, listaSN, codObSoc);
     if (pagina.isEmpty())
-        return falla(QStringLiteral("selector %1").arg(selector),
-                     QStringLiteral("no existe ese documento para la obra social «%1»").arg(codObSoc));
+        return falla(selector, QStringLiteral("no existe ese documento para la obra social «%1»").arg(codObSoc));
 
     const web::Configuracion config = web::configuracion();
     const web::Respuesta r = web::post(web::direccion(config.hostFabricante, pagina),
                                        web::encabezadosFormulario(claveApi, codObSoc), cuerpo.toUtf8(),
                                        config);
     if (!r.ok())
-        return falla(pagina, r.motivo());
+        return falla(selector, r.motivo());
     if (listaSN != 1)
         return r.texto().left(50);
-    if (r.cuerpo.isEmpty())
-        return falla(pagina, QStringLiteral("la respuesta llegó vacía"));
+    if (r.cuerpo.trimmed().isEmpty())
+        return falla(selector, QStringLiteral("el servidor respondió sin contenido"));
     if (!r.cuerpo.startsWith("%PDF-"))
-        return falla(pagina, QStringLiteral("la respuesta no es un documento PDF"));
+        return falla(selector, QStringLiteral("la respuesta no es un documento PDF"));
 
     const QString carpeta = carpetaDocumentos();
     if (carpeta.isEmpty())
-        return falla(pagina, QStringLiteral("no se pudo crear la carpeta temporal de documentos"));
+        return falla(selector, QStringLiteral("no se pudo crear la carpeta temporal de documentos"));
     QTemporaryFile archivo(QDir(carpeta).filePath(QStringLiteral("RI") + marcaDeTiempo() +
                                                    QString::number(estado().OperadorSesion.gOperadoresID) +
                                                    QStringLiteral("_XXXXXX.pdf")));
     archivo.setAutoRemove(false);
     if (!archivo.open() || archivo.write(r.cuerpo) != r.cuerpo.size() || !archivo.flush()) {
-        const QString motivo = QStringLiteral("no se pudo guardar el documento en %1 (%2)").arg(carpeta, archivo.errorString());
+        const QString motivo =
+            QStringLiteral("no se pudo guardar en la carpeta temporal de documentos: ") +
+            (archivo.error() == QFileDevice::ResourceError ? QStringLiteral("no queda lugar en el disco")
+             : archivo.error() == QFileDevice::OpenError   ? QStringLiteral("no se permite crear archivos en ella")
+                                                           : QStringLiteral("falló la escritura"));
         archivo.remove();
-        return falla(pagina, motivo);
+        return falla(selector, motivo);
     }
     return archivo.fileName();
 }
@@ -116,7 +129,8 @@ bool abreServicioWeb(const QString& cuerpo, const QString& claveApi, const QStri
     if (ruta.isEmpty())
         return false;
     if (!desktop::openDocument(ruta)) {
-        desktop::msgBox(QStringLiteral("No se pudo abrir el documento %1 con el visor del escritorio.").arg(ruta),
+        desktop::msgBox(QStringLiteral("No se pudo abrir el documento: el escritorio no tiene un visor de PDF que "
+                                       "lo abra."),
                         desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Documento"));
         return false;
     }

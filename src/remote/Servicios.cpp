@@ -42,11 +42,18 @@ void fijaErrorWeb(const QString& servicio, const QString& motivo)
 void fijaFallaEvaluacion(const QString& servicio)
 {
     const Estado& e = estado();
-    fijaErrorWeb(servicio, e.gErrNro2 != 0
-                               ? QStringLiteral("la respuesta del servidor no se pudo leer (error %1 al "
-                                                "procesarla)")
+    if (e.gErrNro2 == 0) {
+        fijaErrorWeb(servicio, QStringLiteral("la respuesta del servidor no trajo ningún resultado"));
+        return;
+    }
+    // The procedure's own message, without the runner's number and the driver's "[...]" tags.
+    static const QRegularExpression adornos(QStringLiteral("^(-?\\d+ - )?(\\[[^\\]]*\\])*"));
+    const QString mensaje = QString(e.gErrTexto2).remove(adornos).trimmed();
+    fijaErrorWeb(servicio, mensaje.isEmpty()
+                               ? QStringLiteral("la respuesta del servidor no se pudo leer (la base de datos "
+                                                "falló sin dar su motivo, error %1)")
                                      .arg(e.gErrNro2)
-                               : QStringLiteral("la respuesta del servidor no trajo ningún resultado"));
+                               : QStringLiteral("la respuesta del servidor no se pudo leer: ") + mensaje);
 }
 
 namespace {

@@ -20,8 +20,8 @@ void fijaErrorWeb(const QString& servicio, const Respuesta& r);
 void fijaErrorWeb(const QString& servicio, const QString& motivo);
 
 // After the stored procedure that evaluates a service's answer brought no row: ErrorProceso says
-// why, in the operator's words (the answer could not be read when the procedure failed on it, with
-// the failure's number; no result otherwise), whatever language the database wrote its error in.
+// why: the answer could not be read, with the procedure's own message, when the procedure failed on
+// it; no result otherwise.
 void fijaFallaEvaluacion(const QString& servicio);
 
 // A failure the operator reads: `mensaje`, a blank line and the reason ErrorProceso holds (the

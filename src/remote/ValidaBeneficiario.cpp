@@ -75,6 +75,8 @@ std::optional<HojasXml> fncRecorreNodos(const QByteArray& xml, QString* error)
             *error = motivo;
         return std::nullopt;
     };
+    if (xml.trimmed().isEmpty())
+        return falla(QStringLiteral("el servidor respondió sin contenido"));
     HojasXml hojas;
     // One entry per open element: its name, its text so far and whether an element opened inside it.
     struct Abierto {
@@ -116,12 +118,15 @@ std::optional<HojasXml> fncRecorreNodos(const QByteArray& xml, QString* error)
             break;
         }
     }
-    if (lector.hasError())
-        // The reader's own description is English: where it stopped says enough.
-        return falla(
-            QStringLiteral("la respuesta no es XML válido (se deja de leer en la línea %1, columna %2)")
-                .arg(lector.lineNumber())
-                .arg(lector.columnNumber()));
+    if (lector.hasError()) {
+        // The reader's own description is English: what kind of fault and where say enough.
+        const QString donde =
+            QStringLiteral("línea %1, columna %2").arg(lector.lineNumber()).arg(lector.columnNumber());
+        if (lector.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            return falla(QStringLiteral("la respuesta no es XML válido: termina sin cerrar sus elementos (en la %1)")
+                             .arg(donde));
+        return falla(QStringLiteral("la respuesta no es XML válido (se deja de leer en la %1)").arg(donde));
+    }
     if (hojas.nombres.isEmpty())
         return falla(QStringLiteral("la respuesta no trae ningún dato"));
     return hojas;

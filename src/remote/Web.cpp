@@ -7,6 +7,8 @@
 #include "startup/Secretos.h"
 
 #include <QStringDecoder>
+#include <QStringList>
+#include <QXmlStreamReader>
 #include <cerrno>
 #include <utility>
 
@@ -166,7 +168,7 @@ public:
             r.tipo = tipo ? QByteArray(tipo) : QByteArray();
             return r;
         }
-        // Every reason in the operator's words: libcurl's own texts are English.
+        // The usual reasons in the operator's words: libcurl's own texts are English.
         const auto interrumpida = [&](const QString& por) {
             r.falla = Falla::Transporte;
             r.error =
@@ -234,7 +236,8 @@ public:
             interrumpida(QStringLiteral("su respuesta no es HTTP"));
             break;
         default:
-            interrumpida(QStringLiteral("falla %1 de la comunicación").arg(int(codigo_)));
+            // The rest in libcurl's own words, which name every code.
+            interrumpida(QString::fromUtf8(api_->easy_strerror(codigo_)));
             break;
         }
         if (r.falla == Falla::Excedida)
@@ -295,13 +298,85 @@ QString Respuesta::texto() const
     return QString::fromUtf8(cuerpo);
 }
 
+namespace {
+
+// What an HTTP status means, in the operator's words.
+QString significadoEstado(int estado)
+{
+    switch (estado) {
+    case 204: return QStringLiteral("sin contenido");
+    case 400: return QStringLiteral("pedido incorrecto");
+    case 401: return QStringLiteral("sin autorización: revise la clave de acceso");
+    case 403: return QStringLiteral("acceso prohibido");
+    case 404: return QStringLiteral("la página pedida no existe");
+    case 405: return QStringLiteral("el servidor no acepta ese pedido");
+    case 408: return QStringLiteral("el servidor se cansó de esperar el pedido");
+    case 413: return QStringLiteral("pedido demasiado grande");
+    case 429: return QStringLiteral("demasiados pedidos seguidos");
+    case 500: return QStringLiteral("error interno del servidor");
+    case 501: return QStringLiteral("el servidor no atiende ese pedido");
+    case 502: return QStringLiteral("el servidor intermedio recibió una respuesta inválida");
+    case 503: return QStringLiteral("servicio no disponible");
+    case 504: return QStringLiteral("el servidor intermedio no obtuvo respuesta a tiempo");
+    default: break;
+    }
+    if (estado >= 300 && estado < 400)
+        return QStringLiteral("redirección a otra dirección, que no se sigue");
+    if (estado >= 400 && estado < 500)
+        return QStringLiteral("el servidor rechazó el pedido");
+    if (estado >= 500 && estado < 600)
+        return QStringLiteral("falla del servidor");
+    return QStringLiteral("respuesta que no es la esperada");
+}
+
+// The text of the first element named `local` (any namespace prefix) of an XML body.
+QString textoDeElemento(const QByteArray& xml, const QStringList& locales)
+{
+    QXmlStreamReader lector(xml);
+    while (!lector.atEnd()) {
+        const QXmlStreamReader::TokenType t = lector.readNext();
+        // Nothing declared is ever read: a body with a DTD gives no reason.
+        if (t == QXmlStreamReader::DTD)
+            return {};
+        if (t == QXmlStreamReader::StartElement && locales.contains(lector.name().toString(), Qt::CaseInsensitive))
+            return lector.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    return {};
+}
+
+} // namespace
+
+QString Respuesta::razonDelCuerpo() const
+{
+    constexpr qsizetype kLargoRazon = 300;
+    const QString cuerpoTexto = texto().trimmed();
+    if (cuerpoTexto.isEmpty())
+        return {};
+    QString razon;
+    if (cuerpoTexto.startsWith(u'<')) {
+        // SOAP 1.1 faultstring; SOAP 1.2 Reason/Text.
+        razon = textoDeElemento(cuerpo, {QStringLiteral("faultstring")});
+        if (razon.isEmpty())
+            razon = textoDeElemento(cuerpo, {QStringLiteral("Reason")});
+    } else if (const QByteArray t = tipo.toLower();
+               (t.isEmpty() || t.startsWith("text/plain")) && !cuerpoTexto.startsWith(u'{') &&
+               !cuerpoTexto.startsWith(u'[')) {
+        // A plain sentence, not data meant for a program.
+        razon = cuerpoTexto.section(u'\n', 0, 0).trimmed();
+    }
+    return razon.size() > kLargoRazon ? razon.left(kLargoRazon) + QStringLiteral("...") : razon;
+}
+
 QString Respuesta::motivo() const
 {
     if (!respondio())
         return error;
-    if (estado != 200)
-        return QStringLiteral("el servidor respondió con el estado %1").arg(estado);
-    return {};
+    if (estado == 200)
+        return {};
+    QString m = QStringLiteral("el servidor respondió con el estado %1 (%2)").arg(estado).arg(significadoEstado(estado));
+    if (const QString razon = razonDelCuerpo(); !razon.isEmpty())
+        m += QStringLiteral(": ") + razon;
+    return m;
 }
 
 Configuracion configuracion()

@@ -37,8 +37,12 @@ struct Respuesta {
     bool ok() const { return respondio() && estado == 200; }
     // The body as text: the charset the answer names, UTF-8 otherwise.
     QString texto() const;
-    // What went wrong, for a message: the failure, or the status of an answer other than 200.
+    // What went wrong, for a message: the failure, or the status of an answer other than 200 with
+    // what that status means and the reason its body gives (a SOAP fault's text, a short plain text).
     QString motivo() const;
+    // The reason the body gives: the text of a SOAP fault (1.1 or 1.2), or the first line (cut short)
+    // of a plain-text body that is not JSON; empty otherwise.
+    QString razonDelCuerpo() const;
 };
 
 // Settings of secretos.ini [Web]: the hosts ("name" or "name:port", plain HTTP), the time-out and

@@ -10,12 +10,15 @@
 namespace reglas {
 
 // ResultadoControl: 0 authorised; 1 authorised, to verify; 2 to 98 audit at level code - 1; 80 not
-// added (waiting period, already confirmed); 99 refused.
+// added (waiting period, already confirmed); 99 refused. 100 is the window's own: the rules could not
+// decide (a failed read, a box that is not a number), so the line is not added, as with 99, but
+// nothing was refused and the operator is told of a failure.
 enum ResultadoControl : quint8 {
     kAutorizada = 0,
     kVerificar = 1,
     kCarencia = 80,
     kDenegada = 99,
+    kNoDecidida = 100,
 };
 
 struct Decision {

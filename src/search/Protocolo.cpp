@@ -185,4 +185,13 @@ void prdAvisaFalloBusqueda(const QString& que)
     desktop::msgBox(que + QStringLiteral(":\n") + motivo, desktop::Buttons::OK, desktop::Icon::Critical);
 }
 
+bool fncEncontroOAvisa(const QString& que)
+{
+    if (estado().gEncontroSN)
+        return true;
+    if (fncBusquedaFallida())
+        prdAvisaFalloBusqueda(que);
+    return false;
+}
+
 } // namespace q

@@ -50,6 +50,9 @@ bool fncBusquedaFallida();
 // The failure of a look-up as the operator reads it: `que`, ":", a line break and ErrorProceso
 // (its number, " - " and its text), critical.
 void prdAvisaFalloBusqueda(const QString& que);
+// After such a look-up: true when it found a row; otherwise false, and a failed search told under
+// `que` (nothing found is the operator's to see in the unchanged box).
+bool fncEncontroOAvisa(const QString& que);
 
 // The wait window and the caller's window, behind seams so that the logic stays free of widgets.
 void muestraEspera();

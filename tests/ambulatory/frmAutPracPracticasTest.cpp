@@ -242,16 +242,17 @@ TEST_F(Lineas, WithoutTheUrgencyQuestionALineToAuditStaysPending)
     EXPECT_EQ(celda(0, 35), QStringLiteral("1"));
 }
 
+// Nothing was refused: the box is titled as the failure it is.
 TEST_F(Lineas, ADecisionThatCannotFinishAuthorisesNothing)
 {
     encabezado(40);
-    // A box the rules cannot read as a number stops the decision half-way: refused, and why.
+    // A box the rules cannot read as a number stops the decision half-way: not added, and why.
     busca("42.01.02");
     caja(12)->setText(QStringLiteral("X"));
     w->cmdControl[0]->click();
     EXPECT_EQ(filas(), 0);
     ASSERT_EQ(v.desk.messages().size(), 1u);
-    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Autorización Denegada"));
+    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Error al decidir la práctica"));
     EXPECT_TRUE(v.desk.messages()[0].text.startsWith(QStringLiteral("No se pudo decidir la práctica: 13")))
         << v.desk.messages()[0].text.toStdString();
 
@@ -261,7 +262,7 @@ TEST_F(Lineas, ADecisionThatCannotFinishAuthorisesNothing)
     linea("42.01.01", "1");
     EXPECT_EQ(filas(), 0);
     ASSERT_EQ(v.desk.messages().size(), 1u);
-    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Autorización Denegada"));
+    EXPECT_EQ(v.desk.messages()[0].title, QStringLiteral("Error al decidir la práctica"));
     EXPECT_TRUE(v.desk.messages()[0].text.startsWith(QStringLiteral("No se pudo leer la regla ")))
         << v.desk.messages()[0].text.toStdString();
     EXPECT_EQ(caja(14)->text(), QStringLiteral("0"));

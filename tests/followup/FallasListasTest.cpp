@@ -140,8 +140,8 @@ TEST_F(FallasListas, AMissingInsurerDatabaseIsToldOncePerCommand)
 
 // "Anular" of an insurer that validates vouchers asks its service to cancel the order's vouchers
 // first. The order is annulled here whatever the service says; one that did not confirm is told, with
-// the order and its vouchers, so that the annulment can be repeated at the insurer.
-TEST_F(FallasListas, VouchersTheInsurerDidNotConfirmAsAnnulledAreToldWithTheirOrder)
+// the order, its vouchers and why, so that the annulment can be repeated at the insurer.
+TEST_F(FallasListas, VouchersTheInsurerDidNotConfirmAsAnnulledAreToldWithTheirOrderAndWhy)
 {
     struct Caso {
         const char* lista;
@@ -164,10 +164,28 @@ TEST_F(FallasListas, VouchersTheInsurerDidNotConfirmAsAnnulledAreToldWithTheirOr
              l.cmdControl_Click(2);
          }},
     };
+    // What the service did, and the reason told for the order (none: confirmed); %1 is the server.
+    struct Respuesta {
+        const char* nombre;
+        testsupport::RespuestaGuion guion;
+        const char* motivo;
+    };
+    const Respuesta respuestas[] = {
+        {"confirmed", {200, "Mensaje: Ok"}, nullptr},
+        {"dropped", {200, "", "", 0, false, true},
+         "Se interrumpió la comunicación con el servidor %1 (cerró la conexión sin responder; el pedido no se "
+         "volvió a enviar)."},
+        {"500", {500, "Base de bonos fuera de servicio"},
+         "El servidor respondió con el estado 500 (error interno del servidor): Base de bonos fuera de "
+         "servicio."},
+        {"late", {200, "Mensaje: Ok", "text/plain", 3000}, "El servidor %1 no respondió en 1 segundos."},
+        {"refused", {200, "Mensaje: Bono inexistente"},
+         "La respuesta no confirma la anulación: «Mensaje: Bono inexistente»."},
+    };
     const std::string pagina = "/modulos/ws/anultramos_iapos.php";
     for (const Caso& c : casos) {
-        for (const bool confirma : {false, true}) {
-            SCOPED_TRACE(std::string(c.lista) + (confirma ? " confirmed" : " dropped"));
+        for (const Respuesta& r : respuestas) {
+            SCOPED_TRACE(std::string(c.lista) + " " + r.nombre);
             base.ejecutar(
                 QStringLiteral("bdOS20"),
                 QStringLiteral("UPDATE Consumo SET estado = %2, Fecha_Anul = NULL WHERE Nro_Orden = %1; "
@@ -176,8 +194,8 @@ TEST_F(FallasListas, VouchersTheInsurerDidNotConfirmAsAnnulledAreToldWithTheirOr
                     .arg(c.orden)
                     .arg(c.orden == 701 ? 0 : 9));
             peer.olvida();
-            peer.responde(pagina, confirma ? testsupport::RespuestaGuion{200, "Mensaje: Ok"}
-                                           : testsupport::RespuestaGuion{200, "", "", 0, false, true});
+            testsupport::apuntaServiciosA(peer, r.guion.demoraMs > 0 ? 1 : 20);
+            peer.responde(pagina, r.guion);
             desk.clear();
             const std::unique_ptr<frmLista> w = c.crea();
             w->show();
@@ -192,7 +210,7 @@ TEST_F(FallasListas, VouchersTheInsurerDidNotConfirmAsAnnulledAreToldWithTheirOr
                           .toString(),
                       QStringLiteral("33"));
             EXPECT_EQ(desk.unused(), 0u);
-            if (confirma) {
+            if (!r.motivo) {
                 EXPECT_EQ(desk.messages().size(), 1u) << desk.texts().join(u'|').toStdString();
             } else {
                 ASSERT_EQ(desk.messages().size(), 2u) << desk.texts().join(u'|').toStdString();
@@ -201,8 +219,9 @@ TEST_F(FallasListas, VouchersTheInsurerDidNotConfirmAsAnnulledAreToldWithTheirOr
                 EXPECT_EQ(m.title, QStringLiteral("Anulación de bonos"));
                 EXPECT_TRUE(m.text.contains(QStringLiteral("no confirmó la anulación")))
                     << m.text.toStdString();
+                const QString motivo = QString::fromUtf8(r.motivo).replace(QStringLiteral("%1"), peer.host());
                 EXPECT_TRUE(
-                    m.text.endsWith(QStringLiteral("\nOrden %1: bonos A100001, B200002").arg(c.orden)))
+                    m.text.endsWith(QStringLiteral("\nOrden %1: bonos A100001, B200002. ").arg(c.orden) + motivo))
                     << m.text.toStdString();
             }
             w->close();

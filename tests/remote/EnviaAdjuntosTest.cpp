@@ -183,7 +183,8 @@ TEST_F(EnviaAdjuntos, AFailedUploadNamesTheFiles)
         const char* motivo;
     };
     const Caso casos[] = {
-        {"500", {500, "error interno"}, "El servidor respondió con el estado 500."},
+        {"500", {500, "base de adjuntos llena"},
+         "El servidor respondió con el estado 500 (error interno del servidor): base de adjuntos llena."},
         {"cortada", {200, "recibido, pero se corta", "text/plain", 0, true}, "Se interrumpió la comunicación"},
         {"lenta", {200, "tarde", "text/plain", 2500}, "no respondió en 1 segundos."},
     };

@@ -76,13 +76,14 @@ TEST_F(LlamaWS, EachClassOfAnswerGivesTheAnswerOrTheEmptyTextWithTheReason)
         {"utf8", {200, "Mensaje: Ok ñandú"}, "Mensaje: Ok ñandú", ""},
         {"latin1", {200, "\xd1" "and\xfa", "text/plain; charset=iso-8859-1"}, "Ñandú", ""},
         {"vacia", {200, ""}, "", "el servidor respondió sin contenido"},
-        {"500", {500, "Fatal error in afil_iapos.php"}, "", "500 - Web Service /modulos/ws/afil_iapos.php: el "
-                                                             "servidor respondió con el estado 500"},
+        {"500", {500, "Fatal error: base caída"}, "", "500 - Consulta de afiliado (IAPOS): el servidor respondió "
+                                                       "con el estado 500 (error interno del servidor): Fatal "
+                                                       "error: base caída"},
         {"404", {404, "Not found"}, "", "estado 404"},
         {"lenta", {200, "tarde", "text/plain", 3000}, "", "no respondió en 1 segundos"},
         {"cortada", {200, "{\"afiliado\":\"PEREZ JUAN\"}", "text/plain", 0, true}, "",
          "se interrumpió la comunicación"},
-        {"cerrada", {200, "", "text/plain", 0, false, true}, "", "-1 - Web Service /modulos/ws/afil_iapos.php"},
+        {"cerrada", {200, "", "text/plain", 0, false, true}, "", "-1 - Consulta de afiliado (IAPOS): se interrumpió"},
         {"no http", {200, "SSH-2.0-OpenSSH_9.2\r\n", "", 0, false, false, true}, "", "su respuesta no es HTTP"},
         {"excedida", {200, grande, "application/octet-stream"}, "", "supera el límite de 1 MB"},
     };

@@ -115,8 +115,8 @@ TEST_F(ServicioWeb, WhatIsNotAPdfIsNeitherSavedNorOpened)
         const char* motivo;
     };
     const Caso casos[] = {
-        {"404", {404, "%PDF-1.4 not found"}, 4, "14", "El servidor respondió con el estado 404"},
-        {"vacía", {200, ""}, 4, "14", "La respuesta llegó vacía"},
+        {"404", {404, "%PDF-1.4 not found"}, 4, "14", "El servidor respondió con el estado 404 (la página pedida no existe): %PDF-1.4 not found"},
+        {"vacía", {200, ""}, 4, "14", "El servidor respondió sin contenido"},
         {"html", {200, "<html>Error: orden inexistente</html>", "text/html"}, 4, "14",
          "La respuesta no es un documento PDF"},
         {"cortada", {200, kPdf, "application/pdf", 0, true}, 4, "14", "Se interrumpió la comunicación"},

@@ -87,7 +87,13 @@ struct Falla {
 TEST_F(ValidaBeneficiario, AFailedCallLeavesTheListsAndTellsTheOperator)
 {
     const Falla casos[] = {
-        {"500", xml("<x>error</x>", 500), "el servidor respondió con el estado 500"},
+        {"500", xml("<x>error</x>", 500), "el servidor respondió con el estado 500 (error interno del servidor)."},
+        {"falta SOAP 1.2",
+         xml("<env:Envelope xmlns:env='http://www.w3.org/2003/05/soap-envelope'><env:Body><env:Fault><env:Code>"
+             "<env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text xml:lang='es'>Afiliado "
+             "inexistente</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
+             500),
+         "el servidor respondió con el estado 500 (error interno del servidor): Afiliado inexistente."},
         {"404", xml("", 404), "el servidor respondió con el estado 404"},
         {"no xml", xml("<html><body>Service Unavailable"), "la respuesta no es XML válido"},
         {"texto", xml("Internal error"), "la respuesta no es XML válido"},

@@ -1,12 +1,13 @@
-// A look-up while another workstation holds the insurer database locked, as the operator meets it
-// on a real screen: the wait window says so at once, as a store held by the lock does, and Esc
-// gives the look-up up.
+// A look-up or a practice decision while another workstation holds the insurer database locked, as
+// the operator meets it on a real screen: the wait window says so at once, as a store held by the
+// lock does, and Esc gives it up; a decision given up is told as the failure it is.
 #include "Operador.h"
 
 #include "app/Programa.h"
 #include "platform/db/Connection.h"
 #include "startup/EsperaBloqueo.h"
 #include "startup/frmEsperando.h"
+#include "ui/ListView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,17 +20,29 @@ namespace {
 using namespace testsupport;
 using namespace testsupport::operador;
 
+// The ambulatory window on insurer 40.
+q::frmAutPrac* ambulatorio40(SesionEnPantalla& s)
+{
+    q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    return w && eligeEnCombo(w->CboOS, 40) ? w : nullptr;
+}
+
+// The other workstation holding the catalog whole: not even a read gets through.
+db::ConnectionPtr bloquea(SesionEnPantalla& s)
+{
+    db::ConnectionPtr otroPuesto = db::Connection::open(s.base.conexion(QStringLiteral("bdOS40")));
+    otroPuesto->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    return otroPuesto;
+}
+
 TEST(BusquedaBloqueada, TheBeneficiarySearchSaysAtOnceThatTheDatabaseIsHeldAndEscGivesItUp)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
-    q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    q::frmAutPrac* w = ambulatorio40(s);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
     escribeEn(w->txtCampos[3], QStringLiteral("20999888"));
 
-    // The other workstation holds the catalog whole: not even a read gets through.
-    const db::ConnectionPtr otroPuesto = db::Connection::open(s.base.conexion(QStringLiteral("bdOS40")));
-    otroPuesto->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    const db::ConnectionPtr otroPuesto = bloquea(s);
     QString texto;
     QTimer::singleShot(1500, [&] {
         if (q::frmEsperando* espera = q::frmEsperando::actual(); espera && espera->isVisible())
@@ -51,6 +64,55 @@ TEST(BusquedaBloqueada, TheBeneficiarySearchSaysAtOnceThatTheDatabaseIsHeldAndEs
     pantalla::clic(w->cmdBusBenef);
     EXPECT_TRUE(pantalla::espera([&] { return !w->lblDatos[3]->text().isEmpty(); }))
         << s.desk.texts().join(u'|').toStdString();
+}
+
+// Given up, the decision failed: the line is not added, and nothing was refused.
+TEST(BusquedaBloqueada, APracticeDecisionGivenUpIsTitledAsAFailure)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutPrac* w = ambulatorio40(s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(buscaBeneficiario(w, QStringLiteral("20999888")));
+    escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([w] { return !w->lblDatos[4]->text().isEmpty(); }))
+        << s.desk.texts().join(u'|').toStdString();
+    s.desk.clear();
+
+    const db::ConnectionPtr otroPuesto = bloquea(s);
+    bool visto = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        if (visto || !espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
+            return;
+        visto = true;
+        pantalla::teclas(QStringLiteral("Escape"));
+    });
+    vigia.start(50);
+    pantalla::clic(w->cmdControl[0]);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
+    vigia.stop();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_TRUE(visto);
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    const desktop::Message& aviso = s.desk.messages().front();
+    EXPECT_EQ(aviso.title, QStringLiteral("Error al decidir la práctica"));
+    EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("No se pudo leer la regla "))) << aviso.text.toStdString();
+    EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+    EXPECT_EQ(w->ltwAutorizacion->topLevelItemCount(), 0);
+
+    // Let go, the same practice is decided and added.
+    escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([w] { return !w->lblDatos[4]->text().isEmpty(); }));
+    pantalla::clic(w->cmdControl[0]);
+    EXPECT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; }))
+        << s.desk.texts().join(u'|').toStdString();
+    s.desk.clear();
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
 }
 
 } // namespace

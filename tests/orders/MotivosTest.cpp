@@ -1,0 +1,153 @@
+// However a remote call fails, the operator reads why: the same reason, in words, from every kind
+// of call (a service of the maker, the insurer's SOAP service, a document, the vouchers' validation
+// and annulment), never the page it went to or a number standing alone.
+#include "ConBonos.h"
+
+#include "orders/CambiosEstado.h"
+#include "orders/ValidaBonos.h"
+#include "remote/Curl.h"
+#include "remote/LlamaWS.h"
+#include "remote/ServicioWeb.h"
+#include "remote/Servicios.h"
+#include "remote/ValidaBeneficiario.h"
+#include "remote/Web.h"
+
+#include <QRegularExpression>
+#include <functional>
+#include <optional>
+
+using namespace q;
+using testbonos::ConBonos;
+using testsupport::RespuestaGuion;
+
+namespace {
+
+class Motivos : public ConBonos {};
+
+const std::string kIapos = "/modulos/ws/afil_iapos.php";
+const std::string kOsseg = "/OssegWebServer/servlet/com.ossegwebserver.avalidarbeneficiariows";
+const std::string kDocumento = "/modulos/orden/listarOrdenPractica.php";
+const std::string kAnula = "/modulos/ws/anultramos_iapos.php";
+
+std::string faltaSoap(const std::string& texto)
+{
+    return "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+           "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>" +
+           texto + "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+}
+
+// A header line longer than libcurl takes: a failure outside the ones told in Spanish.
+std::string encabezadoDesmedido()
+{
+    return "HTTP/1.1 200 OK\r\nX-Relleno: " + std::string(300 * 1024, 'a') + "\r\nContent-Length: 2\r\n\r\nok";
+}
+
+struct Llamada {
+    const char* nombre;
+    std::string pagina;
+    std::function<QString()> llama; // what the operator reads of the failure
+    const char* antes;               // the text before the reason
+    bool oracion;                    // the reason starts a sentence (not after the service's name)
+};
+
+} // namespace
+
+TEST_F(Motivos, EveryKindOfFailureIsToldWithItsReasonByEveryKindOfCall)
+{
+    ejecutar(QStringLiteral("DELETE FROM TParamEspecial WHERE NombreCpo = 'WSBonosIAPOS';"
+                            "INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('WSBonosIAPOS', '1');"
+                            "INSERT INTO RBonos (Nro_Orden, NroBono) VALUES (1000, 'AB12345')"));
+    estado().gDirTemp = home.path() + u'/';
+    const auto unMensaje = [this] {
+        return desk.messages().size() == 1u ? desk.messages()[0].text : desk.texts().join(u'|');
+    };
+    const Llamada llamadas[] = {
+        {"servicio del fabricante", kIapos,
+         [&] {
+             if (fncLlamaWS(4, QStringLiteral("nro_afil=1"), QStringLiteral("20")).isEmpty())
+                 desktop::msgBox(web::conMotivo(QStringLiteral("Error al conectar al Web Service")));
+             return unMensaje();
+         },
+         "Error al conectar al Web Service\n\nConsulta de afiliado (IAPOS): ", false},
+        {"SOAP", kOsseg,
+         [&] {
+             prdWSValidaBeneficiario(20123456.0, QStringLiteral("2024/05/15"), 1, 1);
+             return unMensaje();
+         },
+         "Error al conectar al Web Service\n\nValidación de beneficiario (OSSEG): ", false},
+        {"documento", kDocumento,
+         [&] {
+             abreServicioWeb(QStringLiteral("nroorden=1"), QStringLiteral("k"), QStringLiteral("14"), 4);
+             return unMensaje();
+         },
+         "No se pudo obtener del servidor el documento de la orden de práctica.\n\n", true},
+        {"validación de bonos", testbonos::kTramos,
+         [&] {
+             fncValidaTramosWS(1234);
+             return unMensaje();
+         },
+         "Resultado: \nMensaje: ", true},
+        {"anulación de bonos", kAnula,
+         [&] {
+             const std::optional<BonosSinAnular> b = prdAnulaOrden(1000, 1, QDateTime::currentDateTime());
+             return b ? b->motivo : QStringLiteral("(anulados)");
+         },
+         "", true},
+    };
+
+    struct Falla {
+        const char* nombre;
+        std::optional<RespuestaGuion> respuesta; // none: the port refuses the connection
+        const char* motivo;                      // %1: the server as host:port
+    };
+    const Falla fallas[] = {
+        {"rechazada", std::nullopt, "no se pudo conectar con el servidor %1 (rechazó la conexión)"},
+        {"demorada", RespuestaGuion{200, "tarde", "text/plain", 3000}, "el servidor %1 no respondió en 1 segundos"},
+        {"falta SOAP", RespuestaGuion{500, faltaSoap("Afiliado dado de baja"), "text/xml; charset=utf-8"},
+         "el servidor respondió con el estado 500 (error interno del servidor): Afiliado dado de baja"},
+        {"texto", RespuestaGuion{503, "Mantenimiento programado\nvuelva a las 14"},
+         "el servidor respondió con el estado 503 (servicio no disponible): Mantenimiento programado"},
+        {"página HTML", RespuestaGuion{404, "<html><body>Not Found</body></html>", "text/html"},
+         "el servidor respondió con el estado 404 (la página pedida no existe)"},
+        {"vacía", RespuestaGuion{200, "  "}, "el servidor respondió sin contenido"},
+        {"libcurl", RespuestaGuion{200, encabezadoDesmedido(), "", 0, false, false, true},
+         "se interrumpió la comunicación con el servidor %1 (*)"},
+    };
+
+    // libcurl's own names for what it failed at; the Spanish texts cover the usual ones.
+    QStringList nombresCurl;
+    for (int codigo = 1; codigo < 100; ++codigo)
+        nombresCurl << QString::fromUtf8(web::curl()->easy_strerror(CURLcode(codigo)));
+
+    const int cerrado = testsupport::PeerFalso::puertoCerrado();
+    for (const Falla& f : fallas) {
+        for (const Llamada& l : llamadas) {
+            SCOPED_TRACE(std::string(f.nombre) + " / " + l.nombre);
+            QString servidor = peer.host();
+            if (f.respuesta) {
+                testsupport::apuntaServiciosA(peer, 1);
+                peer.responde(l.pagina, *f.respuesta);
+            } else {
+                servidor = QStringLiteral("127.0.0.1:%1").arg(cerrado);
+                testsupport::apuntaServiciosA(servidor, 1);
+            }
+            desk.clear();
+            estado().gErrNro2 = 0;
+            estado().gErrTexto2.clear();
+            const QString leido = l.llama();
+            // The reason ends a sentence, and starts one where the service's name is not before it.
+            const QString motivo = QString::fromUtf8(f.motivo).replace(QStringLiteral("%1"), servidor);
+            const QString esperado = QString::fromUtf8(l.antes) + (l.oracion ? web::oracion(motivo) : motivo) + u'.';
+            const QStringList partes = esperado.split(u'*');
+            if (partes.size() == 1) {
+                EXPECT_EQ(leido, esperado);
+            } else {
+                ASSERT_TRUE(leido.startsWith(partes[0]) && leido.endsWith(partes[1])) << leido.toStdString();
+                const QString nombre = leido.mid(partes[0].size(), leido.size() - esperado.size() + 1);
+                EXPECT_TRUE(nombresCurl.contains(nombre)) << nombre.toStdString();
+            }
+            EXPECT_FALSE(leido.contains(QString::fromStdString(l.pagina))) << leido.toStdString();
+            EXPECT_FALSE(leido.contains(QStringLiteral(".php"))) << leido.toStdString();
+        }
+    }
+}
