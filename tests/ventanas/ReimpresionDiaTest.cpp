@@ -79,10 +79,12 @@ TEST_P(ReimpresionDia, EachTickedRowPrintsItsOrderWithTheCoPaymentsTheListShows)
     const int practica = columna(w->lista, QStringLiteral("Practica"));
     ASSERT_GE(coseguro, 0);
     ASSERT_GE(practica, 0);
-    for (QTreeWidgetItem* fila : q::frmLista::filas(w->lista))
-        if (q::frmLista::nroOrden(fila) == 701)
+    for (QTreeWidgetItem* fila : q::frmLista::filas(w->lista)) {
+        if (q::frmLista::nroOrden(fila) == 701) {
             EXPECT_EQ(fila->text(coseguro).toDouble(), kCoseguroDeLinea.at(fila->text(practica)).toDouble())
                 << fila->text(practica).toStdString();
+        }
+    }
 
     // The rows ticked with Space, the operator's way; "&Imprimir".
     pantalla::clic(w->lista->viewport(), w->lista->visualItemRect(w->lista->topLevelItem(0)).center());
