@@ -38,14 +38,59 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setItemDelegate(new ColumnAlignDelegate(this));
 }
 
+QModelIndex ListView::filaExtrema(bool ultima) const
+{
+    int columna = 0;
+    while (columna < columnCount() - 1 && header()->isSectionHidden(columna))
+        ++columna;
+    const int n = topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        const int fila = ultima ? n - 1 - i : i;
+        if (!topLevelItem(fila)->isHidden())
+            return model()->index(fila, columna);
+    }
+    return {};
+}
+
 void ListView::keyPressEvent(QKeyEvent* event)
 {
     const auto elegida = [this]() -> QTreeWidgetItem* {
         QTreeWidgetItem* item = currentItem();
         return item && item->isSelected() ? item : nullptr;
     };
+    // With no current row the view starts every move from the first row (End picked the first): the
+    // first key starts where it says. An arrow picks the first row, Home and End the first and the
+    // last, a page key pages from the top (down) or from the bottom (up).
+    QModelIndex inicio;
+    bool sinMover = false;
+    if (!currentIndex().isValid()) {
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            sinMover = true;
+            [[fallthrough]];
+        case Qt::Key_Home:
+        case Qt::Key_PageDown:
+            inicio = filaExtrema(false);
+            break;
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+            inicio = filaExtrema(true);
+            break;
+        default:
+            break;
+        }
+    }
     QTreeWidgetItem* antes = elegida();
-    QTreeWidget::keyPressEvent(event);
+    if (inicio.isValid())
+        selectionModel()->setCurrentIndex(inicio, QItemSelectionModel::NoUpdate);
+    if (sinMover && inicio.isValid())
+        event->accept();
+    else
+        QTreeWidget::keyPressEvent(event);
+    // A key that found the row it starts from already there moves nothing: that row is the pick.
+    if (inicio.isValid() && !elegida())
+        setCurrentIndex(currentIndex());
     QTreeWidgetItem* ahora = elegida();
     const bool espacio = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
     if (ahora && (ahora != antes || espacio))
