@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "ui/Dibujos.h"
 
 #include <QAction>
@@ -51,6 +52,8 @@ frmCtrlMax::frmCtrlMax(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(desktop::appTitle());
+    // It comes up at the end of a look-up, the operator maybe still typing for the window.
+    desktop::descartaTeclasPrevias(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);

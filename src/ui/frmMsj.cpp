@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "ui/Dibujos.h"
 
 #include <QGuiApplication>
@@ -23,6 +24,8 @@ frmMsj::frmMsj(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(desktop::appTitle());
+    // It comes up at the end of a look-up, the operator maybe still typing for the window.
+    desktop::descartaTeclasPrevias(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, desktop::vbColor(0xD5E6EA));
