@@ -83,8 +83,9 @@ protected:
     {
         const QEvent::Type tipo = evento->type();
         // Shown is drawn: mapped and given the keyboard, a box the program has not drawn yet is an
-        // empty frame to the operator.
-        if (!mostrada_ && tipo == QEvent::Paint && objeto == caja_) {
+        // empty frame to the operator. Its activation, were it to come first, shows it too: a box
+        // that takes keys is never left deaf to them.
+        if (!mostrada_ && (tipo == QEvent::Paint || tipo == QEvent::WindowActivate) && objeto == caja_) {
             mostrada_ = true;
             desde_ = horaServidorX();
             return false;
