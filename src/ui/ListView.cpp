@@ -60,11 +60,17 @@ void ListView::keyPressEvent(QKeyEvent* event)
     };
     // With no current row the view starts every move from the first row (End picked the first): the
     // first key starts where it says. An arrow picks the first row, Home and End the first and the
-    // last, a page key pages from the top (down) or from the bottom (up).
+    // last, a page key pages from the top (down) or from the bottom (up). With a current row not
+    // picked yet (the focus put it on the first), the key moves from it.
+    const int tecla = event->key();
+    // Ctrl or Shift with them moves the focus or widens a selection: the view's own business.
+    const bool mueve = (tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_Home ||
+                        tecla == Qt::Key_End || tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp) &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
     QModelIndex inicio;
     bool sinMover = false;
-    if (!currentIndex().isValid()) {
-        switch (event->key()) {
+    if (mueve && !currentIndex().isValid()) {
+        switch (tecla) {
         case Qt::Key_Down:
         case Qt::Key_Up:
             sinMover = true;
@@ -88,11 +94,12 @@ void ListView::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         QTreeWidget::keyPressEvent(event);
-    // A key that found the row it starts from already there moves nothing: that row is the pick.
-    if (inicio.isValid() && !elegida())
+    // A key that cannot move from the current row (Up on the first, End on the last) still picks it
+    // when it was not picked yet.
+    if (mueve && currentIndex().isValid() && !elegida())
         setCurrentIndex(currentIndex());
     QTreeWidgetItem* ahora = elegida();
-    const bool espacio = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+    const bool espacio = tecla == Qt::Key_Space || tecla == Qt::Key_Select;
     if (ahora && (ahora != antes || espacio))
         emit itemPickedByKey(ahora);
 }

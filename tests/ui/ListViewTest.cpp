@@ -61,3 +61,25 @@ TEST(ListView, TheFirstKeyWithNoCurrentRowGoesWhereItSays)
         EXPECT_LE(contada, c.hasta < 0 ? pagina : c.hasta);
     }
 }
+
+// A current row not picked yet (where the focus put it): a key that cannot move from it picks it.
+TEST(ListView, AKeyThatCannotMovePicksTheCurrentRowNotPickedYet)
+{
+    for (const Qt::Key tecla : {Qt::Key_Up, Qt::Key_Home, Qt::Key_PageUp}) {
+        SCOPED_TRACE(tecla);
+        q::ListView lista;
+        lista.addColumn(QStringLiteral("Orden"));
+        lista.setSelectionMode(QAbstractItemView::SingleSelection);
+        for (int i = 0; i < 3; ++i)
+            lista.addItem({QString::number(702 + i)});
+        lista.show();
+        lista.selectionModel()->setCurrentIndex(lista.model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QList<QTreeWidgetItem*> elegidas;
+        QObject::connect(&lista, &q::ListView::itemPickedByKey, [&](QTreeWidgetItem* i) { elegidas << i; });
+
+        QTest::keyClick(&lista, tecla);
+        ASSERT_EQ(elegidas.size(), 1);
+        EXPECT_EQ(elegidas[0], lista.topLevelItem(0));
+        EXPECT_TRUE(elegidas[0]->isSelected());
+    }
+}

@@ -137,9 +137,8 @@ TEST_P(AltaPorTeclado, AnInternmentPickedWithTheKeysIsTheOneImprimirCloses)
 INSTANTIATE_TEST_SUITE_P(Teclas, AltaPorTeclado, ::testing::ValuesIn(kPorTeclado),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// The list read again for the insurer typed again, after a row was picked: no row is current in it,
-// and the first key goes where it says (an arrow to the first row, End to the last, Page Down a page
-// from the top), loading that internment.
+// The list read again for the insurer typed again, after a row was picked: no row is picked in it,
+// and the first key picks and loads the row it names (Up on the first row picks the first row).
 const PorTeclado kReleida[] = {
     {"Fin", "End", 2, false},
     {"AvPag", "Next", 2, false},
@@ -166,7 +165,7 @@ TEST_P(ListaReleida, TheFirstKeyGoesWhereItSays)
     ASSERT_TRUE(llegaFocoA(lista)) << (foco() ? foco()->objectName().toStdString() : "none");
     ASSERT_TRUE(pantalla::espera([&] { return w->lblInter[1]->text().trimmed().isEmpty(); }));
     ASSERT_EQ(lista->topLevelItemCount(), 3);
-    EXPECT_EQ(lista->currentItem(), nullptr);
+    ASSERT_TRUE(lista->selectedItems().isEmpty());
 
     pantalla::teclas(QString::fromLatin1(c.teclas));
     QTreeWidgetItem* fila = lista->topLevelItem(c.fila);

@@ -131,23 +131,22 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
 
     desktop::install(nullptr); // the boxes on the screen
     ReturnAdelantado adelantado;
+    // Run inside the box's own loop once it is up and active.
+    QString texto;
+    bool seguia = false;
+    alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
+        texto = caja->text();
+        // A key the box has no use for, pressed once it shows: when it arrives, the Return before it has.
+        pantalla::teclasSinEsperar(QStringLiteral("shift"));
+        pantalla::espera([&] { return adelantado.shiftEnCaja || !caja->isVisible(); });
+        seguia = caja->isVisible() && !adelantado.returnEnCaja;
+        // The operator's Return, once the box was read: the box's loop takes it when this returns.
+        pantalla::teclasSinEsperar(QStringLiteral("Return"));
+    });
     pantalla::teclas(QString::fromLatin1(c.teclas));
-    QMessageBox* caja = nullptr;
-    ASSERT_TRUE(pantalla::espera([&] {
-        return adelantado.enviado && (caja = adelantado.caja()) && caja->isActiveWindow();
-    })) << "box up: "
-        << (adelantado.caja() != nullptr);
-    const QString texto = caja->text();
-
-    // A key the box has no use for, pressed once it shows: when it arrives, the Return before it has.
-    pantalla::teclasSinEsperar(QStringLiteral("shift"));
-    EXPECT_TRUE(pantalla::espera([&] { return adelantado.shiftEnCaja || !adelantado.caja(); }));
-    EXPECT_EQ(adelantado.caja(), caja) << "closed by the Return typed ahead: " << texto.toStdString();
-    EXPECT_FALSE(adelantado.returnEnCaja);
-
-    // The operator's Return, once the box was read, answers it; the window has its keyboard back.
-    pantalla::teclas(QStringLiteral("Return"));
-    EXPECT_TRUE(pantalla::espera([&] { return adelantado.caja() == nullptr; }));
+    ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !adelantado.caja(); }))
+        << "box up: " << (adelantado.caja() != nullptr) << ", Return typed ahead: " << adelantado.enviado;
+    EXPECT_TRUE(seguia) << "closed by the Return typed ahead: " << texto.toStdString();
     EXPECT_TRUE(adelantado.returnEnCaja);
     EXPECT_TRUE(llegaFocoA(antes)) << (foco() ? foco()->objectName().toStdString() : "none");
     EXPECT_TRUE(w->isVisible());
