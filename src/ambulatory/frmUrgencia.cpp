@@ -5,6 +5,7 @@
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/LargoMaximo.h"
 #include "platform/desktop/MarcoDialogo.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Estado.h"
 
@@ -38,6 +39,8 @@ constexpr int kAltoSinAdjuntos = 3555;
 frmUrgencia::frmUrgencia(QWidget* parent, int largoObservacion) : QDialog(parent)
 {
     desktop::marcoDialogo(this, QString(), true);
+    // It comes up at the end of a look-up, the operator maybe still typing for the window.
+    desktop::descartaTeclasPrevias(this);
     auto* tipo = new QLabel(QStringLiteral("Tipo Consumo"), this);
     tipo->setGeometry(twips(120, 180, 1300, 255));
     OptUrg = {nullptr, new QRadioButton(QStringLiteral("Programada"), this),

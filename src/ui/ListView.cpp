@@ -38,16 +38,68 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setItemDelegate(new ColumnAlignDelegate(this));
 }
 
+QModelIndex ListView::filaExtrema(bool ultima) const
+{
+    int columna = 0;
+    while (columna < columnCount() - 1 && header()->isSectionHidden(columna))
+        ++columna;
+    const int n = topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        const int fila = ultima ? n - 1 - i : i;
+        if (!topLevelItem(fila)->isHidden())
+            return model()->index(fila, columna);
+    }
+    return {};
+}
+
 void ListView::keyPressEvent(QKeyEvent* event)
 {
     const auto elegida = [this]() -> QTreeWidgetItem* {
         QTreeWidgetItem* item = currentItem();
         return item && item->isSelected() ? item : nullptr;
     };
+    // With no current row the view starts every move from the first row (End picked the first): the
+    // first key starts where it says. An arrow picks the first row, Home and End the first and the
+    // last, a page key pages from the top (down) or from the bottom (up). With a current row not
+    // picked yet (the focus put it on the first), the key moves from it.
+    const int tecla = event->key();
+    // Ctrl or Shift with them moves the focus or widens a selection: the view's own business.
+    const bool mueve = (tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_Home ||
+                        tecla == Qt::Key_End || tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp) &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+    QModelIndex inicio;
+    bool sinMover = false;
+    if (mueve && !currentIndex().isValid()) {
+        switch (tecla) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            sinMover = true;
+            [[fallthrough]];
+        case Qt::Key_Home:
+        case Qt::Key_PageDown:
+            inicio = filaExtrema(false);
+            break;
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+            inicio = filaExtrema(true);
+            break;
+        default:
+            break;
+        }
+    }
     QTreeWidgetItem* antes = elegida();
-    QTreeWidget::keyPressEvent(event);
+    if (inicio.isValid())
+        selectionModel()->setCurrentIndex(inicio, QItemSelectionModel::NoUpdate);
+    if (sinMover && inicio.isValid())
+        event->accept();
+    else
+        QTreeWidget::keyPressEvent(event);
+    // A key that cannot move from the current row (Up on the first, End on the last) still picks it
+    // when it was not picked yet.
+    if (mueve && currentIndex().isValid() && !elegida())
+        setCurrentIndex(currentIndex());
     QTreeWidgetItem* ahora = elegida();
-    const bool espacio = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+    const bool espacio = tecla == Qt::Key_Space || tecla == Qt::Key_Select;
     if (ahora && (ahora != antes || espacio))
         emit itemPickedByKey(ahora);
 }

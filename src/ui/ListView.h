@@ -63,6 +63,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The first (or last) row shown, in the first column shown; invalid in an empty list.
+    QModelIndex filaExtrema(bool ultima) const;
+
     bool checkBoxes_ = false;
     int view_ = lvwReport;
     QList<QIcon> smallIcons_;

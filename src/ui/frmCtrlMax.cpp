@@ -3,6 +3,7 @@
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MarcoDialogo.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "ui/Dibujos.h"
 
 #include <QAction>
@@ -50,6 +51,8 @@ void fondo(QLabel* l, quint32 color)
 frmCtrlMax::frmCtrlMax(QWidget* parent) : QDialog(parent)
 {
     desktop::marcoDialogo(this, desktop::appTitle(), true);
+    // It comes up at the end of a look-up, the operator maybe still typing for the window.
+    desktop::descartaTeclasPrevias(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);

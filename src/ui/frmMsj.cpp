@@ -3,6 +3,7 @@
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MarcoDialogo.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "ui/Dibujos.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,8 @@ frmMsj::frmMsj(QWidget* parent) : QDialog(parent)
 {
     // Fixed border, no control box.
     desktop::marcoDialogo(this, desktop::appTitle(), false);
+    // It comes up at the end of a look-up, the operator maybe still typing for the window.
+    desktop::descartaTeclasPrevias(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, desktop::vbColor(0xD5E6EA));

@@ -100,11 +100,16 @@ void mueve(QWidget* w, QPoint en)
     asienta();
 }
 
-void teclas(const QString& secuencia)
+void teclasSinEsperar(const QString& secuencia)
 {
     QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
     args += secuencia.split(u' ', Qt::SkipEmptyParts);
     xdotool(args);
+}
+
+void teclas(const QString& secuencia)
+{
+    teclasSinEsperar(secuencia);
     asienta();
 }
 

@@ -35,6 +35,9 @@ void mueve(QWidget* w, QPoint en = QPoint(-1, -1));
 void clicSinEsperar(QWidget* w, QPoint en = QPoint(-1, -1));
 // Keys, as xdotool names them, pressed one after the other: "Tab", "alt+s", "Return Return", "F6".
 void teclas(const QString& secuencia);
+// The same keys, sent without handling any event here: what the program does with them comes after
+// whatever it was in the middle of.
+void teclasSinEsperar(const QString& secuencia);
 // Text typed into whatever has the keyboard focus.
 void escribe(const QString& texto);
 

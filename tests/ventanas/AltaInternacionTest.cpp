@@ -8,6 +8,7 @@
 #include "support/Pantalla.h"
 #include "ui/ListView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -78,22 +79,35 @@ const PorTeclado kPorTeclado[] = {
     {"EspacioEnter", "space Return", 0, true},
 };
 
-class AltaPorTeclado : public ::testing::TestWithParam<PorTeclado> {};
+class AltaConLista : public ::testing::TestWithParam<PorTeclado> {
+protected:
+    SesionEnPantalla s{1001, q::preparaPrograma};
+
+    // The window opened from its menu and insurer 40 typed: its three open internments are listed and
+    // the list takes the focus.
+    q::frmCierraInternacion* abre()
+    {
+        s.principal->accion(QStringLiteral("mnuAutoriza(4)"))->trigger();
+        auto* w = ventanaActiva<q::frmCierraInternacion>(s.principal->mdiArea);
+        EXPECT_NE(w, nullptr);
+        if (!w || !llegaFocoA(w->CboOS))
+            return nullptr;
+        pantalla::asienta(200);
+        pantalla::teclas(QStringLiteral("4 0 Return"));
+        EXPECT_TRUE(llegaFocoA(w->ltwAutPenRes)) << (foco() ? foco()->objectName().toStdString() : "none");
+        EXPECT_EQ(w->ltwAutPenRes->topLevelItemCount(), 3);
+        return testing::Test::HasFailure() ? nullptr : w;
+    }
+};
+
+class AltaPorTeclado : public AltaConLista {};
 
 TEST_P(AltaPorTeclado, AnInternmentPickedWithTheKeysIsTheOneImprimirCloses)
 {
     const PorTeclado& c = GetParam();
-    SesionEnPantalla s{1001, q::preparaPrograma};
-    s.principal->accion(QStringLiteral("mnuAutoriza(4)"))->trigger();
-    auto* w = ventanaActiva<q::frmCierraInternacion>(s.principal->mdiArea);
+    auto* w = abre();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(llegaFocoA(w->CboOS));
-    pantalla::asienta(200);
-    // Insurer 40 typed: its three open internments are listed and the list takes the focus.
-    pantalla::teclas(QStringLiteral("4 0 Return"));
     q::ListView* lista = w->ltwAutPenRes;
-    ASSERT_TRUE(llegaFocoA(lista)) << (foco() ? foco()->objectName().toStdString() : "none");
-    ASSERT_EQ(lista->topLevelItemCount(), 3);
     pantalla::asienta(200);
 
     pantalla::teclas(QString::fromLatin1(c.teclas));
@@ -121,6 +135,48 @@ TEST_P(AltaPorTeclado, AnInternmentPickedWithTheKeysIsTheOneImprimirCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Teclas, AltaPorTeclado, ::testing::ValuesIn(kPorTeclado),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The list read again for the insurer typed again, after a row was picked: no row is picked in it,
+// and the first key picks and loads the row it names (Up on the first row picks the first row).
+const PorTeclado kReleida[] = {
+    {"Fin", "End", 2, false},
+    {"AvPag", "Next", 2, false},
+    {"Arriba", "Up", 0, false},
+};
+
+class ListaReleida : public AltaConLista {};
+
+TEST_P(ListaReleida, TheFirstKeyGoesWhereItSays)
+{
+    const PorTeclado& c = GetParam();
+    auto* w = abre();
+    ASSERT_NE(w, nullptr);
+    q::ListView* lista = w->ltwAutPenRes;
+    pantalla::teclas(QStringLiteral("Down"));
+    ASSERT_TRUE(pantalla::espera([&] { return !w->lblInter[1]->text().trimmed().isEmpty(); }));
+
+    // Back to the combo, its list dropped down and put away, and 40 typed again.
+    pantalla::clic(w->CboOS);
+    ASSERT_TRUE(pantalla::espera([&] { return w->CboOS->view()->isVisible(); }));
+    pantalla::teclas(QStringLiteral("Escape"));
+    ASSERT_TRUE(llegaFocoA(w->CboOS));
+    pantalla::teclas(QStringLiteral("4 0 Return"));
+    ASSERT_TRUE(llegaFocoA(lista)) << (foco() ? foco()->objectName().toStdString() : "none");
+    ASSERT_TRUE(pantalla::espera([&] { return w->lblInter[1]->text().trimmed().isEmpty(); }));
+    ASSERT_EQ(lista->topLevelItemCount(), 3);
+    ASSERT_TRUE(lista->selectedItems().isEmpty());
+
+    pantalla::teclas(QString::fromLatin1(c.teclas));
+    QTreeWidgetItem* fila = lista->topLevelItem(c.fila);
+    const QString orden = fila->text(0);
+    EXPECT_TRUE(pantalla::espera([&] { return w->lblInter[1]->text().trimmed() == orden; }))
+        << "loaded: " << w->lblInter[1]->text().toStdString() << ", meant: " << orden.toStdString();
+    EXPECT_TRUE(fila->isSelected());
+    EXPECT_TRUE(w->cmdControl[0]->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Teclas, ListaReleida, ::testing::ValuesIn(kReleida),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/AboveOthers.h"
 #include "platform/desktop/EncimaDe.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "platform/registry/Registry.h"
 
 #include <QApplication>
@@ -172,6 +173,7 @@ public:
             if (a == vbCancel || m.buttons == Buttons::OK)
                 box.setEscapeButton(b);
         anchoParaTitulo(box);
+        descartaTeclasPrevias(&box);
         EncimaHastaCederTeclado encima;
         std::optional<EncimaDe> sobreLaOtra;
         if (BoxesAboveOthers::active()) {

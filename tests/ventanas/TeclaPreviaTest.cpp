@@ -1,0 +1,158 @@
+// A box that comes up by itself while the operator is still typing (the refusal of an insurer code
+// chosen on the pause, the answer of a look-up): the key pressed once the box has the keyboard but
+// before it is drawn is not its answer. The box stays until a key pressed after it showed answers it,
+// and the window under it goes on from there.
+#include "Operador.h"
+
+#include "ambulatory/frmAutPrac.h"
+#include "app/Programa.h"
+#include "internment/frmAutInt.h"
+#include "support/Pantalla.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QThread>
+#include <QWindow>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+using namespace testsupport;
+using namespace testsupport::operador;
+
+// Whether the X server gives the keyboard to the window now.
+bool tieneTecladoEnX(const QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> r(
+        xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr),
+        &std::free);
+    return r && r->focus == xcb_window_t(w->winId());
+}
+
+// Waits for the X server, handling no event here meanwhile.
+bool esperaEnX(const std::function<bool()>& condicion)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion()) {
+        if (reloj.elapsed() > 5000)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// The operator's Return typed ahead: pressed when the first message box has been mapped and given the
+// keyboard, before the program has drawn it. Then, which keys the boxes took and when.
+class ReturnAdelantado : public QObject {
+public:
+    ReturnAdelantado() { qApp->installEventFilter(this); }
+    ~ReturnAdelantado() override { qApp->removeEventFilter(this); }
+
+    QMessageBox* caja() const { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+    bool enviado = false;
+    bool returnEnCaja = false; // a box took a Return
+    bool shiftEnCaja = false;  // the key pressed once the box showed has reached it
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (!enviado && evento->type() == QEvent::Expose) {
+            QMessageBox* m = caja();
+            if (m && objeto == m->windowHandle()) {
+                enviado = true;
+                // Mapped: the window manager gives it the keyboard; the program has drawn nothing yet.
+                EXPECT_TRUE(esperaEnX([m] { return tieneTecladoEnX(m); }));
+                pantalla::teclasSinEsperar(QStringLiteral("Return"));
+            }
+        }
+        if (evento->type() == QEvent::KeyPress)
+            if (auto* w = qobject_cast<QWidget*>(objeto); w && qobject_cast<QMessageBox*>(w->window())) {
+                const int tecla = static_cast<QKeyEvent*>(evento)->key();
+                returnEnCaja |= tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+                shiftEnCaja |= tecla == Qt::Key_Shift;
+            }
+        return false;
+    }
+};
+
+struct Caso {
+    const char* nombre;
+    bool internacion;   // the internment window, else the ambulatory one
+    const char* teclas; // typed into the window, its insurer combo having the focus
+    bool beneficiario;  // a document looked up, insurer 40 chosen first
+};
+
+const Caso kCasos[] = {
+    {"AmbulatorioCodigoEnLaPausa", false, "7 7", false},
+    {"InternacionCodigoEnLaPausa", true, "7 7", false},
+    {"AmbulatorioBeneficiarioInexistente", false, "Return", true},
+};
+
+class TeclaPrevia : public ::testing::TestWithParam<Caso> {
+protected:
+    SesionEnPantalla s{1001, q::preparaPrograma};
+};
+
+TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
+{
+    const Caso& c = GetParam();
+    QWidget* w = nullptr;
+    QComboBox* combo = nullptr;
+    QLineEdit* documento = nullptr;
+    if (c.internacion) {
+        menu(s.principal.get(), kInternaciones);
+        auto* v = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
+        ASSERT_NE(v, nullptr);
+        w = v, combo = v->CboOS, documento = v->txtCampos[3];
+    } else {
+        auto* v = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        ASSERT_NE(v, nullptr);
+        w = v, combo = v->CboOS, documento = v->txtCampos[3];
+    }
+    ASSERT_TRUE(llegaFocoA(combo));
+    pantalla::asienta(200);
+    if (c.beneficiario) {
+        ASSERT_TRUE(eligeEnCombo(combo, 40));
+        ASSERT_TRUE(llegaFocoA(documento));
+        pantalla::escribe(QStringLiteral("11111111"));
+    }
+    QWidget* antes = c.beneficiario ? static_cast<QWidget*>(documento) : combo;
+
+    desktop::install(nullptr); // the boxes on the screen
+    ReturnAdelantado adelantado;
+    // Run inside the box's own loop once it is up and active.
+    QString texto;
+    bool seguia = false;
+    alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
+        texto = caja->text();
+        // A key the box has no use for, pressed once it shows: when it arrives, the Return before it has.
+        pantalla::teclasSinEsperar(QStringLiteral("shift"));
+        pantalla::espera([&] { return adelantado.shiftEnCaja || !caja->isVisible(); });
+        seguia = caja->isVisible() && !adelantado.returnEnCaja;
+        // The operator's Return, once the box was read: the box's loop takes it when this returns.
+        pantalla::teclasSinEsperar(QStringLiteral("Return"));
+    });
+    pantalla::teclas(QString::fromLatin1(c.teclas));
+    ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !adelantado.caja(); }))
+        << "box up: " << (adelantado.caja() != nullptr) << ", Return typed ahead: " << adelantado.enviado;
+    EXPECT_TRUE(seguia) << "closed by the Return typed ahead: " << texto.toStdString();
+    EXPECT_TRUE(adelantado.returnEnCaja);
+    EXPECT_TRUE(llegaFocoA(antes)) << (foco() ? foco()->objectName().toStdString() : "none");
+    EXPECT_TRUE(w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cajas, TeclaPrevia, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+} // namespace
