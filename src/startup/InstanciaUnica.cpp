@@ -1,6 +1,5 @@
 #include "startup/InstanciaUnica.h"
 
-#include "platform/desktop/Desktop.h"
 #include "platform/ini/PrivateProfile.h"
 
 #include <QCoreApplication>
@@ -8,12 +7,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -29,9 +30,9 @@ namespace q {
 
 namespace {
 
-// The waking socket is a plain local socket under the temporary folder, where a QLocalSocket of
-// the same name finds it too. It is not a QLocalServer: QtNetwork, and the libraries it brings,
-// would load with every start for this one socket.
+// The waking socket is a plain local socket (a QLocalSocket finds it by its path too). It is not a
+// QLocalServer: QtNetwork, and the libraries it brings, would load with every start for this one
+// socket.
 struct Servidor {
     int fd = -1;
     QByteArray ruta;
@@ -126,77 +127,171 @@ int sinInterrupcion(const std::function<int()>& llamada)
     return r;
 }
 
-QByteArray rutaSocket()
+// The system's reason, in the operator's language where it is a common one.
+QString textoError(int error)
 {
-    return QFile::encodeName(QDir(QDir::tempPath()).filePath(fncNombreInstancia()));
+    switch (error) {
+    case EISDIR:
+        return QStringLiteral("es una carpeta");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("la carpeta no existe");
+    case ENOLCK:
+    case EINVAL:
+    case EOPNOTSUPP:
+        return QStringLiteral("la carpeta no admite bloqueos");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The socket's folder: only its user may make names in it, so nobody else can stand in for the
+// running program under the name a later start calls. Empty, with `problema` set, when the
+// folder is not this user's alone.
+QByteArray carpetaSockets(QString& problema)
+{
+    const uid_t usuario = ::getuid();
+    QByteArray carpeta = qgetenv("XDG_RUNTIME_DIR");
+    if (carpeta.isEmpty()) {
+        const QString temporal = QDir::tempPath(); // empty when TMPDIR names no folder
+        if (temporal.isEmpty()) {
+            problema = QStringLiteral("la carpeta temporal %1 no existe").arg(qEnvironmentVariable("TMPDIR"));
+            return {};
+        }
+        carpeta = QFile::encodeName(temporal) + "/quorvalindo-" + QByteArray::number(usuario);
+        if (::mkdir(carpeta.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            const int error = errno;
+            problema = QStringLiteral("la carpeta %1 no se puede crear (%2)")
+                           .arg(QFile::decodeName(carpeta), textoError(error));
+            return {};
+        }
+    }
+    // Not followed through a link, and checked whoever made it: in the shared temporary folder
+    // another user may have made it first.
+    struct stat datos {};
+    if (::lstat(carpeta.constData(), &datos) != 0 || !S_ISDIR(datos.st_mode) || datos.st_uid != usuario ||
+        (datos.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        problema = QStringLiteral("la carpeta %1 no es solo de este usuario").arg(QFile::decodeName(carpeta));
+        return {};
+    }
+    return carpeta;
 }
 
 std::optional<sockaddr_un> direccion(const QByteArray& ruta)
 {
     sockaddr_un d{};
     d.sun_family = AF_UNIX;
-    if (ruta.size() >= qsizetype(sizeof d.sun_path))
+    if (ruta.isEmpty() || ruta.size() >= qsizetype(sizeof d.sun_path))
         return std::nullopt;
     std::memcpy(d.sun_path, ruta.constData(), size_t(ruta.size()));
     return d;
 }
 
+// The socket's address; none, with `problema` set, when there is no folder of this user's for it.
+std::optional<sockaddr_un> direccionInstancia(QString& problema)
+{
+    const QByteArray ruta = QFile::encodeName(fncRutaInstancia(&problema));
+    if (!problema.isEmpty())
+        return std::nullopt;
+    const std::optional<sockaddr_un> d = direccion(ruta);
+    if (!d)
+        problema = QStringLiteral("la ruta %1 es demasiado larga").arg(QFile::decodeName(ruta));
+    return d;
+}
+
+// Whether the program at the other end of the call runs as this user (as the system saw it when
+// it connected or listened).
+bool delMismoUsuario(int fd)
+{
+    ucred credencial{};
+    socklen_t largo = sizeof credencial;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credencial, &largo) == 0 &&
+           credencial.uid == ::getuid();
+}
+
 void atiende(int fd)
 {
     int c;
-    while ((c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0 || errno == EINTR)
-        if (c >= 0)
+    while ((c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0 || errno == EINTR) {
+        if (c < 0)
+            continue;
+        if (delMismoUsuario(c))
             (new Llamada(c))->setParent(QCoreApplication::instance());
+        else
+            ::close(c); // another user's program is neither answered nor obeyed
+    }
 }
 
 void escucha()
 {
-    const QByteArray ruta = rutaSocket();
-    // Bound in a folder of the user's own and moved into place: the socket never stands under
-    // its name open to others. Whoever holds the lock owns the name, so a socket a program that
-    // ended abruptly left there is replaced.
-    QByteArray carpeta = QFile::encodeName(QDir::tempPath()) + "/quorvalindo-XXXXXX";
-    if (!direccion(ruta) || !::mkdtemp(carpeta.data()))
-        return; // still the only instance: the lock says so; only the waking is lost
-    const QByteArray provisional = carpeta + "/s";
-    const std::optional<sockaddr_un> d = direccion(provisional);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    const bool escuchando =
-        fd >= 0 && d && ::bind(fd, reinterpret_cast<const sockaddr*>(&*d), sizeof *d) == 0 &&
-        ::chmod(provisional.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(fd, SOMAXCONN) == 0 &&
-        ::rename(provisional.constData(), ruta.constData()) == 0;
-    if (!escuchando) {
-        ::unlink(provisional.constData());
-        if (fd >= 0)
-            ::close(fd);
+    QString problema;
+    const std::optional<sockaddr_un> d = direccionInstancia(problema);
+    int fd = -1;
+    if (d) {
+        // Whoever holds the lock owns the name: a socket a program that ended abruptly left is replaced.
+        ::unlink(d->sun_path);
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&*d), sizeof *d) != 0 ||
+            ::chmod(d->sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+            const int error = errno;
+            problema = QStringLiteral("el socket %1 no se puede crear (%2)")
+                           .arg(QFile::decodeName(d->sun_path), textoError(error));
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
-    ::rmdir(carpeta.constData());
-    if (!escuchando)
+    if (!problema.isEmpty()) {
+        // Still the only instance (the lock says so); only the waking is lost, which a later start
+        // cannot tell the operator.
+        std::fprintf(stderr, "quorvalindo: %s: un segundo arranque no podrá traer este programa al frente.\n",
+                     qPrintable(problema));
         return;
+    }
     auto* aviso = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(aviso, &QSocketNotifier::activated, aviso, [fd] { atiende(fd); });
-    gServidor = Servidor{fd, ruta, aviso};
+    gServidor = Servidor{fd, QByteArray(d->sun_path), aviso};
 }
 
-// One call to the running instance's socket; true when it was there to take it.
-bool llama(const sockaddr_un& d)
+// Calls the running instance, waiting up to `esperaMs` for it to listen (it may have just taken
+// the lock), and hands the call to `usa` before hanging up. False when nobody took it, when no
+// program holds the lock any longer, or when what took it is not this user's: that one is not
+// waited for and is told nothing.
+bool llamaInstancia(int esperaMs, const std::function<void(int, const QDeadlineTimer&)>& usa)
 {
-    // Not blocking: a running program too busy to take its calls is not answering.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    QString problema;
+    const std::optional<sockaddr_un> d = direccionInstancia(problema);
+    if (!d)
         return false;
-    const bool hecho =
-        sinInterrupcion([&] { return ::connect(fd, reinterpret_cast<const sockaddr*>(&d), sizeof d); }) == 0;
-    if (hecho)
-        ::send(fd, "activar\n", 8, MSG_NOSIGNAL); // it may have closed the call already: that is fine
-    ::close(fd);
-    return hecho;
+    const QDeadlineTimer limite(esperaMs);
+    for (;;) {
+        // Not blocking: a running program too busy to take its calls is not answering.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return false;
+        if (sinInterrupcion(
+                [&] { return ::connect(fd, reinterpret_cast<const sockaddr*>(&*d), sizeof *d); }) == 0) {
+            const bool propio = delMismoUsuario(fd);
+            if (propio)
+                usa(fd, limite);
+            ::close(fd);
+            return propio;
+        }
+        ::close(fd);
+        if (!CandadoArchivo::retenido(fncArchivoInstancia()) || limite.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
 }
 
 // Asks the running instance on the call `fd` for its main window; 0 when it does not answer in time.
 quint64 pideVentana(int fd, const QDeadlineTimer& limite)
 {
-    if (::send(fd, "ventana\n", 8, MSG_NOSIGNAL) != 8)
+    if (sinInterrupcion([&] { return int(::send(fd, "ventana\n", 8, MSG_NOSIGNAL)); }) != 8)
         return 0;
     QByteArray respuesta;
     while (!respuesta.contains('\n')) {
@@ -225,12 +320,16 @@ CandadoArchivo::CandadoArchivo(const QString& archivo) : m_archivo(archivo)
 {
     const QByteArray ruta = QFile::encodeName(archivo);
     m_fd = sinInterrupcion([&] { return ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); });
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_error = errno;
         return;
+    }
     struct flock b = bloqueoEntero();
     const int r = sinInterrupcion([&] { return ::fcntl(m_fd, F_OFD_SETLK, &b); });
     m_tomado = r == 0;
     m_ocupado = r < 0 && (errno == EAGAIN || errno == EACCES);
+    if (!m_tomado && !m_ocupado)
+        m_error = errno;
     if (!m_tomado) {
         ::close(m_fd);
         m_fd = -1;
@@ -243,6 +342,11 @@ CandadoArchivo::~CandadoArchivo()
     // would let a start that had just opened it lock a file nobody else will look at again.
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+QString CandadoArchivo::problema() const
+{
+    return m_tomado || m_ocupado ? QString() : textoError(m_error);
 }
 
 bool CandadoArchivo::retenido(const QString& archivo)
@@ -263,72 +367,68 @@ QString fncArchivoInstancia()
 
 QString fncNombreInstancia()
 {
-    const QString carpeta = QDir::cleanPath(QDir(ini::settingsFolder()).absolutePath());
-    const QByteArray clave = (carpeta + u'\n' + desktop::loginName()).toUtf8();
+    // The same folder gives the same name through any link to it, whatever USER says.
+    const QString escrita = QDir(ini::settingsFolder()).absolutePath();
+    QString carpeta = QFileInfo(escrita).canonicalFilePath();
+    if (carpeta.isEmpty())
+        carpeta = QDir::cleanPath(escrita);
+    const QByteArray clave = carpeta.toUtf8() + '\n' + QByteArray::number(::getuid());
     return QStringLiteral("quorvalindo-") +
            QString::fromLatin1(QCryptographicHash::hash(clave, QCryptographicHash::Sha256).toHex().left(24));
 }
 
-bool fncTomaInstancia(bool escuchaAlVolver)
+QString fncRutaInstancia(QString* problema)
+{
+    QString motivo;
+    const QByteArray carpeta = carpetaSockets(motivo);
+    if (problema)
+        *problema = motivo;
+    return carpeta.isEmpty() ? QString() : QFile::decodeName(carpeta) + u'/' + fncNombreInstancia();
+}
+
+Instancia fncTomaInstancia(bool escuchaAlVolver, QString* problema)
 {
     const QString archivo = fncArchivoInstancia();
     if (gCandado && gCandado->archivo() == archivo)
-        return true;
+        return Instancia::Unica;
     prdLiberaInstancia();
 
     auto candado = std::make_unique<CandadoArchivo>(archivo);
     if (candado->ocupado())
-        return false;
-    // A lock that cannot be made at all (the folder check lets this pass only in odd cases) lets
-    // this one run rather than refuse every start.
-    if (!candado->tomado())
-        return true;
+        return Instancia::OtraActiva;
+    // A lock that cannot be taken would let two programs run on one folder without a word.
+    if (!candado->tomado()) {
+        if (problema)
+            *problema = QStringLiteral("No se puede tomar el archivo de bloqueo %1:\n%2.")
+                            .arg(QDir::toNativeSeparators(archivo), candado->problema());
+        return Instancia::SinCandado;
+    }
     gCandado = std::move(candado);
     if (!escuchaAlVolver) {
         escucha();
-        return true;
+        return Instancia::Unica;
     }
     QTimer::singleShot(0, QCoreApplication::instance(), [archivo] {
         if (gCandado && gCandado->archivo() == archivo && !gServidor)
             escucha();
     });
-    return true;
+    return Instancia::Unica;
 }
 
 bool fncActivaOtraInstancia()
 {
-    const std::optional<sockaddr_un> d = direccion(rutaSocket());
-    const QDeadlineTimer limite(kEsperaActivarMs);
-    for (;;) {
-        if (d && llama(*d))
-            return true;
-        // Nobody holds the lock: there is no running copy to wait for.
-        if (!CandadoArchivo::retenido(fncArchivoInstancia()) || limite.hasExpired())
-            return false;
-        QThread::msleep(100);
-    }
+    return llamaInstancia(kEsperaActivarMs, [](int fd, const QDeadlineTimer&) {
+        // It may have closed the call already: that is fine.
+        ::send(fd, "activar\n", 8, MSG_NOSIGNAL);
+    });
 }
 
 quint64 fncVentanaOtraInstancia()
 {
-    const std::optional<sockaddr_un> d = direccion(rutaSocket());
-    const QDeadlineTimer limite(kEsperaVentanaMs);
-    while (d) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return 0;
-        if (sinInterrupcion(
-                [&] { return ::connect(fd, reinterpret_cast<const sockaddr*>(&*d), sizeof *d); }) == 0) {
-            const quint64 id = pideVentana(fd, limite);
-            ::close(fd);
-            return id;
-        }
-        ::close(fd);
-        if (!CandadoArchivo::retenido(fncArchivoInstancia()) || limite.hasExpired())
-            return 0;
-        QThread::msleep(100);
-    }
-    return 0;
+    quint64 id = 0;
+    llamaInstancia(kEsperaVentanaMs,
+                   [&id](int fd, const QDeadlineTimer& limite) { id = pideVentana(fd, limite); });
+    return id;
 }
 
 void setVentanaInstancia(std::function<quint64()> ventana)

@@ -2,9 +2,10 @@
 // One running program per settings folder and user. The first start takes a lock on a file in the
 // settings folder, held for the life of the program (two starts at the same moment cannot both
 // take it; the system lets it go when the program ends, however it ends), and then listens on a
-// local socket named after the folder and the user; a later start fails to take the lock, is
-// refused and, after its message, wakes the running one through the socket so that it comes to
-// the front.
+// local socket named after the folder (however it is reached) and the user, in a folder only that
+// user can write; a later start fails to take the lock, is refused and, after its message, wakes
+// the running one through the socket so that it comes to the front. Each side talks only to a
+// program of its own user.
 #include <QString>
 #include <functional>
 
@@ -25,6 +26,8 @@ public:
     // Held by someone else (false when the file could not be opened or locked at all).
     bool ocupado() const { return m_ocupado; }
     const QString& archivo() const { return m_archivo; }
+    // Why it could not be opened or locked, when it is neither taken nor held by someone else.
+    QString problema() const;
 
     // Whether someone holds the lock on the file now, without taking it.
     static bool retenido(const QString& archivo);
@@ -34,20 +37,32 @@ private:
     int m_fd = -1;
     bool m_tomado = false;
     bool m_ocupado = false;
+    int m_error = 0;
 };
 
 // The lock file of the settings folder.
 QString fncArchivoInstancia();
-// The socket name for the settings folder and user of this process.
+// The socket name for the settings folder (its canonical path) and the real user of this process.
 QString fncNombreInstancia();
+// The socket's path: in XDG_RUNTIME_DIR, else in a folder of this user's own (mode 0700) in the
+// temporary folder, made when missing. Empty when that folder is not this user's alone, or cannot
+// be made; `problema` then says why.
+QString fncRutaInstancia(QString* problema = nullptr);
 
-// True when this process is (now) the only instance; false when another one holds the lock.
-// `escuchaAlVolver` leaves the socket for when events next run (start-up: once the login shows),
-// a later start waits for it as for any instance that has just taken the lock.
-bool fncTomaInstancia(bool escuchaAlVolver = false);
+enum class Instancia {
+    Unica,      // this process is (now) the only instance
+    OtraActiva, // another program holds the lock
+    SinCandado, // the lock could not be taken for another reason: no start may run unchecked
+};
+
+// Takes the lock of the settings folder. `escuchaAlVolver` leaves the socket for when events next
+// run (start-up: once the login shows); a later start waits for it as for any instance that has
+// just taken the lock. A program that cannot make its socket says so once on standard error and
+// runs on. With SinCandado, `problema` receives the message that names the lock file and why.
+Instancia fncTomaInstancia(bool escuchaAlVolver = false, QString* problema = nullptr);
 
 // Asks the running instance to come to the front (waiting a moment for it to listen, as it may
-// have just taken the lock); false when none answers.
+// have just taken the lock); false when none answers, or what answers is not this user's program.
 bool fncActivaOtraInstancia();
 
 // The X window id of the running instance's main window, which a refused start's message stands

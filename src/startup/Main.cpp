@@ -45,8 +45,20 @@ void critico(const QString& texto, const QString& titulo = {})
     desktop::terminate(1);
 }
 
-// The running instance comes to the front: the login while it is open, else the main window.
-void traeAlFrente()
+// The program read the user name into a 25-character buffer (with the NUL).
+constexpr int kLargoUsuario = 24;
+
+QString textoCampo(const db::RecordsetPtr& rst, const QString& campo)
+{
+    const QVariant v = fncCampoRst(rst, campo, false);
+    if (v.isNull())
+        throw vb::Error(vb::errInvalidNull);
+    return v.toString();
+}
+
+} // namespace
+
+void prdTraeAlFrente()
 {
     QWidget* w = QApplication::activeModalWidget();
     if (!w)
@@ -61,19 +73,6 @@ void traeAlFrente()
         w->activateWindow();
     }
 }
-
-// The program read the user name into a 25-character buffer (with the NUL).
-constexpr int kLargoUsuario = 24;
-
-QString textoCampo(const db::RecordsetPtr& rst, const QString& campo)
-{
-    const QVariant v = fncCampoRst(rst, campo, false);
-    if (v.isNull())
-        throw vb::Error(vb::errInvalidNull);
-    return v.toString();
-}
-
-} // namespace
 
 quint64 fncVentanaPrincipal()
 {
@@ -103,7 +102,7 @@ void Main(const QStringList& argumentos)
             termina();
         }
         prdVerificaCarpeta();
-        setAlActivarInstancia(traeAlFrente);
+        setAlActivarInstancia(prdTraeAlFrente);
         setVentanaInstancia(fncVentanaPrincipal);
         const Secretos secretos = leerSecretos();
         prdAplicaOpcionesConexion();
@@ -148,7 +147,14 @@ void Main(const QStringList& argumentos)
             busca.accion([&] { e.gConexionOS = e.gConexion; });
             busca.accion([&] { e.gConexionBase = e.gConexion; });
             busca.accion([&] {
-                if (!fncTomaInstancia(true)) {
+                QString problema;
+                const Instancia instancia = fncTomaInstancia(true, &problema);
+                if (instancia == Instancia::SinCandado) {
+                    frmEsperando::cerrar();
+                    critico(problema, QStringLiteral("Error en la configuración"));
+                    termina();
+                }
+                if (instancia == Instancia::OtraActiva) {
                     // The wait window stays on top: it would cover the refusal's button.
                     frmEsperando::cerrar();
                     // Above the running program's windows, its wait box included, which would

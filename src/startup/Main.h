@@ -18,4 +18,8 @@ QString fncCarpetaActualizacion();
 // before it (0 while neither is shown).
 quint64 fncVentanaPrincipal();
 
+// What a later, refused start asks of this program: its login while open, else its main window,
+// comes to the front, out of the task bar.
+void prdTraeAlFrente();
+
 } // namespace q

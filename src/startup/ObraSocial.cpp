@@ -1,5 +1,6 @@
 #include "startup/ObraSocial.h"
 
+#include "platform/db/ConnectionString.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Error.h"
 #include "startup/Cifrado.h"
@@ -277,7 +278,8 @@ ResultadoEleccion prdSeleccionaObraSocial(std::optional<int> codigo, const Polit
         return ResultadoEleccion::NoEncontrada;
 
     try {
-        e.gConexionOS = fncEncriptar(coneccion);
+        // Read where the catalog that names it lives, not in this workstation's settings folder.
+        e.gConexionOS = db::anchorToCatalog(fncEncriptar(coneccion), e.gConexionBase);
     } catch (const vb::Error&) {
         // A stored string the cipher cannot read names no database: as if it could not be opened
         // (both strings are still on the central database).

@@ -118,3 +118,43 @@ TEST(ConnectionTranslator, OdbcStringForFreeTdsBracesWhatCouldAddKeys)
     t.password = QStringLiteral("a};Server=evil");
     EXPECT_THROW(db::odbcConnectionString(t, defaults), vb::Error);
 }
+
+// A string a catalog names is read where that catalog lives: a relative embedded folder stands
+// beside the catalog's folder; everything else, and every other key, is left as written.
+TEST(ConnectionTranslator, ARelativeFolderNamedByACatalogStandsBesideThatCatalogsFolder)
+{
+    testsupport::TempHome home;
+    const QString os = QStringLiteral("Driver={SQL Server};Server=file:datos;Address=file:datos,1433;"
+                                      "Network=DBMSSOCN;Database=bdOS20;Uid=uidpresta;Pwd=a;b");
+    const QString red = QStringLiteral("Driver={SQL Server};Server=/srv/q/datos;Database=bdSalud;Pwd=x");
+    struct Caso {
+        const char* label;
+        QString named;
+        QString naming;
+        QString folder; // the folder the named string opens; "$Q/..." under the settings folder
+    };
+    const Caso casos[] = {
+        {"a catalog in a shared folder", os, red, QStringLiteral("/srv/q/datos")},
+        {"a catalog in the settings folder", os, QStringLiteral("Server=file:datos;Database=bdSalud"),
+         QStringLiteral("$Q/datos")},
+        {"a catalog reached by an absolute file: entry", QStringLiteral("Data Source=file:../otra;Initial Catalog=c"),
+         QStringLiteral("Data Source=file:///srv/q/datos;Initial Catalog=bdSalud"), QStringLiteral("/srv/otra")},
+        {"a catalog on a server", os, QStringLiteral("Server=sql1;Database=bdSalud"), QStringLiteral("$Q/datos")},
+        {"an absolute folder", QStringLiteral("Server=file:/var/os;Database=c"), red, QStringLiteral("/var/os")},
+        {"the home folder", QStringLiteral("Server=file:~/os;Database=c"), red, QStringLiteral("$HOME/os")},
+        {"a folder that needs braces", QStringLiteral("Server=file:datos;Database=c"),
+         QStringLiteral("Server={/srv/a;b/datos};Database=bdSalud"), QStringLiteral("/srv/a;b/datos")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.label);
+        const QString anclada = db::anchorToCatalog(c.named, c.naming);
+        const ConnectionTarget t = db::translate(anclada);
+        EXPECT_TRUE(t.embedded);
+        EXPECT_EQ(t.folder, expand(c.folder, home.path()));
+        EXPECT_EQ(t.catalog, db::translate(c.named).catalog);
+        EXPECT_EQ(t.password, db::translate(c.named).password);
+    }
+    // A server the catalog names is its own.
+    const QString sql = QStringLiteral("Server=sql2;Database=bdOS20");
+    EXPECT_EQ(db::anchorToCatalog(sql, red), sql);
+}

@@ -267,7 +267,7 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
     const q::CandadoArchivo candado(q::fncArchivoInstancia());
     ASSERT_TRUE(candado.tomado());
     QLocalServer primera;
-    ASSERT_TRUE(primera.listen(q::fncNombreInstancia()));
+    ASSERT_TRUE(primera.listen(q::fncRutaInstancia()));
     // What the running one was asked: a start asks for its main window before the refusal and
     // wakes it after.
     std::vector<std::unique_ptr<QLocalSocket>> conexiones;
@@ -313,6 +313,21 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
                     .isEmpty());
 }
 
+// A lock file that cannot be taken (here a folder in its place): no second program may run on the
+// folder unchecked, so the start ends with a message that names the file.
+TEST_F(Arranque, ALockFileThatCannotBeTakenEndsTheStartNamingIt)
+{
+    ASSERT_TRUE(QDir().mkpath(q::fncArchivoInstancia()));
+    EXPECT_GE(arranca(), 0);
+    ASSERT_EQ(desk.messages().size(), 1u) << desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(desk.messages()[0],
+              (desktop::Message{QStringLiteral("No se puede tomar el archivo de bloqueo %1:\nes una carpeta.")
+                                    .arg(q::fncArchivoInstancia()),
+                                Buttons::OK, Icon::Critical, QStringLiteral("Error en la configuración")}));
+    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+    EXPECT_EQ(q::mmain00::instancia(), nullptr);
+}
+
 TEST_F(Arranque, CancelAtLoginEnds)
 {
     alLogin([](q::frmLogin& login) { login.CmdCancel->click(); });
@@ -341,7 +356,7 @@ TEST_F(Arranque, ALaterStartBringsTheMinimisedMainWindowBackMaximised)
     m->showMinimized();
     ASSERT_TRUE(m->isMinimized());
     QLocalSocket otra;
-    otra.connectToServer(q::fncNombreInstancia());
+    otra.connectToServer(q::fncRutaInstancia());
     ASSERT_TRUE(otra.waitForConnected(1000));
     otra.write("activar\n");
     EXPECT_TRUE(testsupport::esperaQue([m] { return !m->isMinimized(); }));

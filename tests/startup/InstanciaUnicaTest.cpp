@@ -9,29 +9,153 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// A start in a process of its own: says "1" when it took the instance and then holds it until its
-// input closes, "0" when it was refused (and then wakes the running one and ends).
-const testsupport::RegistroHijo kArranque("instancia", [] {
-    const bool tomada = q::fncTomaInstancia();
-    std::fputs(tomada ? "1\n" : "0\n", stdout);
+constexpr quint64 kVentana = 0x2a00017;
+
+void diga(const char* linea)
+{
+    std::fputs(linea, stdout);
     std::fflush(stdout);
+}
+
+// A start in a process of its own: says "1" when it took the instance and then holds it until its
+// input closes, answering kVentana and saying "despertada" when woken; "0" when it was refused
+// (and then wakes the running one and ends: 0 when it did, 3 when nobody answered).
+const testsupport::RegistroHijo kArranque("instancia", [] {
+    const bool tomada = q::fncTomaInstancia() == q::Instancia::Unica;
+    diga(tomada ? "1\n" : "0\n");
     if (!tomada)
         return q::fncActivaOtraInstancia() ? 0 : 3;
-    QFile entrada;
-    if (entrada.open(stdin, QIODevice::ReadOnly))
-        entrada.readAll(); // until the test closes our input
+    q::setVentanaInstancia([] { return kVentana; });
+    q::setAlActivarInstancia([] { diga("despertada\n"); });
+    QSocketNotifier entrada(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&entrada, &QSocketNotifier::activated, [&entrada] {
+        char c;
+        if (::read(STDIN_FILENO, &c, 1) <= 0) { // the test closed our input
+            entrada.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+    QCoreApplication::exec();
     q::prdLiberaInstancia();
     return 0;
 });
+
+// This process from now on acts as another user's program: its effective user (what the other end
+// of a call sees) is "nobody", while its file accesses stay root's, so that it reaches the socket's
+// folder as only a program of the operator's could.
+bool comoOtroUsuario()
+{
+    const passwd* nadie = ::getpwnam("nobody");
+    if (!nadie || ::seteuid(nadie->pw_uid) != 0)
+        return false;
+    ::setfsuid(0);
+    return ::setfsuid(uid_t(-1)) == 0;
+}
+
+// Where the running program of this settings folder listens.
+sockaddr_un direccionDeLaInstancia()
+{
+    const QByteArray ruta = QFile::encodeName(q::fncRutaInstancia());
+    sockaddr_un d{};
+    d.sun_family = AF_UNIX;
+    std::memcpy(d.sun_path, ruta.constData(), size_t(ruta.size()));
+    return d;
+}
+
+// Another user's program listening under the running program's name: says "listo", answers every
+// call with a window id, and once its input closes says what it was sent.
+const testsupport::RegistroHijo kOyenteAjeno("instancia-oyente-ajeno", [] {
+    const sockaddr_un d = direccionDeLaInstancia();
+    if (!comoOtroUsuario())
+        return 2;
+    ::unlink(d.sun_path);
+    const int oyente = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::bind(oyente, reinterpret_cast<const sockaddr*>(&d), sizeof d) != 0 || ::listen(oyente, 8) != 0)
+        return 4;
+    diga("listo\n");
+    QByteArray recibido;
+    std::vector<pollfd> fds{{STDIN_FILENO, POLLIN, 0}, {oyente, POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds.data(), fds.size(), -1) < 0)
+            continue;
+        char trozo[256];
+        if (fds[0].revents && ::read(STDIN_FILENO, trozo, sizeof trozo) <= 0)
+            break;
+        if (fds[1].revents) {
+            const int c = ::accept(oyente, nullptr, nullptr);
+            ::send(c, "4242\n", 5, MSG_NOSIGNAL);
+            fds.push_back({c, POLLIN, 0});
+        }
+        for (size_t i = 2; i < fds.size(); ++i)
+            if (fds[i].revents) {
+                const ssize_t n = ::read(fds[i].fd, trozo, sizeof trozo);
+                if (n > 0)
+                    recibido.append(trozo, n);
+                else
+                    fds[i].events = 0;
+            }
+    }
+    std::printf("recibido:%s\n", recibido.replace('\n', '|').constData());
+    return 0;
+});
+
+// Another user's program calling the running one: asks for its window and to come forward, and
+// says what came back before the call ended (2 when it could not call).
+const testsupport::RegistroHijo kLlamadaAjena("instancia-llamada-ajena", [] {
+    const sockaddr_un d = direccionDeLaInstancia();
+    if (!comoOtroUsuario())
+        return 4;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&d), sizeof d) != 0)
+        return 2;
+    ::send(fd, "ventana\nactivar\n", 16, MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    QByteArray respuesta;
+    char trozo[64];
+    for (ssize_t n; (n = ::read(fd, trozo, sizeof trozo)) > 0;)
+        respuesta.append(trozo, n);
+    std::printf("respuesta:%s\n", respuesta.trimmed().constData());
+    return 0;
+});
+
+void ponEntorno(QProcess& p, const char* variable, const QString& valor)
+{
+    QProcessEnvironment e = p.processEnvironment();
+    if (valor.isNull())
+        e.remove(QString::fromLatin1(variable));
+    else
+        e.insert(QString::fromLatin1(variable), valor);
+    p.setProcessEnvironment(e);
+}
+
+// Runs the child to its end; its standard output, trimmed.
+QByteArray corre(QProcess& p)
+{
+    p.start();
+    EXPECT_TRUE(p.waitForStarted(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 30000));
+    return p.readAllStandardOutput().trimmed();
+}
 
 // A refused start that asks for the running one's main window: prints the id it was told.
 const testsupport::RegistroHijo kPideVentana("instancia-ventana", [] {
@@ -45,14 +169,14 @@ TEST(InstanciaUnica, ALaterStartIsToldTheMainWindowWithoutWakingTheRunningOne)
     testsupport::TempHome home;
     int despertares = 0;
     q::setAlActivarInstancia([&despertares] { ++despertares; });
-    q::setVentanaInstancia([] { return quint64(0x2a00017); });
-    ASSERT_TRUE(q::fncTomaInstancia());
+    q::setVentanaInstancia([] { return kVentana; });
+    ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
 
     QProcess refusada;
     testsupport::prepararHijo(refusada, "instancia-ventana", home.path());
     refusada.start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return refusada.state() == QProcess::NotRunning; }, 20000));
-    EXPECT_EQ(refusada.readAllStandardOutput().trimmed(), QByteArray::number(0x2a00017));
+    EXPECT_EQ(refusada.readAllStandardOutput().trimmed(), QByteArray::number(kVentana));
     QTest::qWait(100);
     EXPECT_EQ(despertares, 0);
 
@@ -67,7 +191,7 @@ TEST(InstanciaUnica, ALaterStartIsToldTheMainWindowWithoutWakingTheRunningOne)
 // A start that took the instance and then started another program, which outlives it: says "1"
 // and that program's process id, then holds the instance until its input closes.
 const testsupport::RegistroHijo kArranqueQueLanza("instancia-lanza", [] {
-    if (!q::fncTomaInstancia())
+    if (q::fncTomaInstancia() != q::Instancia::Unica)
         return 3;
     qint64 lanzado = 0;
     if (!QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, {}, &lanzado))
@@ -85,11 +209,12 @@ TEST(InstanciaUnica, TheFirstHoldsTheLockAndIsWokenByALaterStart)
     testsupport::TempHome home;
     int despertares = 0;
     q::setAlActivarInstancia([&despertares] { ++despertares; });
-    ASSERT_TRUE(q::fncTomaInstancia());
-    EXPECT_TRUE(q::fncTomaInstancia()); // asking again from the same program is no second instance
+    ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
+    // Asking again from the same program is no second instance.
+    EXPECT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
     EXPECT_TRUE(q::CandadoArchivo(q::fncArchivoInstancia()).ocupado());
     // Other users cannot call it.
-    EXPECT_EQ(QFileInfo(QDir::temp().filePath(q::fncNombreInstancia())).permissions() &
+    EXPECT_EQ(QFileInfo(q::fncRutaInstancia()).permissions() &
                   (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                    QFileDevice::WriteOther),
               QFileDevice::Permissions());
@@ -120,9 +245,9 @@ TEST(InstanciaUnica, WhatAProgramKilledLeftBehindIsTakenOver)
     ASSERT_TRUE(QFile::exists(q::fncArchivoInstancia()));
     ASSERT_EQ(::kill(lanzado, 0), 0); // still running
 
-    EXPECT_TRUE(q::fncTomaInstancia());
+    EXPECT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
     QLocalSocket otra;
-    otra.connectToServer(q::fncNombreInstancia());
+    otra.connectToServer(q::fncRutaInstancia());
     EXPECT_TRUE(otra.waitForConnected(1000));
     q::prdLiberaInstancia();
     ::kill(lanzado, SIGKILL);
@@ -133,7 +258,7 @@ TEST(InstanciaUnica, NoneRunningIsNoneWoken)
     testsupport::TempHome home;
     EXPECT_FALSE(q::fncActivaOtraInstancia());
     // A program that ended leaves its lock file behind: nobody holds it.
-    ASSERT_TRUE(q::fncTomaInstancia());
+    ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
     q::prdLiberaInstancia();
     ASSERT_TRUE(QFile::exists(q::fncArchivoInstancia()));
     EXPECT_FALSE(q::fncActivaOtraInstancia());
@@ -174,6 +299,198 @@ TEST(InstanciaUnica, OfStartsAtTheSameMomentExactlyOneRuns)
         }
         corriendo->closeWriteChannel();
         EXPECT_TRUE(corriendo->waitForFinished(20000));
+    }
+}
+
+// The same settings folder however a later start names it: through a link, or with another USER.
+// The refusal is told the running program's window at once and brings it forward.
+TEST(InstanciaUnica, ALaterStartReachesTheRunningProgramByAnyPathToItsFolder)
+{
+    struct Caso {
+        const char* nombre;
+        bool porEnlace;
+        const char* usuario; // USER of the later start; null: the same
+    };
+    const Caso casos[] = {
+        {"la misma ruta", false, nullptr},
+        {"un enlace a la carpeta", true, nullptr},
+        {"otro USER", false, "otro-operador"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::TempHome home;
+        int despertares = 0;
+        q::setAlActivarInstancia([&despertares] { ++despertares; });
+        q::setVentanaInstancia([] { return kVentana; });
+        ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
+
+        QTemporaryDir enlaces;
+        QString carpeta = home.path();
+        if (c.porEnlace) {
+            carpeta = enlaces.filePath(QStringLiteral("configuracion"));
+            ASSERT_TRUE(QFile::link(home.path(), carpeta));
+        }
+        const auto prepara = [&](QProcess& p, const char* hijo) {
+            testsupport::prepararHijo(p, hijo, carpeta);
+            if (c.usuario)
+                ponEntorno(p, "USER", QString::fromLatin1(c.usuario));
+        };
+        QProcess ventana;
+        prepara(ventana, "instancia-ventana");
+        EXPECT_EQ(corre(ventana), QByteArray::number(kVentana)); // the refusal stands above this window
+        QProcess refusada;
+        prepara(refusada, "instancia");
+        EXPECT_EQ(corre(refusada), "0");
+        EXPECT_EQ(refusada.exitCode(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, 5000));
+
+        q::prdLiberaInstancia();
+        q::setVentanaInstancia({});
+        q::setAlActivarInstancia({});
+    }
+}
+
+// Where the socket lives: only in a folder of the user's alone. A program that cannot make it runs
+// on and says so once on standard error; a later start then is refused at once and calls nobody.
+TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwn)
+{
+    const passwd* otro = ::getpwnam("nobody");
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& dir, QString& runtime, QString& temporal, QString& carpeta)>
+            prepara;
+        bool despierta;      // else: said on standard error, and nobody woken
+        bool deRoot = false; // only root can give a folder to another user
+    };
+    const auto propia = [](const QString& dir) {
+        const QString c = dir + QStringLiteral("/runtime");
+        QDir().mkpath(c);
+        QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return c;
+    };
+    const std::vector<Caso> casos = {
+        {"XDG_RUNTIME_DIR",
+         [&](const QString& dir, QString& runtime, QString&, QString& carpeta) {
+             carpeta = runtime = propia(dir);
+         },
+         true},
+        {"sin XDG_RUNTIME_DIR: una carpeta propia en la temporal",
+         [](const QString& dir, QString&, QString& temporal, QString& carpeta) {
+             temporal = dir;
+             carpeta = dir + QStringLiteral("/quorvalindo-%1").arg(::getuid());
+         },
+         true},
+        {"XDG_RUNTIME_DIR abierta a otros",
+         [&](const QString& dir, QString& runtime, QString&, QString&) {
+             runtime = propia(dir);
+             QFile::setPermissions(runtime, QFile::permissions(runtime) | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther);
+         },
+         false},
+        {"la carpeta de la temporal hecha antes por otro usuario",
+         [&](const QString& dir, QString&, QString& temporal, QString&) {
+             temporal = dir;
+             const QByteArray c = QFile::encodeName(dir + QStringLiteral("/quorvalindo-%1").arg(::getuid()));
+             ASSERT_EQ(::mkdir(c.constData(), 0700), 0);
+             ASSERT_TRUE(otro);
+             ASSERT_EQ(::chown(c.constData(), otro->pw_uid, otro->pw_gid), 0);
+         },
+         false, true},
+        {"una temporal que no se puede escribir",
+         [](const QString& dir, QString&, QString& temporal, QString&) {
+             temporal = dir + QStringLiteral("/archivo"); // a file: nothing can be made in it
+             QFile f(dir + QStringLiteral("/archivo"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.deRoot && ::geteuid() != 0)
+            continue;
+        testsupport::TempHome home;
+        QTemporaryDir dir;
+        QString runtime;
+        QString temporal;
+        QString carpeta;
+        c.prepara(dir.path(), runtime, temporal, carpeta);
+        const auto prepara = [&](QProcess& p) {
+            testsupport::prepararHijo(p, "instancia", home.path());
+            ponEntorno(p, "XDG_RUNTIME_DIR", runtime);
+            if (!temporal.isNull())
+                ponEntorno(p, "TMPDIR", temporal);
+        };
+        QProcess corriendo;
+        prepara(corriendo);
+        corriendo.start();
+        ASSERT_TRUE(corriendo.waitForReadyRead(20000));
+        ASSERT_EQ(corriendo.readLine().trimmed(), "1");
+
+        QProcess refusada;
+        prepara(refusada);
+        EXPECT_EQ(corre(refusada), "0");
+        EXPECT_EQ(refusada.exitCode(), c.despierta ? 0 : 3);
+        if (c.despierta) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return corriendo.canReadLine(); }, 5000));
+            EXPECT_EQ(corriendo.readLine().trimmed(), "despertada");
+            EXPECT_TRUE(QFileInfo::exists(QDir(carpeta).filePath(q::fncNombreInstancia())));
+        }
+        corriendo.closeWriteChannel();
+        ASSERT_TRUE(corriendo.waitForFinished(20000));
+        EXPECT_EQ(corriendo.readAllStandardOutput().trimmed(), "");
+        const QList<QByteArray> dicho = corriendo.readAllStandardError().split('\n');
+        const auto avisos = std::count_if(dicho.begin(), dicho.end(),
+                                          [](const QByteArray& l) { return l.startsWith("quorvalindo:"); });
+        EXPECT_EQ(avisos, c.despierta ? 0 : 1) << dicho.join('\n').toStdString();
+    }
+}
+
+// Another user's program is neither called nor answered: one listening under the running program's
+// name is told nothing and names no window for the refusal; one calling the running program gets
+// no answer and does not bring it forward.
+TEST(InstanciaUnica, AnotherUsersProgramIsNeitherCalledNorAnswered)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    testsupport::TempHome home;
+    {
+        SCOPED_TRACE("otro usuario escucha bajo el nombre");
+        const q::CandadoArchivo candado(q::fncArchivoInstancia()); // a running program, not yet listening
+        ASSERT_TRUE(candado.tomado());
+        QProcess ajeno;
+        testsupport::prepararHijo(ajeno, "instancia-oyente-ajeno", home.path());
+        ajeno.start();
+        ASSERT_TRUE(ajeno.waitForReadyRead(20000)) << ajeno.exitCode();
+        ASSERT_EQ(ajeno.readLine().trimmed(), "listo");
+
+        QProcess ventana;
+        testsupport::prepararHijo(ventana, "instancia-ventana", home.path());
+        EXPECT_EQ(corre(ventana), "0");
+        QProcess refusada;
+        testsupport::prepararHijo(refusada, "instancia", home.path());
+        EXPECT_EQ(corre(refusada), "0");
+        EXPECT_EQ(refusada.exitCode(), 3); // nobody of ours answered
+        ajeno.closeWriteChannel();
+        ASSERT_TRUE(ajeno.waitForFinished(20000));
+        EXPECT_EQ(ajeno.readAllStandardOutput().trimmed(), "recibido:");
+    }
+    {
+        SCOPED_TRACE("otro usuario llama");
+        int despertares = 0;
+        q::setAlActivarInstancia([&despertares] { ++despertares; });
+        q::setVentanaInstancia([] { return kVentana; });
+        ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
+        QProcess ajeno;
+        testsupport::prepararHijo(ajeno, "instancia-llamada-ajena", home.path());
+        EXPECT_EQ(corre(ajeno), "respuesta:"); // the call ended unanswered
+        EXPECT_EQ(ajeno.exitCode(), 0);
+        // A call of ours after it is answered: the foreign one was handled before.
+        EXPECT_TRUE(q::fncActivaOtraInstancia());
+        EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares >= 1; }, 5000));
+        EXPECT_EQ(despertares, 1);
+        q::prdLiberaInstancia();
+        q::setVentanaInstancia({});
+        q::setAlActivarInstancia({});
     }
 }
 

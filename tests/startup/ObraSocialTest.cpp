@@ -1,7 +1,10 @@
 // The insurer choice through a small work window: the switch, the refusals, the insurer parameters,
 // and two windows each acting on its own insurer's database.
 #include "startup/ObraSocial.h"
+#include "orders/Numeracion.h"
 #include "platform/desktop/ScriptedDesktop.h"
+#include "refdb/Cifrado.h"
+#include "refdb/RefDb.h"
 #include "refdb/Secretos.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -10,6 +13,9 @@
 #include "support/TempHome.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -247,6 +253,60 @@ TEST_F(EleccionObraSocial, TwoWindowsEachOnItsOwnInsurer)
     const db::ConnectionPtr deA = a.os.cnnOS;
     q::prdCierraObraSocial(b.os);
     EXPECT_TRUE(deA->isOpen());
+}
+
+// Workstations, each with a settings folder of its own (and there the demo's copy the set-up
+// leaves), whose server lists name one shared folder of catalogs: the insurer databases that the
+// shared catalog names as "file:datos" are the shared ones, so an order one stores is the other's
+// too and the order numbers are one sequence.
+TEST_F(EleccionObraSocial, WorkstationsSharingTheCatalogsFolderShareTheInsurerDatabases)
+{
+    for (const refdb::ObraSocialDemo& os : refdb::obrasSocialesDemo())
+        base.ejecutar(QStringLiteral("bdSalud"),
+                      QStringLiteral("UPDATE TOSConec SET Coneccion = '%1' WHERE Codigo = %2")
+                          .arg(refdb::cifrar(refdb::cadenaConexion(QStringLiteral("file:datos"), os.catalogo))
+                                   .replace(u'\'', QStringLiteral("''")))
+                          .arg(os.codigo));
+    QTemporaryDir red;
+    const QString compartida = red.filePath(QStringLiteral("datos"));
+    ASSERT_TRUE(QFile::link(base.carpeta(), compartida));
+    const int sucursal =
+        base.valor(QStringLiteral("bdOS20"), QStringLiteral("SELECT min(cod_sucursal) FROM tsucursal"))
+            .toInt();
+
+    std::vector<int> numeros;
+    for (const char* puesto : {"A", "B"}) {
+        SCOPED_TRACE(puesto);
+        testsupport::TempHome configuracion;
+        const QDir propia(configuracion.path() + QStringLiteral("/datos"));
+        ASSERT_TRUE(propia.mkpath(QStringLiteral(".")));
+        for (const QString& archivo : QDir(base.carpeta()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(base.carpeta()).filePath(archivo), propia.filePath(archivo)));
+        q::estado().gConexion = q::estado().gConexionBase =
+            refdb::cadenaConexion(compartida, QStringLiteral("bdSalud"));
+
+        ingresa(1001);
+        VentanaPrueba w(q::politica::frmAutPrac(false));
+        ASSERT_EQ(w.elige(20), q::ResultadoEleccion::Elegida);
+        // What the other workstation stored is here.
+        for (const int n : numeros)
+            EXPECT_TRUE(q::fncExisteRegistro(QStringLiteral("Consumo"),
+                                             QStringLiteral("Nro_Orden = ? AND Cod_Sucursal = ?"),
+                                             {n, sucursal}));
+        const int numero = q::fncProximaOrden(sucursal);
+        ASSERT_GT(numero, 0);
+        ASSERT_TRUE(q::fncEjecutaSQL(
+            QStringLiteral("INSERT INTO NORQ.Consumo (Nro_Orden, Cod_Sucursal) VALUES (?, ?)"),
+            {numero, sucursal}));
+        numeros.push_back(numero);
+    }
+    EXPECT_EQ(numeros[1], numeros[0] + 1);
+    EXPECT_EQ(base.valor(QStringLiteral("bdOS20"),
+                         QStringLiteral("SELECT count(*) FROM Consumo WHERE Nro_Orden IN (%1, %2)")
+                             .arg(numeros[0])
+                             .arg(numeros[1]))
+                  .toInt(),
+              2);
 }
 
 } // namespace

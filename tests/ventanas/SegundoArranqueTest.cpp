@@ -10,10 +10,12 @@
 #include "support/Pantalla.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,7 +71,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     int despertares = 0;
     q::setAlActivarInstancia([&despertares] { ++despertares; });
     q::setVentanaInstancia(q::fncVentanaPrincipal);
-    ASSERT_TRUE(q::fncTomaInstancia());
+    ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
 
     QProcess segundo;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -157,6 +159,67 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
 }
 
 INSTANTIATE_TEST_SUITE_P(Vueltas, SegundoArranque, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// However a later start names the settings folder (through a link to it, or with another USER), its
+// refusal is told the running program's main window at once and, answered, brings that window back
+// from the task bar to the front, and the refused start ends.
+struct Camino {
+    const char* nombre;
+    bool porEnlace;
+    const char* usuario; // USER of the later start; null: the same
+};
+
+const Camino kCaminos[] = {
+    {"LaMismaRuta", false, nullptr},
+    {"UnEnlace", true, nullptr},
+    {"OtroUSER", false, "otro-operador"},
+};
+
+class SegundoArranquePorOtroCamino : public ::testing::TestWithParam<Camino> {};
+
+TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWindowBack)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::setAlActivarInstancia(q::prdTraeAlFrente);
+    q::setVentanaInstancia(q::fncVentanaPrincipal);
+    ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
+    ASSERT_TRUE(pantalla::activaVentana(s.principal.get()));
+    s.principal->showMinimized();
+    ASSERT_TRUE(pantalla::espera([&] { return s.principal->isMinimized(); }));
+
+    QTemporaryDir enlaces;
+    QString carpeta = s.home.path();
+    if (GetParam().porEnlace) {
+        carpeta = enlaces.filePath(QStringLiteral("configuracion"));
+        ASSERT_TRUE(QFile::link(s.home.path(), carpeta));
+    }
+    QProcess segundo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QUORVALINDO_HOME"), carpeta);
+    if (GetParam().usuario)
+        entorno.insert(QStringLiteral("USER"), QString::fromLatin1(GetParam().usuario));
+    segundo.setProcessEnvironment(entorno);
+    segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
+    segundo.start();
+    ASSERT_TRUE(segundo.waitForStarted(10000));
+
+    quint64 rechazo = 0;
+    ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
+        << segundo.readAllStandardError().toStdString();
+    ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
+    pantalla::teclas(QStringLiteral("Return"));
+
+    EXPECT_TRUE(pantalla::espera(
+        [&] { return !s.principal->isMinimized() && pantalla::activaEnX(s.principal.get()); }));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(segundo.exitCode(), 1);
+    q::setAlActivarInstancia({});
+    q::setVentanaInstancia({});
+    q::prdLiberaInstancia();
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, SegundoArranquePorOtroCamino, ::testing::ValuesIn(kCaminos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -21,6 +21,10 @@ EmbeddedAccess& accessStore()
     return access;
 }
 
+// Where a string names its server, first found first.
+constexpr std::initializer_list<const char*> kServerKeys = {"Data Source", "Server", "Addr", "Address",
+                                                            "Network Address"};
+
 QString settingsFolder()
 {
     const QString home = qEnvironmentVariable("QUORVALINDO_HOME");
@@ -100,6 +104,7 @@ void setEmbeddedAccess(EmbeddedAccess access)
 ConnectionStringParts ConnectionStringParts::parse(const QString& text)
 {
     ConnectionStringParts parts;
+    parts.text_ = text;
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype eq = text.indexOf(u'=', i);
@@ -113,20 +118,42 @@ ConnectionStringParts ConnectionStringParts::parse(const QString& text)
         }
         const QString key = text.mid(i, eq - i).trimmed();
         i = eq + 1;
+        const qsizetype from = i;
         QString value = readValue(text, i);
+        qsizetype to = i;
+        if (to > from && text[to - 1] == u';')
+            --to;
         if (!key.isEmpty())
-            parts.items_.emplace_back(key, std::move(value));
+            parts.items_.push_back({key, std::move(value), from, to});
     }
     return parts;
 }
 
-QString ConnectionStringParts::value(std::initializer_list<const char*> keys) const
+const ConnectionStringParts::Item* ConnectionStringParts::find(std::initializer_list<const char*> keys) const
 {
     for (const char* key : keys)
-        for (const auto& [k, v] : items_)
-            if (k.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
-                return v;
-    return {};
+        for (const Item& item : items_)
+            if (item.key.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+                return &item;
+    return nullptr;
+}
+
+QString ConnectionStringParts::value(std::initializer_list<const char*> keys) const
+{
+    const Item* item = find(keys);
+    return item ? item->value : QString();
+}
+
+QString ConnectionStringParts::withValue(std::initializer_list<const char*> keys, const QString& value) const
+{
+    const Item* item = find(keys);
+    if (!item)
+        return text_;
+    QString escrito = value;
+    if (value != value.trimmed() || value.contains(u';') || value.startsWith(u'{') ||
+        value.startsWith(u'"') || value.startsWith(u'\''))
+        escrito = u'{' + QString(value).replace(u'}', QStringLiteral("}}")) + u'}';
+    return text_.left(item->from) + escrito + text_.mid(item->to);
 }
 
 QString ConnectionTarget::file() const
@@ -154,11 +181,29 @@ QString embeddedFolder(const QString& serverEntry)
     return QDir::cleanPath(path);
 }
 
+QString anchorToCatalog(const QString& named, const QString& naming)
+{
+    const auto parts = ConnectionStringParts::parse(named);
+    const QString entry = parts.value(kServerKeys).trimmed();
+    if (!entry.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        return named;
+    const QString path = entry.mid(5);
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || path.startsWith(u'~'))
+        return named;
+    // A catalog on a server has no folder: its relative entries stay under the settings folder.
+    const QString catalogFolder = embeddedFolder(ConnectionStringParts::parse(naming).value(kServerKeys));
+    if (catalogFolder.isEmpty())
+        return named;
+    const QString besides = QFileInfo(catalogFolder).path();
+    return parts.withValue(kServerKeys,
+                           QStringLiteral("file:") + QDir::cleanPath(QDir(besides).filePath(path)));
+}
+
 ConnectionTarget translate(const QString& connectionString)
 {
     const auto parts = ConnectionStringParts::parse(connectionString);
     ConnectionTarget t;
-    QString server = parts.value({"Data Source", "Server", "Addr", "Address", "Network Address"});
+    QString server = parts.value(kServerKeys);
     t.catalog = parts.value({"Initial Catalog", "Database"});
     t.user = parts.value({"User ID", "Uid", "User"});
     t.password = parts.value({"Password", "Pwd"});

@@ -7,6 +7,8 @@
 // ("/srv/quorvalindo/datos") or "file:" followed by a path ("file:datos" is a folder under the
 // settings folder, "file:/srv/datos" an absolute one, "file:~/datos" one under the home folder).
 // The catalog (Initial Catalog= or Database=) is then the file "<catalog>.db" in that folder.
+// A string that a catalog names (the insurer strings of TOSConec) is read where that catalog lives:
+// see anchorToCatalog.
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -40,9 +42,20 @@ public:
     static ConnectionStringParts parse(const QString& text);
     // The value of the first of `keys` present; empty when none is.
     QString value(std::initializer_list<const char*> keys) const;
+    // The text parsed, with that value replaced by `value` (braced when it needs it); as it was
+    // when none of `keys` is present.
+    QString withValue(std::initializer_list<const char*> keys, const QString& value) const;
 
 private:
-    std::vector<std::pair<QString, QString>> items_;
+    struct Item {
+        QString key;
+        QString value;
+        qsizetype from = 0; // where the value stands in the text, quotes or braces included
+        qsizetype to = 0;
+    };
+    const Item* find(std::initializer_list<const char*> keys) const;
+    QString text_;
+    std::vector<Item> items_;
 };
 
 struct ConnectionTarget {
@@ -75,5 +88,12 @@ QString odbcValue(const QString& value);
 
 // A path from a server entry naming a local folder; empty when the entry names a network server.
 QString embeddedFolder(const QString& serverEntry);
+
+// The string `named`, read from a row of the catalog that `naming` opens, as that catalog means it:
+// a relative embedded folder ("file:datos") stands beside the catalog's folder, as "file:datos" in
+// a settings folder's server list stands in that settings folder, whichever workstation reads it.
+// So several workstations whose server lists name one shared folder of catalogs open the insurer
+// databases of that folder, not each one's own. Any other string comes back as it is.
+QString anchorToCatalog(const QString& named, const QString& naming);
 
 } // namespace db
