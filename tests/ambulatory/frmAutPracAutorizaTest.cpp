@@ -5,6 +5,7 @@
 
 #include "startup/frmEsperando.h"
 #include "support/Pdf.h"
+#include "support/RespuestasSinDatos.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -285,7 +286,7 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         int version;         // the order number stamped; -1: no stamp
         bool impresa;
     };
-    const Caso casos[] = {
+    std::vector<Caso> casos = {
         {"aceptada", {200, R"({"codestado":"b000","desestado":"APROBADA","nroorden":4711,"nroop":0})"}, nullptr, "",
          true, 4711, true},
         {"pendiente", {200, R"({"codestado":"B001","desestado":"EN AUDITORIA","nroorden":0,"nroop":5521})"},
@@ -295,6 +296,9 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         {"basura", {200, "<html>mantenimiento</html>"}, "", "Error al conectar al Web Service", false, -1, false},
         {"sin respuesta", {503, ""}, "", "Error al conectar al Web Service", false, -1, false},
     };
+    // An answer without a verdict is no answer: never a refusal that clears the request.
+    for (const testsupport::RespuestaSinDatos& m : testsupport::respuestasSinDatos("codestado"))
+        casos.push_back({m.nombre, m.guion, "", "Error al conectar al Web Service", false, -1, false});
     peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
