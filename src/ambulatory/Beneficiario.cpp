@@ -176,11 +176,12 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
     ResultadoBenef r;
     Estado& e = estado();
     muestraEspera();
+    // The verdict that norq.OL_JSBenOscera evaluates: an answer without it is no answer.
     const QString respuesta =
         fncLlamaWS(0,
                    web::formulario({{QStringLiteral("cuil_prestador"), e.gCuitPrestador},
                                     {QStringLiteral("nro_afil"), texto}}),
-                   QStringLiteral("13"));
+                   QStringLiteral("13"), {{QStringLiteral("codestado")}});
     if (vb::Trim(respuesta).isEmpty()) {
         cierraEspera();
         desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);

@@ -91,7 +91,10 @@ RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString&
                                         const db::Params& valores, const std::function<void()>& reinstala)
 {
     RespuestaOnLine r;
-    const QString respuesta = fncLlamaWS(kServicioSolicitud, cuerpoSolicitudOnLine(s), kCodObSocWS);
+    // The verdict the insurer's procedure evaluates: an answer without it is no answer, never a
+    // refusal.
+    const QString respuesta =
+        fncLlamaWS(kServicioSolicitud, cuerpoSolicitudOnLine(s), kCodObSocWS, {{QStringLiteral("codestado")}});
     if (reinstala)
         reinstala();
     if (vb::Trim(respuesta).isEmpty())

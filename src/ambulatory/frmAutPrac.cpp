@@ -8,6 +8,7 @@
 #include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
+#include "remote/Adjuntos.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Estado.h"
 #include "ui/EleccionTecleada.h"
@@ -142,7 +143,7 @@ void frmAutPrac::Form_Load()
                                : QStringLiteral("Solicitud  Autorización de Prácticas Ambulatorias"));
     });
     paso([&] {
-        e.gArchivosAdj.clear();
+        vaciaListaAdjuntos();
         marcoAdjuntos->carga();
         e.gConexion = e.gConexionOS;
     });
@@ -384,7 +385,6 @@ void frmAutPrac::cmdSalir_Click(int index)
 void frmAutPrac::prdLimpiaForm()
 {
     FraCabe->setEnabled(true);
-    estado().gArchivosAdj.clear();
     marcoAdjuntos->vacia();
     LblCoseguro->clear();
     for (int i : {3, 0, 1, 4, 5, 34, 40})

@@ -57,7 +57,11 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
         const QString cuerpo = web::formulario({{QStringLiteral("cuil_prestador"), e.gCuitPrestador},
                                                 {QStringLiteral("nro_afil"), nroAfil},
                                                 {QStringLiteral("nro_sol"), QString::number(nroSol)}});
-        const QString respuesta = fncLlamaWS(modo == kControlRespuesta ? 2 : 3, cuerpo, kObraSocialWeb);
+        // What the evaluating procedures read: the auditors' state, or whether the request was
+        // annulled. An answer without it says nothing about the request.
+        const QString respuesta =
+            fncLlamaWS(modo == kControlRespuesta ? 2 : 3, cuerpo, kObraSocialWeb,
+                       {{modo == kControlRespuesta ? QStringLiteral("estado") : QStringLiteral("anulada")}});
         if (respuesta.trimmed().isEmpty()) {
             errorWS();
             cnn->close();

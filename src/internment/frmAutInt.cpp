@@ -10,6 +10,7 @@
 #include "platform/desktop/Marco.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
+#include "remote/Adjuntos.h"
 #include "remote/MarcoAdjuntos.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -122,7 +123,7 @@ void frmAutInt::Form_Load()
     });
     paso([&] {
         // The pending attachments belong to no request yet.
-        e.gArchivosAdj.clear();
+        vaciaListaAdjuntos();
         marcoAdjuntos->carga();
     });
     paso([&] {

@@ -54,7 +54,6 @@ void frmAutInt::CboOS_Click()
 {
     Estado& e = estado();
     // A new insurer starts a new request: nothing picked for the previous one may follow it.
-    e.gArchivosAdj.clear();
     marcoAdjuntos->vacia();
     for (QLineEdit* t : txtCampos)
         if (t)

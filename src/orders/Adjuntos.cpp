@@ -4,6 +4,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "remote/Adjuntos.h"
 #include "remote/EnviaAdjuntos.h"
 #include "remote/Web.h"
 #include "startup/Cifrado.h"
@@ -41,7 +42,7 @@ void subeAdjuntos(int numero)
         // fncEnviaAdjuntos tells the operator itself which files did not go and why.
         fncEnviaAdjuntos(e.gQueryAdj, e.gClaveApi, e.gNroObSocWeb, e.gArchivosAdj, true);
     }
-    e.gArchivosAdj.clear();
+    vaciaListaAdjuntos();
     orden::limpiaError();
 }
 
@@ -53,6 +54,7 @@ void avisaAdjuntosNoEnviados()
     desktop::msgBox(QStringLiteral("No se enviaron los adjuntos: la solicitud en línea va sin ellos.\n\n") +
                         archivos.join(u'\n') + QStringLiteral("\n\nSe quitan de la solicitud."),
                     desktop::Buttons::OK, desktop::Icon::Exclamation, QStringLiteral("Adjuntos"));
+    vaciaListaAdjuntos();
 }
 
 } // namespace q

@@ -18,8 +18,8 @@ void refrescaDatosWeb(db::Connection& cnn);
 void subeAdjuntos(int numero);
 
 // After a request sent on line (insurer 23), which goes without attachments: when ListaAdjuntos
-// holds files, the operator is told that they were not sent, naming them. The list is emptied with
-// the request, by the window's clearing, as for every request that ends.
+// holds files, the operator is told that they were not sent, naming them, and the list is emptied:
+// the request they were picked for has gone.
 void avisaAdjuntosNoEnviados();
 
 } // namespace q

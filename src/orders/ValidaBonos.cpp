@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
+#include "remote/DatosRespuesta.h"
 #include "remote/LlamaWS.h"
 #include "remote/Servicios.h"
 #include "remote/Web.h"
@@ -84,7 +85,9 @@ QString fncValidaTramosWS(int nroOrden)
                         QStringLiteral("Error"));
         return QStringLiteral("N");
     } else if (resultado.isEmpty() && mensaje.isEmpty()) {
-        mensaje = QStringLiteral("La respuesta del servidor no trae el resultado de la validación.");
+        const QString fault = web::textoFault(respuesta.toUtf8());
+        mensaje = fault.isEmpty() ? QStringLiteral("La respuesta del servidor no trae el resultado de la validación.")
+                                  : web::oracion(fault) + u'.';
     }
     const QString texto = QStringLiteral("Resultado: ") + resultado + u'\n' + QStringLiteral("Mensaje: ") + mensaje;
     if (resultado == QLatin1String("OK")) {

@@ -7,6 +7,7 @@
 #include "orders/ImprimeOrden.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
+#include "remote/Adjuntos.h"
 #include "search/Busquedas.h"
 #include "search/Texto.h"
 #include "startup/Estado.h"
@@ -139,7 +140,7 @@ void frmReimpOrd::Form_Load()
     Estado& e = estado();
     e.gFormActual = this;
     desktop::marco(this)->move(0, 0);
-    e.gArchivosAdj.clear();
+    vaciaListaAdjuntos();
     e.gConexion = e.gConexionOS;
     // The tramo setting that heads the printed co-payment column is the chosen insurer's: its
     // choice reads it (politica::frmReimpOrd), not the load from whichever database was active.

@@ -1,8 +1,24 @@
 #include "remote/Adjuntos.h"
 
 #include "platform/vb/Strings.h"
+#include "startup/Estado.h"
 
 namespace q {
+
+AvisoAdjuntos& AvisoAdjuntos::instancia()
+{
+    static AvisoAdjuntos aviso;
+    return aviso;
+}
+
+void fijaListaAdjuntos(const QString& lista)
+{
+    QString& actual = estado().gArchivosAdj;
+    if (actual == lista)
+        return;
+    actual = lista;
+    emit AvisoAdjuntos::instancia().cambio();
+}
 
 QStringList entradasAdjuntos(const QString& lista)
 {

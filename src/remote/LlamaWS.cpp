@@ -61,4 +61,16 @@ QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc)
     return {};
 }
 
+QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc, const web::Campos& leidos)
+{
+    const QString respuesta = fncLlamaWS(servicio, cuerpo, codObSoc);
+    if (respuesta.isEmpty())
+        return respuesta;
+    if (const QString falta = web::faltaEnJson(respuesta, leidos); !falta.isEmpty()) {
+        web::fijaErrorWeb(nombreWS(servicio), falta);
+        return {};
+    }
+    return respuesta;
+}
+
 } // namespace q

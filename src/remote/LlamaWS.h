@@ -1,6 +1,8 @@
 #pragma once
 // fncLlamaWS: the maker's form-post services under /modulos/ws/. The whole program waits for the
 // answer (web::post), so nothing is sent twice and nothing else acts meanwhile.
+#include "remote/DatosRespuesta.h"
+
 #include <QString>
 
 namespace q {
@@ -18,5 +20,11 @@ QString nombreWS(int servicio);
 // ErrorProceso then says which service failed and why (so does an answer of status 200 that is
 // empty). It shows nothing itself.
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc);
+
+// The same for a caller that reads the JSON fields `leidos` of the answer, itself or through the
+// insurer's procedure it hands the answer to: an answer of status 200 without them (a fault, an
+// empty document, another document, a field of another kind; see web::faltaEnJson) is a failed
+// call too: the empty text, with ErrorProceso naming the service and the reason.
+QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc, const web::Campos& leidos);
 
 } // namespace q

@@ -49,6 +49,11 @@ MarcoAdjuntos::MarcoAdjuntos(QWidget* parent)
 
     connect(BusArchivo, &QToolButton::clicked, this, &MarcoAdjuntos::BusArchivo_Click);
     connect(cmdEliminaAd, &QToolButton::clicked, this, &MarcoAdjuntos::cmdEliminaAd_Click);
+    // Another window, or a store, changed the list: this frame shows what will be sent.
+    connect(&AvisoAdjuntos::instancia(), &AvisoAdjuntos::cambio, this, [this] {
+        if (lineas() != entradasAdjuntos(estado().gArchivosAdj))
+            llenaLista();
+    });
 }
 
 void MarcoAdjuntos::llenaLista()
@@ -66,7 +71,7 @@ void MarcoAdjuntos::carga()
 
 void MarcoAdjuntos::vacia()
 {
-    estado().gArchivosAdj.clear();
+    vaciaListaAdjuntos();
     lstAdj->clear();
 }
 
@@ -94,8 +99,8 @@ void MarcoAdjuntos::BusArchivo_Click()
                         QStringLiteral("Adjuntos"));
         return;
     }
-    estado().gArchivosAdj = agregaAdjunto(estado().gArchivosAdj, ruta);
     agregaLinea(lstAdj, ruta);
+    fijaListaAdjuntos(agregaAdjunto(estado().gArchivosAdj, ruta));
 }
 
 void MarcoAdjuntos::cmdEliminaAd_Click()
@@ -105,7 +110,7 @@ void MarcoAdjuntos::cmdEliminaAd_Click()
     for (int i = lstAdj->count() - 1; i >= 0; --i)
         if (lstAdj->item(i)->checkState() == Qt::Checked)
             delete lstAdj->takeItem(i);
-    estado().gArchivosAdj = listaAdjuntos(lineas());
+    fijaListaAdjuntos(listaAdjuntos(lineas()));
 }
 
 } // namespace q

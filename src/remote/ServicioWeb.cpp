@@ -1,6 +1,7 @@
 #include "remote/ServicioWeb.h"
 
 #include "platform/desktop/Desktop.h"
+#include "remote/DatosRespuesta.h"
 #include "remote/Servicios.h"
 #include "startup/Estado.h"
 
@@ -101,8 +102,10 @@ QString fncServicioWeb(const QString& cuerpo, const QString& claveApi, const QSt
         return r.texto().left(50);
     if (r.cuerpo.trimmed().isEmpty())
         return falla(selector, QStringLiteral("el servidor respondió sin contenido"));
-    if (!r.cuerpo.startsWith("%PDF-"))
-        return falla(selector, QStringLiteral("la respuesta no es un documento PDF"));
+    if (!r.cuerpo.startsWith("%PDF-")) {
+        const QString fault = web::textoFault(r.cuerpo);
+        return falla(selector, fault.isEmpty() ? QStringLiteral("la respuesta no es un documento PDF") : fault);
+    }
 
     const QString carpeta = carpetaDocumentos();
     if (carpeta.isEmpty())

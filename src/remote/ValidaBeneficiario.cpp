@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Strings.h"
+#include "remote/DatosRespuesta.h"
 #include "remote/Servicios.h"
 #include "startup/Estado.h"
 
@@ -33,10 +34,32 @@ QString escapaXml(const QString& t)
     return r;
 }
 
+// Why the answer says nothing the look-up reads; empty when it does. The verdict PROCESOESTADO
+// always, and for a beneficiary not refused ("N") the name it identifies, which is also what the
+// beneficiary is remembered under. A SOAP fault answered with status 200 gives its own reason.
+QString faltaEnRespuesta(const QByteArray& cuerpo, const QStringList& nombres, const QStringList& textos)
+{
+    if (QString fault = web::textoFault(cuerpo); !fault.isEmpty())
+        return fault;
+    const QString estado = QStringLiteral("PROCESOESTADO");
+    if (QString falta = web::faltaEnHojas(nombres, textos, {{estado}}); !falta.isEmpty())
+        return falta;
+    if (vb::UCase(web::valorEnHojas(nombres, textos, estado).value_or(QString())) == u"N")
+        return {};
+    return web::faltaEnHojas(nombres, textos, {{QStringLiteral("AFILNOMBRE"), web::Campo::Lleno}});
+}
+
 void avisaFalla(const QString& motivo)
 {
     desktop::msgBox(kErrorConexion + QStringLiteral("\n\n") + kServicio + QStringLiteral(": ") + motivo + u'.',
                     desktop::Buttons::OK, desktop::Icon::Critical);
+}
+
+// An answer that came but cannot be read as the service's.
+void fallaLectura(const QString& motivo)
+{
+    web::fijaErrorWeb(kServicio, motivo);
+    avisaFalla(motivo);
 }
 
 } // namespace
@@ -147,8 +170,7 @@ void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, in
     QString error;
     const std::optional<HojasXml> hojas = fncRecorreNodos(r.cuerpo, &error);
     if (!hojas) {
-        web::fijaErrorWeb(kServicio, error);
-        avisaFalla(error);
+        fallaLectura(error);
         return;
     }
     // Each joined list is trimmed as a whole: the first text loses its leading blanks and the last
@@ -158,8 +180,14 @@ void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, in
         l.back() = vb::RTrim(l.back());
         return l;
     };
-    e.gCamposWSLista = recorta(hojas->nombres);
-    e.gValoresWSLista = recorta(hojas->textos);
+    const QStringList nombres = recorta(hojas->nombres);
+    const QStringList textos = recorta(hojas->textos);
+    if (const QString falta = faltaEnRespuesta(r.cuerpo, nombres, textos); !falta.isEmpty()) {
+        fallaLectura(falta);
+        return;
+    }
+    e.gCamposWSLista = nombres;
+    e.gValoresWSLista = textos;
     e.gCamposWS = e.gCamposWSLista.join(u'~');
     e.gValoresWS = e.gValoresWSLista.join(u'~');
     e.gRespondioWS = true;

@@ -37,8 +37,9 @@ struct HojasXml {
 std::optional<HojasXml> fncRecorreNodos(const QByteArray& xml, QString* error = nullptr);
 
 // Asks the service whether the beneficiary is covered on `fechaProceso` ("yyyy/mm/dd"). Sets
-// gRespondioWS false first; with a well-formed answer of status 200 fills gCamposWS / gValoresWS
-// (and their lists) and sets it true. Otherwise the lists keep what they had, ErrorProceso names
+// gRespondioWS false first; with a well-formed answer of status 200 that carries what the look-up
+// reads (PROCESOESTADO, and AFILNOMBRE not blank unless the verdict is "N"; a SOAP fault never)
+// fills gCamposWS / gValoresWS (and their lists) and sets it true. Otherwise the lists keep what they had, ErrorProceso names
 // what failed and the operator sees "Error al conectar al Web Service" with the reason under it.
 void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, int proveedor, int responsable);
 

@@ -303,9 +303,11 @@ void frmAdjuntos::cmdgraba_Click()
         if (!vb::Trim(imgWeb).isEmpty())
             campos.emplace_back(QStringLiteral("imgweb"), imgWeb);
         // A failed upload has been shown naming the files: the order stays as it is and the files
-        // stay pending, so the operator can send them again.
+        // stay pending, so the operator can send them again. Sent, they are this order's: a second
+        // "Graba" (after the update below failed) does not send them again.
         if (!enviaAdjuntos(web::formulario(campos), e.gClaveApi, e.gNroObSocWeb, e.gArchivosAdj, true))
             return;
+        fraAdjuntos->vacia();
     }
 
     e.gFormActual = this;
@@ -336,6 +338,13 @@ void frmAdjuntos::cmdgraba_Click()
     e.gErrNro2 = 0;
     cnn->close();
     accept();
+}
+
+void frmAdjuntos::done(int resultado)
+{
+    // Files picked here were for this order: closed without "Graba" they never reach another one.
+    fraAdjuntos->vacia();
+    QDialog::done(resultado);
 }
 
 void frmAdjuntos::keyPressEvent(QKeyEvent* event)

@@ -46,6 +46,10 @@ public slots:
     void cmdgraba_Click();
     void Timer1_Timer();
 
+public:
+    // Closed in any way, the files picked here and not sent are dropped.
+    void done(int resultado) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

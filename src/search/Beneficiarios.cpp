@@ -110,8 +110,10 @@ bool prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
         afiliado = QStringLiteral("%");
     afiliado = vb::Trim(fncComillas(afiliado));
 
-    QString respuesta =
-        fncLlamaWS(4, web::formulario({{QStringLiteral("nro_afil"), afiliado.toUpper()}}), QStringLiteral("20"));
+    // The beneficiaries NORQ.prd_IaposValBen loads are searched by their number: an answer without
+    // one (a fault, an empty list, another document) is a failed service, not nobody.
+    QString respuesta = fncLlamaWS(4, web::formulario({{QStringLiteral("nro_afil"), afiliado.toUpper()}}),
+                                   QStringLiteral("20"), {{QStringLiteral("nroafil"), web::Campo::Dato}});
     if (vb::Trim(respuesta).isEmpty()) {
         desktop::msgBox(web::conMotivo(kSinWS), desktop::Buttons::OK, desktop::Icon::Critical);
         dropTablaTmpWS();

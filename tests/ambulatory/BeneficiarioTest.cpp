@@ -169,15 +169,16 @@ TEST_F(BuscaBenef, Insurer20AsksTheIaposServiceByNumberOrAfterTheNameSearch)
     EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("No se encontró ningún beneficiario")));
     desk.clear();
 
-    // The service knows nobody by that number, asked straight or after the name search: said, as for
-    // any insurer.
+    // An empty list names no beneficiary to search, asked straight or after the name search: a
+    // failed service, as when it is down, then nobody.
     peer.responde(kIapos, {200, "[]"});
-    for (const auto& [texto, numero] :
-         {std::pair{"28100001", "28100001"}, std::pair{"ACTIVO ALBA", "28100001/00"}}) {
+    for (const char* texto : {"28100001", "ACTIVO ALBA"}) {
         desk.clear();
         EXPECT_EQ(busca(QString::fromUtf8(texto)).desenlace, Desenlace::NoEncontrado) << texto;
-        EXPECT_EQ(desk.texts(), QStringList{QStringLiteral("No se encontró ningún beneficiario para \"%1\".")
-                                                .arg(QString::fromUtf8(numero))});
+        ASSERT_EQ(desk.messages().size(), 1u) << texto;
+        EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")))
+            << desk.messages()[0].text.toStdString();
+        EXPECT_TRUE(desk.messages()[0].text.contains(QStringLiteral("sin datos"))) << desk.messages()[0].text.toStdString();
     }
     // An answer that is not the service's (an error page with status 200): told as a failure of the
     // service, never taken for nobody; then, as when it is down, nobody.
@@ -289,22 +290,13 @@ TEST_F(BuscaBenef, Insurer23AcceptedRefusedOrUnreadableByTheMakersService)
     EXPECT_EQ(desk.messages()[0].text, QStringLiteral("AFILIADO INEXISTENTE"));
     EXPECT_EQ(desk.messages()[0].title, QStringLiteral("NO AUTORIZA"));
 
-    // No row: silent. An answer the procedure cannot read, an error status or no answer: shown.
-    struct Caso {
-        RespuestaGuion respuesta;
-        bool mensaje;
-    };
-    const Caso casos[] = {
-        {{200, "[]"}, false},
-        {{200, "<html>garbage"}, true},
-        {{503, "busy"}, true},
-        {{200, "", "", 0, false, true}, true},
-    };
-    for (const Caso& c : casos) {
-        peer.responde(kOscera, c.respuesta);
+    // An answer without a verdict (an empty list included), an error status or no answer: shown.
+    const RespuestaGuion casos[] = {{200, "[]"}, {200, "<html>garbage"}, {503, "busy"}, {200, "", "", 0, false, true}};
+    for (const RespuestaGuion& c : casos) {
+        peer.responde(kOscera, c);
         desk.clear();
-        EXPECT_EQ(busca(QStringLiteral("20-3")).desenlace, Desenlace::SinCambios) << c.respuesta.cuerpo;
-        EXPECT_EQ(desk.messages().size(), c.mensaje ? 1u : 0u) << c.respuesta.cuerpo;
+        EXPECT_EQ(busca(QStringLiteral("20-3")).desenlace, Desenlace::SinCambios) << c.cuerpo;
+        EXPECT_EQ(desk.messages().size(), 1u) << c.cuerpo;
     }
     EXPECT_TRUE(desk.texts().value(0).startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
 }

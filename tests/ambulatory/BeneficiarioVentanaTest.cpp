@@ -3,6 +3,7 @@
 
 #include "ambulatory/BeneficiarioVentana.h"
 #include "support/PeerFalso.h"
+#include "support/RespuestasSinDatos.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -111,4 +112,81 @@ TEST(BeneficiarioVentana, Insurer23AcceptedByTheMakersServiceNeedsNoChecks)
     EXPECT_EQ(etiqueta(w, 5), QStringLiteral("OSCEARA NARANJA"));
     EXPECT_EQ(caja(w, 29), QStringLiteral("27"));
     EXPECT_EQ(peer.cantidad(), 1u);
+}
+
+// An answer of status 200 that says nothing the look-up reads is a failed call of the service: its
+// message with the reason, nothing remembered, and the window as before (insurer 20 then clears the
+// beneficiary, as when its service is down). The service's next real answer identifies as always.
+TEST(BeneficiarioVentana, AnAnswerWithoutTheFieldsTheLookUpReadsIsAFailedCall)
+{
+    using testsupport::RespuestaGuion;
+    using testsupport::RespuestaSinDatos;
+    const auto soap = [](const std::string& cuerpo) -> RespuestaGuion {
+        return {200, "<?xml version=\"1.0\"?><Envelope><Body><Respuesta>" + cuerpo + "</Respuesta></Body></Envelope>",
+                "text/xml; charset=utf-8"};
+    };
+    const struct {
+        int os;
+        const char* camino;
+        std::vector<RespuestaSinDatos> malas;
+        RespuestaGuion buena;
+        const char* nombre; // who the good answer identifies
+    } servicios[] = {
+        {6,
+         "/OssegWebServer/servlet/com.ossegwebserver.avalidarbeneficiariows",
+         {{"fault", {200, testsupport::kFaultSoap, "text/xml; charset=utf-8"}, "Afiliado inexistente en padron"},
+          {"vacia", soap("<Vacio/>"), "no trae el dato «PROCESOESTADO»"},
+          {"otra", soap("<Estado>OK</Estado><Mensaje>Servicio activo</Mensaje>"), "no trae el dato «PROCESOESTADO»"},
+          {"tipo", soap("<Procesoestado><Codigo>S</Codigo></Procesoestado><Afilnombre>PAZ ANA</Afilnombre>"),
+           "no trae el dato «PROCESOESTADO»"},
+          {"sin nombre", soap("<Afilnombre> </Afilnombre><Procesoestado>S</Procesoestado>"),
+           "«AFILNOMBRE» de la respuesta llegó vacío"}},
+         soap("<Afilnombre>PAZ ANA</Afilnombre><Afilplan>210 PLAN JOVEN</Afilplan><Afiledad>40</Afiledad>"
+              "<Procesoestado>S</Procesoestado>"),
+         "PAZ ANA"},
+        {20, "/modulos/ws/afil_iapos.php", testsupport::respuestasSinDatos("nroafil", "[]"),
+         {200, R"([{"nroafil":"28100001","apenom":"ACTIVO ALBA","nrodoc":"28100001","tipodoc":"1","cod_plan":"1"}])"},
+         "ACTIVO ALBA"},
+        {23, "/modulos/ws/afil_osceara.php", testsupport::respuestasSinDatos("codestado"),
+         {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"}, "ROJAS TERESA"},
+    };
+    testsupport::VentanaAmbulatoria v;
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer, 5);
+    q::frmAutPrac* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    for (const auto& sv : servicios) {
+        v.elige(w, sv.os);
+        const QString catalogo = QStringLiteral("bdOS%1").arg(sv.os);
+        const auto recordados = [&] {
+            return v.base.valor(catalogo, QStringLiteral("SELECT COUNT(*) FROM AfilWS")).toInt();
+        };
+        const int antes = recordados();
+        for (const RespuestaSinDatos& m : sv.malas) {
+            SCOPED_TRACE(std::to_string(sv.os) + " " + m.nombre);
+            peer.responde(sv.camino, m.guion);
+            v.desk.clear();
+            busca(w, QStringLiteral("28100001"));
+            ASSERT_EQ(v.desk.messages().size(), 1u) << v.desk.texts().join(u'|').toStdString();
+            const desktop::Message& aviso = v.desk.messages()[0];
+            EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+            EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")))
+                << aviso.text.toStdString();
+            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(m.motivo))) << aviso.text.toStdString();
+            EXPECT_EQ(recordados(), antes);
+            EXPECT_EQ(v.base.valor(catalogo, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE "
+                                                            "'%Tmpws'"))
+                          .toInt(),
+                      0);
+            EXPECT_EQ(caja(w, 3), sv.os == 20 ? QString() : QStringLiteral("28100001"));
+            for (int i : {10, 11, 13, 15, 29})
+                EXPECT_TRUE(caja(w, i).isEmpty()) << i;
+            EXPECT_TRUE(etiqueta(w, 3).isEmpty());
+            EXPECT_TRUE(etiqueta(w, 5).isEmpty());
+        }
+        peer.responde(sv.camino, sv.buena);
+        v.desk.clear();
+        busca(w, QStringLiteral("28100001"));
+        EXPECT_EQ(etiqueta(w, 3), QString::fromUtf8(sv.nombre)) << v.desk.texts().join(u'|').toStdString();
+    }
 }

@@ -3,11 +3,16 @@
 // service, and what a failure or a second click while waiting leaves behind.
 #include "ConAutoriza.h"
 
+#include "remote/MarcoAdjuntos.h"
 #include "startup/frmEsperando.h"
 #include "support/Pdf.h"
+#include "support/RespuestasSinDatos.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrlQuery>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -222,6 +227,49 @@ TEST_F(Autoriza, VouchersAreOfferedForAnOrderWithCoPaymentWhereTheInsurerValidat
     }
 }
 
+// A file the upload could not send goes with the stored order's failure: while the order's vouchers
+// are offered, the window's attachment list already shows nothing pending, as the next store will
+// send nothing.
+TEST_F(Autoriza, AfterAFailedUploadTheAttachmentListShowsNothingPendingWhileTheVouchersAreOffered)
+{
+    // The desktop that answers the boxes, reading the window's list as each box comes up.
+    struct Mira : desktop::ScriptedDesktop {
+        std::function<void(const desktop::Message&)> alMostrar;
+        desktop::Answer messageBox(const desktop::Message& m) override
+        {
+            if (alMostrar)
+                alMostrar(m);
+            return ScriptedDesktop::messageBox(m);
+        }
+    } desk;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("orden medica.pdf"));
+    ASSERT_TRUE(testsupport::escribePdf(pdf));
+    peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    cabecera(20, QStringLiteral("28100001"));
+    linea({"42.01.01", "CONSULTA MEDICA", 0}, QStringLiteral("350.5"));
+    desk.file(pdf);
+    w->marcoAdjuntos->BusArchivo_Click();
+    ASSERT_EQ(w->marcoAdjuntos->lineas(), QStringList{pdf});
+
+    std::optional<QStringList> alOfrecer;
+    desk.alMostrar = [&](const desktop::Message& m) {
+        if (m.text == QStringLiteral("REALIZA VALIDACIÓN BONOS DIGITALES???"))
+            alOfrecer = w->marcoAdjuntos->lineas();
+    };
+    desk.answer(desktop::vbYes);
+    desk.answer(desktop::vbNo);
+    w->cmdAutoriza->click();
+
+    bool fallaNombrada = false;
+    for (const QString& t : desk.texts())
+        fallaNombrada = fallaNombrada || t.contains(pdf);
+    EXPECT_TRUE(fallaNombrada) << desk.texts().join(u'|').toStdString();
+    ASSERT_TRUE(alOfrecer) << desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(*alOfrecer, QStringList());
+    EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
+}
+
 TEST_F(Autoriza, NoAtTheConfirmationDiscardsTheRequest)
 {
     cabecera(40, QStringLiteral("28100001"));
@@ -285,7 +333,7 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         int version;         // the order number stamped; -1: no stamp
         bool impresa;
     };
-    const Caso casos[] = {
+    std::vector<Caso> casos = {
         {"aceptada", {200, R"({"codestado":"b000","desestado":"APROBADA","nroorden":4711,"nroop":0})"}, nullptr, "",
          true, 4711, true},
         {"pendiente", {200, R"({"codestado":"B001","desestado":"EN AUDITORIA","nroorden":0,"nroop":5521})"},
@@ -295,6 +343,9 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         {"basura", {200, "<html>mantenimiento</html>"}, "", "Error al conectar al Web Service", false, -1, false},
         {"sin respuesta", {503, ""}, "", "Error al conectar al Web Service", false, -1, false},
     };
+    // An answer without a verdict is no answer: never a refusal that clears the request.
+    for (const testsupport::RespuestaSinDatos& m : testsupport::respuestasSinDatos("codestado"))
+        casos.push_back({m.nombre, m.guion, "", "Error al conectar al Web Service", false, -1, false});
     peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

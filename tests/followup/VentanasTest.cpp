@@ -17,6 +17,7 @@
 #include "support/BaseDemo.h"
 #include "support/Pdf.h"
 #include "support/PeerFalso.h"
+#include "support/RespuestasSinDatos.h"
 #include "support/TempHome.h"
 #include "ui/ListView.h"
 
@@ -373,6 +374,24 @@ TEST_F(Seguimiento, PendingListAsksInsurer23sAuditorsAndCancelsRequests)
     desk.answer(desktop::vbYes);
     w.cmdControl_Click(2);
     EXPECT_TRUE(sinServicio("la respuesta del servidor")) << desk.texts().join(u'|').toStdString();
+
+    // An answer that says nothing about the request (what the evaluation reads missing) is no answer
+    // either, for the auditors' answer and the annulment alike: no verdict shown, the order pending.
+    for (const auto& [camino, boton, campo] : {std::tuple{control, 3, "estado"}, std::tuple{anula, 2, "anulada"}}) {
+        for (const testsupport::RespuestaSinDatos& m : testsupport::respuestasSinDatos(campo)) {
+            SCOPED_TRACE(camino + " " + m.nombre);
+            peer.responde(camino, m.guion);
+            ASSERT_EQ(ordenes(w.lista), QStringList{"713"});
+            w.lista->setChecked(w.lista->topLevelItem(0), true);
+            desk.clear();
+            desk.answer(desktop::vbYes);
+            w.cmdControl_Click(boton);
+            EXPECT_TRUE(sinServicio(m.motivo)) << desk.texts().join(u'|').toStdString();
+            for (const auto& mensaje : desk.messages())
+                EXPECT_NE(mensaje.title, QStringLiteral("RESPUESTA")) << mensaje.text.toStdString();
+            EXPECT_EQ(estadoOrden(QStringLiteral("bdOS23"), 713), 9);
+        }
+    }
     w.close();
 }
 

@@ -11,6 +11,7 @@
 #include "startup/frmEsperando.h"
 #include "support/Pdf.h"
 #include "support/PeerFalso.h"
+#include "support/RespuestasSinDatos.h"
 
 #include <QApplication>
 #include <QFile>
@@ -322,14 +323,15 @@ TEST(frmAutIntSolicitud, AFailedStoreLeavesNoOrderAndKeepsTheRequestForAnotherAt
 
 TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswer)
 {
-    const struct {
+    struct Caso {
         const char* nombre;
         RespuestaGuion respuesta;
         QStringList mensajes; // after the confirmation
         QString titulo;       // of the last message
         bool enviada;         // answered: stamped and cleared; otherwise kept
         int nroOrden;
-    } casos[] = {
+    };
+    std::vector<Caso> casos = {
         {"aceptada", {200, R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":88001,"nroop":0})"}, {}, {},
          true, 88001},
         {"pendiente", {200, R"({"codestado":"P001","desestado":"EN AUDITORIA","nroorden":88002,"nroop":551})"},
@@ -340,6 +342,9 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
         {"basura", {200, "<html>caido"}, {}, {}, false, 0},
         {"sin respuesta", {503, "ocupado"}, {}, {}, false, 0},
     };
+    // An answer without a verdict is no answer: never a refusal that clears the request.
+    for (const testsupport::RespuestaSinDatos& m : testsupport::respuestasSinDatos("codestado"))
+        casos.push_back({m.nombre, m.guion, {}, {}, false, 0});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         Solicitud s;

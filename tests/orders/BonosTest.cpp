@@ -4,6 +4,7 @@
 
 #include "orders/Bonos.h"
 #include "orders/ValidaBonos.h"
+#include "support/RespuestasSinDatos.h"
 #include "ui/ListView.h"
 
 #include <QTreeWidgetItem>
@@ -192,6 +193,10 @@ TEST_F(ValidaTramosWS, OnlyTheResultOKValidatesAndTheOperatorSeesEachAnswer)
          "Error en la Validación", "Resultado:  OK\nMensaje: x"},
         {{200, "<html>basura</html>"}, "N", desktop::Icon::Critical, "Error en la Validación",
          "Resultado: \nMensaje: La respuesta del servidor no trae el resultado de la validación."},
+        {{200, "{}"}, "N", desktop::Icon::Critical, "Error en la Validación",
+         "Resultado: \nMensaje: La respuesta del servidor no trae el resultado de la validación."},
+        {{200, testsupport::kFaultSoap, "text/xml"}, "N", desktop::Icon::Critical, "Error en la Validación",
+         "Resultado: \nMensaje: El servicio respondió con una falla: Afiliado inexistente en padron."},
         {{200, R"({"tipodevalidacion":"OK"})"}, "N", desktop::Icon::Critical, "Error", "Error al analizar el JSON."},
         {{500, R"({"tipodevalidacion":"OK","mensaje":"x"})"}, "N", desktop::Icon::Critical,
          "Error en la Validación", "Resultado: \nMensaje: El servidor respondió con el estado 500 (error interno del servidor)."},

@@ -4,6 +4,7 @@
 #include "remote/frmAdjuntos.h"
 #include "startup/Estado.h"
 #include "support/BaseDemo.h"
+#include "support/Pdf.h"
 #include "support/PeerFalso.h"
 #include "support/TempHome.h"
 #include "ui/ListView.h"
@@ -233,11 +234,7 @@ TEST_F(FrmAdjuntos, GrabaUploadsThePendingFilesFirstAndStopsWhenTheyFail)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("nuevo informe.pdf"));
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4");
-    }
+    ASSERT_TRUE(testsupport::escribePdf(pdf));
     abre(901, true);
     desk.file(pdf);
     w.fraAdjuntos->BusArchivo->click();
@@ -272,6 +269,44 @@ TEST_F(FrmAdjuntos, GrabaSaysSoWhenTheOrderIsNotInTheOperatorsBranch)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(q::estado().gErrNro2, -1);
     EXPECT_EQ(estadoOrden(901), 1818);
+}
+
+// Files picked here are this order's: every frame shows them while they are pending, they go up
+// once (a second "Graba" after the order's update failed sends them no more) and, when the window
+// closes without sending them, they are dropped rather than left for another order's store.
+TEST_F(FrmAdjuntos, PickedFilesGoOnceToTheirOrderAndNeverStayForAnother)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("informe.pdf"));
+    ASSERT_TRUE(testsupport::escribePdf(pdf));
+    q::MarcoAdjuntos otra; // the frame of a request window open behind this one
+    otra.carga();
+    abre(901, true);
+    desk.file(pdf);
+    w.fraAdjuntos->BusArchivo->click();
+    EXPECT_EQ(otra.lineas(), QStringList{pdf});
+
+    w.txtCampos[1]->setText(QStringLiteral("Adjunto el informe"));
+    q::estado().OperadorSesion.gSucursal = 2; // the update after the upload fails
+    w.cmdgraba->click();
+    EXPECT_EQ(peer.cantidad(), 1u);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
+    EXPECT_TRUE(w.fraAdjuntos->lineas().isEmpty());
+    EXPECT_TRUE(otra.lineas().isEmpty());
+    q::estado().OperadorSesion.gSucursal = 1;
+    w.cmdgraba->click();
+    EXPECT_EQ(peer.cantidad(), 1u);
+    EXPECT_EQ(estadoOrden(901), 909);
+
+    abre(902, true);
+    desk.file(pdf);
+    w.fraAdjuntos->BusArchivo->click();
+    EXPECT_EQ(otra.lineas(), QStringList{pdf});
+    w.reject();
+    EXPECT_TRUE(q::estado().gArchivosAdj.isEmpty());
+    EXPECT_TRUE(otra.lineas().isEmpty());
+    EXPECT_EQ(peer.cantidad(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ConPeer.h"
 
 #include "remote/ValidaBeneficiario.h"
+#include "support/RespuestasSinDatos.h"
 
 using namespace testremoto;
 using testsupport::RespuestaGuion;
@@ -98,6 +99,10 @@ TEST_F(ValidaBeneficiario, AFailedCallLeavesTheListsAndTellsTheOperator)
         {"no xml", xml("<html><body>Service Unavailable"), "la respuesta no es XML válido"},
         {"texto", xml("Internal error"), "la respuesta no es XML válido"},
         {"sin hojas", xml("<Envelope>solo texto</Envelope>"), "la respuesta no trae ningún dato"},
+        {"fault", xml(testsupport::kFaultSoap), "el servicio respondió con una falla: Afiliado inexistente en padron"},
+        {"sin veredicto", xml("<Envelope><Body><Respuesta><Estado>OK</Estado></Respuesta></Body></Envelope>"),
+         "la respuesta no trae el dato «PROCESOESTADO»"},
+        {"sin nombre", xml("<r><Procesoestado>S</Procesoestado><Afilnombre/></r>"), "«AFILNOMBRE» de la respuesta llegó vacío"},
         {"entidad externa",
          xml("<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a><b>&e;</b></a>"),
          "declaración de tipo de documento"},

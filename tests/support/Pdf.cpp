@@ -1,6 +1,7 @@
 #include "support/Pdf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -16,6 +17,12 @@ QString corre(const QString& programa, const QStringList& argumentos)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 } // namespace
+
+bool escribePdf(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n%%EOF") > 0;
+}
 
 QString carpetaSalida(const QString& nombre)
 {

@@ -6,6 +6,9 @@
 
 namespace testsupport {
 
+// Writes a small PDF file at `ruta`, for a test to pick as an attachment; false when it cannot.
+bool escribePdf(const QString& ruta);
+
 // A fresh folder for a test's output, under the test's working folder, kept after the run.
 QString carpetaSalida(const QString& nombre);
 

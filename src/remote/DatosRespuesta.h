@@ -1,0 +1,42 @@
+#pragma once
+// Whether a peer's answer says what its caller reads. A call answered with status 200 can still
+// bring a SOAP fault, an empty document, a page of something else or a field of another kind; such
+// an answer is a failed call, never a refusal, a "nobody" or an identification. One reader serves
+// every call: the caller names the fields it reads and gets back why the answer lacks them.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace q::web {
+
+// A field the caller reads by name (case ignored) and what its value must be.
+struct Campo {
+    enum Clase {
+        Texto, // a JSON string; any text of an XML leaf
+        Dato,  // a JSON string or number; any text of an XML leaf
+        Lleno, // a text that is not blank
+    };
+    QString nombre;
+    Clase clase = Texto;
+};
+using Campos = std::vector<Campo>;
+
+// The reason a SOAP fault gives (its faultstring, or the SOAP 1.2 reason text, else its code);
+// empty when the answer is no fault.
+QString textoFault(const QByteArray& respuesta);
+
+// Why a JSON answer does not carry `campos`; empty when it does. The fields are looked up in the
+// object the answer is, in the first element of the list it is or, when the object lacks the first
+// field, in the first object (or first element of a list) under one of its keys: the shapes the
+// insurers' procedures read. Reasons: a fault's own text, an empty answer or document, a text that
+// is not JSON, a missing field, a field of another kind.
+QString faltaEnJson(const QString& respuesta, const Campos& campos);
+
+// The same over named texts (the leaves of an XML answer, names as the caller compares them).
+QString faltaEnHojas(const QStringList& nombres, const QStringList& textos, const Campos& campos);
+// The text of the first leaf of that name (case and surrounding blanks ignored); none when missing.
+std::optional<QString> valorEnHojas(const QStringList& nombres, const QStringList& textos, const QString& nombre);
+
+} // namespace q::web
