@@ -127,10 +127,15 @@ public:
     // The rule state the last decision left (restriction rule, prices, co-payment rule).
     const reglas::ContextoPractica& reglas() const { return reglas_; }
 
-    // The physicians', practice's and diagnosis' codes each with its name: looked up when typed
-    // without it; false (told with the box's message, the focus in the box) when one is not found.
+    // The beneficiary looked up for the document shown, and the physicians', practice's and
+    // diagnosis' codes each with its name: looked up when typed without it; false (told with the box's message, the focus in the box) when one is not found.
     // "Ingresa"/"Modifica" and "Autoriza" ask it before a line or the order is written.
     bool codigosBuscados();
+    // The lines hold the header shown (beneficiary, plan, physicians); false, told and with the focus
+    // in the header's box, when it was changed after a line was entered. "Autoriza" asks it.
+    bool lineasDeLaCabecera();
+    // The beneficiary look-up accepted the one of the document in txtCampos(3).
+    void aceptaBeneficiario();
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
     // The window takes new requests: at an opening for one, and after a reopened order is stored.
