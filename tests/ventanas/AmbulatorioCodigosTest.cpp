@@ -317,11 +317,11 @@ TEST_P(CabeceraCambiada, AHeaderChangedAfterTheLinesIsNotStoredUnderThem)
 INSTANTIATE_TEST_SUITE_P(
     Casos, CabeceraCambiada,
     ::testing::Values(
-        Cabecera{"ReabiertaBeneficiario", 40, true, 3, "20123456", "Nro_Documento",
+        Cabecera{"ReabiertaBeneficiario", 40, true, 3, "20999888", "Nro_Documento",
                  "Busque el Beneficiario del documento ingresado"},
         Cabecera{"ReabiertaEfector", 40, true, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"},
         Cabecera{"ReabiertaPrescriptor", 40, true, 1, "1004", "Cod_MedPres", "Matricula Médico Prescriptor"},
-        Cabecera{"NuevaBeneficiario", 40, false, 3, "20123456", "Nro_Documento",
+        Cabecera{"NuevaBeneficiario", 40, false, 3, "31000001", "Nro_Documento",
                  "Busque el Beneficiario del documento ingresado"},
         Cabecera{"NuevaEfector", 40, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"},
         Cabecera{"ServicioBeneficiario", 6, false, 3, "2147483646", "Nro_Documento",
