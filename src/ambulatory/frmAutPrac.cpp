@@ -354,8 +354,7 @@ bool frmAutPrac::hayPedido() const
 bool frmAutPrac::codigosBuscados()
 {
     instalaObraSocial();
-    return beneficiarioBuscado(txtCampos[3], lblDatos[3]) &&
-           buscaCodigos({{txtCampos[0], lblDatos[0], [this] { buscaMedico(0, false); }},
+    return buscaCodigos({{txtCampos[0], lblDatos[0], [this] { buscaMedico(0, false); }},
                          {txtCampos[1], lblDatos[1], [this] { buscaMedico(1, false); }},
                          {txtCampos[4], lblDatos[4], [this] { buscaPracticaSinFoco(); }},
                          {txtCampos[34], lblDatos[34], [this] { buscaDiagnostico(); }}});
@@ -364,6 +363,11 @@ bool frmAutPrac::codigosBuscados()
 void frmAutPrac::aceptaBeneficiario()
 {
     documentoBuscado_ = txtCampos[3]->text().trimmed();
+}
+
+bool frmAutPrac::beneficiarioDelDocumento()
+{
+    return beneficiarioBuscado(txtCampos[3], lblDatos[3]);
 }
 
 bool frmAutPrac::lineasDeLaCabecera()

@@ -210,7 +210,8 @@ struct Cabecera {
     int caja;
     const char* otro;    // another code its look-up finds
     const char* columna; // where the order stores it
-    const char* rechazo; // "Autoriza" on a code typed without its look-up
+    const char* modifica; // "Modifica" on a code typed without its look-up
+    const char* rechazo;  // "Autoriza" on it
 };
 
 class CabeceraCambiada : public EnPantalla<Cabecera> {
@@ -247,12 +248,12 @@ protected:
         pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; });
         return w;
     }
-    // "Autoriza" pressed and answered: the one message it gave, the focus back in `caja`.
-    QString autorizaRechazado(QLineEdit* caja)
+    // `tecla` ("alt+a": "Autoriza", answered) pressed: the one message it gave, the focus back in `caja`.
+    QString rechazado(QLineEdit* caja, const QString& tecla = QStringLiteral("alt+a"))
     {
         s.desk.clear();
         s.desk.answer(desktop::vbYes);
-        pantalla::teclas(QStringLiteral("alt+a"));
+        pantalla::teclas(tecla);
         if (!pantalla::espera([&] { return !s.desk.messages().empty(); }) || !llegaFocoA(caja))
             return QStringLiteral("<no refusal>");
         pantalla::asienta();
@@ -275,8 +276,15 @@ TEST_P(CabeceraCambiada, AHeaderChangedAfterTheLinesIsNotStoredUnderThem)
     const QString nombreOriginal = nombre->text();
     ASSERT_FALSE(nombreOriginal.isEmpty());
     const QString antes = huella();
+    QTreeWidgetItem* linea = w->ltwAutorizacion->topLevelItem(0);
+    const QRect fila = w->ltwAutorizacion->visualItemRect(linea);
+    pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(fila.left() + 30, fila.center().y()));
+    ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Modifica"); }))
+        << mensajes().toStdString();
+    const QString lineaAntes = linea->text(11) + u'/' + linea->text(13) + u'/' + linea->text(14);
 
-    // Typed over without Enter: the name and what came with it go at once; nothing is stored.
+    // Typed over without Enter: the name and what came with it go at once; neither the line nor
+    // the order takes it.
     escribeEn(caja, c.caja == 3 ? QStringLiteral("99999999") : QStringLiteral("9999"));
     EXPECT_EQ(nombre->text(), QString());
     if (c.caja == 3) {
@@ -284,7 +292,9 @@ TEST_P(CabeceraCambiada, AHeaderChangedAfterTheLinesIsNotStoredUnderThem)
         EXPECT_EQ(w->txtCampos[15]->text(), QString()); // age
         EXPECT_EQ(w->txtCampos[11]->text(), QString());
     }
-    EXPECT_EQ(autorizaRechazado(caja), QString::fromUtf8(c.rechazo));
+    EXPECT_EQ(rechazado(caja, QStringLiteral("alt+m")), QString::fromUtf8(c.modifica));
+    EXPECT_EQ(linea->text(11) + u'/' + linea->text(13) + u'/' + linea->text(14), lineaAntes);
+    EXPECT_EQ(rechazado(caja), QString::fromUtf8(c.rechazo));
     EXPECT_EQ(huella(), antes);
 
     // Another one, looked up: the line holds the one it was entered with, so nothing is stored.
@@ -293,7 +303,7 @@ TEST_P(CabeceraCambiada, AHeaderChangedAfterTheLinesIsNotStoredUnderThem)
     ASSERT_TRUE(pantalla::espera([&] { return !nombre->text().isEmpty(); })) << mensajes().toStdString();
     pantalla::asienta();
     s.desk.clear();
-    EXPECT_TRUE(autorizaRechazado(caja).startsWith(QStringLiteral("Las prácticas de la grilla se cargaron con otro ")))
+    EXPECT_TRUE(rechazado(caja).startsWith(QStringLiteral("Las prácticas de la grilla se cargaron con otro ")))
         << mensajes().toStdString();
     EXPECT_EQ(huella(), antes);
 
@@ -318,15 +328,19 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, CabeceraCambiada,
     ::testing::Values(
         Cabecera{"ReabiertaBeneficiario", 40, true, 3, "20999888", "Nro_Documento",
-                 "Busque el Beneficiario del documento ingresado"},
-        Cabecera{"ReabiertaEfector", 40, true, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"},
-        Cabecera{"ReabiertaPrescriptor", 40, true, 1, "1004", "Cod_MedPres", "Matricula Médico Prescriptor"},
+                 "Seleccione Beneficiario", "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"ReabiertaEfector", 40, true, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector",
+                 "Matricula Médico Efector"},
+        Cabecera{"ReabiertaPrescriptor", 40, true, 1, "1004", "Cod_MedPres",
+                 "Matricula Médico Prescriptor", "Matricula Médico Prescriptor"},
         Cabecera{"NuevaBeneficiario", 40, false, 3, "31000001", "Nro_Documento",
-                 "Busque el Beneficiario del documento ingresado"},
-        Cabecera{"NuevaEfector", 40, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"},
+                 "Seleccione Beneficiario", "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"NuevaEfector", 40, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector",
+                 "Matricula Médico Efector"},
         Cabecera{"ServicioBeneficiario", 6, false, 3, "2147483646", "Nro_Documento",
-                 "Busque el Beneficiario del documento ingresado"},
-        Cabecera{"ServicioEfector", 6, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"}),
+                 "Seleccione Beneficiario", "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"ServicioEfector", 6, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector",
+                 "Matricula Médico Efector"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // The internment window: a document typed over its beneficiary leaves nothing of the one shown.
