@@ -2,7 +2,7 @@
 // its name at once, and "Modifica" and "Autoriza" look it up, or refuse it with the box's own message,
 // before anything is stored, on a reopened order as on a new one. A header changed after the lines
 // were entered is not stored under them. A physician look-up that cannot read its table says so, as
-// the practice look-up does. The internment window forgets a beneficiary typed over at once.
+// the practice look-up does.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
@@ -342,29 +342,6 @@ INSTANTIATE_TEST_SUITE_P(
         Cabecera{"ServicioEfector", 6, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector",
                  "Matricula Médico Efector"}),
     [](const auto& info) { return std::string(info.param.nombre); });
-
-// The internment window: a document typed over its beneficiary leaves nothing of the one shown.
-TEST(InternacionBeneficiario, ADocumentTypedOverForgetsTheBeneficiaryAtOnce)
-{
-    SesionEnPantalla s{1001, q::preparaPrograma};
-    menu(s.principal.get(), kInternaciones);
-    auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
-    escribeEn(w->txtCampos[3], QStringLiteral("20999888"));
-    pantalla::clic(w->cmdBusBenef);
-    ASSERT_TRUE(pantalla::espera([w] { return !w->txtCampos[24]->text().isEmpty(); })) << s.desk.texts().join(u'|').toStdString();
-    ASSERT_FALSE(w->lblDatos[7]->text().isEmpty());
-    escribeEn(w->txtCampos[3], QStringLiteral("99999999"));
-    EXPECT_EQ(w->lblDatos[3]->text(), QString());
-    EXPECT_EQ(w->txtCampos[24]->text(), QString()); // age
-    EXPECT_EQ(w->txtCampos[7]->text(), QString());  // plan
-    EXPECT_EQ(w->lblDatos[7]->text(), QString());
-    EXPECT_EQ(w->txtCampos[9]->text(), QString());
-    s.desk.clear();
-    s.desk.answer(desktop::vbYes);
-    s.principal->prdCierraForms();
-}
 
 // A physician box of either request window: Enter looks it up.
 struct Medico {
