@@ -210,8 +210,7 @@ struct Cabecera {
     int caja;
     const char* otro;    // another code its look-up finds
     const char* columna; // where the order stores it
-    const char* modifica; // "Modifica" on a code typed without its look-up
-    const char* rechazo;  // "Autoriza" on it
+    const char* rechazo; // "Autoriza" on a code typed without its look-up
 };
 
 class CabeceraCambiada : public EnPantalla<Cabecera> {
@@ -292,7 +291,9 @@ TEST_P(CabeceraCambiada, AHeaderChangedAfterTheLinesIsNotStoredUnderThem)
         EXPECT_EQ(w->txtCampos[15]->text(), QString()); // age
         EXPECT_EQ(w->txtCampos[11]->text(), QString());
     }
-    EXPECT_EQ(rechazado(caja, QStringLiteral("alt+m")), QString::fromUtf8(c.modifica));
+    // "Modifica" asks for a beneficiary whose name went, and a physician's code by its box.
+    EXPECT_EQ(rechazado(caja, QStringLiteral("alt+m")),
+              c.caja == 3 ? QStringLiteral("Seleccione Beneficiario") : QString::fromUtf8(c.rechazo));
     EXPECT_EQ(linea->text(11) + u'/' + linea->text(13) + u'/' + linea->text(14), lineaAntes);
     EXPECT_EQ(rechazado(caja), QString::fromUtf8(c.rechazo));
     EXPECT_EQ(huella(), antes);
@@ -328,19 +329,15 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, CabeceraCambiada,
     ::testing::Values(
         Cabecera{"ReabiertaBeneficiario", 40, true, 3, "20999888", "Nro_Documento",
-                 "Seleccione Beneficiario", "Busque el Beneficiario del documento ingresado"},
-        Cabecera{"ReabiertaEfector", 40, true, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector",
-                 "Matricula Médico Efector"},
-        Cabecera{"ReabiertaPrescriptor", 40, true, 1, "1004", "Cod_MedPres",
-                 "Matricula Médico Prescriptor", "Matricula Médico Prescriptor"},
+                 "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"ReabiertaEfector", 40, true, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"},
+        Cabecera{"ReabiertaPrescriptor", 40, true, 1, "1004", "Cod_MedPres", "Matricula Médico Prescriptor"},
         Cabecera{"NuevaBeneficiario", 40, false, 3, "31000001", "Nro_Documento",
-                 "Seleccione Beneficiario", "Busque el Beneficiario del documento ingresado"},
-        Cabecera{"NuevaEfector", 40, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector",
-                 "Matricula Médico Efector"},
+                 "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"NuevaEfector", 40, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"},
         Cabecera{"ServicioBeneficiario", 6, false, 3, "2147483646", "Nro_Documento",
-                 "Seleccione Beneficiario", "Busque el Beneficiario del documento ingresado"},
-        Cabecera{"ServicioEfector", 6, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector",
-                 "Matricula Médico Efector"}),
+                 "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"ServicioEfector", 6, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // A physician box of either request window: Enter looks it up.
