@@ -102,6 +102,7 @@ void controla(frmAutPrac& w, const ResultadoBenef& hallado)
 
     switch (r.rechazo) {
     case Rechazo::Ninguno:
+        w.aceptaBeneficiario();
         return;
     case Rechazo::A:
         vacia(w, {3, 8, 11, 13}, {9, 10, 11, 12});
@@ -154,6 +155,7 @@ void buscaBeneficiario(frmAutPrac& w)
         caja(w, 15)->setText(b.edad);
         caja(w, 13)->setText(b.NroAfil);
         caja(w, 29)->setText(b.MBeneficiarios_ID);
+        w.aceptaBeneficiario();
         caja(w, 0)->setFocus();
         return;
     case Desenlace::Encontrado:

@@ -227,7 +227,8 @@ void autorizaSolicitud(frmAutPrac& w)
     Estado& e = estado();
     e.gConexion = e.gConexionOS;
     // A code typed without its look-up is looked up, or refused, before anything is stored.
-    if (SolicitudEnCurso::activa(w) || !w.codigosBuscados() || w.ltwAutorizacion->topLevelItemCount() == 0)
+    if (SolicitudEnCurso::activa(w) || !w.beneficiarioDelDocumento() || !w.codigosBuscados() ||
+        w.ltwAutorizacion->topLevelItemCount() == 0 || !w.lineasDeLaCabecera())
         return;
     bool limpia = false;
     {

@@ -249,6 +249,28 @@ bool VentanaSolicitud::sinCodigo(const QString& texto)
     return codigo.isEmpty() || (codigo.toDouble(&numero) == 0 && numero);
 }
 
+bool VentanaSolicitud::mismoCodigo(const QString& a, const QString& b)
+{
+    if (sinCodigo(a) || sinCodigo(b))
+        return sinCodigo(a) && sinCodigo(b);
+    bool na = false;
+    bool nb = false;
+    const double va = a.trimmed().toDouble(&na);
+    const double vb = b.trimmed().toDouble(&nb);
+    return na && nb ? va == vb : a.trimmed() == b.trimmed();
+}
+
+bool VentanaSolicitud::beneficiarioBuscado(QLineEdit* documento, const QLabel* nombre)
+{
+    const QString texto = documento->text().trimmed();
+    if (texto.isEmpty() || (texto == documentoBuscado_ && !nombre->text().trimmed().isEmpty()))
+        return true;
+    desktop::msgBox(QStringLiteral("Busque el Beneficiario del documento ingresado"), desktop::Buttons::OK,
+                    desktop::Icon::Information);
+    documento->setFocus();
+    return false;
+}
+
 bool VentanaSolicitud::buscaCodigos(std::initializer_list<Codigo> codigos)
 {
     for (const Codigo& c : codigos) {

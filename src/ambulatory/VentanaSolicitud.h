@@ -134,6 +134,12 @@ protected:
     // No code in a code box: nothing but blanks (a row stored without one loads a blank), or a 0 (a
     // reopened order's "no code").
     static bool sinCodigo(const QString& texto);
+    // The same code in two texts: both without one, or equal once trimmed (as numbers when both are).
+    static bool mismoCodigo(const QString& a, const QString& b);
+    // The beneficiary shown is the one the last look-up accepted for the document in `documento`;
+    // false, told and with the focus in the box, when the document was typed over since (an empty box
+    // passes: the window's own check asks for one).
+    bool beneficiarioBuscado(QLineEdit* documento, const QLabel* nombre);
 
     // The Tab order of the window's controls, in this order.
     static void ordenTab(std::initializer_list<QWidget*> orden);
@@ -144,6 +150,9 @@ protected:
     ObraSocialActual obraSocial_;
     QString fechaServidorTxt_;
     clsTextBox* entrada_ = nullptr;
+    // The document whose beneficiary the last look-up accepted: any change of the document box forgets
+    // it, with everything looked up with the beneficiary.
+    QString documentoBuscado_;
 
 private:
     bool empiezaBusqueda(QWidget* boton);

@@ -249,13 +249,12 @@ void frmAutPrac::Form_Unload()
 
 void frmAutPrac::txtCampos_Change(int index)
 {
-    // A code typed over a looked-up one has no name until its look-up runs, on a reopened order too.
+    // A code typed over a looked-up one has no name, nor anything looked up with it, until its look-up
+    // runs: on a reopened order too.
     if (index == 0 || index == 1 || index == 4 || index == 34) {
         lblDatos[static_cast<std::size_t>(index)]->clear();
         return;
     }
-    if (ModificaSn)
-        return;
     auto limpia = [this](std::initializer_list<int> campos) {
         for (int i : campos)
             txtCampos[static_cast<std::size_t>(i)]->clear();
@@ -267,6 +266,8 @@ void frmAutPrac::txtCampos_Change(int index)
         limpia({3, 35});
         break;
     case 3:
+        documentoBuscado_.clear();
+        cmdAlerta->setVisible(false);
         lblDatos[3]->clear();
         limpia({8, 10, 11, 13, 15, 29, 33});
         LblCoseguro->clear();
@@ -369,6 +370,45 @@ bool frmAutPrac::codigosBuscados()
                          {txtCampos[1], lblDatos[1], [this] { buscaMedico(1, false); }},
                          {txtCampos[4], lblDatos[4], [this] { buscaPracticaSinFoco(); }},
                          {txtCampos[34], lblDatos[34], [this] { buscaDiagnostico(); }}});
+}
+
+void frmAutPrac::aceptaBeneficiario()
+{
+    documentoBuscado_ = txtCampos[3]->text().trimmed();
+}
+
+bool frmAutPrac::beneficiarioDelDocumento()
+{
+    return beneficiarioBuscado(txtCampos[3], lblDatos[3]);
+}
+
+bool frmAutPrac::lineasDeLaCabecera()
+{
+    // Each line was decided for the header it was entered with, and is stored with it: a header
+    // changed since is not what the lines hold. "Modifica" decides a line again for the header shown.
+    struct Dato {
+        const char* columna;
+        int caja;
+        int foco;
+        const char* nombre;
+    };
+    static constexpr Dato kDatos[] = {{"Tipo_Documento", 8, 3, "Beneficiario"}, {"Nro_Documento", 3, 3, "Beneficiario"},
+                                      {"Cod_Plan", 11, 3, "Plan"},              {"Cod_MedEfec", 0, 0, "Efector"},
+                                      {"Cod_MedPres", 1, 1, "Prescriptor"}};
+    instalaObraSocial();
+    for (int fila = 1; fila <= ltwAutorizacion->topLevelItemCount(); ++fila)
+        for (const Dato& d : kDatos) {
+            const QString cabecera = txtCampos[static_cast<std::size_t>(d.caja)]->text();
+            if (mismoCodigo(fncValorLtw(QString::fromLatin1(d.columna), fila).toString(), cabecera))
+                continue;
+            desktop::msgBox(QStringLiteral("Las prácticas de la grilla se cargaron con otro %1.\n"
+                                           "Modifique cada práctica o vuelva a buscar el %1 con que se cargaron.")
+                                .arg(QString::fromLatin1(d.nombre)),
+                            desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Error en Carga"));
+            txtCampos[static_cast<std::size_t>(d.foco)]->setFocus();
+            return false;
+        }
+    return true;
 }
 
 void frmAutPrac::cmdSalir_Click(int index)

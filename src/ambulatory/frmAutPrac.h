@@ -134,6 +134,14 @@ public:
     // without it; false (told with the box's message, the focus in the box) when one is not found.
     // "Ingresa"/"Modifica" and "Autoriza" ask it before a line or the order is written.
     bool codigosBuscados();
+    // The lines hold the header shown (beneficiary, plan, physicians); false, told and with the focus
+    // in the header's box, when it was changed after a line was entered. "Autoriza" asks it.
+    bool lineasDeLaCabecera();
+    // The beneficiary look-up accepted the one of the document in txtCampos(3).
+    void aceptaBeneficiario();
+    // The beneficiary shown is the one looked up for the document in txtCampos(3); false, told and
+    // with the focus in the box, when the document was typed over since. "Autoriza" asks it.
+    bool beneficiarioDelDocumento();
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
     // The window takes new requests: at an opening for one, and after a reopened order is stored.

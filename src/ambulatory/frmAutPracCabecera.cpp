@@ -16,6 +16,9 @@ namespace q {
 
 void frmAutPrac::CboOS_Click()
 {
+    // Another insurer's request is a new one: a reopened order is stored only in its own database.
+    if (ModificaSn && (CboOS->currentIndex() < 0 || CboOS->currentData().toInt() != ObraSoc))
+        vuelveASolicitudNueva();
     prdLimpiaForm();
     txtCampos[2]->setText(CboOS->currentIndex() < 0 ? QString() : CboOS->currentData().toString());
     prdSeleccionaObraSocial();

@@ -299,6 +299,9 @@ void frmAutPrac::cmdControl_Click(int index)
         muestraAviso(*aviso);
         return;
     }
+    // A name still shown beside a document typed over it (a clicked line's) is not the document's.
+    if (!beneficiarioBuscado(txtCampos[3], lblDatos[3]))
+        return;
     if (fncRecuerdaAutorizacion(parametro(QStringLiteral("OLmjeOB")), ltwAutorizacion->topLevelItemCount(),
                                 txtCampos[4]->text()))
         desktop::msgBox(kRecordatorio, desktop::Buttons::OK, desktop::Icon::Information);

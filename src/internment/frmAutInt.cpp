@@ -211,13 +211,30 @@ void frmAutInt::txtCampos_Change(int index)
     case 0:
     case 1:
     case 2:
-    case 3:
-    case 4:
         lblDatos[static_cast<std::size_t>(index)]->clear();
         break;
-    // A code typed over a looked-up one has no description until its look-up runs.
+    case 3:
+        // Another document is nobody yet: nothing of the beneficiary shown before stays with it.
+        documentoBuscado_.clear();
+        for (int i : {9, 24, 7})
+            txtCampos[static_cast<std::size_t>(i)]->clear();
+        for (int i : {3, 7, 9, 10, 11, 12})
+            lblDatos[static_cast<std::size_t>(i)]->clear();
+        lblDatos[11]->setVisible(false);
+        cmdAlerta->setVisible(false);
+        TextoAlerta.clear();
+        MensajeCobertura.clear();
+        break;
+    // A code typed over a looked-up one has no description until its look-up runs, nor what came
+    // with it: the practice's own codes, the type's diagnosis flag.
+    case 4:
+        lblDatos[4]->clear();
+        txtCampos[23]->clear();
+        txtCampos[39]->clear();
+        break;
     case 10:
         lblDatos[5]->clear();
+        txtCampos[26]->clear();
         break;
     case 7:
         lblDatos[7]->clear();

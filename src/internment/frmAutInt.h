@@ -122,8 +122,8 @@ private:
     void buscaBeneficiario();
     void controlaBeneficiario(const ResultadoBenef& hallado);
     void autoriza();
-    // The plan, diagnosis and place codes each with its description: looked up when typed without
-    // it; false (told, the focus in the box) when one is not found.
+    // The physicians', plan, diagnosis and place codes each with its name: looked up when typed
+    // without it; false (told, the focus in the box) when one is not found.
     bool codigosBuscados();
     bool enviaEnLinea(const QDateTime& fechaInicio);
     bool grabaInternacion();
@@ -131,8 +131,6 @@ private:
     bool enviando_ = false;
     int altoTwips_ = kAltoCorto;
     QDateTime fechaMax_;
-    // The document whose beneficiary the last look-up accepted: the one the window shows.
-    QString documentoBuscado_;
     // The admission date a reopened order was stored with, accepted again as it stands.
     QString fechaIngresoCargada_;
 };

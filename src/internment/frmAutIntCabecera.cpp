@@ -237,12 +237,23 @@ void frmAutInt::cmdBusPractica_Click()
     }
     LectorCampos l;
     l.prdArmaCampos();
+    // The code first: its change empties what came with the previous one.
+    txtCampos[4]->setText(l.fncValorCampo(QStringLiteral("Cod_Practi")));
     txtCampos[39]->setText(l.fncValorCampo(QStringLiteral("CodPracOb")));
     txtCampos[23]->setText(l.fncValorCampo(QStringLiteral("CodNum")));
-    txtCampos[4]->setText(l.fncValorCampo(QStringLiteral("Cod_Practi")));
     lblDatos[4]->setText(l.fncValorCampo(QStringLiteral("Descripcion")));
     txtCampos[10]->setText(l.fncValorCampo(QStringLiteral("TipoInte")));
     enfoca(txtCampos[10]);
+}
+
+bool frmAutInt::codigosBuscados()
+{
+    // A code typed without its look-up is never stored beside a description the window does not show.
+    return buscaCodigos({{txtCampos[0], lblDatos[0], [this] { buscaMedico(txtCampos[0], lblDatos[0]); }},
+                         {txtCampos[1], lblDatos[1], [this] { buscaMedico(txtCampos[1], lblDatos[1]); }},
+                         {txtCampos[7], lblDatos[7], [this] { cmdBusPlan_Click(); }},
+                         {txtCampos[11], lblDatos[6], [this] { cmdBusDiag_Click(); }},
+                         {txtCampos[12], lblDatos[8], [this] { cmdBusPiso_Click(); }}});
 }
 
 void frmAutInt::cmdBusMatEf_Click()

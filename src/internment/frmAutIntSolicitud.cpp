@@ -222,13 +222,7 @@ void frmAutInt::autoriza()
         return;
     // The beneficiary shown must be the one of the document in the box: one typed over it, never
     // looked up, would be stored with the previous one's plan and document type, unchecked.
-    if (txtCampos[3]->text().trimmed() != documentoBuscado_ || lblDatos[3]->text().trimmed().isEmpty()) {
-        desktop::msgBox(QStringLiteral("Busque el Beneficiario del documento ingresado"), Buttons::OK,
-                        Icon::Information);
-        txtCampos[3]->setFocus();
-        return;
-    }
-    if (!codigosBuscados())
+    if (!beneficiarioBuscado(txtCampos[3], lblDatos[3]) || !codigosBuscados())
         return;
     if (vb::Val(txtCampos[26]->text()) == 1 && lblDatos[6]->text().trimmed().isEmpty()) {
         desktop::msgBox(QStringLiteral("Debe ingresar Diagnóstico \r\n"), Buttons::OK, Icon::Critical,
@@ -293,14 +287,6 @@ void frmAutInt::autoriza()
                             QString::number(e.gNroOrden),
                         Buttons::OK, Icon::Information);
     prdLimpiaSolicitud();
-}
-
-bool frmAutInt::codigosBuscados()
-{
-    // A code typed without its look-up is never stored beside a description the window does not show.
-    return buscaCodigos({{txtCampos[7], lblDatos[7], [this] { cmdBusPlan_Click(); }},
-                         {txtCampos[11], lblDatos[6], [this] { cmdBusDiag_Click(); }},
-                         {txtCampos[12], lblDatos[8], [this] { cmdBusPiso_Click(); }}});
 }
 
 bool frmAutInt::enviaEnLinea(const QDateTime& fechaInicio)

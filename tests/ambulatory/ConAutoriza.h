@@ -42,8 +42,12 @@ protected:
     {
         VentanaAmbulatoria::elige(w, obraSocial);
         w->txtCampos[3]->setText(beneficiario);
-        if (obraSocial != 23)
+        if (obraSocial != 23) {
             w->cmdBusBenef_Click();
+        } else {
+            w->lblDatos[3]->setText(QStringLiteral("PEREZ ANA"));
+            w->aceptaBeneficiario();
+        }
         w->txtCampos[0]->setText(QStringLiteral("6012345"));
         w->lblDatos[0]->setText(QStringLiteral("GARCIA ALBERTO"));
         w->txtCampos[1]->setText(QStringLiteral("1001"));

@@ -94,8 +94,8 @@ public:
         prepara(23, QStringLiteral("2045"));
         w->txtCampos[0]->setText(QStringLiteral("6012345"));
         w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
-        w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
         w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
+        w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
         w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
     }
     // Files pending for the request, as the attachment frame would pick them.
@@ -205,7 +205,8 @@ TEST(frmAutIntSolicitud, RefusedBeneficiariesLeaveTheWindowReadyForAnotherSearch
         std::vector<int> quedan;   // boxes it leaves
     } casos[] = {
         {"28100001", "Este Beneficiario tiene una Orden de Internación NO Cerrada", {24, 8, 4, 3, 7}, {13}},
-        {"28100002", "Beneficiario NO ACTIVO - Fecha de Cobertura: 31/01/2020", {3, 8, 11, 13}, {7}},
+        // The emptied document takes the plan found with it along.
+        {"28100002", "Beneficiario NO ACTIVO - Fecha de Cobertura: 31/01/2020", {3, 8, 11, 13, 7}, {}},
         {"28100013", "Plan : PLAN CERRADO No autoriza ON LINE - Debe pasar por la Agencia.\nNO Autoriza",
          {3, 9, 24, 7},
          {8, 13}},
@@ -358,8 +359,8 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
         EXPECT_EQ(caja(w, 7), QStringLiteral("400"));
         w->txtCampos[0]->setText(QStringLiteral("6012345"));
         w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
-        w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
         w->txtCampos[4]->setText(QStringLiteral("43.01.01"));
+        w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
         w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
         QTemporaryDir dir;
         const QStringList rutas = s.adjunta(dir);

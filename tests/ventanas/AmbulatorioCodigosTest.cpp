@@ -1,7 +1,8 @@
 // The ambulatory window stores only codes it has looked up: a code typed over a looked-up one loses
 // its name at once, and "Modifica" and "Autoriza" look it up, or refuse it with the box's own message,
-// before anything is stored, on a reopened order as on a new one. A physician look-up that cannot
-// read its table says so, as the practice look-up does.
+// before anything is stored, on a reopened order as on a new one. A header changed after the lines
+// were entered is not stored under them. A physician look-up that cannot read its table says so, as
+// the practice look-up does.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
@@ -9,6 +10,7 @@
 #include "internment/frmAutInt.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
+#include "support/PeerFalso.h"
 #include "ui/ListView.h"
 
 #include <QLabel>
@@ -198,6 +200,145 @@ std::vector<Caso> casos()
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AmbulatorioCodigos, ::testing::ValuesIn(casos()), nombreCaso);
+
+// A header box changed after the line was entered, on an insurer with its own database (40) and on
+// one whose beneficiary comes from its web service (6).
+struct Cabecera {
+    const char* nombre;
+    int obraSocial;
+    bool reabierta;
+    int caja;
+    const char* otro;    // another code its look-up finds
+    const char* columna; // where the order stores it
+    const char* rechazo; // "Autoriza" on a code typed without its look-up
+};
+
+class CabeceraCambiada : public EnPantalla<Cabecera> {
+protected:
+    CabeceraCambiada() { apuntaServiciosA(peer); }
+    QString base() const { return QStringLiteral("bdOS%1").arg(GetParam().obraSocial); }
+    QString huella()
+    {
+        return s.base
+            .valor(base(), QStringLiteral("SELECT count(*) || '/' || sum(estado) || '/' || max(Consumo_ID) || "
+                                          "'/' || group_concat(Cod_MedEfec || Cod_MedPres || Nro_Documento) "
+                                          "FROM Consumo"))
+            .toString();
+    }
+    q::frmAutPrac* abre()
+    {
+        const Cabecera& c = GetParam();
+        if (c.reabierta) {
+            s.base.ejecutar(base(),
+                            QStringLiteral("UPDATE Consumo SET Cod_Practica = '42.01.01' WHERE Nro_Orden = 706"));
+            auto* w = qobject_cast<q::frmAutPrac*>(s.principal->muestraVentana(
+                QStringLiteral("frmAutPrac"), {{"ModificaSn", true}, {"NroOrden", 706}, {"ObraSoc", c.obraSocial}}));
+            if (w)
+                pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; });
+            pantalla::asienta();
+            return w;
+        }
+        q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        if (!w || !eligeEnCombo(w->CboOS, c.obraSocial) ||
+            !buscaBeneficiario(w, c.obraSocial == 6 ? QStringLiteral("2147483647") : QStringLiteral("20999888")))
+            return nullptr;
+        escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+        pantalla::clic(w->cmdControl[0]);
+        pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; });
+        return w;
+    }
+    // `tecla` ("alt+a": "Autoriza", answered) pressed: the one message it gave, the focus back in `caja`.
+    QString rechazado(QLineEdit* caja, const QString& tecla = QStringLiteral("alt+a"))
+    {
+        s.desk.clear();
+        s.desk.answer(desktop::vbYes);
+        pantalla::teclas(tecla);
+        if (!pantalla::espera([&] { return !s.desk.messages().empty(); }) || !llegaFocoA(caja))
+            return QStringLiteral("<no refusal>");
+        pantalla::asienta();
+        return mensajes();
+    }
+    PeerFalso peer;
+};
+
+TEST_P(CabeceraCambiada, AHeaderChangedAfterTheLinesIsNotStoredUnderThem)
+{
+    const Cabecera& c = GetParam();
+    peer.responde("/OssegWebServer/servlet/com.ossegwebserver.avalidarbeneficiariows",
+                  {200, kAfiliadoOsseg, "text/xml; charset=utf-8"});
+    q::frmAutPrac* w = abre();
+    ASSERT_NE(w, nullptr) << mensajes().toStdString();
+    ASSERT_EQ(w->ltwAutorizacion->topLevelItemCount(), 1) << mensajes().toStdString();
+    QLineEdit* caja = w->txtCampos[static_cast<std::size_t>(c.caja)];
+    QLabel* nombre = w->lblDatos[static_cast<std::size_t>(c.caja)];
+    const QString original = caja->text();
+    const QString nombreOriginal = nombre->text();
+    ASSERT_FALSE(nombreOriginal.isEmpty());
+    const QString antes = huella();
+    QTreeWidgetItem* linea = w->ltwAutorizacion->topLevelItem(0);
+    const QRect fila = w->ltwAutorizacion->visualItemRect(linea);
+    pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(fila.left() + 30, fila.center().y()));
+    ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Modifica"); }))
+        << mensajes().toStdString();
+    const QString lineaAntes = linea->text(11) + u'/' + linea->text(13) + u'/' + linea->text(14);
+
+    // Typed over without Enter: the name and what came with it go at once; neither the line nor
+    // the order takes it.
+    escribeEn(caja, c.caja == 3 ? QStringLiteral("99999999") : QStringLiteral("9999"));
+    EXPECT_EQ(nombre->text(), QString());
+    if (c.caja == 3) {
+        EXPECT_EQ(w->lblDatos[5]->text(), QString()); // plan
+        EXPECT_EQ(w->txtCampos[15]->text(), QString()); // age
+        EXPECT_EQ(w->txtCampos[11]->text(), QString());
+    }
+    // "Modifica" asks for a beneficiary whose name went, and a physician's code by its box.
+    EXPECT_EQ(rechazado(caja, QStringLiteral("alt+m")),
+              c.caja == 3 ? QStringLiteral("Seleccione Beneficiario") : QString::fromUtf8(c.rechazo));
+    EXPECT_EQ(linea->text(11) + u'/' + linea->text(13) + u'/' + linea->text(14), lineaAntes);
+    EXPECT_EQ(rechazado(caja), QString::fromUtf8(c.rechazo));
+    EXPECT_EQ(huella(), antes);
+
+    // Another one, looked up: the line holds the one it was entered with, so nothing is stored.
+    escribeEn(caja, QString::fromLatin1(c.otro));
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([&] { return !nombre->text().isEmpty(); })) << mensajes().toStdString();
+    pantalla::asienta();
+    s.desk.clear();
+    EXPECT_TRUE(rechazado(caja).startsWith(QStringLiteral("Las prácticas de la grilla se cargaron con otro ")))
+        << mensajes().toStdString();
+    EXPECT_EQ(huella(), antes);
+
+    // Back to the line's own, looked up: stored as shown.
+    escribeEn(caja, original);
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([&] { return nombre->text() == nombreOriginal; })) << mensajes().toStdString();
+    pantalla::asienta();
+    s.desk.clear();
+    s.desk.answer(desktop::vbYes);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([&] { return huella() != antes; }, 10000)) << mensajes().toStdString();
+    const QString sql = c.reabierta ? QStringLiteral("SELECT %1 FROM Consumo WHERE Nro_Orden = 706")
+                                    : QStringLiteral("SELECT %1 FROM Consumo ORDER BY Consumo_ID DESC");
+    const QString guardado = s.base.valor(base(), sql.arg(QLatin1String(c.columna))).toString();
+    EXPECT_EQ(guardado.trimmed().toLongLong(), original.trimmed().toLongLong()) << guardado.toStdString();
+    if (!c.reabierta && pantalla::espera([] { return vistaPrevia() != nullptr; }))
+        vistaPrevia()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CabeceraCambiada,
+    ::testing::Values(
+        Cabecera{"ReabiertaBeneficiario", 40, true, 3, "20999888", "Nro_Documento",
+                 "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"ReabiertaEfector", 40, true, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"},
+        Cabecera{"ReabiertaPrescriptor", 40, true, 1, "1004", "Cod_MedPres", "Matricula Médico Prescriptor"},
+        Cabecera{"NuevaBeneficiario", 40, false, 3, "31000001", "Nro_Documento",
+                 "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"NuevaEfector", 40, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"},
+        Cabecera{"ServicioBeneficiario", 6, false, 3, "2147483646", "Nro_Documento",
+                 "Busque el Beneficiario del documento ingresado"},
+        Cabecera{"ServicioEfector", 6, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // A physician box of either request window: Enter looks it up.
 struct Medico {

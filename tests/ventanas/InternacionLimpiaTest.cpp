@@ -1,6 +1,6 @@
-// The internment window shows only what its request holds: another insurer leaves nothing of the
-// previous beneficiary, and a code typed over a looked-up one loses the old description and is looked
-// up, or refused, before the request is stored.
+// The internment window shows only what its request holds: another insurer, or a document typed over,
+// leaves nothing of the previous beneficiary, and a code typed over a looked-up one loses the old
+// description and is looked up, or refused, before the request is stored.
 #include "MiraMensajes.h"
 #include "Operador.h"
 
@@ -81,6 +81,28 @@ TEST_F(InternacionLimpia, AnotherInsurerLeavesNothingOfThePreviousBeneficiaryOnS
         EXPECT_EQ(etiqueta(i)->text(), QString()) << "label " << i;
     EXPECT_FALSE(etiqueta(11)->isVisible());
     EXPECT_EQ(caja(3)->text(), QString());
+}
+
+TEST_F(InternacionLimpia, ADocumentTypedOverForgetsTheBeneficiaryAtOnceAndIsNotStored)
+{
+    ASSERT_NO_FATAL_FAILURE(buscaCon(3, QStringLiteral("28100001"), 3));
+    ASSERT_FALSE(caja(24)->text().isEmpty());
+    ASSERT_FALSE(etiqueta(7)->text().isEmpty());
+    const int antes = internaciones();
+
+    escribeEn(caja(3), QStringLiteral("99999999"));
+    for (int i : {3, 7, 9, 10, 11, 12})
+        EXPECT_EQ(etiqueta(i)->text(), QString()) << "label " << i;
+    for (int i : {7, 9, 24}) // plan, document type, age
+        EXPECT_EQ(caja(i)->text(), QString()) << "box " << i;
+
+    s.desk.clear();
+    s.desk.answer(desktop::vbYes);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+    ASSERT_TRUE(pantalla::espera([&] { return foco() == caja(3); })) << mensajes().toStdString();
+    EXPECT_EQ(mensajes(), QStringLiteral("Busque el Beneficiario del documento ingresado"));
+    EXPECT_EQ(internaciones(), antes);
 }
 
 // A code typed over a looked-up one, left without Enter.

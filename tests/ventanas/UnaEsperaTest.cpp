@@ -361,8 +361,8 @@ TEST_F(UnaEspera, WhileAnyCallWaitsNothingElseActsAndItsAnswerStaysOnItsInsurer)
                  [this, &inte] { return inte->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA"); }));
              inte->txtCampos[0]->setText(QStringLiteral("6012345"));
              inte->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
-             inte->txtCampos[39]->setText(QStringLiteral("OS-430101"));
              inte->txtCampos[4]->setText(QStringLiteral("43.01.01"));
+             inte->txtCampos[39]->setText(QStringLiteral("OS-430101"));
              inte->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
              return alcanceSolicitud(inte);
          },
