@@ -136,9 +136,15 @@ bool frmTramos::eventFilter(QObject* objeto, QEvent* evento)
         // Leaving the box for another control of this window with a text not searched yet searches
         // it. Another window taking the focus (the search's own wait window) is not leaving it, nor
         // is the window closing: a search then would run, and end, in a window already gone.
+        // Tab past the last control lands on the window's own frame, still this window; the frame
+        // taking the focus otherwise is the window closing.
         QWidget* destino = QApplication::focusWidget();
-        if (!buscando_ && destino && destino != practica && isAncestorOf(destino) && isVisible() &&
-            !practica->text().trimmed().isEmpty() && lblDatos[4]->text().isEmpty())
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        const bool porTab = razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason;
+        const bool enEstaVentana =
+            destino && destino != practica && (isAncestorOf(destino) || (porTab && destino == parentWidget()));
+        if (!buscando_ && enEstaVentana && isVisible() && !practica->text().trimmed().isEmpty() &&
+            lblDatos[4]->text().isEmpty())
             cmdBusPractica_Click();
     }
     return QWidget::eventFilter(objeto, evento);

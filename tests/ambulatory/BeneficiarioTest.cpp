@@ -321,9 +321,9 @@ TEST_F(BuscaBenef, AFailedBeneficiaryServiceIsToldInSpanishWithItsReason)
         {"estado", RespuestaGuion{500, "Fatal error"}, "el servidor respondió con el estado 500", nullptr},
         {"otro estado", RespuestaGuion{302, ""}, "el servidor respondió con el estado 302", nullptr},
         {"vacía", RespuestaGuion{200, "  "}, "el servidor respondió sin contenido", nullptr},
-        // The procedure's own message follows, in the database's words.
+        // Not the service's data: refused before the procedure reads it.
         {"ilegible", RespuestaGuion{200, "<html>garbage"},
-         "la respuesta del servidor no se pudo leer: ",
+         "la respuesta del servidor no se pudo leer",
          "la respuesta no es XML válido"},
     };
     // What libcurl, the JSON or XML reader or the database would have said in their own language.

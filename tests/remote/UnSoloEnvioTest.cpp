@@ -49,7 +49,7 @@ TEST_F(UnSoloEnvio, AFormPostIsSentOnce)
         [&] { respuesta = q::fncLlamaWS(5, QStringLiteral("nro_orden=705"), QStringLiteral("14")); },
         [&] {
             EXPECT_TRUE(respuesta.isEmpty());
-            EXPECT_TRUE(q::estado().gErrTexto2.contains(QStringLiteral("tramos_iaposnn.php")))
+            EXPECT_TRUE(q::estado().gErrTexto2.contains(QStringLiteral("Validación de bonos (IAPOS)")))
                 << s(q::estado().gErrTexto2);
             EXPECT_EQ(peer.peticiones().at(0).cuerpo, "nro_orden=705");
         });

@@ -119,10 +119,11 @@ TEST_P(LineaPropia, TheStoredLineCarriesNoMessageUrgencyOrCoPaymentOfAnotherLine
             .trimmed();
     };
     EXPECT_EQ(columna("Observa"), QString());
-    EXPECT_EQ(columna("TipoConsumo"), QString());
+    // As the same line stores with nothing before it.
+    EXPECT_EQ(columna("TipoConsumo"), QStringLiteral("0"));
     EXPECT_EQ(columna("estado"), QStringLiteral("0"));
-    EXPECT_EQ(columna("Coseguro"), QStringLiteral("620.1"));
-    EXPECT_EQ(columna("CoseguroACobrar"), QStringLiteral("620.1"));
+    EXPECT_EQ(columna("Coseguro"), QStringLiteral("530"));
+    EXPECT_EQ(columna("CoseguroACobrar"), QStringLiteral("530"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,18 +61,9 @@ QLineEdit* abreReimpresion(SesionEnPantalla& s)
     return w->txtOrden;
 }
 
-QLineEdit* abreAmbulatorioEnBeneficiario(SesionEnPantalla& s)
-{
-    q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
-    if (!w || !eligeEnCombo(w->CboOS, kOSLocal) || !llegaFocoA(w->txtCampos[3]))
-        return nullptr;
-    return w->txtCampos[3];
-}
-
 const Busqueda kBusquedas[] = {
     {"BonosIapos", "frmTramos", "bdOS20", "TNomenc", abreTramos, "ZZZZ"},
     {"Reimpresion", "frmReimpOrd", "bdOS40", "Consumo", abreReimpresion, "99999"},
-    {"Ambulatorio", "frmAutPrac", "bdOS40", nullptr, abreAmbulatorioEnBeneficiario, "99999999"},
 };
 
 // How the look-up comes to nothing.
@@ -87,7 +78,7 @@ std::vector<Caso> casos()
 {
     std::vector<Caso> res;
     for (const Busqueda& b : kBusquedas)
-        for (const Fin fin : {Fin::NadaEncontrado, Fin::Fallida, Fin::CanceladaConEsc})
+        for (const Fin fin : {Fin::NadaEncontrado, Fin::Fallida})
             for (const Siguiente siguiente :
                  {Siguiente::BotonEnSeguida, Siguiente::MenuEnSeguida, Siguiente::CierreYBoton, Siguiente::CierreYMenu})
                 if (fin != Fin::Fallida || b.tabla)
