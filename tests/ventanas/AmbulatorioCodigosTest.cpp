@@ -173,7 +173,7 @@ TEST_P(AmbulatorioCodigos, ACodeTypedOverALookedUpOneIsLookedUpOrRefusedBeforeTh
     s.desk.clear();
     s.desk.answer(desktop::vbYes);
     pantalla::teclas(QStringLiteral("alt+a"));
-    ASSERT_TRUE(pantalla::espera([&] { return huella() != antes; }, 10000)) << mensajes().toStdString();
+    ASSERT_TRUE(pantalla::espera([&] { return huella() != antes; })) << mensajes().toStdString();
     const QString guardado =
         s.base
             .valor(kBase,
@@ -316,7 +316,7 @@ TEST_P(CabeceraCambiada, AHeaderChangedAfterTheLinesIsNotStoredUnderThem)
     s.desk.clear();
     s.desk.answer(desktop::vbYes);
     pantalla::teclas(QStringLiteral("alt+a"));
-    ASSERT_TRUE(pantalla::espera([&] { return huella() != antes; }, 10000)) << mensajes().toStdString();
+    ASSERT_TRUE(pantalla::espera([&] { return huella() != antes; })) << mensajes().toStdString();
     const QString sql = c.reabierta ? QStringLiteral("SELECT %1 FROM Consumo WHERE Nro_Orden = 706")
                                     : QStringLiteral("SELECT %1 FROM Consumo ORDER BY Consumo_ID DESC");
     const QString guardado = s.base.valor(base(), sql.arg(QLatin1String(c.columna))).toString();

@@ -51,7 +51,7 @@ TEST(BusquedaBloqueada, TheBeneficiarySearchSaysAtOnceThatTheDatabaseIsHeldAndEs
     });
     pantalla::clic(w->cmdBusBenef);
     ASSERT_TRUE(
-        pantalla::espera([&] { return !texto.isEmpty() && q::frmEsperando::actual() == nullptr; }, 10000))
+        pantalla::espera([&] { return !texto.isEmpty() && q::frmEsperando::actual() == nullptr; }))
         << texto.toStdString();
     EXPECT_EQ(texto, q::kTextoBloqueo);
     // Given up: nothing found, nothing said, the document as typed for another try.

@@ -159,7 +159,7 @@ TEST_P(EsperaBusqueda, TheWaitBoxGoesBeforeTheFailureIsToldAndTheNextLookUpFinds
     s.desk.clear();
     escribeEn(w->txtCampos[3], QStringLiteral("30111222"));
     pantalla::clic(w->cmdBusBenef);
-    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 15000));
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
     pantalla::asienta();
     EXPECT_TRUE(s.desk.texts().value(0).startsWith(QStringLiteral("Error al conectar al Web Service")))
         << s.desk.texts().join(u'|').toStdString();

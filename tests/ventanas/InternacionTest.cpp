@@ -201,7 +201,7 @@ TEST_F(Internacion, ALockHeldByAnotherWorkstationIsAwaitedInSightAndEscGivesItUp
     });
     s.desk.answer(desktop::vbYes);
     pantalla::teclas(QStringLiteral("alt+a"));
-    ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() == 2; }, 10000));
+    ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() == 2; }));
     EXPECT_TRUE(visto);
     EXPECT_EQ(fondo, QColor(0xEA, 0xE6, 0xD5)); // the wait window's own colour: painted while waiting
     EXPECT_EQ(s.desk.messages()[1].title, QStringLiteral("Error en grabación"));
@@ -219,7 +219,7 @@ TEST_F(Internacion, ALockHeldByAnotherWorkstationIsAwaitedInSightAndEscGivesItUp
     QTimer::singleShot(1000, [&] { otroPuesto->rollbackTrans(); });
     s.desk.answer(desktop::vbYes);
     pantalla::teclas(QStringLiteral("alt+a"));
-    ASSERT_TRUE(pantalla::espera([&] { return internaciones() > antes; }, 10000));
+    ASSERT_TRUE(pantalla::espera([&] { return internaciones() > antes; }));
     EXPECT_TRUE(pantalla::espera([&] { return s.desk.messages().size() == 2; }));
     EXPECT_TRUE(s.desk.texts().value(1).startsWith(QStringLiteral("Beneficiario: ACTIVO ALBA")));
 }

@@ -493,7 +493,7 @@ TEST_F(UnaEspera, TheFocusAndTheInsurerComeBackExactlyAsTheyWere)
         });
         hecho = true;
     });
-    ASSERT_TRUE(pantalla::espera([&] { return hecho; }, 10000));
+    ASSERT_TRUE(pantalla::espera([&] { return hecho; }));
     EXPECT_EQ(q::estado().gConexion, conexion);
     EXPECT_TRUE(llegaFocoA(amb->txtCampos[3]));
     EXPECT_EQ(ventanaActiva<q::frmAutPrac>(s.principal->mdiArea, 1000), amb);
@@ -551,7 +551,7 @@ TEST_F(UnaEspera, TheVoucherWindowKeepsTheKeyboardUntilItCloses)
             visto.autoriza = pantalla::espera([v] { return v->cmdAutoriza->isEnabled(); });
             s.desk.clear();
             pantalla::clic(v->cmdAutoriza);
-            pantalla::espera([&] { return !s.desk.texts().isEmpty(); }, 10000);
+            pantalla::espera([&] { return !s.desk.texts().isEmpty(); });
             pantalla::asienta(300);
             pantalla::escribe(QStringLiteral("x"));
             pantalla::asienta(300);

@@ -93,7 +93,7 @@ protected:
         EXPECT_NO_FATAL_FAILURE(GetParam().abre(s));
         q::report::VistaPrevia* vista = nullptr;
         EXPECT_TRUE(
-            pantalla::espera([&] { return (vista = vistaPrevia()) && vista->isActiveWindow(); }, 10000))
+            pantalla::espera([&] { return (vista = vistaPrevia()) && vista->isActiveWindow(); }))
             << s.desk.texts().join(u'|').toStdString();
         return vista;
     }
