@@ -176,12 +176,12 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
     ResultadoBenef r;
     Estado& e = estado();
     muestraEspera();
-    // The verdict that norq.OL_JSBenOscera evaluates: an answer without it is no answer.
+    // The answer goes to norq.OL_JSBenOscera as it came: its names are that procedure's business.
     const QString respuesta =
-        fncLlamaWS(0,
-                   web::formulario({{QStringLiteral("cuil_prestador"), e.gCuitPrestador},
-                                    {QStringLiteral("nro_afil"), texto}}),
-                   QStringLiteral("13"), {{QStringLiteral("codestado")}});
+        fncLlamaWSParaEvaluar(0,
+                              web::formulario({{QStringLiteral("cuil_prestador"), e.gCuitPrestador},
+                                               {QStringLiteral("nro_afil"), texto}}),
+                              QStringLiteral("13"));
     if (vb::Trim(respuesta).isEmpty()) {
         cierraEspera();
         desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
@@ -193,15 +193,24 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
     prdBuscaSPParam(QStringLiteral("norq.OL_JSBenOscera"), {respuesta}, QStringLiteral("Valida Beneficiario"));
     cierraEspera();
     if (!e.gEncontroSN) {
-        // An answer the procedure could not evaluate is a failure, not a refusal; no row is nobody.
-        if (e.gErrNro2 != 0) {
+        // The browser closed without a pick ends the look-up; an answer the procedure could not
+        // evaluate (it failed, or gave no row) is a failure, never a refusal or nobody.
+        if (e.gErrNro2 != 0 || (!e.gBusquedaCancelada && e.gBusquedaSTR.isEmpty())) {
             web::fijaFallaEvaluacion(nombreWS(0));
             desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
         }
         return r;
     }
     r.fila.prdArmaCampos();
-    if (vb::UCase(vb::Trim(r.fila.fncValorCampo(QStringLiteral("CODESTADO")))) != u"B000") {
+    // The verdict, and what it goes with: the name of an accepted beneficiary, the reason of a refusal.
+    const bool aceptado = vb::UCase(vb::Trim(r.fila.fncValorCampo(QStringLiteral("CODESTADO")))) == u"B000";
+    if (!web::fncFilaEvaluada(r.fila, nombreWS(0),
+                              {QStringLiteral("CODESTADO"), aceptado ? QStringLiteral("ApeyNom")
+                                                                     : QStringLiteral("DESESTADO")})) {
+        desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
+        return r;
+    }
+    if (!aceptado) {
         desktop::msgBox(r.fila.fncValorCampo(QStringLiteral("DESESTADO")), Buttons::OK, Icon::Critical, kNoAutoriza);
         r.desenlace = Desenlace::Rechazado;
         return r;

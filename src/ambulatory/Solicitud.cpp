@@ -91,10 +91,8 @@ RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString&
                                         const db::Params& valores, const std::function<void()>& reinstala)
 {
     RespuestaOnLine r;
-    // The verdict the insurer's procedure evaluates: an answer without it is no answer, never a
-    // refusal.
-    const QString respuesta =
-        fncLlamaWS(kServicioSolicitud, cuerpoSolicitudOnLine(s), kCodObSocWS, {{QStringLiteral("codestado")}});
+    // The answer goes to the insurer's procedure as it came: its names are that procedure's business.
+    const QString respuesta = fncLlamaWSParaEvaluar(kServicioSolicitud, cuerpoSolicitudOnLine(s), kCodObSocWS);
     if (reinstala)
         reinstala();
     if (vb::Trim(respuesta).isEmpty())
@@ -114,10 +112,20 @@ RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString&
     }
     LectorCampos fila;
     fila.prdArmaCampos();
+    // The verdict, and what it goes with: an accepted request's order number; the request number
+    // and the reason of one that is not (its order number, when it has none, reads as 0).
+    const bool aceptada = vb::UCase(vb::Trim(fila.fncValorCampo(QStringLiteral("CODESTADO")))) == u"B000";
+    const QStringList leidos = aceptada ? QStringList{QStringLiteral("CODESTADO"), QStringLiteral("nroorden")}
+                                        : QStringList{QStringLiteral("CODESTADO"), QStringLiteral("nroop"),
+                                                      QStringLiteral("DESESTADO")};
+    if (!web::fncFilaEvaluada(fila, nombreWS(kServicioSolicitud), leidos)) {
+        r.desenlace = DesenlaceOnLine::SinEvaluacion;
+        return r;
+    }
     r.nroOrden = static_cast<int>(vb::Val(fila.fncValorCampo(QStringLiteral("nroorden"))));
     r.nroSolicitud = static_cast<int>(vb::Val(fila.fncValorCampo(QStringLiteral("nroop"))));
     r.motivo = fila.fncValorCampo(QStringLiteral("DESESTADO"));
-    if (vb::UCase(vb::Trim(fila.fncValorCampo(QStringLiteral("CODESTADO")))) == u"B000")
+    if (aceptada)
         r.desenlace = DesenlaceOnLine::Aceptada;
     else if (r.nroSolicitud != 0)
         r.desenlace = DesenlaceOnLine::Pendiente;

@@ -61,7 +61,8 @@ QString cuerpoSolicitudOnLine(const SolicitudOnLine& s);
 // What became of an on-line request.
 enum class DesenlaceOnLine {
     SinRespuesta,   // the service gave no answer, or an empty one
-    SinEvaluacion,  // the database's procedure gave no row or failed (ErrorProceso says why)
+    SinEvaluacion,  // the database's procedure failed, gave no row or a row without what its outcome
+                    // reads (ErrorProceso says why)
     Aceptada,       // CODESTADO "B000": the order `nroOrden` is authorised (state 0)
     Pendiente,      // the auditors decide: request `nroSolicitud`
     Rechazada,      // refused for `motivo`

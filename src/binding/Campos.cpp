@@ -55,16 +55,26 @@ void LectorCampos::prdArmaCampos()
     valores() = parte(e.gValores);
 }
 
-QString LectorCampos::fncValorCampo(const QString& nombre) const
+int LectorCampos::indice(const QString& nombre) const
 {
     const QString buscado = nombre.trimmed().toUpper();
     const auto& n = nombres();
-    const auto& v = valores();
     for (int i = 0; i < n.size(); ++i) {
         if (n[i].trimmed().toUpper() == buscado)
-            return i < v.size() ? v[i] : QString();
+            return i;
     }
-    return {};
+    return -1;
+}
+
+QString LectorCampos::fncValorCampo(const QString& nombre) const
+{
+    const int i = indice(nombre);
+    return i >= 0 && i < valores().size() ? valores()[i] : QString();
+}
+
+bool LectorCampos::tieneCampo(const QString& nombre) const
+{
+    return indice(nombre) >= 0;
 }
 
 } // namespace q

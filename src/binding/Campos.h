@@ -16,12 +16,15 @@ public:
     void prdArmaCampos();
     // The value of the first name equal to `nombre` (trimmed, case ignored), as stored; "" when absent.
     QString fncValorCampo(const QString& nombre) const;
+    // Whether the result has a field of that name, matched as fncValorCampo matches it.
+    bool tieneCampo(const QString& nombre) const;
 
 private:
     QStringList& nombres();
     QStringList& valores();
     const QStringList& nombres() const;
     const QStringList& valores() const;
+    int indice(const QString& nombre) const;
 
     bool compartido_ = false;
     QStringList nombres_;

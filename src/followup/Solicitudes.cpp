@@ -57,11 +57,10 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
         const QString cuerpo = web::formulario({{QStringLiteral("cuil_prestador"), e.gCuitPrestador},
                                                 {QStringLiteral("nro_afil"), nroAfil},
                                                 {QStringLiteral("nro_sol"), QString::number(nroSol)}});
-        // What the evaluating procedures read: the auditors' state, or whether the request was
-        // annulled. An answer without it says nothing about the request.
-        const QString respuesta =
-            fncLlamaWS(modo == kControlRespuesta ? 2 : 3, cuerpo, kObraSocialWeb,
-                       {{modo == kControlRespuesta ? QStringLiteral("estado") : QStringLiteral("anulada")}});
+        // The answer goes to the evaluating procedure as it came: its names are that procedure's
+        // business.
+        const int servicio = modo == kControlRespuesta ? 2 : 3;
+        const QString respuesta = fncLlamaWSParaEvaluar(servicio, cuerpo, kObraSocialWeb);
         if (respuesta.trimmed().isEmpty()) {
             errorWS();
             cnn->close();
@@ -75,13 +74,18 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
             prdBuscaSPParam(QStringLiteral("norq.OL_JSAnulaSolOscera"), {respuesta, nroSol},
                             QStringLiteral("Anula Ordenes"));
         if (!e.gEncontroSN) {
-            web::fijaFallaEvaluacion(nombreWS(modo == kControlRespuesta ? 2 : 3));
+            web::fijaFallaEvaluacion(nombreWS(servicio));
             errorWS();
             cnn->close();
             return;
         }
         LectorCampos campos;
         campos.prdArmaCampos();
+        if (!web::fncFilaEvaluada(campos, nombreWS(servicio), {QStringLiteral("DESESTADO")})) {
+            errorWS();
+            cnn->close();
+            return;
+        }
         desktop::msgBox(QStringLiteral("Nro Orden: %1\r\nNro Solicitud: %2\r\nEstado : %3")
                             .arg(nroOrden)
                             .arg(nroSol)

@@ -117,7 +117,8 @@ QString faltaEnJson(const QString& respuesta, const Campos& campos)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || (!doc.isObject() && !doc.isArray()))
         return QStringLiteral("la respuesta del servidor no se pudo leer (no tiene el formato de datos del servicio)");
-    if (campos.empty())
+    // An empty list is a list of nobody: it lacks nothing, and the caller's search finds no one.
+    if (campos.empty() || (doc.isArray() && doc.array().isEmpty()))
         return {};
     const QJsonObject o = objetoDe(doc, campos.front().nombre);
     if (o.isEmpty())

@@ -30,8 +30,8 @@ QString textoFault(const QByteArray& respuesta);
 // Why a JSON answer does not carry `campos`; empty when it does. The fields are looked up in the
 // object the answer is, in the first element of the list it is or, when the object lacks the first
 // field, in the first object (or first element of a list) under one of its keys: the shapes the
-// insurers' procedures read. Reasons: a fault's own text, an empty answer or document, a text that
-// is not JSON, a missing field, a field of another kind.
+// insurers' procedures read. An empty list carries nobody and lacks nothing. Reasons: a fault's own
+// text, an empty answer or object, a text that is not JSON, a missing field, a field of another kind.
 QString faltaEnJson(const QString& respuesta, const Campos& campos);
 
 // The same over named texts (the leaves of an XML answer, names as the caller compares them).

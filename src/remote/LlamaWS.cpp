@@ -73,4 +73,14 @@ QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc,
     return respuesta;
 }
 
+QString fncLlamaWSParaEvaluar(int servicio, const QString& cuerpo, const QString& codObSoc)
+{
+    const QString respuesta = fncLlamaWS(servicio, cuerpo, codObSoc);
+    if (const QString fault = web::textoFault(respuesta.toUtf8()); !fault.isEmpty()) {
+        web::fijaErrorWeb(nombreWS(servicio), fault);
+        return {};
+    }
+    return respuesta;
+}
+
 } // namespace q

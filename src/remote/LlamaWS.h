@@ -21,10 +21,15 @@ QString nombreWS(int servicio);
 // empty). It shows nothing itself.
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc);
 
-// The same for a caller that reads the JSON fields `leidos` of the answer, itself or through the
-// insurer's procedure it hands the answer to: an answer of status 200 without them (a fault, an
-// empty document, another document, a field of another kind; see web::faltaEnJson) is a failed
-// call too: the empty text, with ErrorProceso naming the service and the reason.
+// The same for a caller that reads the JSON fields `leidos` of the answer itself: an answer of
+// status 200 without them (a fault, an empty document, another document, a field of another kind;
+// see web::faltaEnJson) is a failed call too: the empty text, with ErrorProceso naming the service
+// and the reason.
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc, const web::Campos& leidos);
+
+// The same for a caller that hands the answer, unread, to the insurer's procedure: which names the
+// service gives its fields is that procedure's business. Only what is no answer at all fails here:
+// besides the failures above, a SOAP fault under status 200.
+QString fncLlamaWSParaEvaluar(int servicio, const QString& cuerpo, const QString& codObSoc);
 
 } // namespace q

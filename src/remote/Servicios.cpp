@@ -56,6 +56,16 @@ void fijaFallaEvaluacion(const QString& servicio)
                                : QStringLiteral("la respuesta del servidor no se pudo leer: ") + mensaje);
 }
 
+bool fncFilaEvaluada(const LectorCampos& fila, const QString& servicio, const QStringList& leidos)
+{
+    for (const QString& campo : leidos)
+        if (!fila.tieneCampo(campo)) {
+            fijaErrorWeb(servicio, QStringLiteral("la evaluación de la respuesta no trajo el dato «%1»").arg(campo));
+            return false;
+        }
+    return true;
+}
+
 namespace {
 // ErrorProceso after a failed call, "number - service: reason", without the number, which says
 // nothing to the operator; empty when it is clear.

@@ -1,9 +1,11 @@
 #pragma once
 // What the maker's service routines share: the request headers, the error pair a failed call
 // leaves, and the message a failure shows.
+#include "binding/Campos.h"
 #include "remote/Web.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace q::web {
 
@@ -23,6 +25,11 @@ void fijaErrorWeb(const QString& servicio, const QString& motivo);
 // why: the answer could not be read, with the procedure's own message, when the procedure failed on
 // it; no result otherwise.
 void fijaFallaEvaluacion(const QString& servicio);
+
+// After that procedure gave its row: whether the row holds every field of `leidos`, matched by name
+// as fncValorCampo matches it (case ignored, as ADO does). A row without one is no evaluation:
+// ErrorProceso then names the service and the missing field.
+bool fncFilaEvaluada(const LectorCampos& fila, const QString& servicio, const QStringList& leidos);
 
 // A failure the operator reads: `mensaje`, a blank line and the reason ErrorProceso holds (the
 // service and what failed) as a sentence; `mensaje` alone when ErrorProceso is clear.

@@ -111,7 +111,7 @@ bool prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
     afiliado = vb::Trim(fncComillas(afiliado));
 
     // The beneficiaries NORQ.prd_IaposValBen loads are searched by their number: an answer without
-    // one (a fault, an empty list, another document) is a failed service, not nobody.
+    // one (a fault, an empty object, another document) is a failed service; an empty list is nobody.
     QString respuesta = fncLlamaWS(4, web::formulario({{QStringLiteral("nro_afil"), afiliado.toUpper()}}),
                                    QStringLiteral("20"), {{QStringLiteral("nroafil"), web::Campo::Dato}});
     if (vb::Trim(respuesta).isEmpty()) {

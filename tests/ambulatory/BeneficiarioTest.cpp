@@ -169,16 +169,15 @@ TEST_F(BuscaBenef, Insurer20AsksTheIaposServiceByNumberOrAfterTheNameSearch)
     EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("No se encontró ningún beneficiario")));
     desk.clear();
 
-    // An empty list names no beneficiary to search, asked straight or after the name search: a
-    // failed service, as when it is down, then nobody.
+    // An empty list names nobody, asked straight or after the name search: not found, told as any
+    // number nobody knows.
     peer.responde(kIapos, {200, "[]"});
-    for (const char* texto : {"28100001", "ACTIVO ALBA"}) {
+    for (const auto& [texto, numero] : {std::pair{"28100001", "28100001"}, std::pair{"ACTIVO ALBA", "28100001/00"}}) {
         desk.clear();
         EXPECT_EQ(busca(QString::fromUtf8(texto)).desenlace, Desenlace::NoEncontrado) << texto;
-        ASSERT_EQ(desk.messages().size(), 1u) << texto;
-        EXPECT_TRUE(desk.messages()[0].text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")))
-            << desk.messages()[0].text.toStdString();
-        EXPECT_TRUE(desk.messages()[0].text.contains(QStringLiteral("sin datos"))) << desk.messages()[0].text.toStdString();
+        EXPECT_EQ(desk.texts(),
+                  QStringList{QStringLiteral("No se encontró ningún beneficiario para \"%1\".").arg(numero)})
+            << texto;
     }
     // An answer that is not the service's (an error page with status 200): told as a failure of the
     // service, never taken for nobody; then, as when it is down, nobody.

@@ -2,6 +2,7 @@
 #include "Ventana.h"
 
 #include "ambulatory/BeneficiarioVentana.h"
+#include "support/AfiliadoOscera.h"
 #include "support/PeerFalso.h"
 #include "support/RespuestasSinDatos.h"
 
@@ -114,9 +115,10 @@ TEST(BeneficiarioVentana, Insurer23AcceptedByTheMakersServiceNeedsNoChecks)
     EXPECT_EQ(peer.cantidad(), 1u);
 }
 
-// An answer of status 200 that says nothing the look-up reads is a failed call of the service: its
-// message with the reason, nothing remembered, and the window as before (insurer 20 then clears the
-// beneficiary, as when its service is down). The service's next real answer identifies as always.
+// An answer of status 200 that says nothing the look-up reads itself (insurer 6's leaves, the
+// numbers IAPOS's beneficiaries are searched by) is a failed call of the service: its message with
+// the reason, nothing remembered, and the window as before (insurer 20 then clears the beneficiary,
+// as when its service is down). The service's next real answer identifies as always.
 TEST(BeneficiarioVentana, AnAnswerWithoutTheFieldsTheLookUpReadsIsAFailedCall)
 {
     using testsupport::RespuestaGuion;
@@ -144,11 +146,9 @@ TEST(BeneficiarioVentana, AnAnswerWithoutTheFieldsTheLookUpReadsIsAFailedCall)
          soap("<Afilnombre>PAZ ANA</Afilnombre><Afilplan>210 PLAN JOVEN</Afilplan><Afiledad>40</Afiledad>"
               "<Procesoestado>S</Procesoestado>"),
          "PAZ ANA"},
-        {20, "/modulos/ws/afil_iapos.php", testsupport::respuestasSinDatos("nroafil", "[]"),
+        {20, "/modulos/ws/afil_iapos.php", testsupport::respuestasSinDatos("nroafil"),
          {200, R"([{"nroafil":"28100001","apenom":"ACTIVO ALBA","nrodoc":"28100001","tipodoc":"1","cod_plan":"1"}])"},
          "ACTIVO ALBA"},
-        {23, "/modulos/ws/afil_osceara.php", testsupport::respuestasSinDatos("codestado"),
-         {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"}, "ROJAS TERESA"},
     };
     testsupport::VentanaAmbulatoria v;
     testsupport::PeerFalso peer;
@@ -189,4 +189,89 @@ TEST(BeneficiarioVentana, AnAnswerWithoutTheFieldsTheLookUpReadsIsAFailedCall)
         busca(w, QStringLiteral("28100001"));
         EXPECT_EQ(etiqueta(w, 3), QString::fromUtf8(sv.nombre)) << v.desk.texts().join(u'|').toStdString();
     }
+}
+
+// Insurer 23's answer goes as it came to its procedure, which alone knows the names the service gives
+// its fields; the window reads the procedure's row. No answer at all never reaches it; no row, or a
+// row without what the look-up reads, is a failed evaluation told with its reason, never a refusal
+// or an identification. The look-up after it starts from nothing.
+TEST(BeneficiarioVentana, Insurer23sAnswerGoesAsItCameToItsProcedureWhoseRowDecides)
+{
+    testsupport::VentanaAmbulatoria v;
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer, 5);
+    q::frmAutPrac* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    testsupport::ProcedimientoGuion propio(QStringLiteral("norq.OL_JSBenOscera"));
+    for (const testsupport::CasoAfiliadoOscera& c : testsupport::casosAfiliadoOscera()) {
+        SCOPED_TRACE(c.nombre);
+        v.elige(w, 23);
+        peer.responde("/modulos/ws/afil_osceara.php", c.respuesta);
+        propio.responde(c.fila);
+        propio.olvida();
+        w->txtCampos[3]->clear(); // the previous row's beneficiary goes with its number
+        v.desk.clear();
+        busca(w, QStringLiteral("123456"));
+        EXPECT_EQ(propio.recibidas(),
+                  c.llega ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
+        if (c.identificado) {
+            EXPECT_TRUE(v.desk.messages().empty()) << v.desk.texts().join(u'|').toStdString();
+            EXPECT_EQ(etiqueta(w, 3), QString::fromUtf8(c.identificado));
+            EXPECT_EQ(caja(w, 10), QString::fromUtf8(c.identificado));
+            EXPECT_EQ(caja(w, 11), QStringLiteral("400"));
+            EXPECT_EQ(caja(w, 13), QStringLiteral("123456"));
+            EXPECT_EQ(caja(w, 3), QStringLiteral("123456"));
+            continue;
+        }
+        ASSERT_EQ(v.desk.messages().size(), 1u) << v.desk.texts().join(u'|').toStdString();
+        const desktop::Message& aviso = v.desk.messages()[0];
+        EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+        if (c.rechazo) {
+            EXPECT_EQ(aviso.title, QStringLiteral("NO AUTORIZA"));
+            EXPECT_EQ(aviso.text, QString::fromUtf8(c.rechazo));
+            EXPECT_TRUE(caja(w, 3).isEmpty());
+        } else {
+            EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("Error al conectar al Web Service\n\nConsulta de "
+                                                             "afiliado (obra social 23): ")))
+                << aviso.text.toStdString();
+            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(c.motivo))) << aviso.text.toStdString();
+            EXPECT_EQ(caja(w, 3), QStringLiteral("123456"));
+        }
+        for (int i : {10, 11, 13, 29})
+            EXPECT_TRUE(caja(w, i).isEmpty()) << i;
+        EXPECT_TRUE(etiqueta(w, 3).isEmpty());
+        EXPECT_TRUE(etiqueta(w, 5).isEmpty());
+    }
+}
+
+// IAPOS's empty list names nobody: the look-up finds nobody, as for any number no insurer knows,
+// and says so; the next number the service knows is identified.
+TEST(BeneficiarioVentana, AnEmptyListFromIaposIsNobodyFound)
+{
+    testsupport::VentanaAmbulatoria v;
+    testsupport::PeerFalso peer;
+    testsupport::apuntaServiciosA(peer, 5);
+    q::frmAutPrac* w = v.abre();
+    ASSERT_NE(w, nullptr);
+    v.elige(w, 20);
+    peer.responde("/modulos/ws/afil_iapos.php", {200, "[]", "application/json"});
+    v.desk.clear();
+    busca(w, QStringLiteral("28100099"));
+    ASSERT_EQ(v.desk.messages().size(), 1u) << v.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(v.desk.messages()[0].text, QStringLiteral("No se encontró ningún beneficiario para \"28100099\"."));
+    EXPECT_EQ(v.desk.messages()[0].icon, desktop::Icon::Information);
+    for (int i : {3, 8, 10, 11, 13, 15, 29})
+        EXPECT_TRUE(caja(w, i).isEmpty()) << i;
+    EXPECT_TRUE(etiqueta(w, 3).isEmpty());
+    EXPECT_EQ(v.base.valor(QStringLiteral("bdOS20"),
+                           QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%Tmpws'"))
+                  .toInt(),
+              0);
+
+    peer.responde("/modulos/ws/afil_iapos.php",
+                  {200, R"([{"nroafil":"28100001","apenom":"ACTIVO ALBA","nrodoc":"28100001","tipodoc":"1",)"
+                        R"("cod_plan":"1"}])"});
+    v.desk.clear();
+    busca(w, QStringLiteral("28100001"));
+    EXPECT_EQ(etiqueta(w, 3), QStringLiteral("ACTIVO ALBA")) << v.desk.texts().join(u'|').toStdString();
 }

@@ -6,6 +6,7 @@
 #include "remote/MarcoAdjuntos.h"
 #include "startup/frmEsperando.h"
 #include "support/Pdf.h"
+#include "support/ProcedimientoGuion.h"
 #include "support/RespuestasSinDatos.h"
 
 #include <QRegularExpression>
@@ -324,6 +325,7 @@ TEST_F(Autoriza, AFailureWhileStoringLeavesNoOrderAndKeepsTheRequestForAnotherTr
 
 TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
 {
+    using Fila = testsupport::ProcedimientoGuion::Fila;
     struct Caso {
         const char* nombre;
         testsupport::RespuestaGuion respuesta;
@@ -332,7 +334,19 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         bool limpia;         // the window cleared (else the request kept)
         int version;         // the order number stamped; -1: no stamp
         bool impresa;
+        // The insurer's own procedure, where it is not the demo's: the row it gives (none: no row).
+        std::optional<std::optional<Fila>> propio = std::nullopt;
+        bool evaluada = true; // the answer reached the procedure
     };
+    const auto fila = [](QVariant orden, QVariant estado, QVariant op, QVariant texto) {
+        Fila f;
+        for (auto [campo, valor] : {std::pair{"nroorden", orden}, std::pair{"CODESTADO", estado},
+                                    std::pair{"nroop", op}, std::pair{"DESESTADO", texto}})
+            if (valor.isValid())
+                f.emplace_back(QString::fromLatin1(campo), valor);
+        return f;
+    };
+    const QString kSinWS = QStringLiteral("Error al conectar al Web Service\n\n");
     std::vector<Caso> casos = {
         {"aceptada", {200, R"({"codestado":"b000","desestado":"APROBADA","nroorden":4711,"nroop":0})"}, nullptr, "",
          true, 4711, true},
@@ -341,14 +355,46 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         {"rechazada", {200, R"({"codestado":"B002","desestado":"PRACTICA NO CUBIERTA","nroorden":0,"nroop":0})"},
          "SOLICITUD RECHAZADA", "PRACTICA NO CUBIERTA", true, 0, false},
         {"basura", {200, "<html>mantenimiento</html>"}, "", "Error al conectar al Web Service", false, -1, false},
-        {"sin respuesta", {503, ""}, "", "Error al conectar al Web Service", false, -1, false},
+        {"sin respuesta", {503, ""}, "", "Error al conectar al Web Service", false, -1, false, std::nullopt, false},
+        // Which names the service gives its fields is the insurer's procedure's business: the answer
+        // reaches it as it came, and its row decides.
+        {"otros nombres", {200, R"({"resultado":"OK","orden":4711})"}, nullptr, "", true, 4711, true,
+         fila(4711, "B000", 0, "APROBADA")},
+        {"mayusculas", {200, R"({"CODESTADO":"B001","DESESTADO":"EN AUDITORIA","NROORDEN":0,"NROOP":5521})"},
+         "PENDIENTE", "EN AUDITORIA\nNro de Orden:0\nNro de Solicitud : 5521", true, 0, false,
+         fila(0, "B001", 5521, "EN AUDITORIA")},
+        // No answer at all never reaches it.
+        {"vacia", {200, ""}, "", "Error al conectar al Web Service\n\nSolicitud de autorización (obra social 23): el "
+                                 "servidor respondió sin contenido",
+         false, -1, false, fila(4711, "B000", 0, "APROBADA"), false},
+        {"fault", {200, testsupport::kFaultSoap, "text/xml; charset=utf-8"}, "",
+         "Error al conectar al Web Service\n\nSolicitud de autorización (obra social 23): el servicio respondió "
+         "con una falla: Afiliado inexistente en padron",
+         false, -1, false, fila(4711, "B000", 0, "APROBADA"), false},
+        // A row without what its outcome reads is no evaluation: never a refusal that clears the request.
+        {"sin CODESTADO", {200, R"({"codestado":"B000"})"}, "",
+         "Error al conectar al Web Service\n\nSolicitud de autorización (obra social 23): la evaluación de la "
+         "respuesta no trajo el dato «CODESTADO».",
+         false, -1, false, fila(4711, {}, 0, "APROBADA")},
+        {"aceptada sin nroorden", {200, R"({"codestado":"B000"})"}, "",
+         "Error al conectar al Web Service\n\nSolicitud de autorización (obra social 23): la evaluación de la "
+         "respuesta no trajo el dato «nroorden».",
+         false, -1, false, fila({}, "B000", 0, "APROBADA")},
+        {"rechazada sin DESESTADO", {200, R"({"codestado":"B002"})"}, "", "«DESESTADO»", false, -1, false,
+         fila(0, "B002", 0, {})},
+        {"sin fila", {200, R"({"codestado":"B000"})"}, "",
+         "Error al conectar al Web Service\n\nSolicitud de autorización (obra social 23): la respuesta del servidor "
+         "no trajo ningún resultado.",
+         false, -1, false, std::optional<Fila>()},
     };
-    // An answer without a verdict is no answer: never a refusal that clears the request.
-    for (const testsupport::RespuestaSinDatos& m : testsupport::respuestasSinDatos("codestado"))
-        casos.push_back({m.nombre, m.guion, "", "Error al conectar al Web Service", false, -1, false});
     peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        std::optional<testsupport::ProcedimientoGuion> propio;
+        if (c.propio) {
+            propio.emplace(QStringLiteral("norq.OL_JSSolOscera"));
+            propio->responde(*c.propio);
+        }
         peer.responde(kSolicitud, c.respuesta);
         peer.olvida();
         cabecera(23, QStringLiteral("AF23001"));
@@ -381,7 +427,15 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
         if (c.titulo) {
             EXPECT_EQ(m[1].title, *c.titulo ? QString::fromLatin1(c.titulo) : desktop::appTitle());
             EXPECT_EQ(m[1].icon, Icon::Critical);
-            EXPECT_TRUE(m[1].text.startsWith(QString::fromLatin1(c.mensaje))) << m[1].text.toStdString();
+            if (*c.titulo)
+                EXPECT_TRUE(m[1].text.startsWith(QString::fromUtf8(c.mensaje))) << m[1].text.toStdString();
+            else
+                EXPECT_TRUE(m[1].text.startsWith(kSinWS) && m[1].text.contains(QString::fromUtf8(c.mensaje)))
+                    << m[1].text.toStdString();
+        }
+        if (propio) {
+            EXPECT_EQ(propio->recibidas(),
+                      c.evaluada ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
         }
         // A request that went out tells that its files did not, each by its name, and lets them go;
         // one that did not go keeps them for the next try.

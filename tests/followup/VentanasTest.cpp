@@ -17,6 +17,7 @@
 #include "support/BaseDemo.h"
 #include "support/Pdf.h"
 #include "support/PeerFalso.h"
+#include "support/ProcedimientoGuion.h"
 #include "support/RespuestasSinDatos.h"
 #include "support/TempHome.h"
 #include "ui/ListView.h"
@@ -375,20 +376,55 @@ TEST_F(Seguimiento, PendingListAsksInsurer23sAuditorsAndCancelsRequests)
     w.cmdControl_Click(2);
     EXPECT_TRUE(sinServicio("la respuesta del servidor")) << desk.texts().join(u'|').toStdString();
 
-    // An answer that says nothing about the request (what the evaluation reads missing) is no answer
-    // either, for the auditors' answer and the annulment alike: no verdict shown, the order pending.
-    for (const auto& [camino, boton, campo] : {std::tuple{control, 3, "estado"}, std::tuple{anula, 2, "anulada"}}) {
-        for (const testsupport::RespuestaSinDatos& m : testsupport::respuestasSinDatos(campo)) {
-            SCOPED_TRACE(camino + " " + m.nombre);
-            peer.responde(camino, m.guion);
+    // Which names the service gives its fields is the evaluating procedure's business, for the
+    // auditors' answer and the annulment alike: the answer reaches it as it came and its row is
+    // shown. No answer at all (empty, a fault) never reaches it; no row, or a row without the state
+    // text, is no evaluation: no verdict shown, the order pending.
+    using Fila = testsupport::ProcedimientoGuion::Fila;
+    const Fila evaluada = {{QStringLiteral("DESESTADO"), QStringLiteral("APROBADA POR EL AUDITOR")}};
+    const struct {
+        const char* nombre;
+        testsupport::RespuestaGuion respuesta;
+        std::optional<Fila> fila;
+        bool llega;          // the answer reaches the procedure
+        const char* motivo;  // of the failure; nullptr: the procedure's state is shown
+    } casos[] = {
+        {"otros nombres", {200, R"({"status":"APPROVED","obs":"SIN OBSERVACIONES"})"}, evaluada, true, nullptr},
+        {"mayusculas", {200, R"({"ESTADO":"A","ANULADA":"S"})"}, evaluada, true, nullptr},
+        {"vacia", {200, ""}, evaluada, false, "el servidor respondió sin contenido"},
+        {"fault", {200, testsupport::kFaultSoap, "text/xml; charset=utf-8"}, evaluada, false,
+         "el servicio respondió con una falla: Afiliado inexistente en padron"},
+        {"sin DESESTADO", {200, R"({"estado":"A"})"}, Fila{{QStringLiteral("CODESTADO"), QStringLiteral("B000")}},
+         true, "la evaluación de la respuesta no trajo el dato «DESESTADO»"},
+        {"sin fila", {200, R"({"estado":"A"})"}, std::nullopt, true, "no trajo ningún resultado"},
+    };
+    for (const auto& [camino, boton, procedimiento] :
+         {std::tuple{control, 3, "norq.OL_JSCtrlSolOscera"}, std::tuple{anula, 2, "norq.OL_JSAnulaSolOscera"}}) {
+        testsupport::ProcedimientoGuion propio(QString::fromLatin1(procedimiento));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(camino + " " + c.nombre);
+            peer.responde(camino, c.respuesta);
+            propio.responde(c.fila);
+            propio.olvida();
             ASSERT_EQ(ordenes(w.lista), QStringList{"713"});
             w.lista->setChecked(w.lista->topLevelItem(0), true);
             desk.clear();
             desk.answer(desktop::vbYes);
             w.cmdControl_Click(boton);
-            EXPECT_TRUE(sinServicio(m.motivo)) << desk.texts().join(u'|').toStdString();
+            EXPECT_EQ(propio.recibidas(),
+                      c.llega ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
+            std::vector<QString> veredictos;
             for (const auto& mensaje : desk.messages())
-                EXPECT_NE(mensaje.title, QStringLiteral("RESPUESTA")) << mensaje.text.toStdString();
+                if (mensaje.title == QLatin1String("RESPUESTA"))
+                    veredictos.push_back(mensaje.text);
+            if (c.motivo) {
+                EXPECT_TRUE(sinServicio(c.motivo)) << desk.texts().join(u'|').toStdString();
+                EXPECT_TRUE(veredictos.empty());
+            } else {
+                EXPECT_EQ(veredictos, std::vector<QString>{QStringLiteral(
+                                          "Nro Orden: 713\r\nNro Solicitud: 0\r\nEstado : APROBADA POR EL AUDITOR")})
+                    << desk.texts().join(u'|').toStdString();
+            }
             EXPECT_EQ(estadoOrden(QStringLiteral("bdOS23"), 713), 9);
         }
     }

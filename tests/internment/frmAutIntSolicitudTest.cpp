@@ -10,7 +10,9 @@
 #include "search/Protocolo.h"
 #include "startup/frmEsperando.h"
 #include "support/Pdf.h"
+#include "support/AfiliadoOscera.h"
 #include "support/PeerFalso.h"
+#include "support/ProcedimientoGuion.h"
 #include "support/RespuestasSinDatos.h"
 
 #include <QApplication>
@@ -242,6 +244,64 @@ TEST(frmAutIntSolicitud, RefusedBeneficiariesLeaveTheWindowReadyForAnotherSearch
     EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("Digite al menos 3 letras para la búsqueda")});
 }
 
+// Insurer 23's answer goes as it came to its procedure, which alone knows the names the service gives
+// its fields; the window reads the procedure's row. No answer at all never reaches it; no row, or a
+// row without what the look-up reads, is a failed evaluation told with its reason. An empty list
+// from IAPOS names nobody: not found, as for any number nobody knows.
+TEST(frmAutIntSolicitud, Insurer23sAnswerGoesAsItCameToItsProcedureAndIaposEmptyListIsNobody)
+{
+    Solicitud s;
+    q::frmAutInt* w = s.w;
+    ASSERT_NE(w, nullptr);
+    testsupport::ProcedimientoGuion propio(QStringLiteral("norq.OL_JSBenOscera"));
+    for (const testsupport::CasoAfiliadoOscera& c : testsupport::casosAfiliadoOscera()) {
+        SCOPED_TRACE(c.nombre);
+        VentanaInternacion::elige(w, 23);
+        s.peer.responde(kAfilOscera, c.respuesta);
+        propio.responde(c.fila);
+        propio.olvida();
+        w->txtCampos[3]->clear(); // the previous row's beneficiary goes with its number
+        s.v.desk.clear();
+        busca(w, QStringLiteral("123456"));
+        EXPECT_EQ(propio.recibidas(),
+                  c.llega ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
+        if (c.identificado) {
+            EXPECT_EQ(s.v.desk.texts(), QStringList());
+            EXPECT_EQ(etiqueta(w, 3), QString::fromUtf8(c.identificado));
+            EXPECT_EQ(caja(w, 7), QStringLiteral("400"));
+            EXPECT_EQ(caja(w, 3), QStringLiteral("123456"));
+            continue;
+        }
+        ASSERT_EQ(s.v.desk.messages().size(), 1u) << s.v.desk.texts().join(u'|').toStdString();
+        const desktop::Message& aviso = s.v.desk.messages()[0];
+        if (c.rechazo) {
+            EXPECT_EQ(aviso.title, QStringLiteral("NO AUTORIZA"));
+            EXPECT_EQ(aviso.text, QString::fromUtf8(c.rechazo));
+            EXPECT_TRUE(caja(w, 3).isEmpty());
+        } else {
+            EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("Error al conectar al Web Service\n\n")))
+                << aviso.text.toStdString();
+            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(c.motivo))) << aviso.text.toStdString();
+            EXPECT_EQ(caja(w, 3), QStringLiteral("123456"));
+        }
+        EXPECT_TRUE(etiqueta(w, 3).isEmpty());
+        EXPECT_TRUE(caja(w, 7).isEmpty());
+        // Nobody identified: nothing to request.
+        s.peer.olvida();
+        s.v.desk.clear();
+        w->cmdAutoriza_Click();
+        EXPECT_EQ(s.peer.cantidad(), 0u);
+    }
+
+    VentanaInternacion::elige(w, 20);
+    s.peer.responde(kIapos, {200, "[]", "application/json"});
+    s.v.desk.clear();
+    busca(w, QStringLiteral("28100099"));
+    EXPECT_EQ(s.v.desk.texts(), QStringList{QStringLiteral("No se encontró ningún beneficiario para \"28100099\".")});
+    EXPECT_TRUE(etiqueta(w, 3).isEmpty());
+    EXPECT_TRUE(caja(w, 7).isEmpty());
+}
+
 TEST(frmAutIntSolicitud, TheChecksBeforeTheConfirmationAndANoThatDiscardsTheRequest)
 {
     Solicitud s;
@@ -324,6 +384,7 @@ TEST(frmAutIntSolicitud, AFailedStoreLeavesNoOrderAndKeepsTheRequestForAnotherAt
 
 TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswer)
 {
+    using Fila = testsupport::ProcedimientoGuion::Fila;
     struct Caso {
         const char* nombre;
         RespuestaGuion respuesta;
@@ -331,6 +392,19 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
         QString titulo;       // of the last message
         bool enviada;         // answered: stamped and cleared; otherwise kept
         int nroOrden;
+        // The insurer's own procedure, where it is not the demo's: the row it gives (none: no row).
+        std::optional<std::optional<Fila>> propio = std::nullopt;
+        bool evaluada = true;    // the answer reached the procedure
+        const char* motivo = ""; // of a failure
+    };
+    const Fila aceptada = {{QStringLiteral("nroorden"), 88003}, {QStringLiteral("CODESTADO"), QStringLiteral("B000")},
+                           {QStringLiteral("nroop"), 0}, {QStringLiteral("DESESTADO"), QStringLiteral("AUTORIZADA")}};
+    const auto sin = [&aceptada](const char* campo) {
+        Fila f;
+        for (const auto& par : aceptada)
+            if (par.first != QLatin1String(campo))
+                f.push_back(par);
+        return f;
     };
     std::vector<Caso> casos = {
         {"aceptada", {200, R"({"codestado":"b000","desestado":"AUTORIZADA","nroorden":88001,"nroop":0})"}, {}, {},
@@ -343,14 +417,33 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
         {"basura", {200, "<html>caido"}, {}, {}, false, 0},
         {"sin respuesta", {503, "ocupado"}, {}, {}, false, 0},
     };
-    // An answer without a verdict is no answer: never a refusal that clears the request.
-    for (const testsupport::RespuestaSinDatos& m : testsupport::respuestasSinDatos("codestado"))
-        casos.push_back({m.nombre, m.guion, {}, {}, false, 0});
+    // Which names the service gives its fields is the insurer's procedure's business: the answer
+    // reaches it as it came and its row decides. No answer at all (empty, a fault) never reaches it;
+    // a row without what its outcome reads is no evaluation, never a refusal that clears the request.
+    const std::string otros = R"({"resultado":"OK","orden":88003})";
+    const Caso propios[] = {
+        {"otros nombres", {200, otros}, {}, {}, true, 88003, aceptada},
+        {"mayusculas", {200, R"({"CODESTADO":"B000","DESESTADO":"AUTORIZADA","NROORDEN":88003,"NROOP":0})"}, {}, {},
+         true, 88003, aceptada},
+        {"vacia", {200, ""}, {}, {}, false, 0, aceptada, false, "el servidor respondió sin contenido"},
+        {"fault", {200, testsupport::kFaultSoap, "text/xml; charset=utf-8"}, {}, {}, false, 0, aceptada, false,
+         "el servicio respondió con una falla: Afiliado inexistente en padron"},
+        {"sin CODESTADO", {200, otros}, {}, {}, false, 0, sin("CODESTADO"), true, "no trajo el dato «CODESTADO»"},
+        {"aceptada sin nroorden", {200, otros}, {}, {}, false, 0, sin("nroorden"), true,
+         "no trajo el dato «nroorden»"},
+        {"sin fila", {200, otros}, {}, {}, false, 0, std::optional<Fila>(), true, "no trajo ningún resultado"},
+    };
+    casos.insert(casos.end(), std::begin(propios), std::end(propios));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         Solicitud s;
         q::frmAutInt* w = s.w;
         ASSERT_NE(w, nullptr);
+        std::optional<testsupport::ProcedimientoGuion> propio;
+        if (c.propio) {
+            propio.emplace(QStringLiteral("norq.OL_JSSolIntOscera"));
+            propio->responde(*c.propio);
+        }
         s.peer.responde(kAfilOscera, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
         s.peer.responde(kSolicitud, c.respuesta);
         s.prepara(23, QStringLiteral("2045"));
@@ -376,6 +469,7 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
             // The failure, with the reason the client or the procedure gave under it.
             ASSERT_EQ(textos.size(), 1);
             EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Error al conectar al Web Service\n\n")));
+            EXPECT_TRUE(textos[0].contains(QString::fromUtf8(c.motivo))) << textos[0].toStdString();
         } else {
             // The answer, then the files picked for the request, which the service does not take:
             // the operator is told they were not sent, each by its name.
@@ -390,6 +484,11 @@ TEST(frmAutIntSolicitud, Insurer23SendsTheRequestOnLineAndShowsTheEvaluatedAnswe
         }
         if (!c.titulo.isEmpty()) {
             EXPECT_EQ(s.v.desk.messages().at(1).title, c.titulo);
+        }
+
+        if (propio) {
+            EXPECT_EQ(propio->recibidas(),
+                      c.evaluada ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
         }
 
         // One request to the service, with the keys in order and the practice group.

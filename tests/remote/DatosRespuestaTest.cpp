@@ -1,6 +1,6 @@
-// Whether an answer carries what its caller reads: the shapes the insurers' procedures read pass;
-// a fault, an empty answer or document, another document and a field of another kind do not, each
-// with its reason.
+// Whether an answer carries what its caller reads: the shapes the insurers' procedures read and an
+// empty list pass; a fault, an empty answer or object, another document and a field of another kind
+// do not, each with its reason.
 #include "remote/DatosRespuesta.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(DatosRespuesta, AJsonAnswerCarriesTheFieldsItsCallerReadsOrSaysWhyNot)
          veredicto, "el servicio respondió con una falla: Server"},
         {"blancos", " \r\n ", veredicto, "el servidor respondió sin contenido"},
         {"objeto vacio", "{}", veredicto, "la respuesta llegó sin datos"},
-        {"lista vacia", "[]", afiliado, "la respuesta llegó sin datos"},
+        {"lista vacia", "[]", afiliado, ""}, // nobody: the caller's search finds no one
         {"lista de vacios", "[{}]", afiliado, "la respuesta llegó sin datos"},
         {"pagina", "<html><body>Bienvenido</body></html>", veredicto, kIlegible},
         {"texto", "OK", veredicto, kIlegible},

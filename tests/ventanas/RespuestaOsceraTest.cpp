@@ -1,0 +1,329 @@
+// Insurer 23's answers on the real screen, under the operator's keys and clicks: each of its calls
+// (the beneficiary look-up and the on-line request of both request windows, the auditors' answer and
+// the annulment of the pending list) hands the service's answer as it came to the insurer's
+// procedure, which alone knows the names the service gives its fields, and the procedure's row
+// decides. No answer at all (an empty body, a fault) never reaches it; no row, or a row without what
+// the window reads, is a failed evaluation told with its reason, and nothing is stored. IAPOS's
+// empty list is nobody found.
+#include "Operador.h"
+
+#include "ambulatory/frmAutPrac.h"
+#include "app/Programa.h"
+#include "followup/frmAutPendSinRes.h"
+#include "internment/frmAutInt.h"
+#include "support/AfiliadoOscera.h"
+#include "support/Pantalla.h"
+#include "support/PeerFalso.h"
+#include "support/ProcedimientoGuion.h"
+#include "ui/ListView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidgetItem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testsupport;
+using namespace testsupport::operador;
+using Fila = ProcedimientoGuion::Fila;
+
+const char* const kAfiliado = "/modulos/ws/afil_osceara.php";
+const char* const kSolicitud = "/modulos/ws/cargasol_osceara.php";
+const QString kSinWS = QStringLiteral("Error al conectar al Web Service\n\n");
+const QString kCatalogo = QStringLiteral("bdOS23");
+
+class RespuestaOscera : public ::testing::Test {
+protected:
+    RespuestaOscera() { apuntaServiciosA(peer, 10); }
+    ~RespuestaOscera() override
+    {
+        s.desk.clear();
+        for (int i = 0; i < 4; ++i)
+            s.desk.answer(desktop::vbYes);
+        s.principal->prdCierraForms();
+    }
+
+    QString mensajes() const { return s.desk.texts().join(u'|'); }
+    int cuenta(const QString& sql) { return s.base.valor(kCatalogo, sql).toInt(); }
+    // What a request could have left in the insurer's database.
+    QString guardado()
+    {
+        return s.base
+            .valor(kCatalogo, QStringLiteral("SELECT (SELECT COUNT(*) FROM Consumo) || '/' || "
+                                             "(SELECT COUNT(*) FROM AutVersion)"))
+            .toString();
+    }
+    q::frmAutInt* abreInternacion()
+    {
+        menu(s.principal.get(), kInternaciones);
+        auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
+        pantalla::asienta();
+        return w;
+    }
+
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    PeerFalso peer;
+};
+
+// The document typed over and Enter: the look-up's outcome, as `c` says it must be.
+template <class W> void buscaYMira(SesionEnPantalla& s, W* w, const CasoAfiliadoOscera& c)
+{
+    s.desk.clear();
+    escribeEn(w->txtCampos[3], QStringLiteral("123456"));
+    pantalla::teclas(QStringLiteral("Return"));
+    if (c.identificado) {
+        EXPECT_TRUE(pantalla::espera([&] { return w->lblDatos[3]->text() == QString::fromUtf8(c.identificado); }))
+            << s.desk.texts().join(u'|').toStdString();
+        EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+        // The operator goes on with the physician.
+        EXPECT_TRUE(llegaFocoA(w->txtCampos[0])) << (foco() ? foco()->objectName().toStdString() : "none");
+        return;
+    }
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+    pantalla::asienta();
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    const desktop::Message& aviso = s.desk.messages()[0];
+    EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+    if (c.rechazo) {
+        EXPECT_EQ(aviso.title, QStringLiteral("NO AUTORIZA"));
+        EXPECT_EQ(aviso.text, QString::fromUtf8(c.rechazo));
+        EXPECT_TRUE(w->txtCampos[3]->text().isEmpty());
+    } else {
+        EXPECT_TRUE(aviso.text.startsWith(kSinWS + QStringLiteral("Consulta de afiliado (obra social 23): ")))
+            << aviso.text.toStdString();
+        EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(c.motivo))) << aviso.text.toStdString();
+        EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("123456"));
+    }
+    EXPECT_TRUE(w->lblDatos[3]->text().isEmpty());
+}
+
+TEST_F(RespuestaOscera, TheBeneficiaryLookUpOfBothWindowsHandsTheAnswerOverAndReadsTheRow)
+{
+    ProcedimientoGuion propio(QStringLiteral("norq.OL_JSBenOscera"));
+    const auto tabla = [&](auto* w) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 23));
+        for (const CasoAfiliadoOscera& c : casosAfiliadoOscera()) {
+            SCOPED_TRACE(c.nombre);
+            peer.responde(kAfiliado, c.respuesta);
+            propio.responde(c.fila);
+            propio.olvida();
+            buscaYMira(s, w, c);
+            EXPECT_EQ(propio.recibidas(),
+                      c.llega ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
+        }
+    };
+    {
+        SCOPED_TRACE("Ambulatorias");
+        tabla(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
+    }
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+    {
+        SCOPED_TRACE("Internaciones");
+        tabla(abreInternacion());
+    }
+}
+
+TEST_F(RespuestaOscera, AnEmptyListFromIaposIsNobodyFoundInBothWindows)
+{
+    peer.responde("/modulos/ws/afil_iapos.php", {200, "[]", "application/json"});
+    const auto busca = [&](auto* w) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 20));
+        s.desk.clear();
+        escribeEn(w->txtCampos[3], QStringLiteral("28100099"));
+        pantalla::teclas(QStringLiteral("Return"));
+        ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+        pantalla::asienta();
+        EXPECT_EQ(s.desk.texts(), QStringList{QStringLiteral("No se encontró ningún beneficiario para \"28100099\".")});
+        EXPECT_EQ(s.desk.messages()[0].icon, desktop::Icon::Information);
+        EXPECT_TRUE(w->lblDatos[3]->text().isEmpty());
+        EXPECT_TRUE(llegaFocoA(w->txtCampos[3])) << (foco() ? foco()->objectName().toStdString() : "none");
+    };
+    {
+        SCOPED_TRACE("Ambulatorias");
+        busca(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
+    }
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+    {
+        SCOPED_TRACE("Internaciones");
+        busca(abreInternacion());
+    }
+}
+
+// A request's answer, and the row the insurer's procedure makes of it.
+struct CasoSolicitud {
+    const char* nombre;
+    RespuestaGuion respuesta;
+    std::optional<Fila> fila;
+    bool llega;
+    const char* motivo; // of the failure; nullptr: accepted as order 88021
+};
+
+std::vector<CasoSolicitud> casosSolicitud()
+{
+    const auto fila = [](QVariant orden, QVariant estado) {
+        Fila f;
+        if (orden.isValid())
+            f.emplace_back(QStringLiteral("nroorden"), orden);
+        if (estado.isValid())
+            f.emplace_back(QStringLiteral("CODESTADO"), estado);
+        f.emplace_back(QStringLiteral("nroop"), 0);
+        f.emplace_back(QStringLiteral("DESESTADO"), QStringLiteral("AUTORIZADA"));
+        return f;
+    };
+    const std::string otros = R"({"resultado":"OK","orden":88021})";
+    // The failures first: the request stays for the next try.
+    return {
+        {"vacia", {200, ""}, fila(88021, "B000"), false, "el servidor respondió sin contenido"},
+        {"fault", {200, kFaultSoap, "text/xml; charset=utf-8"}, fila(88021, "B000"), false,
+         "el servicio respondió con una falla: Afiliado inexistente en padron"},
+        {"sin CODESTADO", {200, otros}, fila(88021, {}), true, "no trajo el dato «CODESTADO»"},
+        {"aceptada sin nroorden", {200, otros}, fila({}, "B000"), true, "no trajo el dato «nroorden»"},
+        {"sin fila", {200, otros}, std::nullopt, true, "no trajo ningún resultado"},
+        {"otros nombres", {200, otros}, fila(88021, "B000"), true, nullptr},
+    };
+}
+
+TEST_F(RespuestaOscera, TheRequestOfBothWindowsHandsTheAnswerOverAndReadsTheRow)
+{
+    peer.responde(kAfiliado, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+    peer.responde("/modulos/orden/listarOrdenPractica.php", {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    const auto tabla = [&](auto* w, const char* procedimiento, const std::function<void()>& prepara) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 23));
+        prepara();
+        ProcedimientoGuion propio(QString::fromLatin1(procedimiento));
+        for (const CasoSolicitud& c : casosSolicitud()) {
+            SCOPED_TRACE(c.nombre);
+            peer.responde(kSolicitud, c.respuesta);
+            propio.responde(c.fila);
+            propio.olvida();
+            const QString antes = guardado();
+            s.desk.clear();
+            s.desk.answer(desktop::vbYes); // CONFIRMA PEDIDO DE AUTORIZACION???
+            pantalla::teclas(QStringLiteral("alt+a"));
+            if (c.motivo) {
+                ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() >= 2; })) << mensajes().toStdString();
+                pantalla::asienta();
+                ASSERT_EQ(s.desk.messages().size(), 2u) << mensajes().toStdString();
+                const QString texto = s.desk.messages()[1].text;
+                EXPECT_TRUE(texto.startsWith(kSinWS + QStringLiteral("Solicitud de autorización (obra social 23): ")))
+                    << texto.toStdString();
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+                // The request stays as it was; nothing is stored.
+                EXPECT_EQ(w->CboOS->currentData().toInt(), 23);
+                EXPECT_EQ(w->lblDatos[3]->text(), QStringLiteral("ROJAS TERESA"));
+                EXPECT_EQ(guardado(), antes);
+            } else {
+                ASSERT_TRUE(pantalla::espera([&] {
+                    return cuenta(QStringLiteral("SELECT COUNT(*) FROM AutVersion WHERE Nro_Orden = 88021")) == 1;
+                })) << mensajes().toStdString();
+                EXPECT_TRUE(pantalla::espera([&] { return w->lblDatos[3]->text().isEmpty(); }));
+            }
+            EXPECT_EQ(propio.recibidas(),
+                      c.llega ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
+        }
+    };
+    {
+        SCOPED_TRACE("Ambulatorias");
+        q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        tabla(w, "norq.OL_JSSolOscera", [&] {
+            escribeEn(w->txtCampos[3], QStringLiteral("27"));
+            pantalla::teclas(QStringLiteral("Return"));
+            ASSERT_TRUE(pantalla::espera([w] { return w->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA"); }))
+                << mensajes().toStdString();
+            ASSERT_FALSE(w->lblDatos[0]->text().isEmpty()); // the operator's own registration
+            escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+            escribeEn(w->txtCampos[5], QStringLiteral("1"));
+            pantalla::teclas(QStringLiteral("alt+i"));
+            ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; }))
+                << mensajes().toStdString();
+        });
+    }
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+    {
+        SCOPED_TRACE("Internaciones");
+        q::frmAutInt* w = abreInternacion();
+        tabla(w, "norq.OL_JSSolIntOscera", [&] {
+            escribeEn(w->txtCampos[3], QStringLiteral("2045"));
+            pantalla::teclas(QStringLiteral("Return"));
+            ASSERT_TRUE(pantalla::espera([w] { return w->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA"); }))
+                << mensajes().toStdString();
+            // The physician and the practice as their look-ups leave them.
+            w->txtCampos[0]->setText(QStringLiteral("6012345"));
+            w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
+            w->txtCampos[39]->setText(QStringLiteral("OS-430101"));
+            w->lblDatos[4]->setText(QStringLiteral("INTERNACION CLINICA"));
+        });
+    }
+}
+
+TEST_F(RespuestaOscera, ThePendingListsAuditorsAnswerAndAnnulmentHandTheAnswerOverAndReadTheRow)
+{
+    QWidget* v = abreSola(s, "frmAutPendSinRes");
+    auto* w = qobject_cast<q::frmAutPendSinRes*>(v);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, 23));
+    ASSERT_NE(esperaFilaDeOrden(w->lista, 713), nullptr);
+    const Fila evaluada = {{QStringLiteral("DESESTADO"), QStringLiteral("APROBADA POR EL AUDITOR")}};
+    const struct {
+        const char* nombre;
+        RespuestaGuion respuesta;
+        std::optional<Fila> fila;
+        bool llega;
+        const char* motivo; // of the failure; nullptr: the procedure's state is shown
+    } casos[] = {
+        {"otros nombres", {200, R"({"status":"APPROVED"})"}, evaluada, true, nullptr},
+        {"mayusculas", {200, R"({"ESTADO":"A","ANULADA":"S"})"}, evaluada, true, nullptr},
+        {"vacia", {200, ""}, evaluada, false, "el servidor respondió sin contenido"},
+        {"fault", {200, kFaultSoap, "text/xml; charset=utf-8"}, evaluada, false,
+         "el servicio respondió con una falla: Afiliado inexistente en padron"},
+        {"sin DESESTADO", {200, R"({"status":"APPROVED"})"},
+         Fila{{QStringLiteral("CODESTADO"), QStringLiteral("B000")}}, true, "no trajo el dato «DESESTADO»"},
+        {"sin fila", {200, R"({"status":"APPROVED"})"}, std::nullopt, true, "no trajo ningún resultado"},
+    };
+    const struct {
+        const char* camino;
+        int boton;
+        const char* procedimiento;
+    } llamadas[] = {{"/modulos/ws/consultasol_osceara.php", 3, "norq.OL_JSCtrlSolOscera"},
+                    {"/modulos/ws/anulasol_osceara.php", 2, "norq.OL_JSAnulaSolOscera"}};
+    for (const auto& l : llamadas) {
+        ProcedimientoGuion propio(QString::fromLatin1(l.procedimiento));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(l.camino) + " " + c.nombre);
+            peer.responde(l.camino, c.respuesta);
+            propio.responde(c.fila);
+            propio.olvida();
+            QTreeWidgetItem* fila = esperaFilaDeOrden(w->lista, 713);
+            ASSERT_NE(fila, nullptr);
+            w->lista->setChecked(fila, true);
+            s.desk.clear();
+            s.desk.answer(desktop::vbYes); // the question before the run
+            pantalla::clic(w->cmdControl[l.boton]);
+            ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() >= 2; })) << mensajes().toStdString();
+            pantalla::asienta();
+            ASSERT_EQ(s.desk.messages().size(), 2u) << mensajes().toStdString();
+            const desktop::Message& m = s.desk.messages()[1];
+            if (c.motivo) {
+                EXPECT_NE(m.title, QStringLiteral("RESPUESTA"));
+                EXPECT_TRUE(m.text.startsWith(kSinWS)) << m.text.toStdString();
+                EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.motivo))) << m.text.toStdString();
+            } else {
+                EXPECT_EQ(m.title, QStringLiteral("RESPUESTA"));
+                EXPECT_EQ(m.text, QStringLiteral("Nro Orden: 713\r\nNro Solicitud: 0\r\nEstado : APROBADA POR EL AUDITOR"));
+            }
+            EXPECT_EQ(propio.recibidas(),
+                      c.llega ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT MAX(estado) FROM Consumo WHERE Nro_Orden = 713")), 9);
+        }
+    }
+}
+
+} // namespace
