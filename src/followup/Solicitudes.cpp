@@ -67,6 +67,9 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
             return;
         }
         e.gConexion = conexionOS;
+        // A procedure that gives no row is told by its own error only: not by an earlier order's.
+        e.gErrNro2 = 0;
+        e.gErrTexto2.clear();
         if (modo == kControlRespuesta)
             prdBuscaSPParam(QStringLiteral("norq.OL_JSCtrlSolOscera"), {respuesta, nroSol},
                             QStringLiteral("Control Respuesta"));
