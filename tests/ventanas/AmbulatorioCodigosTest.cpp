@@ -341,14 +341,18 @@ INSTANTIATE_TEST_SUITE_P(
         Cabecera{"ServicioEfector", 6, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-// A header box changed after three lines were entered, and the refusal's advice followed as
-// written: each line clicked and modified takes the header shown, and the order is stored and
-// printed with it.
+// A header changed after three lines were entered (a physician or beneficiary typed over, or the
+// beneficiary's plan), and the refusal's advice followed as written: each line clicked and modified
+// takes the header shown, and the order is stored and printed with it.
 struct Consejo {
     const char* nombre;
     int caja;
-    const char* nuevo;   // another code its look-up finds
-    const char* columna; // where the order stores it
+    const char* tecleado; // typed in it, then Enter
+    const char* antes;    // what changes in the demo before (nullptr: nothing)
+    int etiqueta;         // the label its look-up writes, and what it then shows
+    const char* muestra;
+    const char* columna; // where the order stores it, and what
+    const char* guardado;
     const char* impreso; // what the printed order shows of it (nullptr: not printed)
 };
 
@@ -373,11 +377,13 @@ TEST_P(ConsejoSeguido, EveryLineModifiedTakesTheHeaderTypedOver)
 
     // Another code, looked up with Enter: "Autoriza" refuses it and says what to do.
     QLineEdit* caja = w->txtCampos[static_cast<std::size_t>(c.caja)];
-    QLabel* nombre = w->lblDatos[static_cast<std::size_t>(c.caja)];
-    const QString nombreAntes = nombre->text();
-    escribeEn(caja, QString::fromLatin1(c.nuevo));
+    QLabel* etiqueta = w->lblDatos[static_cast<std::size_t>(c.etiqueta)];
+    const QString etiquetaAntes = etiqueta->text();
+    if (c.antes)
+        s.base.ejecutar(kBase, QString::fromLatin1(c.antes));
+    escribeEn(caja, QString::fromLatin1(c.tecleado));
     pantalla::teclas(QStringLiteral("Return"));
-    ASSERT_TRUE(pantalla::espera([&] { return !nombre->text().isEmpty() && nombre->text() != nombreAntes; }))
+    ASSERT_TRUE(pantalla::espera([&] { return etiqueta->text() == QString::fromUtf8(c.muestra); }))
         << mensajes().toStdString();
     pantalla::asienta();
     s.desk.clear();
@@ -395,7 +401,7 @@ TEST_P(ConsejoSeguido, EveryLineModifiedTakesTheHeaderTypedOver)
         pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(fila.left() + 30, fila.center().y()));
         ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Modifica"); }))
             << mensajes().toStdString();
-        EXPECT_EQ(caja->text(), QString::fromLatin1(c.nuevo));
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.tecleado));
         s.desk.clear();
         pantalla::teclas(QStringLiteral("alt+m"));
         ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Ingresa"); }))
@@ -414,22 +420,27 @@ TEST_P(ConsejoSeguido, EveryLineModifiedTakesTheHeaderTypedOver)
                                     .arg(QLatin1String(c.columna))
                                     .arg(orden))
                   .toString(),
-              QStringList(practicas.size(), QString::fromLatin1(c.nuevo)).join(u';'));
+              QStringList(practicas.size(), QString::fromLatin1(c.guardado)).join(u';'));
     const QString pdf = carpetaSalida(QString::fromLatin1(c.nombre)) + QStringLiteral("/orden.pdf");
     ASSERT_TRUE(vistaPrevia()->exportaPdf(pdf));
     vistaPrevia()->close();
     const QString impreso = textoPdf(pdf);
     if (c.impreso) {
         EXPECT_TRUE(impreso.contains(QString::fromLatin1(c.impreso))) << impreso.toStdString();
-        EXPECT_FALSE(impreso.contains(nombreAntes)) << impreso.toStdString();
+        EXPECT_FALSE(impreso.contains(etiquetaAntes)) << impreso.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ConsejoSeguido,
-    ::testing::Values(Consejo{"Efector", 0, "1004", "Cod_MedEfec", "LOPEZ DANIEL"},
-                      Consejo{"Prescriptor", 1, "1004", "Cod_MedPres", nullptr},
-                      Consejo{"Beneficiario", 3, "20999888", "Nro_Documento", "QUIROGA ELENA"}),
+    ::testing::Values(
+        Consejo{"Efector", 0, "1004", nullptr, 0, "LOPEZ DANIEL", "Cod_MedEfec", "1004", "LOPEZ DANIEL"},
+        Consejo{"Prescriptor", 1, "1004", nullptr, 1, "LOPEZ DANIEL", "Cod_MedPres", "1004", nullptr},
+        Consejo{"Beneficiario", 3, "20999888", nullptr, 3, "QUIROGA ELENA", "Nro_Documento", "20999888",
+                "QUIROGA ELENA"},
+        // The same beneficiary looked up again after her plan changed.
+        Consejo{"Plan", 3, "28100001", "UPDATE MBeneficiarios SET Cod_Plan = 3 WHERE Nro_Documento = 28100001", 5,
+                "PLAN JOVEN", "Cod_Plan", "3", "PLAN JOVEN"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // A physician box of either request window: Enter looks it up.
