@@ -7,7 +7,6 @@
 #include "ambulatory/Elegibilidad.h"
 #include "ambulatory/frmAutPrac.h"
 #include "binding/Combos.h"
-#include "startup/Estado.h"
 #include "ui/frmMsj.h"
 
 #include "platform/desktop/Desktop.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <initializer_list>
 
 namespace q {
 
@@ -31,14 +29,6 @@ QLineEdit* caja(frmAutPrac& w, int i)
 QLabel* etiqueta(frmAutPrac& w, int i)
 {
     return w.lblDatos[static_cast<std::size_t>(i)];
-}
-
-void vacia(frmAutPrac& w, std::initializer_list<int> cajas, std::initializer_list<int> etiquetas)
-{
-    for (int i : cajas)
-        caja(w, i)->clear();
-    for (int i : etiquetas)
-        etiqueta(w, i)->clear();
 }
 
 void escribe(QLabel* l, const Etiqueta& e)
@@ -100,29 +90,20 @@ void controla(frmAutPrac& w, const ResultadoBenef& hallado)
     // The alert stays at hand for the rest of the request.
     w.cmdAlerta->setVisible(r.alerta);
 
-    switch (r.rechazo) {
-    case Rechazo::Ninguno:
+    if (r.rechazo == Rechazo::Ninguno) {
         w.aceptaBeneficiario();
         return;
-    case Rechazo::A:
-        vacia(w, {3, 8, 11, 13}, {9, 10, 11, 12});
-        break;
-    case Rechazo::B:
-        vacia(w, {3, 8, 11, 13}, {12});
-        break;
     }
-    w.cmdAlerta->hide();
+    // Refused: nothing of him stays to price or store a line with.
+    caja(w, 3)->clear();
+    w.olvidaBeneficiario();
     caja(w, 3)->setFocus();
 }
 
 void buscaBeneficiario(frmAutPrac& w)
 {
-    Estado& e = estado();
-    w.SinCargoSN = false;
-    w.Cod_PlanCos = 0;
-    w.FechaHasta_PlanCos = e.gFechaServidor.date().addDays(-1);
-    w.cmdAlerta->hide();
-
+    // What the window holds of the beneficiary shown stays with him until a search gives another
+    // one, none, or his document changes.
     const ObraSocialBenef os{static_cast<int>(vb::Val(fncCodCombo(w.CboOS))), caja(w, 2)->text(),
                              etiqueta(w, 2)->text(), static_cast<int>(vb::Val(caja(w, 32)->text())),
                              w.FechaServidorTxt()};
@@ -139,14 +120,16 @@ void buscaBeneficiario(frmAutPrac& w)
         return;
     case Desenlace::Rechazado:
         caja(w, 3)->clear();
+        w.olvidaBeneficiario();
         return;
     case Desenlace::NoEncontrado:
-        vacia(w, {3, 8, 10, 11, 13, 29, 15, 33}, {3, 5, 6, 7, 9, 12});
-        w.LblCoseguro->clear();
-        w.olvidaCobertura();
+        caja(w, 3)->clear();
+        w.olvidaBeneficiario();
         caja(w, 3)->setFocus();
         return;
     case Desenlace::Identificado:
+        // The service tells who he is and nothing of his coverage: he starts from none.
+        w.olvidaBeneficiario();
         caja(w, 8)->setText(b.Tipo_Documento);
         etiqueta(w, 3)->setText(b.Nombre_RSocial);
         caja(w, 10)->setText(b.Nombre_RSocial);
@@ -159,8 +142,9 @@ void buscaBeneficiario(frmAutPrac& w)
         caja(w, 0)->setFocus();
         return;
     case Desenlace::Encontrado:
-        // The document first: its change empties the other beneficiary boxes, filled again below.
         caja(w, 3)->setText(b.Nro_Documento);
+        // The same document found again is looked up again: nothing of the last search stays.
+        w.olvidaBeneficiario();
         caja(w, 8)->setText(b.Tipo_Documento);
         etiqueta(w, 3)->setText(b.Nombre_RSocial);
         caja(w, 10)->setText(b.Nombre_RSocial);

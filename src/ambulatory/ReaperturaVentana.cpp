@@ -77,6 +77,7 @@ void prdCargaOrden(frmAutPrac& w)
     w.instalaObraSocial();
     prdLlenaLTWRst(orden.lineas, 5, QStringLiteral("consumo"), QStringLiteral("con"),
                    QStringLiteral("TNomenc"), QStringLiteral("busdiagnostico"));
+    w.tomaCoseguroGuardado();
 }
 
 } // namespace

@@ -266,14 +266,7 @@ void frmAutPrac::txtCampos_Change(int index)
         limpia({3, 35});
         break;
     case 3:
-        documentoBuscado_.clear();
-        cmdAlerta->setVisible(false);
-        lblDatos[3]->clear();
-        limpia({8, 10, 11, 13, 15, 29, 33});
-        LblCoseguro->clear();
-        for (int i : {5, 6, 7, 9, 10, 11, 12})
-            lblDatos[static_cast<std::size_t>(i)]->clear();
-        olvidaCobertura();
+        olvidaBeneficiario();
         break;
     case 5:
         if (entrada_)
@@ -284,8 +277,18 @@ void frmAutPrac::txtCampos_Change(int index)
     }
 }
 
-void frmAutPrac::olvidaCobertura()
+void frmAutPrac::olvidaBeneficiario()
 {
+    documentoBuscado_.clear();
+    for (int i : {8, 10, 11, 13, 15, 29, 33, 42})
+        txtCampos[static_cast<std::size_t>(i)]->clear();
+    for (int i : {3, 5, 6, 7, 8, 9, 10, 11, 12})
+        lblDatos[static_cast<std::size_t>(i)]->clear();
+    // The notices the checks show only when they have something to say.
+    for (int i : {8, 9, 11})
+        lblDatos[static_cast<std::size_t>(i)]->setVisible(false);
+    LblCoseguro->clear();
+    cmdAlerta->setVisible(false);
     EnCarenciaSN = false;
     MaxDiasCarencia = 0;
     DiasDesdeCarencia = 0;
@@ -429,6 +432,8 @@ void frmAutPrac::prdLimpiaForm()
     LblCoseguro->clear();
     for (int i : {3, 0, 1, 4, 5, 34, 40})
         txtCampos[static_cast<std::size_t>(i)]->clear();
+    // An empty document box has no Change to clear what a look-up left.
+    olvidaBeneficiario();
     // The order just stored left its number here: the next request's lines have none until they are
     // stored (a reopened order keeps its own).
     if (!ModificaSn)

@@ -70,9 +70,12 @@ public:
     int MedicoFamilia = 0;
     int Cod_PlanCos = 0;
     QDate FechaHasta_PlanCos;
-    // Back to what a window without a beneficiary holds: another beneficiary (or the same one in
-    // another insurer) is priced by its own look-up, never by the previous one's.
-    void olvidaCobertura();
+    // Back to what a window without a beneficiary holds, beside the typed document: every box,
+    // label and value the beneficiary's look-up and checks write (name, plan, age, reason code,
+    // notices, alert, waiting period, co-payment flags). Another beneficiary, another insurer or a
+    // cleared request is priced and stored by its own look-up, never by a previous one's; a
+    // beneficiary whose insurer checks nothing (6, 23) starts from these.
+    void olvidaBeneficiario();
 
     // Controls, under their names (arrays keep their indices).
     std::vector<QLineEdit*> txtCampos; // 0 to 43
@@ -144,6 +147,10 @@ public:
     bool beneficiarioDelDocumento();
     // Clears the request, keeping the insurer.
     void prdLimpiaForm();
+    // The lines just loaded from a stored order: each is counted in the order's co-payment as the
+    // one charge it was stored with (its rule's inputs are not stored), until "Modifica" decides it
+    // again; the total is shown.
+    void tomaCoseguroGuardado();
     // The window takes new requests: at an opening for one, and after a reopened order is stored.
     void vuelveASolicitudNueva();
     // Puts the window's insurer back into the program-wide variables (first step of each handler).

@@ -58,7 +58,13 @@ constexpr CeldaCoseguro kCeldasCoseguro[] = {
 };
 
 constexpr int kColCodigo = 2;
+constexpr int kColNroGrupo = 16;
+constexpr int kColCosOrig = 17;
+constexpr int kColCantGrupo = 18;
+constexpr int kColCantXCos = 19;
 constexpr int kColCoseguro = 20;
+constexpr int kColSinCoseguro = 21;
+constexpr int kColCosPosTope = 38;
 constexpr int kColNivelAudi = 30;
 
 // The hidden practice boxes a row keeps, each under its own item data role.
@@ -237,6 +243,25 @@ reglas::Dinero frmAutPrac::totalCoseguro()
     return total;
 }
 
+void frmAutPrac::tomaCoseguroGuardado()
+{
+    for (int i = 0; i < ltwAutorizacion->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* fila = ltwAutorizacion->topLevelItem(i);
+        const std::optional<double> guardado = vb::parseNumber(fila->text(kColCoseguro));
+        // A line without one is not counted, as the total skips it.
+        if (!guardado)
+            continue;
+        // Alone, out of any group, at its stored co-payment per one unit charged.
+        fila->setText(kColNroGrupo, QStringLiteral("0"));
+        fila->setText(kColCosOrig, reglas::Dinero::desdeDouble(*guardado).texto());
+        fila->setText(kColCantGrupo, QStringLiteral("0"));
+        fila->setText(kColCantXCos, QStringLiteral("1"));
+        fila->setText(kColSinCoseguro, QStringLiteral("0"));
+        fila->setText(kColCosPosTope, QStringLiteral("0"));
+    }
+    paso([&] { txtCoseguro->setText(fncTextoTotal(totalCoseguro())); });
+}
+
 // After a line was written or removed: the order's total, the co-payment caption, the entry reset.
 void frmAutPrac::finCarga()
 {
@@ -352,7 +377,12 @@ void frmAutPrac::ltwAutorizacion_ItemClick(int fila)
     if (QTreeWidgetItem* item = ltwAutorizacion->topLevelItem(fila))
         ltwAutorizacion->setCurrentItem(item);
     try {
-        prdCargaDesdeLTW();
+        // The line's own fields only: the header (insurer, beneficiary and what his look-up left,
+        // physicians) is the request's, and "Modifica" gives the line the one shown. A header typed
+        // over is thus taken by each line modified, one after the other.
+        prdCargaDesdeLTW([this](const QWidget* control) {
+            return FraCabe->isAncestorOf(control) || control == txtCampos[42];
+        });
         restauraPracticaDeFila(ltwAutorizacion->topLevelItem(fila));
         if (ModificaSn)
             cmdBusPractica_Click();

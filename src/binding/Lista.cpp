@@ -400,7 +400,7 @@ void prdGrabaLTW(int modo, int icono)
         ltw->scrollToItem(ltw->topLevelItem(ltw->topLevelItemCount() - 1));
 }
 
-void prdCargaDesdeLTW()
+void prdCargaDesdeLTW(const std::function<bool(const QWidget*)>& salvo)
 {
     // Runs start to end without letting other events in, so no handler can change the current
     // objects or the row half-way.
@@ -409,7 +409,7 @@ void prdCargaDesdeLTW()
     QTreeWidgetItem* fila = ltw->topLevelItem(e.gItemActual);
     for (const Control& c : Controles::de(e.gFormActual).lista()) {
         const int col = columnaDe(*ltw, c.tag());
-        if (col < 0)
+        if (col < 0 || (salvo && salvo(c.widget.data())))
             continue;
         const QString texto = celda(fila, col);
         switch (c.tipo) {

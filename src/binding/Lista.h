@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
+
+class QWidget;
 
 namespace q {
 
@@ -32,8 +35,9 @@ QString fncRellena(const QVariant& valor, int ancho, const QString& relleno = {}
 // Copies the tagged controls into a new row (modo 0) or the selected row (2); modo 1 removes the
 // selected row, or gives it small icon `icono` when not 0. Throws vb::Error 91 without a selected row.
 void prdGrabaLTW(int modo, int icono = 0);
-// Copies the row gItemActual into the tagged controls. Throws vb::Error when it cannot.
-void prdCargaDesdeLTW();
+// Copies the row gItemActual into the tagged controls (those for which `salvo` answers true are
+// left as they are). Throws vb::Error when it cannot.
+void prdCargaDesdeLTW(const std::function<bool(const QWidget*)>& salvo = {});
 // The cell of row `fila` (1-based) in the first column whose header is `tituloColumna` (case
 // ignored); 0 when there is none.
 QVariant fncValorLtw(const QString& tituloColumna, int fila);

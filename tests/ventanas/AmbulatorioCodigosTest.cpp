@@ -10,6 +10,7 @@
 #include "internment/frmAutInt.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
+#include "support/Pdf.h"
 #include "support/PeerFalso.h"
 #include "ui/ListView.h"
 
@@ -338,6 +339,108 @@ INSTANTIATE_TEST_SUITE_P(
         Cabecera{"ServicioBeneficiario", 6, false, 3, "2147483646", "Nro_Documento",
                  "Busque el Beneficiario del documento ingresado"},
         Cabecera{"ServicioEfector", 6, false, 0, "1004", "Cod_MedEfec", "Matricula Médico Efector"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// A header changed after three lines were entered (a physician or beneficiary typed over, or the
+// beneficiary's plan), and the refusal's advice followed as written: each line clicked and modified
+// takes the header shown, and the order is stored and printed with it.
+struct Consejo {
+    const char* nombre;
+    int caja;
+    const char* tecleado; // typed in it, then Enter
+    const char* antes;    // what changes in the demo before (nullptr: nothing)
+    int etiqueta;         // the label its look-up writes, and what it then shows
+    const char* muestra;
+    const char* columna; // where the order stores it, and what
+    const char* guardado;
+    const char* impreso; // what the printed order shows of it (nullptr: not printed)
+};
+
+class ConsejoSeguido : public EnPantalla<Consejo> {};
+
+TEST_P(ConsejoSeguido, EveryLineModifiedTakesTheHeaderTypedOver)
+{
+    const Consejo& c = GetParam();
+    q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    ASSERT_TRUE(buscaBeneficiario(w, QStringLiteral("28100001"))) << mensajes().toStdString();
+    ASSERT_FALSE(w->lblDatos[0]->text().isEmpty());
+    const QStringList practicas = {QStringLiteral("42.01.01"), QStringLiteral("66.01.01"), QStringLiteral("66.02.11")};
+    for (const QString& p : practicas) {
+        const int antes = w->ltwAutorizacion->topLevelItemCount();
+        escribeEn(w->txtCampos[4], p);
+        pantalla::teclas(QStringLiteral("alt+i"));
+        ASSERT_TRUE(pantalla::espera([&] { return w->ltwAutorizacion->topLevelItemCount() == antes + 1; }))
+            << p.toStdString() << " " << mensajes().toStdString();
+    }
+
+    // Another code, looked up with Enter: "Autoriza" refuses it and says what to do.
+    QLineEdit* caja = w->txtCampos[static_cast<std::size_t>(c.caja)];
+    QLabel* etiqueta = w->lblDatos[static_cast<std::size_t>(c.etiqueta)];
+    const QString etiquetaAntes = etiqueta->text();
+    if (c.antes)
+        s.base.ejecutar(kBase, QString::fromLatin1(c.antes));
+    escribeEn(caja, QString::fromLatin1(c.tecleado));
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([&] { return etiqueta->text() == QString::fromUtf8(c.muestra); }))
+        << mensajes().toStdString();
+    pantalla::asienta();
+    s.desk.clear();
+    s.desk.answer(desktop::vbYes);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+    ASSERT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("Modifique cada práctica")))
+        << mensajes().toStdString();
+
+    // Each line clicked and modified, one after the other.
+    for (int i = 0; i < w->ltwAutorizacion->topLevelItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        QTreeWidgetItem* linea = w->ltwAutorizacion->topLevelItem(i);
+        const QRect fila = w->ltwAutorizacion->visualItemRect(linea);
+        pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(fila.left() + 30, fila.center().y()));
+        ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Modifica"); }))
+            << mensajes().toStdString();
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.tecleado));
+        s.desk.clear();
+        pantalla::teclas(QStringLiteral("alt+m"));
+        ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Ingresa"); }))
+            << mensajes().toStdString();
+        EXPECT_EQ(w->ltwAutorizacion->topLevelItem(i)->text(2).trimmed(), practicas[i]);
+    }
+
+    s.desk.clear();
+    s.desk.answer(desktop::vbYes);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; })) << mensajes().toStdString();
+    const int orden =
+        s.base.valor(kBase, QStringLiteral("SELECT Nro_Orden FROM Consumo ORDER BY Consumo_ID DESC LIMIT 1")).toInt();
+    EXPECT_EQ(s.base
+                  .valor(kBase, QStringLiteral("SELECT group_concat(%1, ';') FROM Consumo WHERE Nro_Orden = %2")
+                                    .arg(QLatin1String(c.columna))
+                                    .arg(orden))
+                  .toString(),
+              QStringList(practicas.size(), QString::fromLatin1(c.guardado)).join(u';'));
+    const QString pdf = carpetaSalida(QString::fromLatin1(c.nombre)) + QStringLiteral("/orden.pdf");
+    ASSERT_TRUE(vistaPrevia()->exportaPdf(pdf));
+    vistaPrevia()->close();
+    const QString impreso = textoPdf(pdf);
+    if (c.impreso) {
+        EXPECT_TRUE(impreso.contains(QString::fromLatin1(c.impreso))) << impreso.toStdString();
+        EXPECT_FALSE(impreso.contains(etiquetaAntes)) << impreso.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConsejoSeguido,
+    ::testing::Values(
+        Consejo{"Efector", 0, "1004", nullptr, 0, "LOPEZ DANIEL", "Cod_MedEfec", "1004", "LOPEZ DANIEL"},
+        Consejo{"Prescriptor", 1, "1004", nullptr, 1, "LOPEZ DANIEL", "Cod_MedPres", "1004", nullptr},
+        Consejo{"Beneficiario", 3, "20999888", nullptr, 3, "QUIROGA ELENA", "Nro_Documento", "20999888",
+                "QUIROGA ELENA"},
+        // The same beneficiary looked up again after her plan changed.
+        Consejo{"Plan", 3, "28100001", "UPDATE MBeneficiarios SET Cod_Plan = 3 WHERE Nro_Documento = 28100001", 5,
+                "PLAN JOVEN", "Cod_Plan", "3", "PLAN JOVEN"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // A physician box of either request window: Enter looks it up.
