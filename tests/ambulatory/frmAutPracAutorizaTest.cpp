@@ -5,10 +5,12 @@
 
 #include "remote/MarcoAdjuntos.h"
 #include "startup/frmEsperando.h"
+#include "support/Espera.h"
 #include "support/Pdf.h"
 #include "support/ProcedimientoGuion.h"
 #include "support/RespuestasSinDatos.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -468,17 +470,26 @@ TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowKee
 {
     peer.responde(kSolicitud,
                   {200, R"({"codestado":"B002","desestado":"PRACTICA NO CUBIERTA","nroorden":0,"nroop":0})",
-                   "text/plain; charset=utf-8", 600});
+                   "text/plain; charset=utf-8"});
     cabecera(23, QStringLiteral("AF23001"));
     linea({"42.01.01", "CONSULTA MEDICA", 9});
     const int stamps = versiones(23);
     const int otros = versiones(40);
     bool enEspera = false;
     bool otroGuardado = false;
-    QTimer::singleShot(200, w, [&] {
+    // The answer is held until the program waits under its box (or the cap runs out), however slow
+    // the machine is to show it.
+    peer.retiene();
+    QElapsedTimer desde;
+    desde.start();
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, w, [&] {
+        enEspera = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget()) != nullptr;
+        if (!enEspera && desde.elapsed() < testsupport::tope(10000))
+            return;
+        mira.stop();
         // The operator's input is held by the program's one wait; what code runs meanwhile does not
         // start the request again nor close its window.
-        enEspera = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget()) != nullptr;
         w->cmdAutoriza->click();
         w->cmdAutoriza_Click(); // as a shortcut or a queued click would
         w->cmdSalir[0]->click();
@@ -488,7 +499,9 @@ TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowKee
         auto& e = q::estado();
         e.gConexionOS = e.gConexion = v.base.conexion(QStringLiteral("bdOS40"));
         otroGuardado = v.desk.messages().size() > 1;
+        peer.suelta();
     });
+    mira.start(20);
     v.desk.answer(desktop::vbYes);
     w->cmdAutoriza->click();
 
