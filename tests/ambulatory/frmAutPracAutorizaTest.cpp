@@ -5,12 +5,11 @@
 
 #include "remote/MarcoAdjuntos.h"
 #include "startup/frmEsperando.h"
-#include "support/Espera.h"
+#include "support/CuandoSeVea.h"
 #include "support/Pdf.h"
 #include "support/ProcedimientoGuion.h"
 #include "support/RespuestasSinDatos.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -475,37 +474,27 @@ TEST_F(Autoriza, WhileTheServiceIsAwaitedASecondClickSendsNothingAndTheWindowKee
     linea({"42.01.01", "CONSULTA MEDICA", 9});
     const int stamps = versiones(23);
     const int otros = versiones(40);
-    bool enEspera = false;
     bool otroGuardado = false;
-    // The answer is held until the program waits under its box (or the cap runs out), however slow
-    // the machine is to show it.
-    peer.retiene();
-    QElapsedTimer desde;
-    desde.start();
-    QTimer mira;
-    QObject::connect(&mira, &QTimer::timeout, w, [&] {
-        enEspera = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget()) != nullptr;
-        if (!enEspera && desde.elapsed() < testsupport::tope(10000))
-            return;
-        mira.stop();
-        // The operator's input is held by the program's one wait; what code runs meanwhile does not
-        // start the request again nor close its window.
-        w->cmdAutoriza->click();
-        w->cmdAutoriza_Click(); // as a shortcut or a queued click would
-        w->cmdSalir[0]->click();
-        if (auto* sub = w->parentWidget())
-            sub->close();
-        // Another window chooses its insurer meanwhile: the answer is still judged and stamped on 23's.
-        auto& e = q::estado();
-        e.gConexionOS = e.gConexion = v.base.conexion(QStringLiteral("bdOS40"));
-        otroGuardado = v.desk.messages().size() > 1;
-        peer.suelta();
-    });
-    mira.start(20);
+    // The operator's input is held by the program's one wait; what code runs meanwhile does not
+    // start the request again nor close its window.
+    const testsupport::CuandoSeVea enEspera(
+        testsupport::CuandoSeVea::enEspera,
+        [&] {
+            w->cmdAutoriza->click();
+            w->cmdAutoriza_Click(); // as a shortcut or a queued click would
+            w->cmdSalir[0]->click();
+            if (auto* sub = w->parentWidget())
+                sub->close();
+            // Another window chooses its insurer meanwhile: the answer is still judged and stamped on 23's.
+            auto& e = q::estado();
+            e.gConexionOS = e.gConexion = v.base.conexion(QStringLiteral("bdOS40"));
+            otroGuardado = v.desk.messages().size() > 1;
+        },
+        &peer);
     v.desk.answer(desktop::vbYes);
     w->cmdAutoriza->click();
 
-    EXPECT_TRUE(enEspera);
+    EXPECT_TRUE(enEspera.visto());
     EXPECT_FALSE(otroGuardado);
     EXPECT_EQ(peer.cantidad(), 1u);
     EXPECT_EQ(versiones(23), stamps + 1);

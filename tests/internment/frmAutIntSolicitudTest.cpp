@@ -11,6 +11,7 @@
 #include "startup/frmEsperando.h"
 #include "support/Pdf.h"
 #include "support/AfiliadoOscera.h"
+#include "support/CuandoSeVea.h"
 #include "support/PeerFalso.h"
 #include "support/ProcedimientoGuion.h"
 #include "support/RespuestasSinDatos.h"
@@ -530,10 +531,13 @@ TEST(frmAutIntSolicitud, Insurer23sAnswerIsJudgedOnItsOwnDatabaseThoughAnotherWi
     ASSERT_NE(w, nullptr);
     s.pedidoEnLinea(88011);
     const QString sello = QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = 88011");
-    QTimer::singleShot(200, w, [&] {
-        auto& e = q::estado();
-        e.gConexionOS = e.gConexion = s.v.base.conexion(QStringLiteral("bdOS40"));
-    });
+    const testsupport::CuandoSeVea otraEleccion(
+        testsupport::CuandoSeVea::enEspera,
+        [&] {
+            auto& e = q::estado();
+            e.gConexionOS = e.gConexion = s.v.base.conexion(QStringLiteral("bdOS40"));
+        },
+        &s.peer);
     s.v.desk.answer(desktop::vbYes);
     w->cmdAutoriza_Click();
     EXPECT_EQ(s.valor(23, sello).toInt(), 1);
@@ -548,19 +552,20 @@ TEST(frmAutIntSolicitud, DuringTheWaitTheInsurerCannotChangeAndTheWindowCannotCl
     q::frmAutInt* w = s.w;
     ASSERT_NE(w, nullptr);
     s.pedidoEnLinea(88012);
-    struct {
-        bool modal = false, cerro = true;
-    } enEspera;
-    QTimer::singleShot(200, w, [&] {
-        // The operator's input is held by the program's one wait (the window tests try it through the
-        // X server); the window refuses to close under the request, and "Salir" pressed by code too.
-        enEspera = {qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget()) != nullptr, w->close()};
-        w->cmdSalir[0]->click();
-    });
+    bool cerro = true;
+    // The operator's input is held by the program's one wait (the window tests try it through the X
+    // server); the window refuses to close under the request, and "Salir" pressed by code too.
+    const testsupport::CuandoSeVea enEspera(
+        testsupport::CuandoSeVea::enEspera,
+        [&] {
+            cerro = w->close();
+            w->cmdSalir[0]->click();
+        },
+        &s.peer);
     s.v.desk.answer(desktop::vbYes);
     w->cmdAutoriza_Click();
-    EXPECT_TRUE(enEspera.modal);
-    EXPECT_FALSE(enEspera.cerro);
+    EXPECT_TRUE(enEspera.visto());
+    EXPECT_FALSE(cerro);
     EXPECT_TRUE(w->isVisible());
     const QString sello = QStringLiteral("SELECT count(*) FROM AutVersion WHERE Nro_Orden = 88012");
     EXPECT_EQ(s.valor(23, sello).toInt(), 1);
@@ -588,11 +593,15 @@ TEST(frmAutIntSolicitud, TheBeneficiarysLookUpIsSentOnceWhileItWaits)
         s.v.desk.clear();
         s.peer.olvida();
         w->txtCampos[3]->setText(os == 23 ? QStringLiteral("2045") : QStringLiteral("28100001"));
-        QTimer::singleShot(150, w, [&] {
-            QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
-            w->cmdBusBenef_Click();
-        });
+        const testsupport::CuandoSeVea otraVez(
+            testsupport::CuandoSeVea::enEspera,
+            [&] {
+                QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
+                w->cmdBusBenef_Click();
+            },
+            &s.peer);
         QTest::mouseClick(w->cmdBusBenef, Qt::LeftButton);
+        EXPECT_TRUE(otraVez.visto());
         EXPECT_EQ(s.peer.cantidad(), 1u);
         EXPECT_TRUE(w->cmdBusBenef->isEnabled());
     }

@@ -11,6 +11,7 @@
 #include "startup/ObraSocial.h"
 #include "startup/mmain00.h"
 #include "support/BaseDemo.h"
+#include "support/CuandoSeVea.h"
 #include "support/PeerFalso.h"
 #include "support/TempHome.h"
 #include "ui/ListView.h"
@@ -322,15 +323,13 @@ TEST_F(VentanasBonos, TheOfferAsksFirstMovesTheOrderToSeventeenAndNoAnswerPrints
 
     peer.responde(kTramos, {200, R"({"tipodevalidacion":"RECHAZADO","mensaje":"x"})"});
     estado().gBonoxWS = 1; // no question
-    bool hecho = false;
-    QTimer::singleShot(300, [&] {
-        if (frmValidaTramos* v = ventana()) {
-            hecho = true;
-            v->cmdSale->click();
-        }
-    });
+    const testsupport::CuandoSeVea abierta([&] { return ventana() != nullptr; },
+                                           [&] {
+                                               if (frmValidaTramos* v = ventana())
+                                                   v->cmdSale->click();
+                                           });
     EXPECT_EQ(ofreceValidacionBonos(8001, 0, true, true), QStringLiteral("N"));
-    EXPECT_TRUE(hecho);
+    EXPECT_TRUE(abierta.visto());
     EXPECT_EQ(base.valor(kOS20, QStringLiteral("SELECT min(estado) FROM Consumo WHERE Nro_Orden = 8001")).toInt(), 17);
 }
 

@@ -3,10 +3,9 @@
 #include "remote/LlamaWS.h"
 #include "remote/Web.h"
 #include "startup/frmEsperando.h"
-#include "support/Espera.h"
+#include "support/CuandoSeVea.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace testremoto;
@@ -137,27 +136,22 @@ TEST_F(LlamaWS, AHeaderValueCannotAddHeadersOfItsOwn)
 // program's wait text takes the input, timers and painting go on, and the box goes with the answer.
 TEST_F(LlamaWS, TheProgramWaitsUnderOneModalBoxWhileTheCallWaits)
 {
-    // The answer is held until the box is seen (or the wait's cap runs out), so the call lasts as
-    // long as a slow machine needs to show it.
     peer.responde("/modulos/ws/afil_iapos.php", {200, "respuesta", "text/plain"});
-    peer.retiene();
-    QElapsedTimer desde;
-    desde.start();
     QString textoEnEspera;
     bool modalEnEspera = false;
     int tics = 0;
     QTimer tic;
-    QObject::connect(&tic, &QTimer::timeout, [&] {
-        ++tics;
-        const auto* caja = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget());
-        if (!modalEnEspera && caja && caja->isVisible() && caja->windowModality() == Qt::ApplicationModal) {
-            modalEnEspera = true;
-            textoEnEspera = caja->textoMostrado();
-        }
-        if ((modalEnEspera && tics > 2) || desde.elapsed() > testsupport::tope(10000))
-            peer.suelta();
-    });
+    QObject::connect(&tic, &QTimer::timeout, [&] { ++tics; });
     tic.start(20);
+    // Looked at once timers have run under the box a few times.
+    const testsupport::CuandoSeVea caja(
+        [&] { return testsupport::CuandoSeVea::enEspera() && tics > 2; },
+        [&] {
+            const auto* w = qobject_cast<q::frmEsperando*>(QApplication::activeModalWidget());
+            modalEnEspera = w && w->isVisible() && w->windowModality() == Qt::ApplicationModal;
+            textoEnEspera = w ? w->textoMostrado() : QString();
+        },
+        &peer);
     EXPECT_EQ(q::fncLlamaWS(4, QStringLiteral("nro_afil=1"), QStringLiteral("20")),
               QStringLiteral("respuesta"));
     EXPECT_TRUE(modalEnEspera);
