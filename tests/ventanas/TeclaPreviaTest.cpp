@@ -14,12 +14,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -153,6 +156,77 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cajas, TeclaPrevia, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The operator's two Returns on a document that finds nobody, some milliseconds apart: the first
+// looks it up, the second was pressed long before the box that says so could show, and must not be
+// its answer. On an idle display, and on a busy one (the window manager maps the box only once the
+// program has made it).
+struct Rafaga {
+    const char* nombre;
+    int separacionMs; // between the two Returns, as xdotool spaces them
+    bool ocupado;
+};
+
+const Rafaga kRafagas[] = {
+    {"Juntas", 0, false},        {"A20ms", 20, false},        {"A60ms", 60, false},
+    {"JuntasOcupado", 0, true}, {"A20msOcupado", 20, true}, {"A60msOcupado", 60, true},
+};
+
+class DosReturn : public ::testing::TestWithParam<Rafaga> {
+protected:
+    SesionEnPantalla s{1001, q::preparaPrograma};
+};
+
+TEST_P(DosReturn, TheReturnRightAfterTheOneThatLooksUpDoesNotAnswerTheBoxItBrings)
+{
+    const Rafaga& c = GetParam();
+    auto* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(llegaFocoA(w->CboOS));
+    pantalla::asienta(200);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
+    QLineEdit* documento = w->txtCampos[3];
+    ASSERT_TRUE(llegaFocoA(documento));
+    pantalla::escribe(QStringLiteral("99999999"));
+    ASSERT_TRUE(pantalla::espera([&] { return documento->text() == QLatin1String("99999999"); }));
+
+    desktop::install(nullptr); // the boxes on the screen
+    ReturnAdelantado vigia;
+    vigia.enviado = true; // the Returns here are the burst below
+    QString texto;
+    bool seguia = false;
+    alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
+        texto = caja->text();
+        pantalla::teclasSinEsperar(QStringLiteral("shift"));
+        pantalla::espera([&] { return vigia.shiftEnCaja || !caja->isVisible(); });
+        seguia = caja->isVisible();
+        pantalla::teclasSinEsperar(QStringLiteral("Return"));
+    });
+    std::optional<pantalla::GestorDemorado> ocupado;
+    QTimer suelta;
+    if (c.ocupado) {
+        ocupado.emplace();
+        // Once the box is made, the window manager goes on: it maps and activates it late.
+        QObject::connect(&suelta, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget()) {
+                suelta.stop();
+                ocupado->sigue();
+            }
+        });
+        suelta.start(10);
+    }
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
+                                                  QString::number(c.separacionMs), QStringLiteral("Return"),
+                                                  QStringLiteral("Return")});
+    ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !vigia.caja(); }))
+        << "box up: " << (vigia.caja() != nullptr) << ", text: " << documento->text().toStdString();
+    EXPECT_TRUE(seguia) << "answered by the Return pressed before it showed: " << texto.toStdString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se encontró ningún beneficiario"))) << texto.toStdString();
+    EXPECT_TRUE(w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rafagas, DosReturn, ::testing::ValuesIn(kRafagas),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
