@@ -229,4 +229,52 @@ TEST_P(DosReturn, TheReturnRightAfterTheOneThatLooksUpDoesNotAnswerTheBoxItBring
 INSTANTIATE_TEST_SUITE_P(Rafagas, DosReturn, ::testing::ValuesIn(kRafagas),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// The second Return pressed once the program has made the box, while the busy window manager has not
+// mapped it yet: the box is not on the screen, and the key is not its answer.
+TEST_F(DosReturn, AReturnPressedOnceTheBoxIsMadeButBeforeItShowsDoesNotAnswerIt)
+{
+    auto* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(llegaFocoA(w->CboOS));
+    pantalla::asienta(200);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
+    QLineEdit* documento = w->txtCampos[3];
+    ASSERT_TRUE(llegaFocoA(documento));
+    pantalla::escribe(QStringLiteral("99999999"));
+    ASSERT_TRUE(pantalla::espera([&] { return documento->text() == QLatin1String("99999999"); }));
+
+    desktop::install(nullptr); // the boxes on the screen
+    ReturnAdelantado vigia;
+    vigia.enviado = true;
+    QString texto;
+    bool seguia = false;
+    alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
+        texto = caja->text();
+        pantalla::teclasSinEsperar(QStringLiteral("shift"));
+        pantalla::espera([&] { return vigia.shiftEnCaja || !caja->isVisible(); });
+        seguia = caja->isVisible();
+        pantalla::teclasSinEsperar(QStringLiteral("Return"));
+    });
+    std::optional<pantalla::GestorDemorado> ocupado;
+    ocupado.emplace();
+    bool enviada = false;
+    QTimer hecha;
+    QObject::connect(&hecha, &QTimer::timeout, [&] {
+        if (!QApplication::activeModalWidget())
+            return;
+        hecha.stop();
+        // Made, not mapped: the key goes out and is handled, then the window manager goes on.
+        pantalla::teclasSinEsperar(QStringLiteral("Return"));
+        pantalla::asienta();
+        enviada = true;
+        ocupado->sigue();
+    });
+    hecha.start(5);
+    pantalla::teclasSinEsperar(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([&] { return enviada && !texto.isEmpty() && !vigia.caja(); }))
+        << "sent: " << enviada << ", box up: " << (vigia.caja() != nullptr)
+        << ", text: " << documento->text().toStdString();
+    EXPECT_TRUE(seguia) << "answered by the Return pressed before it showed: " << texto.toStdString();
+}
+
 } // namespace

@@ -19,6 +19,20 @@ namespace {
 using namespace testsupport;
 using namespace testsupport::operador;
 
+// The window registered as `ventana` opened alone into `w`, and its control given the focus; null when
+// the focus does not get there.
+template <class T>
+T* enfocaEn(SesionEnPantalla& s, QWidget*& w, const char* ventana, const std::function<T*(QWidget*)>& control)
+{
+    w = abreSola(s, ventana);
+    T* c = w ? control(w) : nullptr;
+    if (!c)
+        return nullptr;
+    c->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(llegaFocoA(c)) << (foco() ? foco()->objectName().toStdString() : "none");
+    return foco() == c ? c : nullptr;
+}
+
 struct BotonConEnter {
     const char* nombre;
     const char* ventana; // as registered
@@ -50,12 +64,8 @@ TEST_P(BotonEnfocado, ReturnPressesTheButtonThatHasTheFocus)
 {
     const BotonConEnter& c = GetParam();
     SesionEnPantalla s{1001, q::preparaPrograma};
-    QWidget* w = abreSola(s, c.ventana);
-    ASSERT_NE(w, nullptr);
-    QPushButton* boton = c.boton(w);
-    ASSERT_NE(boton, nullptr);
-    boton->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(llegaFocoA(boton)) << (foco() ? foco()->objectName().toStdString() : "none");
+    QWidget* w = nullptr;
+    ASSERT_NE(enfocaEn(s, w, c.ventana, c.boton), nullptr);
     s.desk.answer(desktop::vbYes); // a request's "descarta?" on the way out
     pantalla::teclas(QString::fromLatin1(c.tecla));
     EXPECT_TRUE(pantalla::espera([&] { return c.pulsado(s, w); })) << s.desk.texts().join(u'|').toStdString();
@@ -84,12 +94,9 @@ TEST_P(AltSinDueno, AnAltCombinationNoButtonOrMenuOwnsTypesNothing)
 {
     const CajaConAlt& c = GetParam();
     SesionEnPantalla s{1001, q::preparaPrograma};
-    QWidget* w = abreSola(s, c.ventana);
-    ASSERT_NE(w, nullptr);
-    QLineEdit* caja = c.caja(w);
+    QWidget* w = nullptr;
+    QLineEdit* caja = enfocaEn(s, w, c.ventana, c.caja);
     ASSERT_NE(caja, nullptr);
-    caja->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(llegaFocoA(caja)) << (foco() ? foco()->objectName().toStdString() : "none");
     pantalla::escribe(QStringLiteral("2099"));
     ASSERT_TRUE(pantalla::espera([&] { return caja->text() == QLatin1String("2099"); })) << caja->text().toStdString();
 
