@@ -176,33 +176,44 @@ const Rafaga kRafagas[] = {
 class DosReturn : public ::testing::TestWithParam<Rafaga> {
 protected:
     SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutPrac* w = nullptr;
+    QLineEdit* documento = nullptr;
+    std::optional<ReturnAdelantado> vigia;
+    QString texto;       // the box's, once it showed
+    bool seguia = false; // it was still up when read
+
+    // Insurer 40 and a document that finds nobody typed; the boxes on the screen. The box that comes is
+    // read once it shows, and answered then with a Return.
+    bool preparaDocumento()
+    {
+        w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        if (!w || !llegaFocoA(w->CboOS))
+            return false;
+        pantalla::asienta(200);
+        documento = w->txtCampos[3];
+        if (!eligeEnCombo(w->CboOS, 40) || !llegaFocoA(documento))
+            return false;
+        pantalla::escribe(QStringLiteral("99999999"));
+        if (!pantalla::espera([&] { return documento->text() == QLatin1String("99999999"); }))
+            return false;
+        desktop::install(nullptr);
+        vigia.emplace();
+        vigia->enviado = true; // the Returns here are the test's own
+        alMostrarse<QMessageBox>(w, [this](QMessageBox* caja) {
+            texto = caja->text();
+            pantalla::teclasSinEsperar(QStringLiteral("shift"));
+            pantalla::espera([&] { return vigia->shiftEnCaja || !caja->isVisible(); });
+            seguia = caja->isVisible();
+            pantalla::teclasSinEsperar(QStringLiteral("Return"));
+        });
+        return true;
+    }
 };
 
 TEST_P(DosReturn, TheReturnRightAfterTheOneThatLooksUpDoesNotAnswerTheBoxItBrings)
 {
     const Rafaga& c = GetParam();
-    auto* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(llegaFocoA(w->CboOS));
-    pantalla::asienta(200);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
-    QLineEdit* documento = w->txtCampos[3];
-    ASSERT_TRUE(llegaFocoA(documento));
-    pantalla::escribe(QStringLiteral("99999999"));
-    ASSERT_TRUE(pantalla::espera([&] { return documento->text() == QLatin1String("99999999"); }));
-
-    desktop::install(nullptr); // the boxes on the screen
-    ReturnAdelantado vigia;
-    vigia.enviado = true; // the Returns here are the burst below
-    QString texto;
-    bool seguia = false;
-    alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
-        texto = caja->text();
-        pantalla::teclasSinEsperar(QStringLiteral("shift"));
-        pantalla::espera([&] { return vigia.shiftEnCaja || !caja->isVisible(); });
-        seguia = caja->isVisible();
-        pantalla::teclasSinEsperar(QStringLiteral("Return"));
-    });
+    ASSERT_TRUE(preparaDocumento());
     std::optional<pantalla::GestorDemorado> ocupado;
     QTimer suelta;
     if (c.ocupado) {
@@ -219,8 +230,8 @@ TEST_P(DosReturn, TheReturnRightAfterTheOneThatLooksUpDoesNotAnswerTheBoxItBring
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
                                                   QString::number(c.separacionMs), QStringLiteral("Return"),
                                                   QStringLiteral("Return")});
-    ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !vigia.caja(); }))
-        << "box up: " << (vigia.caja() != nullptr) << ", text: " << documento->text().toStdString();
+    ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !vigia->caja(); }))
+        << "box up: " << (vigia->caja() != nullptr) << ", text: " << documento->text().toStdString();
     EXPECT_TRUE(seguia) << "answered by the Return pressed before it showed: " << texto.toStdString();
     EXPECT_TRUE(texto.startsWith(QStringLiteral("No se encontró ningún beneficiario"))) << texto.toStdString();
     EXPECT_TRUE(w->isVisible());
@@ -233,30 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Rafagas, DosReturn, ::testing::ValuesIn(kRafagas),
 // mapped it yet: the box is not on the screen, and the key is not its answer.
 TEST_F(DosReturn, AReturnPressedOnceTheBoxIsMadeButBeforeItShowsDoesNotAnswerIt)
 {
-    auto* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(llegaFocoA(w->CboOS));
-    pantalla::asienta(200);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
-    QLineEdit* documento = w->txtCampos[3];
-    ASSERT_TRUE(llegaFocoA(documento));
-    pantalla::escribe(QStringLiteral("99999999"));
-    ASSERT_TRUE(pantalla::espera([&] { return documento->text() == QLatin1String("99999999"); }));
-
-    desktop::install(nullptr); // the boxes on the screen
-    ReturnAdelantado vigia;
-    vigia.enviado = true;
-    QString texto;
-    bool seguia = false;
-    alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
-        texto = caja->text();
-        pantalla::teclasSinEsperar(QStringLiteral("shift"));
-        pantalla::espera([&] { return vigia.shiftEnCaja || !caja->isVisible(); });
-        seguia = caja->isVisible();
-        pantalla::teclasSinEsperar(QStringLiteral("Return"));
-    });
-    std::optional<pantalla::GestorDemorado> ocupado;
-    ocupado.emplace();
+    ASSERT_TRUE(preparaDocumento());
+    pantalla::GestorDemorado ocupado;
     bool enviada = false;
     QTimer hecha;
     QObject::connect(&hecha, &QTimer::timeout, [&] {
@@ -267,12 +256,12 @@ TEST_F(DosReturn, AReturnPressedOnceTheBoxIsMadeButBeforeItShowsDoesNotAnswerIt)
         pantalla::teclasSinEsperar(QStringLiteral("Return"));
         pantalla::asienta();
         enviada = true;
-        ocupado->sigue();
+        ocupado.sigue();
     });
     hecha.start(5);
     pantalla::teclasSinEsperar(QStringLiteral("Return"));
-    ASSERT_TRUE(pantalla::espera([&] { return enviada && !texto.isEmpty() && !vigia.caja(); }))
-        << "sent: " << enviada << ", box up: " << (vigia.caja() != nullptr)
+    ASSERT_TRUE(pantalla::espera([&] { return enviada && !texto.isEmpty() && !vigia->caja(); }))
+        << "sent: " << enviada << ", box up: " << (vigia->caja() != nullptr)
         << ", text: " << documento->text().toStdString();
     EXPECT_TRUE(seguia) << "answered by the Return pressed before it showed: " << texto.toStdString();
 }
