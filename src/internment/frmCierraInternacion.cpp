@@ -187,10 +187,9 @@ void frmCierraInternacion::creaControles()
     EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(ltwAutPenRes, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ltwAutPenRes_ItemClick(ltwAutPenRes->indexOfTopLevelItem(item)); });
-    // A row picked with the keys loads as a click does; the focus stays in the list, so that the arrows
-    // go on through it and Enter moves on.
+    // A row picked with the keys is picked as a click picks it: what is typed next is its discharge date.
     connect(ltwAutPenRes, &ListView::itemPickedByKey, this,
-            [this](QTreeWidgetItem* item) { cargaInternacion(ltwAutPenRes->indexOfTopLevelItem(item)); });
+            [this](QTreeWidgetItem* item) { ltwAutPenRes_ItemClick(ltwAutPenRes->indexOfTopLevelItem(item)); });
     for (int i : {0, 1, 2, 3}) {
         QLineEdit* t = txtCampos[static_cast<std::size_t>(i)];
         connect(t, &QLineEdit::textChanged, this, [this, i] { txtCampos_Change(i); });

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Error.h"
+#include "startup/TeclasAcceso.h"
 
 #include <exception>
 
@@ -17,6 +18,8 @@ QString textoErrorEnCurso()
         return QStringLiteral("-1 - ") + QString::fromLocal8Bit(e.what());
     }
 }
+
+Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) { acceso::instalaTeclasComunes(*this); }
 
 bool Aplicacion::notify(QObject* receptor, QEvent* evento)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The program's QApplication: no run-time error escapes an event handler. An error thrown by a
 // handler (or a window factory it calls) is shown with its number and text and the program goes
-// on; End (desktop::Terminated) thrown inside the event loop ends it with its code.
+// on; End (desktop::Terminated) thrown inside the event loop ends it with its code. The keys every
+// window shares are its own from the start (startup/TeclasAcceso.h).
 #include <QApplication>
 #include <QString>
 
@@ -13,7 +14,7 @@ QString textoErrorEnCurso();
 
 class Aplicacion : public QApplication {
 public:
-    Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+    Aplicacion(int& argc, char** argv);
     bool notify(QObject* receptor, QEvent* evento) override;
 };
 

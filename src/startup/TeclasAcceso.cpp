@@ -1,10 +1,12 @@
 #include "startup/TeclasAcceso.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -13,6 +15,7 @@ namespace q::acceso {
 namespace {
 
 const char* const kTeclasPropias = "q_teclasAccesoPropias";
+const char* const kTeclasComunes = "q_teclasComunes";
 
 // The work window `w` lives in; for a widget of the main window outside them (its frame, toolbar,
 // MDI background), the active one. Null for the menu bar, whose own keys are its business.
@@ -26,6 +29,43 @@ QWidget* ventanaDeTrabajo(const QMdiArea* area, QWidget* w)
     const QMdiSubWindow* activa = area->activeSubWindow();
     return activa ? activa->widget() : nullptr;
 }
+
+// A key with Alt that would reach `w` as text. A menu's own letters stay its own (an open menu takes
+// Alt and the letter of an entry), and so do a work window's access keys, pressed by the window
+// itself or by the common handling.
+bool altConTexto(QWidget* w, const QKeyEvent& tecla)
+{
+    if (!(tecla.modifiers() & Qt::AltModifier) || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
+        return false;
+    const QString texto = tecla.text();
+    if (texto.isEmpty() || !texto.front().isPrint())
+        return false;
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return !sub->widget() || !botonDeAcceso(sub->widget(), tecla);
+    return true;
+}
+
+class TeclasComunes : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Polish) {
+            // Qt presses a focused button on Return only in a dialog; the work windows are not.
+            auto* boton = qobject_cast<QPushButton*>(objeto);
+            if (boton && !boton->autoDefault() && !qobject_cast<QDialog*>(boton->window()))
+                boton->setAutoDefault(true);
+            return false;
+        }
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto* w = qobject_cast<QWidget*>(objeto);
+        return w && altConTexto(w, *static_cast<QKeyEvent*>(evento));
+    }
+};
 
 } // namespace
 
@@ -70,6 +110,16 @@ bool filtra(const QMdiArea* area, QObject* objeto, QEvent* evento)
             boton->animateClick();
     }
     return true;
+}
+
+void instalaTeclasComunes(QApplication& aplicacion)
+{
+    // Once for the application, whoever asks first (the program at its start, a main window made
+    // without it).
+    if (aplicacion.property(kTeclasComunes).toBool())
+        return;
+    aplicacion.setProperty(kTeclasComunes, true);
+    aplicacion.installEventFilter(new TeclasComunes(&aplicacion));
 }
 
 } // namespace q::acceso

@@ -1,7 +1,9 @@
 #pragma once
 // Access keys of the work windows: Alt and the underlined letter of a button of the work window the
 // operator is in press that button, before the main window's menu bar takes the key ("&Salir" of a
-// work window over the bar's "&Sistemas").
+// work window over the bar's "&Sistemas"). And the keys every window shares: Return on a focused
+// button presses it, and an Alt combination never types.
+class QApplication;
 class QEvent;
 class QKeyEvent;
 class QMdiArea;
@@ -22,5 +24,11 @@ void teclasPropias(QWidget* ventana);
 // live in `area`: an Alt+key of a work window's button (the one `objeto` lives in, or the active one
 // when `objeto` is the main window's own) is used up and, on its press, presses the button.
 bool filtra(const QMdiArea* area, QObject* objeto, QEvent* evento);
+
+// The keys of every window of the program, for its whole life: a push button outside a dialog presses
+// on Return and on the keypad's Enter when it has the focus (as in a dialog, and after whatever its
+// window does with the key first); an Alt combination that nothing took as an access key or a menu's
+// key reaches no control as text. Installed once; later calls do nothing.
+void instalaTeclasComunes(QApplication& aplicacion);
 
 } // namespace q::acceso

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace q {
 
@@ -14,6 +16,8 @@ QPointer<frmEsperando> gVentana;
 constexpr std::uint32_t kFondo = 0x00D5E6EA;
 constexpr int kPuntos = 12;
 constexpr int kPuntosMinimo = 7;
+// A window manager that never maps the window (none running) does not hold the program up longer.
+constexpr int kTopeMapeoMs = 2000;
 
 bool cabe(const QFont& fuente, const QRect& area, const QString& texto)
 {
@@ -84,7 +88,19 @@ void frmEsperando::mostrar(QWidget* owner)
     gVentana = nueva(owner, Texto);
     gVentana->show();
     gVentana->raise();
-    // Painted now; what the operator types meanwhile waits for the command's own wait, which drops it.
+    // Painted before the caller goes on: what follows may hold the program for seconds (a server that
+    // accepts the connection and never answers), and a window the window manager has not mapped by then
+    // stays blank all that time. What the operator types meanwhile waits for the command's own wait,
+    // which drops it.
+    const QPointer<QWindow> ventana = gVentana->windowHandle();
+    QTimer tope;
+    tope.setSingleShot(true);
+    tope.start(kTopeMapeoMs);
+    while (ventana && !ventana->isExposed() && tope.isActive() && gVentana)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    if (gVentana)
+        gVentana->repaint();
+    // The picture goes out to the display now, not at the next turn of the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -291,6 +291,9 @@ mmain00::mmain00(QWidget* parent) : QMainWindow(parent), activacion_(new Activac
         botones_.at(QStringLiteral("NoConvenidas"))->setVisible(false);
         botones_.at(QStringLiteral("Bonos"))->setVisible(false);
     }
+    // The keys every window shares come after the work windows' access keys (a filter installed later
+    // sees the events first).
+    acceso::instalaTeclasComunes(*qApp);
     qApp->installEventFilter(this);
 }
 

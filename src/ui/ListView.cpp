@@ -98,6 +98,10 @@ void ListView::keyPressEvent(QKeyEvent* event)
     // when it was not picked yet.
     if (mueve && currentIndex().isValid() && !elegida())
         setCurrentIndex(currentIndex());
+    // The list's own moves end here: one that cannot go further (Up on the first row) is not passed
+    // on to the window, where an arrow may move the focus.
+    if (mueve)
+        event->accept();
     QTreeWidgetItem* ahora = elegida();
     const bool espacio = tecla == Qt::Key_Space || tecla == Qt::Key_Select;
     if (ahora && (ahora != antes || espacio))

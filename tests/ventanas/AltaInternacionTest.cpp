@@ -1,6 +1,6 @@
 // "Alta de Internaciones" as an operator meets it on a real screen: the days of the internment
-// shown beside the dates are counted from dates the window accepted; an internment picked with the
-// keys is the one "Imprimir" closes.
+// shown beside the dates are counted from dates the window accepted; an internment picked by a click or
+// a key leaves the keyboard in its discharge date, and "Imprimir" closes it with the date typed there.
 #include "Operador.h"
 
 #include "app/Programa.h"
@@ -64,22 +64,13 @@ TEST(AltaInternacion, TheDaysCountNoDischargeDateTheWindowRefused)
     EXPECT_TRUE(s.desk.messages().empty());
 }
 
-struct PorTeclado {
+struct Eleccion {
     const char* nombre;
-    const char* teclas; // pressed in the list once it has the focus
+    const char* teclas; // pressed in the list once it has the focus; null: a click on the row
     int fila;           // the row picked
-    bool enter;         // Enter then moves on, to the admission date
 };
 
-const PorTeclado kPorTeclado[] = {
-    {"Espacio", "space", 0, false},
-    {"Abajo", "Down", 1, false},
-    {"Fin", "End", 2, false},
-    {"Vuelta", "Down Down Up", 1, false},
-    {"EspacioEnter", "space Return", 0, true},
-};
-
-class AltaConLista : public ::testing::TestWithParam<PorTeclado> {
+class AltaConLista : public ::testing::TestWithParam<Eleccion> {
 protected:
     SesionEnPantalla s{1001, q::preparaPrograma};
 
@@ -98,35 +89,60 @@ protected:
         EXPECT_EQ(w->ltwAutPenRes->topLevelItemCount(), 3);
         return testing::Test::HasFailure() ? nullptr : w;
     }
+
+    // The internment's stored admission and discharge dates.
+    QString fechas(const QString& orden)
+    {
+        return s.base
+            .valor(QStringLiteral("bdOS40"),
+                   QStringLiteral("SELECT COALESCE(Fecha_Desde, '-') || '|' || COALESCE(Fecha_Hasta, '-') FROM Consumo "
+                                  "WHERE Nro_Orden = %1 AND Clase = 1")
+                       .arg(orden))
+            .toString();
+    }
+};
+
+// However the row is picked, the keyboard ends in Fec.Egreso with its text selected: a date typed at
+// once replaces the proposed discharge, and no arrow carries the focus on to Fec.Ingreso or back to
+// the combo on the way.
+const Eleccion kElecciones[] = {
+    {"Clic", nullptr, 1}, {"Abajo", "Down", 1},  {"Arriba", "Up", 0},   {"Inicio", "Home", 0},
+    {"Fin", "End", 2},    {"RePag", "Prior", 0}, {"AvPag", "Next", 2}, {"Espacio", "space", 0},
 };
 
 class AltaPorTeclado : public AltaConLista {};
 
-TEST_P(AltaPorTeclado, AnInternmentPickedWithTheKeysIsTheOneImprimirCloses)
+TEST_P(AltaPorTeclado, TheDateTypedRightAfterThePickIsTheDischargeImprimirStores)
 {
-    const PorTeclado& c = GetParam();
+    const Eleccion& c = GetParam();
     auto* w = abre();
     ASSERT_NE(w, nullptr);
     q::ListView* lista = w->ltwAutPenRes;
     pantalla::asienta(200);
-
-    pantalla::teclas(QString::fromLatin1(c.teclas));
     QTreeWidgetItem* fila = lista->topLevelItem(c.fila);
     const QString orden = fila->text(0);
-    EXPECT_TRUE(pantalla::espera([&] { return w->lblInter[1]->text().trimmed() == orden; }))
-        << "loaded: " << w->lblInter[1]->text().toStdString() << ", highlighted: " << orden.toStdString();
-    EXPECT_TRUE(fila->isSelected());
-    EXPECT_FALSE(w->lblInter[0]->text().isEmpty());
-    EXPECT_EQ(w->txtCampos[1]->text(), BaseDemo::fechaServidor().toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_TRUE(w->cmdControl[0]->isEnabled());
-    QWidget* siguiente = c.enter ? static_cast<QWidget*>(w->txtCampos[0]) : lista;
-    EXPECT_TRUE(llegaFocoA(siguiente)) << (foco() ? foco()->objectName().toStdString() : "none");
+    const QString antes = fechas(orden);
+    ASSERT_TRUE(antes.endsWith(QStringLiteral("|-"))) << antes.toStdString();
 
-    // "Imprimir" by its key closes that internment: its voucher, and the list read again without it.
-    pantalla::teclas(QStringLiteral("alt+i"));
-    EXPECT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; }));
+    // The date and "Imprimir" follow the pick with no pause: they go where the pick left the keyboard.
+    const QString resto = QStringLiteral("1 6 0 5 2 0 2 4 alt+i");
+    if (c.teclas) {
+        pantalla::teclasSinEsperar(QString::fromLatin1(c.teclas) + u' ' + resto);
+    } else {
+        pantalla::clic(lista->viewport(), lista->visualItemRect(fila).center());
+        pantalla::teclasSinEsperar(resto);
+    }
+    EXPECT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; }))
+        << "focus: " << (foco() ? foco()->objectName().toStdString() : "none")
+        << ", discharge box: " << w->txtCampos[1]->text().toStdString();
     pantalla::asienta(200);
     EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+    // The admission day as it was (the close writes the box's date, without the hour).
+    const QString ingreso = antes.section(u'|', 0, 0).left(10);
+    EXPECT_EQ(fechas(orden).section(u'|', 0, 0).left(10), ingreso);
+    EXPECT_TRUE(fechas(orden).section(u'|', 1, 1).startsWith(QStringLiteral("2024-05-16")))
+        << fechas(orden).toStdString();
+    // The list read again without it.
     EXPECT_EQ(lista->topLevelItemCount(), 2);
     for (int i = 0; i < lista->topLevelItemCount(); ++i)
         EXPECT_NE(lista->topLevelItem(i)->text(0), orden);
@@ -134,22 +150,22 @@ TEST_P(AltaPorTeclado, AnInternmentPickedWithTheKeysIsTheOneImprimirCloses)
         vista->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Teclas, AltaPorTeclado, ::testing::ValuesIn(kPorTeclado),
+INSTANTIATE_TEST_SUITE_P(Teclas, AltaPorTeclado, ::testing::ValuesIn(kElecciones),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 // The list read again for the insurer typed again, after a row was picked: no row is picked in it,
 // and the first key picks and loads the row it names (Up on the first row picks the first row).
-const PorTeclado kReleida[] = {
-    {"Fin", "End", 2, false},
-    {"AvPag", "Next", 2, false},
-    {"Arriba", "Up", 0, false},
+const Eleccion kReleida[] = {
+    {"Fin", "End", 2},
+    {"AvPag", "Next", 2},
+    {"Arriba", "Up", 0},
 };
 
 class ListaReleida : public AltaConLista {};
 
 TEST_P(ListaReleida, TheFirstKeyGoesWhereItSays)
 {
-    const PorTeclado& c = GetParam();
+    const Eleccion& c = GetParam();
     auto* w = abre();
     ASSERT_NE(w, nullptr);
     q::ListView* lista = w->ltwAutPenRes;

@@ -4,10 +4,12 @@
 
 #include "app/Programa.h"
 #include "followup/rfrmCargado.h"
+#include "internment/frmAutInt.h"
 #include "orders/frmReimpOrd.h"
 #include "support/Pantalla.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -75,6 +77,47 @@ TEST_F(AperturaLimpia, ReprintOpensWithoutTheLastOrderAndReadsNothingBeforeAnIns
         EXPECT_EQ(w->lblOrden->text(), QString());
         EXPECT_EQ(vistaPrevia(), nullptr);
     }
+}
+
+// What the internment window shows in its boxes and labels, by name.
+QStringList textosDe(const q::frmAutInt* w)
+{
+    QStringList r;
+    for (const QLineEdit* t : w->findChildren<QLineEdit*>())
+        if (t->isVisibleTo(w))
+            r << t->objectName() + u'=' + t->text();
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (!l->objectName().isEmpty() && l->isVisibleTo(w))
+            r << l->objectName() + u'=' + l->text();
+    r.sort();
+    return r;
+}
+
+// The internment window opened again after a request was let go shows what its first opening showed
+// (the practice its load proposes included), nothing of that request.
+TEST_F(AperturaLimpia, TheInternmentWindowOpensAgainAsItFirstOpened)
+{
+    auto* w = qobject_cast<q::frmAutInt*>(abreSola(s, "frmAutInt"));
+    ASSERT_NE(w, nullptr);
+    const QStringList primera = textosDe(w);
+    const int practica = 4;
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    escribeEn(w->txtCampos[3], QStringLiteral("28100005"));
+    escribeEn(w->txtCampos[13], QStringLiteral("OBSERVACION DEL PEDIDO ANTERIOR"));
+    w->txtCampos[practica]->setText(QStringLiteral("42.01.01"));
+    s.desk.answer(desktop::vbYes); // the request is let go
+    ASSERT_NO_FATAL_FAILURE(sale(w->cmdSalir[0]));
+
+    auto* otra = qobject_cast<q::frmAutInt*>(abreSola(s, "frmAutInt"));
+    ASSERT_EQ(otra, w);
+    EXPECT_EQ(w->CboOS->currentIndex(), -1);
+    const QStringList ahora = textosDe(w);
+    QStringList distintos;
+    for (const QString& t : ahora)
+        if (!primera.contains(t))
+            distintos << t;
+    EXPECT_TRUE(distintos.isEmpty()) << distintos.join(u'|').toStdString();
+    EXPECT_EQ(ahora.size(), primera.size());
 }
 
 // The grid's sort direction belongs to one opening: the first heading click of each sorts descending.

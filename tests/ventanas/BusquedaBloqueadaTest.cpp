@@ -4,6 +4,7 @@
 #include "Operador.h"
 
 #include "app/Programa.h"
+#include "followup/frmAutPendRes.h"
 #include "platform/db/Connection.h"
 #include "startup/EsperaBloqueo.h"
 #include "startup/frmEsperando.h"
@@ -28,9 +29,9 @@ q::frmAutPrac* ambulatorio40(SesionEnPantalla& s)
 }
 
 // The other workstation holding the catalog whole: not even a read gets through.
-db::ConnectionPtr bloquea(SesionEnPantalla& s)
+db::ConnectionPtr bloquea(SesionEnPantalla& s, const QString& catalogo = QStringLiteral("bdOS40"))
 {
-    db::ConnectionPtr otroPuesto = db::Connection::open(s.base.conexion(QStringLiteral("bdOS40")));
+    db::ConnectionPtr otroPuesto = db::Connection::open(s.base.conexion(catalogo));
     otroPuesto->execute(QStringLiteral("BEGIN EXCLUSIVE"));
     return otroPuesto;
 }
@@ -114,5 +115,45 @@ TEST(BusquedaBloqueada, APracticeDecisionGivenUpIsTitledAsAFailure)
     s.desk.answer(desktop::vbYes);
     s.principal->prdCierraForms();
 }
+
+// The resolved orders' "Buscar" given up with Esc: told as given up, never as a list with no orders.
+class ListaBloqueada : public ::testing::TestWithParam<int> {};
+
+TEST_P(ListaBloqueada, AListReadGivenUpSaysSoAndNotThatNothingWasFound)
+{
+    const int obraSocial = GetParam();
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, obraSocial));
+    QPushButton* buscar = w->cmdControl[2];
+    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
+    s.desk.clear();
+
+    const db::ConnectionPtr otroPuesto = bloquea(s, QStringLiteral("bdOS%1").arg(obraSocial));
+    int desistidas = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        if (!espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
+            return;
+        ++desistidas;
+        pantalla::teclas(QStringLiteral("Escape"));
+    });
+    vigia.start(50);
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
+    vigia.stop();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_GE(desistidas, 1);
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    const desktop::Message& aviso = s.desk.messages().front();
+    EXPECT_NE(aviso.text, QStringLiteral("No existen Consumos Autorizados"));
+    EXPECT_TRUE(aviso.text.contains(QStringLiteral("abandonada"))) << aviso.text.toStdString();
+    EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObrasSociales, ListaBloqueada, ::testing::Values(40, 20));
 
 } // namespace

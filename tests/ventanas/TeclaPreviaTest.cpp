@@ -14,12 +14,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -154,5 +157,113 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
 
 INSTANTIATE_TEST_SUITE_P(Cajas, TeclaPrevia, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// The operator's two Returns on a document that finds nobody, some milliseconds apart: the first
+// looks it up, the second was pressed long before the box that says so could show, and must not be
+// its answer. On an idle display, and on a busy one (the window manager maps the box only once the
+// program has made it).
+struct Rafaga {
+    const char* nombre;
+    int separacionMs; // between the two Returns, as xdotool spaces them
+    bool ocupado;
+};
+
+const Rafaga kRafagas[] = {
+    {"Juntas", 0, false},        {"A20ms", 20, false},        {"A60ms", 60, false},
+    {"JuntasOcupado", 0, true}, {"A20msOcupado", 20, true}, {"A60msOcupado", 60, true},
+};
+
+class DosReturn : public ::testing::TestWithParam<Rafaga> {
+protected:
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutPrac* w = nullptr;
+    QLineEdit* documento = nullptr;
+    std::optional<ReturnAdelantado> vigia;
+    QString texto;       // the box's, once it showed
+    bool seguia = false; // it was still up when read
+
+    // Insurer 40 and a document that finds nobody typed; the boxes on the screen. The box that comes is
+    // read once it shows, and answered then with a Return.
+    bool preparaDocumento()
+    {
+        w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        if (!w || !llegaFocoA(w->CboOS))
+            return false;
+        pantalla::asienta(200);
+        documento = w->txtCampos[3];
+        if (!eligeEnCombo(w->CboOS, 40) || !llegaFocoA(documento))
+            return false;
+        pantalla::escribe(QStringLiteral("99999999"));
+        if (!pantalla::espera([&] { return documento->text() == QLatin1String("99999999"); }))
+            return false;
+        desktop::install(nullptr);
+        vigia.emplace();
+        vigia->enviado = true; // the Returns here are the test's own
+        alMostrarse<QMessageBox>(w, [this](QMessageBox* caja) {
+            texto = caja->text();
+            pantalla::teclasSinEsperar(QStringLiteral("shift"));
+            pantalla::espera([&] { return vigia->shiftEnCaja || !caja->isVisible(); });
+            seguia = caja->isVisible();
+            pantalla::teclasSinEsperar(QStringLiteral("Return"));
+        });
+        return true;
+    }
+};
+
+TEST_P(DosReturn, TheReturnRightAfterTheOneThatLooksUpDoesNotAnswerTheBoxItBrings)
+{
+    const Rafaga& c = GetParam();
+    ASSERT_TRUE(preparaDocumento());
+    std::optional<pantalla::GestorDemorado> ocupado;
+    QTimer suelta;
+    if (c.ocupado) {
+        ocupado.emplace();
+        // Once the box is made, the window manager goes on: it maps and activates it late.
+        QObject::connect(&suelta, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget()) {
+                suelta.stop();
+                ocupado->sigue();
+            }
+        });
+        suelta.start(10);
+    }
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
+                                                  QString::number(c.separacionMs), QStringLiteral("Return"),
+                                                  QStringLiteral("Return")});
+    ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !vigia->caja(); }))
+        << "box up: " << (vigia->caja() != nullptr) << ", text: " << documento->text().toStdString();
+    EXPECT_TRUE(seguia) << "answered by the Return pressed before it showed: " << texto.toStdString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se encontró ningún beneficiario"))) << texto.toStdString();
+    EXPECT_TRUE(w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rafagas, DosReturn, ::testing::ValuesIn(kRafagas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The second Return pressed once the program has made the box, while the busy window manager has not
+// mapped it yet: the box is not on the screen, and the key is not its answer.
+TEST_F(DosReturn, AReturnPressedOnceTheBoxIsMadeButBeforeItShowsDoesNotAnswerIt)
+{
+    ASSERT_TRUE(preparaDocumento());
+    pantalla::GestorDemorado ocupado;
+    bool enviada = false;
+    QTimer hecha;
+    QObject::connect(&hecha, &QTimer::timeout, [&] {
+        if (!QApplication::activeModalWidget())
+            return;
+        hecha.stop();
+        // Made, not mapped: the key goes out and is handled, then the window manager goes on.
+        pantalla::teclasSinEsperar(QStringLiteral("Return"));
+        pantalla::asienta();
+        enviada = true;
+        ocupado.sigue();
+    });
+    hecha.start(5);
+    pantalla::teclasSinEsperar(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([&] { return enviada && !texto.isEmpty() && !vigia->caja(); }))
+        << "sent: " << enviada << ", box up: " << (vigia->caja() != nullptr)
+        << ", text: " << documento->text().toStdString();
+    EXPECT_TRUE(seguia) << "answered by the Return pressed before it showed: " << texto.toStdString();
+}
 
 } // namespace
