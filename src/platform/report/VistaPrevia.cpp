@@ -162,10 +162,10 @@ bool VistaPrevia::exportaPdf(const QString& ruta)
 {
     QString nombre = nombrePdf_.trimmed();
     nombre.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("-"));
-    const QString sugerido =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(nombre + QStringLiteral(".pdf"));
+    // The name alone: the dialog offers it where the operator saved last (pickFile's start folder).
     const QString destino = ruta.isEmpty() ? desktop::pickFile(QStringLiteral("Guardar como PDF"),
-                                                               QStringLiteral("PDF (*.pdf)|*.pdf"), true, sugerido)
+                                                               QStringLiteral("PDF (*.pdf)|*.pdf"), true,
+                                                               nombre + QStringLiteral(".pdf"))
                                            : ruta;
     if (destino.isEmpty())
         return false;
