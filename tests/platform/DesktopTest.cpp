@@ -108,7 +108,7 @@ TEST(Desktop, FileDialogsStartInTheDocumentsThenWhereTheLastFileWasPicked)
         EXPECT_EQ(pickFile(QStringLiteral("Elegir"), QStringLiteral("PDF (*.pdf)|*.pdf"), p.guardar, p.sugerido),
                   p.elegido);
         ASSERT_EQ(desk.fileRequests().size(), 1U);
-        EXPECT_EQ(desk.fileRequests()[0].suggested, p.ofrecido);
+        EXPECT_EQ(desk.fileRequests()[0].suggested.toStdString(), p.ofrecido.toStdString());
     }
 }
 

@@ -63,16 +63,16 @@ TEST(CarpetaPdf, TheSaveDialogOpensInTheDocumentsThenWhereTheLastPdfWasSaved)
     ASSERT_TRUE(pantalla::activaVentana(vista));
 
     // No documents folder: the home folder.
-    EXPECT_EQ(guardaDesdeElDialogo(vista, {}), casa.path());
+    EXPECT_EQ(guardaDesdeElDialogo(vista, {}).toStdString(), casa.path().toStdString());
     // With one: there; the order saved in a folder of the operator's.
     ASSERT_TRUE(QDir(casa.path()).mkpath(QStringLiteral("Documents")));
     ASSERT_TRUE(QDir(casa.path()).mkpath(QStringLiteral("ordenes")));
     const QString pdf = casa.path() + QStringLiteral("/ordenes/uno.pdf");
-    EXPECT_EQ(guardaDesdeElDialogo(vista, pdf), casa.path() + QStringLiteral("/Documents"));
+    EXPECT_EQ(guardaDesdeElDialogo(vista, pdf).toStdString(), casa.path().toStdString() + "/Documents");
     EXPECT_TRUE(pantalla::espera([&] { return QFile(pdf).size() > 0; }));
     // The next one opens where that one went.
     ASSERT_TRUE(pantalla::activaVentana(vista));
-    EXPECT_EQ(guardaDesdeElDialogo(vista, {}), casa.path() + QStringLiteral("/ordenes"));
+    EXPECT_EQ(guardaDesdeElDialogo(vista, {}).toStdString(), casa.path().toStdString() + "/ordenes");
 
     delete vista.data();
     QDir::setCurrent(antes);
