@@ -3,7 +3,6 @@
 #include "platform/desktop/Desktop.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -12,7 +11,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
