@@ -14,10 +14,27 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
 #include <utility>
+
+namespace {
+
+// `palabra` as one word of a shell command: as it is when it holds only plain characters, else
+// between single quotes.
+QString paraLaConsola(const QString& palabra)
+{
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z0-9_./+:=@%,-]+$"));
+    if (simple.match(palabra).hasMatch())
+        return palabra;
+    QString citada = palabra;
+    citada.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + citada + QLatin1Char('\'');
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -80,11 +97,15 @@ int main(int argc, char* argv[])
             refdb::crearDemo(datos, QStringLiteral("file:datos"));
             std::printf("Demo database %s in %s\n", rehacer ? "re-created" : "created", qPrintable(datos));
         } else if (const QString problema = refdb::problemaDemo(datos); !problema.isEmpty()) {
+            // The command as it runs from any folder: this program's own path (it is seldom on the
+            // PATH), each word quoted for the shell when it needs it.
             std::fprintf(stderr,
                          "quorvalindo-setup: the demo database in %s cannot be used: %s.\n"
                          "To make it again (everything stored in it is lost):\n"
-                         "  quorvalindo-setup --home %s --recreate-demo\n",
-                         qPrintable(datos), qPrintable(problema), qPrintable(home));
+                         "  %s --home %s --recreate-demo\n",
+                         qPrintable(datos), qPrintable(problema),
+                         qPrintable(paraLaConsola(QCoreApplication::applicationFilePath())),
+                         qPrintable(paraLaConsola(home)));
             return 1;
         } else {
             // A demo made before its schema gained an index gets it (its rows stay as they are).

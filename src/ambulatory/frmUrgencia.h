@@ -22,7 +22,7 @@ public:
     // `largoObservacion`: the characters the observation box takes (what its column leaves it).
     explicit frmUrgencia(QWidget* parent = nullptr, int largoObservacion = kLargoObserva);
 
-    // The answers (gObsUrg, gMotivoUrg, gTipoConsumoUrg), taken when the dialog closes.
+    // The answers (programmed or urgency, motive, observation), taken when the dialog closes.
     const RespuestaUrgencia& respuesta() const { return respuesta_; }
 
     std::vector<QRadioButton*> OptUrg; // 1 "Programada", 2 "Urgencia"

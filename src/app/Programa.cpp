@@ -14,8 +14,8 @@ namespace q {
 
 void preparaPrograma()
 {
-    // The windows are laid out in twips for the original desktop's 8-point face: the larger
-    // default of a Linux desktop would clip their labels.
+    // The windows are laid out in twips for an 8-point face: the larger default of a Linux
+    // desktop would clip their labels.
     QFont letra = QApplication::font();
     letra.setPointSize(8);
     QApplication::setFont(letra);

@@ -9,6 +9,7 @@
 #include "platform/vb/Conversion.h"
 #include "remote/Adjuntos.h"
 #include "search/Busquedas.h"
+#include "search/Protocolo.h"
 #include "search/Texto.h"
 #include "startup/Estado.h"
 #include "ui/EleccionTecleada.h"
@@ -216,6 +217,7 @@ void frmReimpOrd::cmdBusBenef_Click()
     QString patron = patronBusqueda(txtOrden->text());
     if (patron.isEmpty() || !exigeObraSocial())
         return;
+    prdLimpiaErroresBusqueda();
     prdBuscaOrden(patron, CboOS->currentIndex() < 0 ? 0 : CboOS->currentData().toInt());
     if (estado().gEncontroSN) {
         LectorCampos campos;
@@ -226,10 +228,20 @@ void frmReimpOrd::cmdBusBenef_Click()
         estado_ = static_cast<quint8>(vb::Val(campos.fncValorCampo(QStringLiteral("estado"))));
     } else {
         lblOrden->clear();
-        txtOrden->selectAll();
-        txtOrden->setFocus();
         clase_ = 0;
         estado_ = 0;
+        // Said, so that a failed search or an order of a state that is not re-printed is not taken
+        // for a slip of the keyboard; a browser closed without a pick or Esc says nothing.
+        const Estado& e = estado();
+        if (fncBusquedaFallida())
+            prdAvisaFalloBusqueda(QStringLiteral("No se pudo buscar la orden"));
+        else if (!e.gBusquedaConFilas && !e.gBusquedaCancelada)
+            desktop::msgBox(QStringLiteral("No se encontró ninguna orden para reimprimir con \"%1\" (las "
+                                           "pendientes de auditoría y las anuladas no se reimprimen).")
+                                .arg(txtOrden->text().trimmed()),
+                            desktop::Buttons::OK, desktop::Icon::Information);
+        txtOrden->selectAll();
+        txtOrden->setFocus();
     }
 }
 

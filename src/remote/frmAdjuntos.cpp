@@ -197,9 +197,6 @@ void frmAdjuntos::Form_Load()
     setFixedSize(kAncho, adjuntaNuevo_ ? kAltoLargo : kAltoCorto);
     if (QWidget* pantalla = parentWidget() ? parentWidget()->window() : nullptr)
         move(pantalla->geometry().center() - rect().center());
-    e.gObsUrg.clear();
-    e.gMotivoUrg.clear();
-    e.gTipoConsumoUrg = 0;
     fraAdjuntos->carga();
     Timer1->start();
 }

@@ -50,6 +50,7 @@ void prdIniciaBusqueda()
     Estado& e = estado();
     e.gEncontroSN = true;
     e.gBusquedaCancelada = false;
+    e.gBusquedaConFilas = false;
     e.gCpoID1.clear();
     desktop::yieldToEvents();
     muestraEspera();
@@ -66,6 +67,7 @@ void entrega(const db::RecordsetPtr& rst, const QString& caption, std::shared_pt
         e.gEncontroSN = false;
         return;
     }
+    e.gBusquedaConFilas = true;
     e.gCamposSel.clear();
     e.gValoresSel.clear();
     e.gCamposSelLista.clear();

@@ -5,6 +5,7 @@
 #include "startup/Configuracion.h"
 #include "startup/Secretos.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -31,6 +32,19 @@ struct Motivo {
     QString comando;
 };
 
+// The set-up as it runs from any folder: beside this program (an installation) or where the build
+// puts it (src/app and refdb of one build folder); its bare name only when neither holds it.
+QString programaInstalacion()
+{
+    const QDir aqui(QCoreApplication::applicationDirPath());
+    for (const char* ruta : {"quorvalindo-setup", "../../refdb/quorvalindo-setup"}) {
+        const QFileInfo f(aqui.filePath(QLatin1String(ruta)));
+        if (f.isFile() && f.isExecutable())
+            return f.canonicalFilePath();
+    }
+    return QStringLiteral("quorvalindo-setup");
+}
+
 Motivo motivo()
 {
     const QString carpeta = ini::settingsFolder();
@@ -50,7 +64,7 @@ Motivo motivo()
         return p;
     if (!QFileInfo::exists(QDir(carpeta).filePath(kArchivoSecretos)))
         return {QStringLiteral("falta el archivo %1 (ejecute la instalación)").arg(kArchivoSecretos),
-                QStringLiteral("quorvalindo-setup --home %1").arg(carpeta)};
+                QStringLiteral("%1 --home %2").arg(programaInstalacion(), carpeta)};
     return problemaArchivo(carpeta, kArchivoSecretos);
 }
 

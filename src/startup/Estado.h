@@ -86,6 +86,9 @@ struct Estado {
     // The operator stopped the last look-up with Esc before it found anything: nothing it leaves
     // means "not found", and the caller leaves its boxes as they were.
     bool gBusquedaCancelada = false;
+    // The last look-up read rows: one, or several offered in the browser (picked or not). Without
+    // it, "nothing matched" and "the browser closed without a pick" read the same.
+    bool gBusquedaConFilas = false;
     QString gCpoID1;
     QString gCpoID2;
     QString gCpoID3;
@@ -151,10 +154,6 @@ struct Estado {
     int gBonoxWS = 0;
     db::RecordsetPtr gRstReporte; // the rows of the last list report
     QString gArchivosAdj; // ListaAdjuntos: full paths joined by ";"
-    // The answers of the ambulatory urgency dialog.
-    QString gObsUrg;
-    QString gMotivoUrg;
-    int gTipoConsumoUrg = 0;
     // The last SOAP beneficiary check: whether it answered, and its leaf names and texts joined by
     // "~" (and as lists, so a "~" inside a text cannot shift the values against the names).
     bool gRespondioWS = false;

@@ -28,8 +28,8 @@ bool cabe(const QFont& fuente, const QRect& area, const QString& texto)
     return fm.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, texto).height() <= area.height();
 }
 
-// The desktop's sans serif is wider than the original's MS Sans Serif: "Reintentando" does not fit
-// the label at 12 points, so the text takes the largest size up to 12 that shows it whole.
+// The label is sized for a narrow sans serif; the desktop's is often wider, and "Reintentando" does
+// not fit it at 12 points, so the text takes the largest size up to 12 that shows it whole.
 void ajustaFuente(QLabel* rotulo)
 {
     QFont f = rotulo->font();

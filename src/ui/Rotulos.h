@@ -1,6 +1,6 @@
 #pragma once
-// Captions placed in twips were measured for the original desktop's narrow 8-point face; in a
-// wider face some no longer fit their box. A caption that does not fit is set narrower, then
+// Captions are placed in twips measured for a narrow 8-point face; in a wider face some no longer
+// fit their box. A caption that does not fit is set narrower, then
 // smaller, until it does, so that no caption is cut.
 class QLabel;
 class QWidget;

@@ -355,8 +355,8 @@ TEST(frmReimpOrdVentana, FindsAnOrderPrintsItAgainAndAnOrderNotFoundPrintsNothin
     w.ultimaVista()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // Not found: no message of its own; the name stays empty, the typed text is selected for
-    // retyping and the print button does nothing.
+    // Not found (none such, another institution's): said; the name stays empty, the typed text is
+    // selected for retyping and the print button does nothing.
     for (const char* numero : {"99999", "12347"}) {
         w.txtOrden->setText(QString::fromLatin1(numero));
         w.cmdBusBenef_Click();
@@ -367,8 +367,11 @@ TEST(frmReimpOrdVentana, FindsAnOrderPrintsItAgainAndAnOrderNotFoundPrintsNothin
         EXPECT_EQ(w.estadoOrden(), 0);
         w.cmdAutoriza_Click();
         EXPECT_EQ(w.ultimaVista(), nullptr) << numero;
+        EXPECT_TRUE(desk.texts().constLast().startsWith(
+            QStringLiteral("No se encontró ninguna orden para reimprimir con \"%1\"").arg(QLatin1String(numero))))
+            << desk.texts().join(u'|').toStdString();
     }
-    EXPECT_TRUE(desk.messages().empty());
+    EXPECT_EQ(desk.messages().size(), 2U);
     w.close();
     estado().reset();
 }

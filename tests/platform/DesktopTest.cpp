@@ -1,12 +1,15 @@
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/ScriptedDesktop.h"
+#include "support/TempHome.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace desktop;
@@ -57,7 +60,7 @@ TEST(Desktop, PickersAndDocumentsFollowTheScript)
     EXPECT_EQ(pickPrinter(), QStringLiteral("Laser"));
     EXPECT_EQ(pickPrinter(), QString());
     EXPECT_EQ(defaultPrinter(), QStringLiteral("Laser")); // a cancel keeps the earlier choice
-    EXPECT_EQ(desk.fileRequests().at(1), (FileRequest{QStringLiteral("Guardar"), filter, true, {}}));
+    EXPECT_EQ(desk.fileRequests().at(1), (FileRequest{QStringLiteral("Guardar"), filter, true, startFolder(true)}));
     EXPECT_EQ(desk.printerDialogs(), 2);
 
     EXPECT_TRUE(openDocument(QStringLiteral("/tmp/RI1.pdf")));
@@ -65,6 +68,48 @@ TEST(Desktop, PickersAndDocumentsFollowTheScript)
     EXPECT_FALSE(openDocument(QStringLiteral("http://h/x.pdf")));
     EXPECT_EQ(desk.openedDocuments(),
               QStringList({QStringLiteral("/tmp/RI1.pdf"), QStringLiteral("http://h/x.pdf")}));
+}
+
+// Where the dialogs to save and to open a file start, step after step of one session: the documents
+// folder (the home folder before there is one), then the folder of the last file picked, saves and
+// opens apart; a path the caller names stands, a cancel changes nothing, a folder gone is not offered.
+TEST(Desktop, FileDialogsStartInTheDocumentsThenWhereTheLastFileWasPicked)
+{
+    const testsupport::TempHome ajustes;
+    const testsupport::TempUserHome casa;
+    const QString c = casa.path();
+    ScriptedDesktop desk;
+    const struct {
+        const char* paso;
+        std::function<void()> antes;
+        bool guardar;
+        QString sugerido;
+        QString elegido;       // the operator's answer (empty: cancelled)
+        QString ofrecido;      // what the dialog is handed
+    } pasos[] = {
+        {"no documents folder", [] {}, true, "Orden 1.pdf", {}, c + "/Orden 1.pdf"},
+        {"no name", [] {}, false, {}, {}, c},
+        {"documents folder made", [c] { QDir(c).mkpath("Documents"); }, true, "Orden 1.pdf", {},
+         c + "/Documents/Orden 1.pdf"},
+        {"saved elsewhere", [c] { QDir(c).mkpath("pdf/mayo"); }, true, "Orden 1.pdf", c + "/pdf/mayo/Orden 1.pdf",
+         c + "/Documents/Orden 1.pdf"},
+        {"the next save", [] {}, true, "Orden 2.pdf", {}, c + "/pdf/mayo/Orden 2.pdf"},
+        {"an open is apart", [] {}, false, {}, c + "/Documents/informe.jpg", c + "/Documents"},
+        {"a cancel keeps it", [] {}, true, "Orden 3.pdf", {}, c + "/pdf/mayo/Orden 3.pdf"},
+        {"a path named stands", [] {}, true, "/var/tmp/x.pdf", {}, "/var/tmp/x.pdf"},
+        {"the folder gone", [c] { QDir(c + "/pdf").removeRecursively(); }, true, "Orden 4.pdf", {},
+         c + "/Documents/Orden 4.pdf"},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.paso);
+        p.antes();
+        desk.clear();
+        desk.file(p.elegido);
+        EXPECT_EQ(pickFile(QStringLiteral("Elegir"), QStringLiteral("PDF (*.pdf)|*.pdf"), p.guardar, p.sugerido),
+                  p.elegido);
+        ASSERT_EQ(desk.fileRequests().size(), 1U);
+        EXPECT_EQ(desk.fileRequests()[0].suggested.toStdString(), p.ofrecido.toStdString());
+    }
 }
 
 TEST(Desktop, ScriptsNestAndRestore)

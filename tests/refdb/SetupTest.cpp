@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -128,48 +129,63 @@ TEST_F(SetupDemo, ADemoThereIsNeverOverwrittenUnlessAsked)
     EXPECT_EQ(refdb::problemaDemo(datos()), QString());
 }
 
+// The command is the one that runs, from any folder: the set-up's own path (it is not on the PATH),
+// a settings folder with a blank or a quote quoted for the shell.
 TEST_F(SetupDemo, ADamagedDemoIsNamedWithTheCommandThatMakesItAgain)
 {
     const struct {
         const char* dano;
         std::function<void(const QString&)> hacer;
         const char* motivo;
+        const char* carpeta; // the settings folder, under the test's
     } casos[] = {
         {"a catalog file missing",
          [](const QString& d) { QFile::remove(refdb::archivoCatalogo(d, "bdOS13")); },
-         "bdOS13.db is missing"},
+         "bdOS13.db is missing", "conf"},
         {"not a database",
          [](const QString& d) {
              QFile f(refdb::archivoCatalogo(d, "bdOS20"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(4096, 'x'));
          },
-         "bdOS20.db cannot be read"},
+         "bdOS20.db cannot be read", "conf"},
         {"no parameter row",
          [](const QString& d) {
              refdb::ejecutarScript(refdb::archivoCatalogo(d, "bdSalud"),
                                    QStringLiteral("DELETE FROM Tparam"));
          },
-         "bdSalud.db lacks its parameter or institution row"},
+         "bdSalud.db lacks its parameter or institution row", "mi conf"},
         {"a newer client asked for",
          [](const QString& d) {
              refdb::ejecutarScript(
                  refdb::archivoCatalogo(d, "bdSalud"),
                  QStringLiteral("UPDATE Tentidad SET VersionOnLine = 'Versión 999.000.000'"));
          },
-         "bdSalud.db asks for a newer client"},
+         "bdSalud.db asks for a newer client", "conf de l'operador"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dano);
-        refdb::crearDemo(datos(), QStringLiteral("file:datos")); // the temp path may hold a capital I
-        c.hacer(datos());
-        const Salida s = setup({QStringLiteral("--home"), home.path()});
+        const QString carpeta = home.path() + u'/' + QString::fromUtf8(c.carpeta);
+        const QString base = carpeta + QStringLiteral("/datos");
+        refdb::crearDemo(base, QStringLiteral("file:datos")); // the temp path may hold a capital I
+        c.hacer(base);
+        const Salida s = setup({QStringLiteral("--home"), carpeta});
         EXPECT_EQ(s.codigo, 1);
         const QString errores = QString::fromUtf8(s.errores);
         EXPECT_TRUE(errores.contains(QString::fromUtf8(c.motivo))) << errores.toStdString();
-        EXPECT_TRUE(errores.contains("quorvalindo-setup --home " + home.path() + " --recreate-demo"))
-            << errores.toStdString();
-        EXPECT_NE(refdb::problemaDemo(datos()), QString()); // left as it was
+        EXPECT_NE(refdb::problemaDemo(base), QString()); // left as it was
+
+        // The last line, pasted into a shell started in another folder, makes the demo again.
+        const QString orden = errores.trimmed().split(u'\n').constLast().trimmed();
+        const QString programa = QFileInfo(QStringLiteral(QUORVALINDO_SETUP)).canonicalFilePath();
+        EXPECT_TRUE(orden.startsWith(programa + QStringLiteral(" --home ")))
+            << orden.toStdString();
+        QProcess consola;
+        consola.setWorkingDirectory(QDir::rootPath());
+        consola.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), orden});
+        ASSERT_TRUE(consola.waitForFinished(120000));
+        EXPECT_EQ(consola.exitCode(), 0) << consola.readAllStandardError().toStdString();
+        EXPECT_EQ(refdb::problemaDemo(base), QString());
     }
 }
 

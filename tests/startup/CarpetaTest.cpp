@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,14 +71,23 @@ TEST_F(Carpeta, EachProblemIsNamed)
     }
 }
 
-TEST_F(Carpeta, TheSetUpCommandStandsAloneOnTheLastLine)
+// The command is the set-up where the build put it (it is not on the PATH), and it mends the folder
+// when run as it stands from another folder.
+TEST_F(Carpeta, TheSetUpCommandStandsAloneOnTheLastLineAndRuns)
 {
     const QString h = home_.path() + QStringLiteral("/sinclaves");
     usar(h);
     const QStringList lineas = q::fncProblemaCarpeta().split(QLatin1Char('\n'));
     ASSERT_EQ(lineas.size(), 3);
     EXPECT_EQ(lineas[1], QStringLiteral("falta el archivo secretos.ini (ejecute la instalación)."));
-    EXPECT_EQ(lineas[2], "quorvalindo-setup --home " + h);
+    EXPECT_EQ(lineas[2], QFileInfo(QStringLiteral(QUORVALINDO_SETUP)).canonicalFilePath() + " --home " + h);
+
+    QProcess consola;
+    consola.setWorkingDirectory(QDir::rootPath());
+    consola.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), lineas[2]});
+    ASSERT_TRUE(consola.waitForFinished(120000));
+    EXPECT_EQ(consola.exitCode(), 0) << consola.readAllStandardError().toStdString();
+    EXPECT_EQ(q::fncProblemaCarpeta(), QString());
 }
 
 TEST_F(Carpeta, AFolderWithoutWritePermissionIsNamed)

@@ -17,4 +17,14 @@ TempHome::~TempHome()
         qputenv("QUORVALINDO_HOME", previous_);
 }
 
+TempUserHome::TempUserHome() : previous_(qgetenv("HOME"))
+{
+    qputenv("HOME", dir_.path().toUtf8());
+}
+
+TempUserHome::~TempUserHome()
+{
+    qputenv("HOME", previous_);
+}
+
 } // namespace testsupport

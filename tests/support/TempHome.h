@@ -15,4 +15,17 @@ private:
     QByteArray previous_;
 };
 
+// The user's home folder (HOME) in a fresh temp dir while it lives: under the test paths the
+// documents folder is its "Documents", there only once a test makes it.
+class TempUserHome {
+public:
+    TempUserHome();
+    ~TempUserHome();
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
 } // namespace testsupport

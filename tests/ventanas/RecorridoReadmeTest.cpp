@@ -1,6 +1,7 @@
 // The README's "One authorisation", steps 1 to 8, and its internment request, done by the mouse and
-// by the keyboard alike on the real screen as the README tells them: from the login to the printed
-// order (saved as PDF without a printer), the day's list, and what closes each follow-up list.
+// by the keyboard alike on the real screen as the README tells them, the keys the very ones it
+// gives: from the login to the printed order (saved as PDF without a printer), the rows stored, the
+// day's list, and what closes each follow-up list.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
@@ -106,9 +107,15 @@ protected:
 
 TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
 {
-    // 2. "Sistemas > Autorizaciones > Ambulatorio".
+    // A day as the README's reader has it: not in May 2024, whose free consultations the demo
+    // patient's orders of that month have used up.
+    const QDateTime hoy(QDate(2025, 3, 10), QTime(10, 30));
+    s.base.fijarFechaServidor(hoy);
+    q::estado().gFechaServidor = hoy;
+
+    // 2. "Sistemas > Autorizaciones > Ambulatorio" (Alt+S, A, M).
     if (teclado())
-        pantalla::teclas(QStringLiteral("alt+s a Return"));
+        pantalla::teclas(QStringLiteral("alt+s a m"));
     else
         menu(s.principal.get(),
              {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"), QStringLiteral("Ambulatorio")});
@@ -167,22 +174,31 @@ TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
             << l.codigo << ": " << mensajes().toStdString();
         EXPECT_EQ(w->ltwAutorizacion->topLevelItem(filas - 1)->text(3), QString::fromUtf8(l.descripcion));
     }
-    EXPECT_FALSE(w->txtCoseguro->text().isEmpty()); // the co-payment of the request
+    EXPECT_EQ(w->txtCoseguro->text(), QStringLiteral("180.00")); // the co-payment of the request
     EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
 
-    // 7. "Autoriza", "Sí": stored as order 1017 and shown as printed; the window cleared.
+    // 7. "Autoriza", "Sí": stored as order 1017, authorised at once, with the lines, physicians and
+    // co-payment the window showed, and shown as printed; the window cleared.
     s.desk.answer(desktop::vbYes);
     pulsa(w->cmdAutoriza, "alt+a");
     q::report::VistaPrevia* vista = nullptr;
     ASSERT_TRUE(pantalla::espera([&] { return (vista = operador::vistaPrevia()) != nullptr; }))
         << mensajes().toStdString();
     EXPECT_EQ(mensajes(), QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
-    EXPECT_EQ(
-        s.base
-            .valor(QStringLiteral("bdOS40"), QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = "
-                                                            "1017 AND Cod_Sucursal = 1"))
-            .toInt(),
-        3);
+    EXPECT_EQ(s.base
+                  .valor(QStringLiteral("bdOS40"),
+                         QStringLiteral("SELECT GROUP_CONCAT(l, '|') FROM (SELECT Cod_Practica || ' x' || Cantidad || "
+                                        "' ' || Nro_Documento || ' ' || Cod_MedEfec || '/' || Cod_MedPres || "
+                                        "' estado ' || estado AS l FROM Consumo WHERE Nro_Orden = 1017 AND "
+                                        "Cod_Sucursal = 1 ORDER BY Consumo_ID)"))
+                  .toString(),
+              QStringLiteral("42.01.01 x1 20999888 1001/1002 estado 0|42.01.02 x2 20999888 1001/1002 estado 0|"
+                             "66.01.01 x1 20999888 1001/1002 estado 0"));
+    EXPECT_DOUBLE_EQ(s.base
+                         .valor(QStringLiteral("bdOS40"), QStringLiteral("SELECT SUM(Coseguro) FROM Consumo WHERE "
+                                                                         "Nro_Orden = 1017 AND Cod_Sucursal = 1"))
+                         .toDouble(),
+                     180.0);
     EXPECT_EQ(w->ltwAutorizacion->topLevelItemCount(), 0);
     ASSERT_TRUE(pantalla::activaVentana(vista));
     if (teclado()) {
@@ -255,9 +271,10 @@ TEST_P(Recorrido, OneAuthorisationFromTheMenuToThePrintedOrder)
 }
 
 // The internment paragraph: 40 - OSLOCAL, the beneficiary, the practice, the type, the clinical
-// diagnosis and the place from their magnifiers' lists (a double click), or by keyboard from the
-// urgency on with Down and each code's Enter; "Autoriza" and "Sí" store the request as order 1017
-// on a new demo.
+// diagnosis and the place from their magnifiers' lists (a double click), or by the README's keys
+// (the urgency, Down to the practice, each code and Enter, Up back from the observations to the
+// clinical diagnosis); "Autoriza" and "Sí" store the request as order 1017 on a new demo, with
+// nothing typed into a box the README does not name.
 TEST_P(Recorrido, TheInternmentRequest)
 {
     if (teclado())
@@ -308,12 +325,14 @@ TEST_P(Recorrido, TheInternmentRequest)
         const char* codigo;
         QLabel* descripcion;
         const char* texto;
-        const char* antes; // the keys that reach the box after the previous look-up
+        const char* antes;  // the keys that reach the box after the previous look-up
+        QLineEdit* despues; // where the look-up sends the focus
     };
     const Codigo codigos[] = {
-        {w->txtCampos[10], w->cmdBusTipoInt, "1", w->lblDatos[5], "CLINICA", ""},
-        {w->txtCampos[11], w->cmdBusDiag, "1850", w->lblDatos[6], "NEUMONIA", "Up Up Up"},
-        {w->txtCampos[12], w->cmdBusPiso, "1", w->lblDatos[8], "PISO 1 CLINICA", "Return"}};
+        // A type that needs no clinical diagnosis goes on to "Observaciones".
+        {w->txtCampos[10], w->cmdBusTipoInt, "1", w->lblDatos[5], "CLINICA", "", w->txtCampos[13]},
+        {w->txtCampos[11], w->cmdBusDiag, "1850", w->lblDatos[6], "NEUMONIA", "Up Up Up", w->txtCampos[5]},
+        {w->txtCampos[12], w->cmdBusPiso, "1", w->lblDatos[8], "PISO 1 CLINICA", "Return", w->txtCampos[13]}};
     for (const Codigo& c : codigos) {
         SCOPED_TRACE(c.codigo);
         if (teclado()) {
@@ -328,19 +347,30 @@ TEST_P(Recorrido, TheInternmentRequest)
         ASSERT_TRUE(pantalla::espera([&] { return c.descripcion->text() == QString::fromLatin1(c.texto); }))
             << c.descripcion->text().toStdString() << " " << mensajes().toStdString();
         EXPECT_EQ(c.caja->text(), QString::fromLatin1(c.codigo));
+        if (teclado()) {
+            ASSERT_TRUE(pantalla::espera([&] { return c.despues->hasFocus(); }))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->toolTip().toStdString() : "none");
+        }
     }
 
     s.desk.answer(desktop::vbYes);
     pulsa(w->cmdAutoriza, "alt+a");
+    // Type, clinical diagnosis, place, beneficiary, practice, urgency (2), the admission date, the
+    // operator's registration as both physicians, pending audit; the free-text diagnosis and the
+    // observations empty.
     auto guardada = [this] {
         return s.base
             .valor(QStringLiteral("bdOS40"),
                    QStringLiteral("SELECT TipoInterna || '/' || ID_TDiagnostico || '/' || Piso || '/' || "
-                                  "Nro_Documento FROM Consumo WHERE Nro_Orden = 1017 AND Clase = 1"))
+                                  "Nro_Documento || '/' || Cod_Practica || '/' || TipoConsumo || '/' || "
+                                  "substr(Fecha_Desde, 1, 10) || '/' || Cod_MedEfec || '/' || Cod_MedPres || '/' || "
+                                  "estado || '/[' || TRIM(COALESCE(Diagno, '')) || ']/[' || "
+                                  "TRIM(COALESCE(Observa, '')) || ']' FROM Consumo WHERE Nro_Orden = 1017 AND "
+                                  "Clase = 1"))
             .toString();
     };
     EXPECT_TRUE(pantalla::espera([&] { return !guardada().isEmpty(); })) << mensajes().toStdString();
-    EXPECT_EQ(guardada(), QStringLiteral("1/1850/1/20999888"));
+    EXPECT_EQ(guardada(), QStringLiteral("1/1850/1/20999888/43.01.01/2/2024-05-15/12345/12345/9/[]/[]"));
     EXPECT_EQ(s.desk.texts().value(0), QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
     EXPECT_TRUE(s.desk.texts().join(u'|').contains(QStringLiteral("1017"))) << mensajes().toStdString();
 }

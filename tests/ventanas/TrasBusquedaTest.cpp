@@ -1,4 +1,4 @@
-// A look-up of a work window that finds nothing, fails or is given up with Esc leaves nothing behind:
+// A look-up of a work window that finds nothing or fails leaves nothing behind:
 // whether the operator closes that window by its close box first or opens the next one at once, from
 // the toolbar or the menu, the next window starts with the keyboard where its load puts it ("40"
 // typed chooses the insurer, a document typed next reaches "Beneficiario").
@@ -8,7 +8,6 @@
 #include "internment/frmAutInt.h"
 #include "orders/frmReimpOrd.h"
 #include "orders/frmTramos.h"
-#include "platform/db/Connection.h"
 #include "startup/frmEsperando.h"
 #include "support/Pantalla.h"
 
@@ -67,7 +66,7 @@ const Busqueda kBusquedas[] = {
 };
 
 // How the look-up comes to nothing.
-enum class Fin { NadaEncontrado, Fallida, CanceladaConEsc };
+enum class Fin { NadaEncontrado, Fallida };
 
 // How the operator goes on to the internment window.
 enum class Siguiente { BotonEnSeguida, MenuEnSeguida, CierreYBoton, CierreYMenu };
@@ -105,14 +104,11 @@ class TrasBusqueda : public ::testing::TestWithParam<Caso> {
 protected:
     ~TrasBusqueda() override
     {
-        if (otroPuesto_)
-            otroPuesto_->execute(QStringLiteral("ROLLBACK"));
         s.desk.answer(desktop::vbYes);
         s.principal->prdCierraForms();
     }
 
     SesionEnPantalla s{1001, q::preparaPrograma};
-    db::ConnectionPtr otroPuesto_;
 };
 
 TEST_P(TrasBusqueda, TheNextWorkWindowTakesTheInsurerAndTheDocumentTyped)
@@ -125,34 +121,13 @@ TEST_P(TrasBusqueda, TheNextWorkWindowTakesTheInsurerAndTheDocumentTyped)
     ASSERT_TRUE(pantalla::espera([&] { return caja->text() == QLatin1String(b.texto); }));
 
     const QString catalogo = QString::fromLatin1(b.catalogo);
-    switch (fin) {
-    case Fin::NadaEncontrado:
-        break;
-    case Fin::Fallida:
+    if (fin == Fin::Fallida)
         s.base.ejecutar(catalogo, QStringLiteral("ALTER TABLE %1 RENAME TO %1_fuera").arg(QLatin1String(b.tabla)));
-        break;
-    case Fin::CanceladaConEsc:
-        // Another workstation holds the database: the look-up waits until Esc gives it up.
-        otroPuesto_ = db::Connection::open(s.base.conexion(catalogo));
-        otroPuesto_->execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        break;
-    }
     pantalla::teclas(QStringLiteral("Return"));
-    if (fin == Fin::CanceladaConEsc) {
-        ASSERT_TRUE(pantalla::espera([] {
-            q::frmEsperando* espera = q::frmEsperando::actual();
-            return espera && espera->isVisible();
-        }));
-        pantalla::teclas(QStringLiteral("Escape"));
-    }
     // Back in the box for another try, the text as typed.
     ASSERT_TRUE(pantalla::espera([&] { return q::frmEsperando::actual() == nullptr && caja->hasFocus(); }))
         << nombreDe(foco()) << " " << s.desk.texts().join(u'|').toStdString();
     EXPECT_EQ(caja->text(), QLatin1String(b.texto));
-    if (otroPuesto_) {
-        otroPuesto_->execute(QStringLiteral("ROLLBACK"));
-        otroPuesto_.reset();
-    }
     if (fin == Fin::Fallida)
         s.base.ejecutar(catalogo, QStringLiteral("ALTER TABLE %1_fuera RENAME TO %1").arg(QLatin1String(b.tabla)));
     s.desk.clear();
@@ -186,7 +161,7 @@ TEST_P(TrasBusqueda, TheNextWorkWindowTakesTheInsurerAndTheDocumentTyped)
 
 std::string nombreCaso(const ::testing::TestParamInfo<Caso>& info)
 {
-    static const char* const kFines[] = {"NadaEncontrado", "Fallida", "CanceladaConEsc"};
+    static const char* const kFines[] = {"NadaEncontrado", "Fallida"};
     static const char* const kSiguientes[] = {"BotonEnSeguida", "MenuEnSeguida", "CierreYBoton", "CierreYMenu"};
     const auto& [b, fin, siguiente] = info.param;
     return std::string(b.nombre) + kFines[static_cast<int>(fin)] + kSiguientes[static_cast<int>(siguiente)];

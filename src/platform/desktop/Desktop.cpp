@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -22,6 +23,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -342,9 +344,56 @@ void terminate(int code)
     throw Terminated(code);
 }
 
+namespace {
+
+// The folder of the file picked last, saves and opens apart, kept in the key store beside the
+// default printer; a folder the store could not keep lasts for this run.
+const QString kFolderKey = QStringLiteral("Software\\Quorvalindo\\Dialogos");
+QString folderValue(bool forSave)
+{
+    return forSave ? QStringLiteral("UltimaCarpetaGuardar") : QStringLiteral("UltimaCarpetaAbrir");
+}
+std::optional<QString> unsavedFolder[2];
+
+void rememberFolder(bool forSave, const QString& picked)
+{
+    const QString folder = QFileInfo(picked).absolutePath();
+    if (registry::Store().setValue(registry::Root::CurrentUser, kFolderKey, folderValue(forSave), folder))
+        unsavedFolder[forSave].reset();
+    else
+        unsavedFolder[forSave] = folder;
+}
+
+} // namespace
+
+QString startFolder(bool forSave)
+{
+    QString last;
+    if (unsavedFolder[forSave])
+        last = *unsavedFolder[forSave];
+    else if (const auto stored = registry::Store().value(registry::Root::CurrentUser, kFolderKey, folderValue(forSave)))
+        last = stored->data;
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 QString pickFile(const QString& title, const QString& filter, bool forSave, const QString& suggested)
 {
-    return backend().pickFile(title, filter, forSave, suggested);
+    // A bare name (or none) is offered in the start folder: a dialog handed no folder, or one that is
+    // not there, shows the folder the program was started from.
+    QString start = suggested;
+    if (suggested.isEmpty() || QFileInfo(suggested).isRelative()) {
+        const QDir folder(startFolder(forSave));
+        start = suggested.isEmpty() ? folder.absolutePath() : folder.filePath(suggested);
+    }
+    const QString picked = backend().pickFile(title, filter, forSave, start);
+    if (!picked.isEmpty())
+        rememberFolder(forSave, picked);
+    return picked;
 }
 
 QString pickPrinter()

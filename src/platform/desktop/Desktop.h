@@ -64,9 +64,13 @@ private:
 
 // Asks for a file to open (or to save, with forSave). `filter` is written as pairs of a
 // description and patterns joined by "|": "Imágenes (*.jpg;*.png)|*.jpg;*.png|Todos|*.*".
-// `suggested` is the file name (or path) the dialog offers. Returns the full path, empty when the
-// operator cancels.
+// `suggested` is the file name the dialog offers, in startFolder() (a path stands as given). Returns
+// the full path, empty when the operator cancels.
 QString pickFile(const QString& title, const QString& filter, bool forSave = false, const QString& suggested = {});
+// Where the dialogs to save (or to open) a file start: the folder the last such file was picked in,
+// also after a restart (kept in the settings folder); before any, the user's documents folder, or
+// the home folder when there is none.
+QString startFolder(bool forSave);
 
 // The print set-up dialog. The printer chosen becomes the one every later print uses
 // (defaultPrinter()), in this run and the next ones. Returns its name, empty when the operator cancels.

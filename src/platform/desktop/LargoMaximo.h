@@ -1,7 +1,7 @@
 #pragma once
-// A text box's maximum length as the original desktop has it: it limits what the operator types
-// or pastes, never what code writes. QLineEdit::setMaxLength cuts setText() too, so a loaded
-// date and time in a box limited to ten characters would lose its time and be saved back cut.
+// A text box's maximum length limits what the operator types or pastes, never what code writes.
+// QLineEdit::setMaxLength cuts setText() too, so a loaded date and time in a box limited to ten
+// characters would lose its time and be saved back cut.
 #include <QLineEdit>
 
 namespace desktop {

@@ -3,7 +3,6 @@
 #include "platform/desktop/Desktop.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -12,7 +11,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -162,10 +160,10 @@ bool VistaPrevia::exportaPdf(const QString& ruta)
 {
     QString nombre = nombrePdf_.trimmed();
     nombre.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("-"));
-    const QString sugerido =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(nombre + QStringLiteral(".pdf"));
+    // The name alone: the dialog offers it where the operator saved last (pickFile's start folder).
     const QString destino = ruta.isEmpty() ? desktop::pickFile(QStringLiteral("Guardar como PDF"),
-                                                               QStringLiteral("PDF (*.pdf)|*.pdf"), true, sugerido)
+                                                               QStringLiteral("PDF (*.pdf)|*.pdf"), true,
+                                                               nombre + QStringLiteral(".pdf"))
                                            : ruta;
     if (destino.isEmpty())
         return false;

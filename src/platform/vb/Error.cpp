@@ -1,6 +1,7 @@
 #include "platform/vb/Error.h"
 
-// The texts a Spanish installation of the original runtime and data access shows.
+// The run-time and data-access error texts, in Spanish and under their numbers, whatever the
+// machine's language: the operators and their support know the errors by them.
 
 namespace vb {
 
