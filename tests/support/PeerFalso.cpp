@@ -315,7 +315,10 @@ int PeerFalso::puertoCerrado()
     if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
         ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &largo) == 0)
         puerto = ntohs(a.sin_port);
-    ::close(s); // bound but never listening: connections to it are refused, and now it is free
+    // Kept bound, never listening, until the process ends: connections to it are refused, and no
+    // other test process running at the same time can take the port and answer.
+    if (puerto == 0)
+        ::close(s);
     return puerto;
 }
 
