@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QHeaderView>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -237,9 +238,8 @@ void SubidaRechazada::detalleOrden()
     ASSERT_TRUE(pantalla::espera([&] { return lista->lista->isChecked(fila); }));
 
     bool visto = false;
-    alMostrarse<q::frmAdjuntos>(lista, [&](q::frmAdjuntos* d) {
+    const auto detalleCargado = [&](q::frmAdjuntos* d) {
         visto = true;
-        ASSERT_TRUE(pantalla::espera([d] { return !d->Timer1->isActive(); }));
         ASSERT_NO_FATAL_FAILURE(elige(d->fraAdjuntos));
         pantalla::clic(d->txtCampos[1]);
         pantalla::escribe(QStringLiteral("Informe del especialista"));
@@ -261,7 +261,18 @@ void SubidaRechazada::detalleOrden()
         peer.responde(kSubida, {200, "OK"});
         s.desk.clear();
         pantalla::clicSinEsperar(d->cmdgraba);
+    };
+    // Once the window is shown, active and loaded (its labels filled: the load has nothing left
+    // that waits), inside its own loop.
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<q::frmAdjuntos*>(QApplication::activeModalWidget());
+        if (!d || !d->isActiveWindow() || d->lblDatos[0]->text().isEmpty())
+            return;
+        reloj.stop();
+        detalleCargado(d);
     });
+    reloj.start(20);
     pantalla::clic(lista->cmdControl[4]); // "Detalle"
     ASSERT_TRUE(pantalla::espera([&] { return visto && !QApplication::activeModalWidget(); }))
         << mensajes().toStdString();
