@@ -6,6 +6,7 @@
 #include "orders/Transaccion.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "remote/DatosRespuesta.h"
 #include "remote/LlamaWS.h"
 #include "remote/Servicios.h"
 #include "remote/Web.h"
@@ -119,11 +120,18 @@ QString fncAnulaBonoIapos(int nroOrden)
         kObraSocialBonos);
     if (respuesta.contains(QLatin1String("Mensaje: Ok")))
         return QStringLiteral("S");
-    // An empty answer: fncLlamaWS has said why.
-    if (!respuesta.isEmpty())
-        web::fijaErrorWeb(nombreWS(kServicioAnulaBonos),
-                          QStringLiteral("la respuesta no confirma la anulación: «%1»")
-                              .arg(respuesta.simplified().left(200)));
+    // An empty answer: fncLlamaWS has said why. Otherwise the service's own words: what its fault or
+    // its sentence says, or what it answered.
+    if (!respuesta.isEmpty()) {
+        const QByteArray cuerpo = respuesta.toUtf8();
+        QString motivo = web::textoFault(cuerpo);
+        if (motivo.isEmpty()) {
+            const QString dicho = web::razonDelCuerpo(cuerpo);
+            motivo = QStringLiteral("la respuesta no confirma la anulación: «%1»")
+                         .arg(dicho.isEmpty() ? respuesta.simplified().left(200) : dicho);
+        }
+        web::fijaErrorWeb(nombreWS(kServicioAnulaBonos), motivo);
+    }
     return QStringLiteral("N");
 }
 

@@ -1,9 +1,11 @@
 #include "remote/DatosRespuesta.h"
 
+#include "remote/Web.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QXmlStreamReader>
+#include <QRegularExpression>
 #include <functional>
 
 namespace q::web {
@@ -76,34 +78,11 @@ QJsonObject objetoDe(const QJsonDocument& doc, const QString& campo)
 
 QString textoFault(const QByteArray& respuesta)
 {
-    if (!respuesta.contains("Fault"))
+    const std::optional<QString> razon = razonFault(respuesta);
+    if (!razon)
         return {};
-    // A fault body holds nothing else: its reason and code are the first ones after it opens.
-    QXmlStreamReader lector(respuesta);
-    bool fault = false;
-    QString razon, codigo;
-    while (!lector.atEnd()) {
-        if (lector.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QStringView nombre = lector.name();
-        if (nombre == u"Fault") {
-            fault = true;
-            continue;
-        }
-        const bool esRazon = nombre == u"faultstring" || nombre == u"Text";
-        const bool esCodigo = nombre == u"faultcode" || nombre == u"Value";
-        if (!fault || (!esRazon && !esCodigo))
-            continue;
-        QString& destino = esRazon ? razon : codigo;
-        const QString texto = lector.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-        if (destino.isEmpty())
-            destino = texto;
-    }
-    if (!fault)
-        return {};
-    const QString dicho = razon.isEmpty() ? codigo : razon;
     return QStringLiteral("el servicio respondió con una falla: ") +
-           (dicho.isEmpty() ? QStringLiteral("sin descripción") : dicho);
+           (razon->isEmpty() ? QStringLiteral("sin descripción") : *razon);
 }
 
 QString faltaEnJson(const QString& respuesta, const Campos& campos)
@@ -116,7 +95,7 @@ QString faltaEnJson(const QString& respuesta, const Campos& campos)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || (!doc.isObject() && !doc.isArray()))
-        return QStringLiteral("la respuesta del servidor no se pudo leer (no tiene el formato de datos del servicio)");
+        return ilegible(bytes);
     // An empty list is a list of nobody: it lacks nothing, and the caller's search finds no one.
     if (campos.empty() || (doc.isArray() && doc.array().isEmpty()))
         return {};
@@ -151,6 +130,41 @@ QString faltaEnHojas(const QStringList& nombres, const QStringList& textos, cons
             return Valor{true, false, *texto};
         },
         campos);
+}
+
+QString ilegible(const QByteArray& respuesta, const QByteArray& tipo)
+{
+    const QString razon = razonDelCuerpo(respuesta, tipo);
+    return QStringLiteral("la respuesta del servidor no se pudo leer (no tiene el formato de datos del servicio)") +
+           (razon.isEmpty() ? QString() : QStringLiteral(": ") + razon);
+}
+
+QString fallaDicha(const Respuesta& r)
+{
+    if (QString fault = textoFault(r.cuerpo); !fault.isEmpty())
+        return fault;
+    const QByteArray t = r.tipo.toLower();
+    const bool html = t.startsWith("text/html") || t.startsWith("application/xhtml");
+    if (!t.isEmpty() && !t.startsWith("text/plain") && !html)
+        return {};
+    QString texto = r.texto().trimmed();
+    if (html || texto.startsWith(u'<')) {
+        // An error shown as a page (PHP's "<br /><b>Fatal error</b>: ..."): its words without the markup.
+        static const QRegularExpression marcas(QStringLiteral("<[^>]*>"));
+        static const QRegularExpression antesDeSigno(QStringLiteral("\\s+([:;,.])"));
+        texto.replace(marcas, QStringLiteral(" ")).replace(antesDeSigno, QStringLiteral("\\1"));
+    } else {
+        texto = texto.section(u'\n', 0, 0);
+    }
+    static const QRegularExpression informe(
+        QStringLiteral("^\\W*(php\\s+)?((fatal|parse|catchable\\s+fatal|recoverable\\s+fatal)\\s+)?"
+                       "(error|errores|exception|excepci[oó]n|uncaught|falla|fallo|fall[oó]|failed|failure)\\b|"
+                       "^\\W*no\\s+se\\s+(pudo|pudieron|puede|pueden)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    texto = texto.trimmed();
+    if (!informe.match(texto).hasMatch())
+        return {};
+    return QStringLiteral("el servidor respondió con un error: «%1»").arg(razonCorta(texto));
 }
 
 } // namespace q::web

@@ -23,8 +23,8 @@ struct Campo {
 };
 using Campos = std::vector<Campo>;
 
-// The reason a SOAP fault gives (its faultstring, or the SOAP 1.2 reason text, else its code);
-// empty when the answer is no fault.
+// "el servicio respondió con una falla: " and what the SOAP fault says (web::razonFault); empty
+// when the answer is no fault.
 QString textoFault(const QByteArray& respuesta);
 
 // Why a JSON answer does not carry `campos`; empty when it does. The fields are looked up in the
@@ -38,5 +38,18 @@ QString faltaEnJson(const QString& respuesta, const Campos& campos);
 QString faltaEnHojas(const QStringList& nombres, const QStringList& textos, const Campos& campos);
 // The text of the first leaf of that name (case and surrounding blanks ignored); none when missing.
 std::optional<QString> valorEnHojas(const QStringList& nombres, const QStringList& textos, const QString& nombre);
+
+// An answer that is not in the format of the service's data (a page, a plain text): said so, with
+// the sentence the server wrote when it wrote one (web::razonDelCuerpo), as a status other than 200
+// quotes it.
+QString ilegible(const QByteArray& respuesta, const QByteArray& tipo = {});
+
+struct Respuesta;
+
+// Why an answer of status 200 to a request whose caller reads nothing from it says that the request
+// failed: a SOAP fault (textoFault), or a text that opens as an error report does ("Error: ...",
+// "ERROR al grabar", PHP's "Fatal error: ..." even inside its HTML, "No se pudo ..."). Empty when
+// it does not say so: an empty body or any other text is the server's acceptance.
+QString fallaDicha(const Respuesta& r);
 
 } // namespace q::web

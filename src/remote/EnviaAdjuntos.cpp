@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Strings.h"
+#include "remote/DatosRespuesta.h"
 #include "remote/Servicios.h"
 
 #include <QFile>
@@ -195,6 +196,10 @@ std::optional<QString> enviaAdjuntos(const QString& consulta, const QString& cla
                                        encabezados, cuerpo, config);
     if (!r.ok())
         return avisaNoEnviados(lista, r.motivo());
+    // Status 200 with a body that says the files were not taken is a failure all the same. An empty
+    // body is the page's acceptance: nothing is read from it, and the status says it succeeded.
+    if (const QString falla = web::fallaDicha(r); !falla.isEmpty())
+        return avisaNoEnviados(lista, falla);
     return vb::Trim(r.texto()).toUpper();
 }
 

@@ -38,11 +38,13 @@ QByteArray cuerpoMultiparte(const std::vector<ParteAdjunta>& partes, const QByte
 // Sends every file of `archivos` (paths joined by ";", ListaAdjuntos) to
 // /modulos/autorizaciones/save_img.php?<consulta> with the headers Content-Type, claveapi,
 // cod_obsoc and Content-Length; build `consulta` with web::formulario. Returns the answer trimmed
-// and upper-cased when the page answered 200.
+// and upper-cased when the page took the files: status 200 and a body that does not say it failed
+// (web::fallaDicha; an empty body included).
 // Nothing is sent when a file is missing, cannot be read, has an extension outside the table or a
 // name the code page cannot hold;
-// then, and when the upload fails (no answer, the time-out, a status other than 200), the operator
-// is told which files were not sent and why, ErrorProceso holds the reason, and the result is empty.
+// then, and when the upload fails (no answer, the time-out, a status other than 200, an answer that
+// says it failed), the operator is told which files were not sent and why, ErrorProceso holds the
+// reason, and the result is empty.
 // The list itself is left as it is: emptying it is the caller's step.
 // An empty list posts `consulta` as a form to /modulos/enviamail/envia_raw.php and returns the
 // first 50 characters of its answer.

@@ -103,8 +103,12 @@ QString fncServicioWeb(const QString& cuerpo, const QString& claveApi, const QSt
     if (r.cuerpo.trimmed().isEmpty())
         return falla(selector, QStringLiteral("el servidor respondió sin contenido"));
     if (!r.cuerpo.startsWith("%PDF-")) {
-        const QString fault = web::textoFault(r.cuerpo);
-        return falla(selector, fault.isEmpty() ? QStringLiteral("la respuesta no es un documento PDF") : fault);
+        // In the service's own words when it gave some: its fault, or the sentence of a plain text.
+        if (const QString fault = web::textoFault(r.cuerpo); !fault.isEmpty())
+            return falla(selector, fault);
+        const QString dicho = r.razonDelCuerpo();
+        return falla(selector, QStringLiteral("la respuesta no es un documento PDF") +
+                                   (dicho.isEmpty() ? QString() : QStringLiteral(": ") + dicho));
     }
 
     const QString carpeta = carpetaDocumentos();

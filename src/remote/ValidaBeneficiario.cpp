@@ -170,6 +170,11 @@ void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, in
     QString error;
     const std::optional<HojasXml> hojas = fncRecorreNodos(r.cuerpo, &error);
     if (!hojas) {
+        // An answer that cannot be walked may still say why in the service's own words.
+        if (const QString fault = web::textoFault(r.cuerpo); !fault.isEmpty())
+            error = fault;
+        else if (!r.razonDelCuerpo().isEmpty())
+            error = web::ilegible(r.cuerpo, r.tipo);
         fallaLectura(error);
         return;
     }

@@ -279,9 +279,8 @@ private:
     int envios_ = 0;
 };
 
-} // namespace
-
-QString Respuesta::texto() const
+// The body as text: the charset `tipo` names, UTF-8 otherwise.
+QString textoDe(const QByteArray& cuerpo, const QByteArray& tipo)
 {
     const qsizetype i = tipo.toLower().indexOf("charset=");
     if (i >= 0) {
@@ -296,6 +295,20 @@ QString Respuesta::texto() const
             return decodificador.decode(cuerpo);
     }
     return QString::fromUtf8(cuerpo);
+}
+
+} // namespace
+
+QString razonCorta(const QString& razon)
+{
+    constexpr qsizetype kLargoRazon = 300;
+    const QString r = razon.simplified();
+    return r.size() > kLargoRazon ? r.left(kLargoRazon) + QStringLiteral("...") : r;
+}
+
+QString Respuesta::texto() const
+{
+    return textoDe(cuerpo, tipo);
 }
 
 namespace {
@@ -329,42 +342,74 @@ QString significadoEstado(int estado)
     return QStringLiteral("respuesta que no es la esperada");
 }
 
-// The text of the first element named `local` (any namespace prefix) of an XML body.
-QString textoDeElemento(const QByteArray& xml, const QStringList& locales)
+} // namespace
+
+std::optional<QString> razonFault(const QByteArray& cuerpo)
 {
-    QXmlStreamReader lector(xml);
+    if (!cuerpo.contains("Fault"))
+        return std::nullopt;
+    // SOAP 1.1: Fault/faultstring and Fault/faultcode; SOAP 1.2: Fault/Reason/Text and
+    // Fault/Code/Value. Whatever follows the fault is not read.
+    QXmlStreamReader lector(cuerpo);
+    bool fault = false;
+    QStringList dentro; // the elements open inside the fault
+    QString razon, codigo;
     while (!lector.atEnd()) {
-        const QXmlStreamReader::TokenType t = lector.readNext();
-        // Nothing declared is ever read: a body with a DTD gives no reason.
-        if (t == QXmlStreamReader::DTD)
-            return {};
-        if (t == QXmlStreamReader::StartElement && locales.contains(lector.name().toString(), Qt::CaseInsensitive))
-            return lector.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        switch (lector.readNext()) {
+        // Nothing declared is ever read: a body with a DTD is no fault.
+        case QXmlStreamReader::DTD:
+            return std::nullopt;
+        case QXmlStreamReader::StartElement: {
+            const QString nombre = lector.name().toString();
+            if (!fault) {
+                fault = nombre == u"Fault";
+                break;
+            }
+            const QString padre = dentro.size() == 1 ? dentro.front() : QString();
+            const bool esRazon = (dentro.isEmpty() && nombre == u"faultstring") || (padre == u"Reason" && nombre == u"Text");
+            const bool esCodigo = (dentro.isEmpty() && nombre == u"faultcode") || (padre == u"Code" && nombre == u"Value");
+            if (!esRazon && !esCodigo) {
+                dentro << nombre;
+                break;
+            }
+            QString& destino = esRazon ? razon : codigo;
+            const QString texto = lector.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (destino.trimmed().isEmpty())
+                destino = texto;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (fault && dentro.isEmpty())
+                return razonCorta(razon.trimmed().isEmpty() ? codigo : razon);
+            if (fault)
+                dentro.removeLast();
+            break;
+        default:
+            break;
+        }
     }
+    if (!fault)
+        return std::nullopt;
+    return razonCorta(razon.trimmed().isEmpty() ? codigo : razon);
+}
+
+QString razonDelCuerpo(const QByteArray& cuerpo, const QByteArray& tipo)
+{
+    const QString texto = textoDe(cuerpo, tipo).trimmed();
+    if (texto.isEmpty())
+        return {};
+    if (texto.startsWith(u'<'))
+        return razonFault(cuerpo).value_or(QString());
+    const QByteArray t = tipo.toLower();
+    // A plain sentence, not data meant for a program.
+    if ((t.isEmpty() || t.startsWith("text/plain")) && !texto.startsWith(u'{') && !texto.startsWith(u'['))
+        return razonCorta(texto.section(u'\n', 0, 0));
     return {};
 }
 
-} // namespace
-
 QString Respuesta::razonDelCuerpo() const
 {
-    constexpr qsizetype kLargoRazon = 300;
-    const QString cuerpoTexto = texto().trimmed();
-    if (cuerpoTexto.isEmpty())
-        return {};
-    QString razon;
-    if (cuerpoTexto.startsWith(u'<')) {
-        // SOAP 1.1 faultstring; SOAP 1.2 Reason/Text.
-        razon = textoDeElemento(cuerpo, {QStringLiteral("faultstring")});
-        if (razon.isEmpty())
-            razon = textoDeElemento(cuerpo, {QStringLiteral("Reason")});
-    } else if (const QByteArray t = tipo.toLower();
-               (t.isEmpty() || t.startsWith("text/plain")) && !cuerpoTexto.startsWith(u'{') &&
-               !cuerpoTexto.startsWith(u'[')) {
-        // A plain sentence, not data meant for a program.
-        razon = cuerpoTexto.section(u'\n', 0, 0).trimmed();
-    }
-    return razon.size() > kLargoRazon ? razon.left(kLargoRazon) + QStringLiteral("...") : razon;
+    return web::razonDelCuerpo(cuerpo, tipo);
 }
 
 QString Respuesta::motivo() const

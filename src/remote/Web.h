@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,10 +41,23 @@ struct Respuesta {
     // What went wrong, for a message: the failure, or the status of an answer other than 200 with
     // what that status means and the reason its body gives (a SOAP fault's text, a short plain text).
     QString motivo() const;
-    // The reason the body gives: the text of a SOAP fault (1.1 or 1.2), or the first line (cut short)
-    // of a plain-text body that is not JSON; empty otherwise.
+    // The reason the body gives (see web::razonDelCuerpo).
     QString razonDelCuerpo() const;
 };
+
+// What a SOAP fault (1.1 or 1.2) says: its faultstring or Reason text, else its fault code, cut
+// short; empty when it says neither. Nothing when the body is no SOAP fault. The one reader of fault
+// texts: every answer's fault is read here.
+std::optional<QString> razonFault(const QByteArray& cuerpo);
+
+// A reason for a message: on one line, cut short.
+QString razonCorta(const QString& razon);
+
+// The reason a body gives in its own words: what its SOAP fault says, or the first line (cut short)
+// of a plain text that is neither JSON nor markup; empty otherwise. `tipo` is the answer's
+// Content-Type when known: its charset decodes the text, and a type other than text/plain gives no
+// plain-text reason.
+QString razonDelCuerpo(const QByteArray& cuerpo, const QByteArray& tipo = {});
 
 // Settings of secretos.ini [Web]: the hosts ("name" or "name:port", plain HTTP), the time-out and
 // the largest answer accepted.

@@ -6,14 +6,15 @@
 #include "orders/CambiosEstado.h"
 #include "orders/ValidaBonos.h"
 #include "remote/Curl.h"
-#include "remote/LlamaWS.h"
 #include "remote/ServicioWeb.h"
 #include "remote/Servicios.h"
 #include "remote/ValidaBeneficiario.h"
 #include "remote/Web.h"
+#include "search/Beneficiarios.h"
 
 #include <QRegularExpression>
 #include <functional>
+#include <map>
 #include <optional>
 
 using namespace q;
@@ -21,8 +22,6 @@ using testbonos::ConBonos;
 using testsupport::RespuestaGuion;
 
 namespace {
-
-class Motivos : public ConBonos {};
 
 const std::string kIapos = "/modulos/ws/afil_iapos.php";
 const std::string kOsseg = "/OssegWebServer/servlet/com.ossegwebserver.avalidarbeneficiariows";
@@ -50,50 +49,63 @@ struct Llamada {
     bool oracion;                    // the reason starts a sentence (not after the service's name)
 };
 
+class Motivos : public ConBonos {
+protected:
+    // The one message shown, or every text shown.
+    QString unMensaje() const
+    {
+        return desk.messages().size() == 1u ? desk.messages()[0].text : desk.texts().join(u'|');
+    }
+
+    // Every kind of call, on a database where the order 1000 has a voucher to annul.
+    std::vector<Llamada> cadaLlamada()
+    {
+        ejecutar(QStringLiteral("DELETE FROM TParamEspecial WHERE NombreCpo = 'WSBonosIAPOS';"
+                                "INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('WSBonosIAPOS', '1');"
+                                "INSERT INTO RBonos (Nro_Orden, NroBono) VALUES (1000, 'AB12345')"));
+        estado().gDirTemp = home.path() + u'/';
+        return {
+            {"servicio del fabricante", kIapos,
+             [this] {
+                 // IAPOS's beneficiary look-up, which reads the service's data.
+                 QString afiliado = QStringLiteral("1");
+                 prdValidaBenefIapos(QStringLiteral("NORQ.prd_IaposValBen"), afiliado);
+                 return unMensaje();
+             },
+             "Error al conectar al Web Service\n\nConsulta de afiliado (IAPOS): ", false},
+            {"SOAP", kOsseg,
+             [this] {
+                 prdWSValidaBeneficiario(20123456.0, QStringLiteral("2024/05/15"), 1, 1);
+                 return unMensaje();
+             },
+             "Error al conectar al Web Service\n\nValidación de beneficiario (OSSEG): ", false},
+            {"documento", kDocumento,
+             [this] {
+                 abreServicioWeb(QStringLiteral("nroorden=1"), QStringLiteral("k"), QStringLiteral("14"), 4);
+                 return unMensaje();
+             },
+             "No se pudo obtener del servidor el documento de la orden de práctica.\n\n", true},
+            {"validación de bonos", testbonos::kTramos,
+             [this] {
+                 fncValidaTramosWS(1234);
+                 return unMensaje();
+             },
+             "Resultado: \nMensaje: ", true},
+            {"anulación de bonos", kAnula,
+             [this] {
+                 const std::optional<BonosSinAnular> b = prdAnulaOrden(1000, 1, QDateTime::currentDateTime());
+                 return b ? b->motivo : QStringLiteral("(anulados)");
+             },
+             "", true},
+        };
+    }
+};
+
 } // namespace
 
 TEST_F(Motivos, EveryKindOfFailureIsToldWithItsReasonByEveryKindOfCall)
 {
-    ejecutar(QStringLiteral("DELETE FROM TParamEspecial WHERE NombreCpo = 'WSBonosIAPOS';"
-                            "INSERT INTO TParamEspecial (NombreCpo, ValorCpo) VALUES ('WSBonosIAPOS', '1');"
-                            "INSERT INTO RBonos (Nro_Orden, NroBono) VALUES (1000, 'AB12345')"));
-    estado().gDirTemp = home.path() + u'/';
-    const auto unMensaje = [this] {
-        return desk.messages().size() == 1u ? desk.messages()[0].text : desk.texts().join(u'|');
-    };
-    const Llamada llamadas[] = {
-        {"servicio del fabricante", kIapos,
-         [&] {
-             if (fncLlamaWS(4, QStringLiteral("nro_afil=1"), QStringLiteral("20")).isEmpty())
-                 desktop::msgBox(web::conMotivo(QStringLiteral("Error al conectar al Web Service")));
-             return unMensaje();
-         },
-         "Error al conectar al Web Service\n\nConsulta de afiliado (IAPOS): ", false},
-        {"SOAP", kOsseg,
-         [&] {
-             prdWSValidaBeneficiario(20123456.0, QStringLiteral("2024/05/15"), 1, 1);
-             return unMensaje();
-         },
-         "Error al conectar al Web Service\n\nValidación de beneficiario (OSSEG): ", false},
-        {"documento", kDocumento,
-         [&] {
-             abreServicioWeb(QStringLiteral("nroorden=1"), QStringLiteral("k"), QStringLiteral("14"), 4);
-             return unMensaje();
-         },
-         "No se pudo obtener del servidor el documento de la orden de práctica.\n\n", true},
-        {"validación de bonos", testbonos::kTramos,
-         [&] {
-             fncValidaTramosWS(1234);
-             return unMensaje();
-         },
-         "Resultado: \nMensaje: ", true},
-        {"anulación de bonos", kAnula,
-         [&] {
-             const std::optional<BonosSinAnular> b = prdAnulaOrden(1000, 1, QDateTime::currentDateTime());
-             return b ? b->motivo : QStringLiteral("(anulados)");
-         },
-         "", true},
-    };
+    const std::vector<Llamada> llamadas = cadaLlamada();
 
     struct Falla {
         const char* nombre;
@@ -110,6 +122,8 @@ TEST_F(Motivos, EveryKindOfFailureIsToldWithItsReasonByEveryKindOfCall)
         {"página HTML", RespuestaGuion{404, "<html><body>Not Found</body></html>", "text/html"},
          "el servidor respondió con el estado 404 (la página pedida no existe)"},
         {"vacía", RespuestaGuion{200, "  "}, "el servidor respondió sin contenido"},
+        {"falta SOAP con 200", RespuestaGuion{200, faltaSoap("Afiliado dado de baja"), "text/xml; charset=utf-8"},
+         "el servicio respondió con una falla: Afiliado dado de baja"},
         {"libcurl", RespuestaGuion{200, encabezadoDesmedido(), "", 0, false, false, true},
          "se interrumpió la comunicación con el servidor %1 (*)"},
     };
@@ -149,5 +163,33 @@ TEST_F(Motivos, EveryKindOfFailureIsToldWithItsReasonByEveryKindOfCall)
             EXPECT_FALSE(leido.contains(QString::fromStdString(l.pagina))) << leido.toStdString();
             EXPECT_FALSE(leido.contains(QStringLiteral(".php"))) << leido.toStdString();
         }
+    }
+}
+
+// A plain text answered with status 200 where the call reads data or a document: each call says what
+// it missed and quotes the server's sentence, as an error status does.
+TEST_F(Motivos, APlainTextUnderStatus200IsQuotedByEveryKindOfCall)
+{
+    const std::vector<Llamada> llamadas = cadaLlamada();
+    const char* const ilegible =
+        "la respuesta del servidor no se pudo leer (no tiene el formato de datos del servicio): Error: base de "
+        "datos no disponible.";
+    const std::map<std::string, std::string> esperados = {
+        {"servicio del fabricante", ilegible},
+        {"SOAP", ilegible},
+        {"documento", "La respuesta no es un documento PDF: Error: base de datos no disponible."},
+        {"validación de bonos",
+         "La respuesta del servidor no trae el resultado de la validación: Error: base de datos no disponible."},
+        {"anulación de bonos", "La respuesta no confirma la anulación: «Error: base de datos no disponible»."},
+    };
+    testsupport::apuntaServiciosA(peer, 20);
+    for (const Llamada& l : llamadas) {
+        SCOPED_TRACE(l.nombre);
+        peer.responde(l.pagina, {200, "Error: base de datos no disponible\nreintente en unos minutos",
+                                 "text/plain; charset=utf-8"});
+        desk.clear();
+        estado().gErrNro2 = 0;
+        estado().gErrTexto2.clear();
+        EXPECT_EQ(l.llama().toStdString(), l.antes + esperados.at(l.nombre));
     }
 }

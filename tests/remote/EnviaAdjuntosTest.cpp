@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace testremoto;
 
@@ -171,8 +172,9 @@ TEST_F(EnviaAdjuntos, AMissingFileOrAnUnknownKindSendsNothingAndTellsTheOperator
     EXPECT_EQ(peer.cantidad(), 0u);
 }
 
-// A failed upload (an error status, no answer, a closed port) is shown naming the files; the
-// result is empty, never the failure's text or the error page taken for an acceptance.
+// A failed upload (an error status, an answer of status 200 that says it failed, no answer, a
+// closed port) is shown naming the files, in the server's own words where it gave some; the result
+// is empty, never the failure's text or the error page taken for an acceptance.
 TEST_F(EnviaAdjuntos, AFailedUploadNamesTheFiles)
 {
     const QString a = archivo(QStringLiteral("a.pdf"), "pdf");
@@ -187,6 +189,37 @@ TEST_F(EnviaAdjuntos, AFailedUploadNamesTheFiles)
          "El servidor respondió con el estado 500 (error interno del servidor): base de adjuntos llena."},
         {"cortada", {200, "recibido, pero se corta", "text/plain", 0, true}, "Se interrumpió la comunicación"},
         {"lenta", {200, "tarde", "text/plain", 2500}, "no respondió en 1 segundos."},
+        {"fault 1.1",
+         {200,
+          "<?xml version='1.0'?><soapenv:Envelope xmlns:soapenv='http://schemas.xmlsoap.org/soap/envelope/'>"
+          "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Disco lleno"
+          "</faultstring><detail><Text>otro</Text></detail></soapenv:Fault></soapenv:Body></soapenv:Envelope>",
+          "text/xml; charset=utf-8"},
+         "El servicio respondió con una falla: Disco lleno."},
+        {"fault 1.2",
+         {200,
+          "<e:Envelope xmlns:e='http://www.w3.org/2003/05/soap-envelope'><e:Body><e:Fault><e:Code><e:Value>"
+          "e:Receiver</e:Value><e:Subcode><e:Value>x:Cuota</e:Value></e:Subcode></e:Code><e:Reason>"
+          "<e:Text xml:lang='es'>Cuota de almacenamiento agotada</e:Text></e:Reason></e:Fault></e:Body>"
+          "</e:Envelope>",
+          "application/soap+xml"},
+         "El servicio respondió con una falla: Cuota de almacenamiento agotada."},
+        {"fault sin texto", {200, "<Envelope><Body><Fault><faultcode>Server</faultcode></Fault></Body></Envelope>",
+                             "text/xml"},
+         "El servicio respondió con una falla: Server."},
+        {"texto", {200, "Error: base de datos no disponible\nreintente", "text/plain; charset=utf-8"},
+         "El servidor respondió con un error: «Error: base de datos no disponible»."},
+        {"texto sin dos puntos", {200, "  ERROR al grabar el archivo  ", ""},
+         "El servidor respondió con un error: «ERROR al grabar el archivo»."},
+        {"latin1", {200, "No se pudo mover el archivo a la carpeta de im\xe1genes", "text/plain; charset=iso-8859-1"},
+         "El servidor respondió con un error: «No se pudo mover el archivo a la carpeta de imágenes»."},
+        {"php",
+         {200, "<br />\n<b>Fatal error</b>:  Uncaught PDOException: could not find driver in "
+               "/var/www/save_img.php:12",
+          "text/html; charset=UTF-8"},
+         "El servidor respondió con un error: «Fatal error: Uncaught PDOException: could not find driver in "
+         "/var/www/save_img.php:12»."},
+        {"cerrada", {200, "", "text/plain", 0, false, true}, "Se interrumpió la comunicación"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -204,6 +237,42 @@ TEST_F(EnviaAdjuntos, AFailedUploadNamesTheFiles)
     EXPECT_TRUE(envia(a).isEmpty());
     ASSERT_EQ(desk.messages().size(), 1u);
     EXPECT_TRUE(desk.messages().at(0).text.contains(QStringLiteral("No se pudo conectar con el servidor")));
+}
+
+// Status 200 is the page's acceptance unless its body says otherwise: an empty body, a word of
+// acceptance, data, a page and a sentence that only mentions an error further on are taken, each
+// file sent once and nothing told.
+TEST_F(EnviaAdjuntos, AnAnswerOfStatus200ThatDoesNotSayItFailedIsTaken)
+{
+    const QString a = archivo(QStringLiteral("a.pdf"), "pdf");
+    struct Caso {
+        const char* nombre;
+        testsupport::RespuestaGuion guion;
+        const char* resultado;
+    };
+    const Caso casos[] = {
+        {"vacia", {200, ""}, ""},
+        {"blancos", {200, " \r\n "}, "\r\n"},
+        {"ok", {200, "ok"}, "OK"},
+        {"numero", {200, "1"}, "1"},
+        {"json", {200, R"({"error":0,"archivos":["a.pdf"]})", "application/json"}, R"({"ERROR":0,"ARCHIVOS":["A.PDF"]})"},
+        {"pagina", {200, "<html><body>Archivos guardados</body></html>", "text/html"},
+         "<HTML><BODY>ARCHIVOS GUARDADOS</BODY></HTML>"},
+        {"sin errores", {200, "Guardado sin errores", "text/plain"}, "GUARDADO SIN ERRORES"},
+        {"mencion de fault", {200, "Fault tolerance: ok", "text/plain"}, "FAULT TOLERANCE: OK"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        desk.clear();
+        peer.olvida();
+        peer.respondeUnaVez(kPagina, c.guion);
+        const std::optional<QString> r = q::enviaAdjuntos(QStringLiteral("nroorden=1"), QStringLiteral("k"),
+                                                          QStringLiteral("14"), a, true);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(s(*r), c.resultado);
+        EXPECT_EQ(peer.cantidad(), 1u);
+        EXPECT_TRUE(desk.messages().empty()) << s(desk.texts().join(u'|'));
+    }
 }
 
 } // namespace
