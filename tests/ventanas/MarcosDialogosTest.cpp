@@ -149,6 +149,9 @@ QWidget* botonDeBarra(QWidget* d, const char* inicio)
     return nullptr;
 }
 
+// The steps on the dialog are over (its closing checked): what opened it may close too.
+bool gPasosHechos = false;
+
 // 30 rows for the record browser.
 db::RecordsetPtr filas()
 {
@@ -176,13 +179,12 @@ std::function<void(QWidget*)> navegador(const char* tecla)
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && modal != &w)
                 visto = true;
-            // Back in it, for Qt and the window manager alike, once its dialog has closed.
-            if (modal != &w || !pantalla::activaEnX(&w))
+            if (modal != &w || !w.isActiveWindow())
                 return;
             if (!pedido) {
                 pedido = true;
                 pantalla::teclasSinEsperar(QString::fromLatin1(tecla));
-            } else if (visto) {
+            } else if (visto && gPasosHechos) {
                 reloj.stop();
                 pantalla::clicSinEsperar(botonDe(w.boton(QStringLiteral("F7"))));
             }
@@ -343,6 +345,7 @@ TEST_P(MarcoDialogo, HasItsTitledFrameTakesTheKeyboardAndClosesByItsWaysOutGivin
     for (const Como como : salidas) {
         SCOPED_TRACE(int(como));
         bool visto = false;
+        gPasosHechos = false;
         QTimer reloj;
         QObject::connect(&reloj, &QTimer::timeout, [&] {
             QWidget* d = QApplication::activeModalWidget();
@@ -377,12 +380,17 @@ TEST_P(MarcoDialogo, HasItsTitledFrameTakesTheKeyboardAndClosesByItsWaysOutGivin
             EXPECT_TRUE(cerrado);
             if (!cerrado) {
                 static_cast<QDialog*>(d)->done(QDialog::Rejected);
+                gPasosHechos = true;
                 return;
             }
             // Closed, it gives the keyboard back to the window it stood over.
             if (dueno) {
-                EXPECT_TRUE(pantalla::espera([dueno] { return pantalla::activaEnX(dueno); }));
+                EXPECT_TRUE(pantalla::espera([dueno] { return pantalla::activaEnX(dueno); }))
+                    << "Qt: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+                    << ", X: " << pantalla::activaX() << ", owner " << dueno->winId() << ' '
+                    << dueno->metaObject()->className();
             }
+            gPasosHechos = true;
         });
         reloj.start(20);
         caso.muestra(s.principal.get());
