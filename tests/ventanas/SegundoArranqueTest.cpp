@@ -171,6 +171,25 @@ INSTANTIATE_TEST_SUITE_P(Vueltas, SegundoArranque, ::testing::ValuesIn(kCasos),
 // However a later start names the settings folder (through a link to it, or with another USER), its
 // refusal is told the running program's main window at once and, answered, brings that window back
 // from the task bar to the front, and the refused start ends.
+// A later start of the program on the settings folder `carpeta` (as the user `usuario`, when given):
+// its refusal shows on top and active, and is answered with Return.
+void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usuario = nullptr)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QUORVALINDO_HOME"), carpeta);
+    if (usuario)
+        entorno.insert(QStringLiteral("USER"), QString::fromLatin1(usuario));
+    segundo.setProcessEnvironment(entorno);
+    segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
+    segundo.start();
+    ASSERT_TRUE(segundo.waitForStarted(10000));
+    quint64 rechazo = 0;
+    ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
+        << segundo.readAllStandardError().toStdString();
+    ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
+    pantalla::teclas(QStringLiteral("Return"));
+}
+
 struct Camino {
     const char* nombre;
     bool porEnlace;
@@ -202,20 +221,7 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
         ASSERT_TRUE(QFile::link(s.home.path(), carpeta));
     }
     QProcess segundo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("QUORVALINDO_HOME"), carpeta);
-    if (GetParam().usuario)
-        entorno.insert(QStringLiteral("USER"), QString::fromLatin1(GetParam().usuario));
-    segundo.setProcessEnvironment(entorno);
-    segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
-    segundo.start();
-    ASSERT_TRUE(segundo.waitForStarted(10000));
-
-    quint64 rechazo = 0;
-    ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
-        << segundo.readAllStandardError().toStdString();
-    ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
-    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, carpeta, GetParam().usuario));
 
     EXPECT_TRUE(pantalla::espera(
         [&] { return !s.principal->isMinimized() && pantalla::activaEnX(s.principal.get()); }));
@@ -262,17 +268,7 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     ASSERT_TRUE(operador::llegaFocoA(esperado));
 
     QProcess segundo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("QUORVALINDO_HOME"), s.home.path());
-    segundo.setProcessEnvironment(entorno);
-    segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
-    segundo.start();
-    ASSERT_TRUE(segundo.waitForStarted(10000));
-    quint64 rechazo = 0;
-    ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
-        << segundo.readAllStandardError().toStdString();
-    ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
-    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
     EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
 
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
