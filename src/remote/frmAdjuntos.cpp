@@ -96,7 +96,7 @@ QStringList documentosPublicados(const QString& imgWeb)
 
 frmAdjuntos::frmAdjuntos(QWidget* parent)
     : QDialog(parent), ltwDetalle(new ListView), lstImg(new QListWidget), cmdImg(new QToolButton),
-      fraAdjuntos(new MarcoAdjuntos), cmdgraba(new QToolButton), Timer1(new QTimer(this)), inferior_(new QWidget)
+      fraAdjuntos(new MarcoAdjuntos), cmdgraba(new QToolButton), cmdSalir(new QToolButton), Timer1(new QTimer(this)), inferior_(new QWidget)
 {
     setObjectName(QStringLiteral("frmAdjuntos"));
     desktop::marcoDialogo(this, QStringLiteral("Detalle de la Orden"), true);
@@ -142,6 +142,12 @@ frmAdjuntos::frmAdjuntos(QWidget* parent)
     cmdgraba->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cmdgraba->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
 
+    cmdSalir->setObjectName(QStringLiteral("cmdSalir"));
+    cmdSalir->setText(QStringLiteral("&Salir"));
+    cmdSalir->setToolTip(QStringLiteral("Cierra sin grabar"));
+    cmdSalir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    cmdSalir->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
     auto* cabecera = new QGridLayout;
     cabecera->addWidget(conTitulo(QStringLiteral("Nro de Orden: "), lblDatos[0]), 0, 0);
     cabecera->addWidget(lblDatos[1], 0, 1);
@@ -152,6 +158,7 @@ frmAdjuntos::frmAdjuntos(QWidget* parent)
     cabecera->addWidget(conTitulo(QStringLiteral("Fecha Carga: "), lblDatos[8]), 3, 0);
     cabecera->addWidget(conTitulo(QStringLiteral("Fecha Auditor: "), lblDatos[9]), 3, 1);
     cabecera->addWidget(conTitulo(QStringLiteral("Fecha Notificación: "), lblDatos[10]), 3, 2);
+    cabecera->addWidget(cmdSalir, 0, 3, Qt::AlignRight | Qt::AlignTop);
 
     auto* imagenes = new QVBoxLayout;
     imagenes->addWidget(lstImg, 1);
@@ -179,6 +186,7 @@ frmAdjuntos::frmAdjuntos(QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &frmAdjuntos::Timer1_Timer);
     connect(cmdImg, &QToolButton::clicked, this, &frmAdjuntos::cmdImg_Click);
     connect(cmdgraba, &QToolButton::clicked, this, &frmAdjuntos::cmdgraba_Click);
+    connect(cmdSalir, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void frmAdjuntos::showEvent(QShowEvent* event)

@@ -36,6 +36,9 @@ public:
     MarcoAdjuntos* fraAdjuntos;
     std::vector<QLineEdit*> txtCampos; // [1]: the operator's observation
     QToolButton* cmdgraba;
+    // Leaves without saving, as the close box does: the window's way out on the screen, whatever
+    // frame the window manager draws.
+    QToolButton* cmdSalir;
     QTimer* Timer1;
 
     // The address prefix of the published documents and their names, as the last load read them.

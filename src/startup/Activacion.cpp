@@ -18,6 +18,13 @@ bool esLaActiva(const QWidget* w)
     return QApplication::activeWindow() == w;
 }
 
+// A box or preview over the main window (a dialog, modal or not), as against the main window itself,
+// a wait window, a drop-down list or a tip.
+bool esDialogo(const QWidget* w)
+{
+    return w->isWindow() && (qobject_cast<const QDialog*>(w) || w->windowType() == Qt::Dialog);
+}
+
 } // namespace
 
 Activacion::Activacion(QWidget* principal) : QObject(principal), principal_(principal) {}
@@ -25,6 +32,12 @@ Activacion::Activacion(QWidget* principal) : QObject(principal), principal_(prin
 void Activacion::observa(QObject* watched, QEvent* event)
 {
     siguePorVer(watched, event);
+    sigueActiva(watched, event);
+    if (event->type() == QEvent::WindowStateChange)
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w != principal_ && esDialogo(w) && w->isMinimized()) {
+            vuelveDeMinimizado(w);
+            return;
+        }
     if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
         cuidaDialogo(d, event);
     else if (auto* w = qobject_cast<QWidget*>(watched); w && w->windowType() == Qt::Tool)
@@ -77,23 +90,44 @@ QWidget* Activacion::primerFoco(QWidget* w)
 
 void Activacion::cuidaDialogo(QDialog* d, QEvent* event)
 {
-    // A dialog offers no minimise. A window manager that minimises it all the same (openbox takes
-    // the windows it stands over along, the whole program) has it back at once, active.
-    if (event->type() == QEvent::WindowStateChange && d->isMinimized()) {
-        QTimer::singleShot(0, d, [this, d] {
-            if (principal_->isMinimized())
-                principal_->setWindowState(principal_->windowState() & ~Qt::WindowMinimized);
-            d->setWindowState(d->windowState() & ~Qt::WindowMinimized);
-            d->raise();
-            d->activateWindow();
-        });
-        return;
-    }
     // When a modal window closes, the window that showed it is the active one again, with its
     // focus: the window manager may give the activation to another window, or to none, and leave
     // the keys going nowhere.
     if (event->type() == QEvent::Hide && !event->spontaneous() && d->isModal())
         devuelveActivacion(d->parentWidget() ? d->parentWidget()->window() : nullptr);
+}
+
+void Activacion::vuelveDeMinimizado(QWidget* w)
+{
+    // A dialog or preview offers no minimise. A window manager that minimises it all the same
+    // (openbox takes the windows it stands over along, the whole program) has it back at once,
+    // active.
+    QPointer<QWidget> ventana(w);
+    QTimer::singleShot(0, this, [this, ventana] {
+        if (!ventana)
+            return;
+        if (principal_->isMinimized())
+            principal_->setWindowState(principal_->windowState() & ~Qt::WindowMinimized);
+        ventana->setWindowState(ventana->windowState() & ~Qt::WindowMinimized);
+        ventana->raise();
+        ventana->activateWindow();
+    });
+}
+
+void Activacion::sigueActiva(QObject* watched, QEvent* event)
+{
+    // The windows the operator works in: not a wait window, a drop-down list or a tip.
+    if (event->type() != QEvent::WindowActivate)
+        return;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->isWindow() && (w == principal_ || esDialogo(w)))
+        ultimaActiva_ = w;
+}
+
+QWidget* Activacion::ultimaActiva() const
+{
+    QWidget* w = ultimaActiva_;
+    return w && w->isVisible() ? w : nullptr;
 }
 
 void Activacion::cuidaEspera(QWidget* w, QEvent* event)

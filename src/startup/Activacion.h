@@ -29,12 +29,18 @@ public:
     // The newest window a command showed that is still shown (null when none).
     QWidget* porVer() const;
 
+    // The window the operator was in last (the one last active of the program's own, a box or a
+    // preview included) while it is still shown; null when none.
+    QWidget* ultimaActiva() const;
+
     // The control a window just opened starts on: where its load put the focus, or its first control.
     static QWidget* primerFoco(QWidget* w);
 
 private:
     void olvidaFoco(QMdiSubWindow* sub);
     void cuidaDialogo(QDialog* d, QEvent* event);
+    void vuelveDeMinimizado(QWidget* w);
+    void sigueActiva(QObject* watched, QEvent* event);
     void cuidaEspera(QWidget* w, QEvent* event);
     void siguePorVer(QObject* watched, QEvent* event);
     // Once the events queued by a closing box or wait window have run, the keyboard goes to what the
@@ -45,6 +51,8 @@ private:
     // The windows shown (a preview, ...) since the operator last pressed a key or a mouse button
     // outside a box, oldest first. Only siguePorVer changes it.
     QList<QPointer<QWidget>> porVer_;
+    // Only sigueActiva changes it.
+    QPointer<QWidget> ultimaActiva_;
 };
 
 } // namespace q

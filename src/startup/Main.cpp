@@ -60,18 +60,26 @@ QString textoCampo(const db::RecordsetPtr& rst, const QString& campo)
 
 void prdTraeAlFrente()
 {
+    // The window the operator was in, with its keyboard: a box, else the last one active (a preview
+    // over the main window), else the main window, else the wait before it.
+    mmain00* principal = mmain00::instancia();
     QWidget* w = QApplication::activeModalWidget();
+    if (!w && principal)
+        w = principal->ultimaActiva();
     if (!w)
-        w = mmain00::instancia();
+        w = principal;
     if (!w)
         w = frmEsperando::actual();
-    if (w) {
-        // Out of the task bar, back to the size it had (the main window opens maximised).
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    if (!w)
+        return;
+    // Out of the task bar, back to the size it had (the main window opens maximised); a window over
+    // the main one brings it back too.
+    if (principal && principal != w && principal->isMinimized())
+        principal->setWindowState(principal->windowState() & ~Qt::WindowMinimized);
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 quint64 fncVentanaPrincipal()

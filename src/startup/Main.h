@@ -18,8 +18,9 @@ QString fncCarpetaActualizacion();
 // before it (0 while neither is shown).
 quint64 fncVentanaPrincipal();
 
-// What a later, refused start asks of this program: its login while open, else its main window,
-// comes to the front, out of the task bar.
+// What a later, refused start asks of this program: the window the operator was in (its login while
+// open, a box, a preview, else its main window) comes to the front with the keyboard, out of the
+// task bar.
 void prdTraeAlFrente();
 
 } // namespace q

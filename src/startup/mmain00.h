@@ -56,6 +56,8 @@ public:
     QWidget* muestraVentana(const QString& nombre, const MiembrosVentana& miembros = {});
     // The work windows shown now.
     QList<QWidget*> ventanasAbiertas() const;
+    // The program's window the operator was in last, while shown (a box or preview over this one).
+    QWidget* ultimaActiva() const { return activacion_->ultimaActiva(); }
     // Yields to events while the work window `nombre` is shown, bringing it to the front on each
     // pass: the wait of a caller that handed it an order (its closing is the event that ends it).
     void esperaVentana(const QString& nombre);

@@ -267,12 +267,13 @@ SesionEnPantalla::SesionEnPantalla(int nroIngreso, void (*registra)()) : SesionP
     // The window manager applies the size and the place some time after the request, and what it
     // said of its own first placing may still be on its way to Qt: a click aimed meanwhile lands
     // where the window no longer is.
-    // X is read first: the sync then brings in whatever the window manager said before that.
+    // X is read first: the sync then brings in whatever the window manager said before that. The
+    // place asked is the frame's: a manager may put the window itself below its title bar (metacity).
     std::optional<QPoint> x;
     EXPECT_TRUE(pantalla::espera([&] {
         x = pantalla::origenX(principal.get());
         QApplication::sync();
-        return x == destino && principal->mapToGlobal(QPoint(0, 0)) == destino &&
+        return x && QRect(destino, QSize(40, 40)).contains(*x) && principal->mapToGlobal(QPoint(0, 0)) == x &&
                principal->size() == QSize(1200, 900);
     })) << "asked "
         << destino.x() << "," << destino.y() << "; X " << x.value_or(QPoint()).x() << ","

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace testsupport {
 
@@ -71,8 +73,36 @@ std::string leeDisplay(int fd)
 
 // The window manager of the server this process started.
 int gGestor = -1;
+const char* gNombreGestor = "";
+
+// Whether a window manager says it manages the screen of `display` (its check window on the root).
+bool gestorAnunciado(const std::string& display)
+{
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    bool listo = false;
+    if (!xcb_connection_has_error(c)) {
+        const char nombre[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* a =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nombre - 1, nombre), nullptr);
+        const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        if (a) {
+            xcb_get_property_reply_t* r = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, raiz, a->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            listo = r && xcb_get_property_value_length(r) == 4;
+            std::free(r);
+        }
+        std::free(a);
+    }
+    xcb_disconnect(c);
+    return listo;
+}
 
 } // namespace
+
+const char* ServidorX::gestor()
+{
+    return gNombreGestor;
+}
 
 void ServidorX::detieneGestor(bool detenido)
 {
@@ -82,8 +112,10 @@ void ServidorX::detieneGestor(bool detenido)
 
 bool ServidorX::pedido(int argc, char** argv)
 {
-    // "1" asks for a server; a child process of a test finds "activo" and uses its parent's.
-    if (qgetenv("QUORVALINDO_PANTALLA") != "1")
+    // "1" (openbox) or "metacity" asks for a server; a child process of a test finds "activo" and
+    // uses its parent's.
+    const QByteArray pedido = qgetenv("QUORVALINDO_PANTALLA");
+    if (pedido != "1" && pedido != "metacity")
         return false;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
@@ -103,6 +135,7 @@ ServidorX::ServidorX()
     close(tubo[1]);
     const std::string display = ":" + leeDisplay(tubo[0]);
     close(tubo[0]);
+    const bool metacity = qgetenv("QUORVALINDO_PANTALLA") == "metacity";
     qputenv("DISPLAY", QByteArray::fromStdString(display));
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -110,27 +143,36 @@ ServidorX::ServidorX()
     qunsetenv("QT_SCALE_FACTOR");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
-    // openbox tells it is managing the screen by running its start-up command.
+    // openbox tells it is managing the screen by running its start-up command; metacity by its
+    // check window on the root, once it holds the screen.
     QTemporaryDir dir;
     const QString listo = dir.filePath(QStringLiteral("listo"));
-    gestor_ = lanza({"openbox", "--sm-disable", "--startup", "touch " + listo.toStdString()});
+    const std::string nombre = metacity ? "metacity" : "openbox";
+    if (metacity) {
+        // Its settings from the schemas' defaults, none read from or written to the user's.
+        qputenv("GSETTINGS_BACKEND", "memory");
+        gestor_ = lanza({"metacity", "--sm-disable", "--no-composite", "--display", display});
+    } else {
+        gestor_ = lanza({"openbox", "--sm-disable", "--startup", "touch " + listo.toStdString()});
+    }
     QElapsedTimer reloj;
     reloj.start();
-    while (!QFile::exists(listo)) {
+    while (metacity ? !gestorAnunciado(display) : !QFile::exists(listo)) {
         int estado = 0;
         if (waitpid(gestor_, &estado, WNOHANG) == gestor_) {
             gestor_ = -1;
             termina(xvfb_);
-            throw std::runtime_error("openbox did not start (is the package openbox installed?)");
+            throw std::runtime_error(nombre + " did not start (is the package " + nombre + " installed?)");
         }
         if (reloj.elapsed() > 20000) {
             termina(gestor_);
             termina(xvfb_);
-            throw std::runtime_error("openbox did not start within 20 s");
+            throw std::runtime_error(nombre + " did not start within 20 s");
         }
         QThread::msleep(10);
     }
     gGestor = gestor_;
+    gNombreGestor = metacity ? "metacity" : "openbox";
 }
 
 ServidorX::~ServidorX()
@@ -138,6 +180,7 @@ ServidorX::~ServidorX()
     // A stopped process would not end.
     detieneGestor(false);
     gGestor = -1;
+    gNombreGestor = "";
     termina(gestor_);
     termina(xvfb_);
 }

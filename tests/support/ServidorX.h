@@ -1,23 +1,26 @@
 #pragma once
-// The window test mode: a test process of its own X server (Xvfb) with a window manager (openbox),
-// so that windows get real frames, activation and focus as on an operator's desktop, and input
-// arrives through the X server. Started by the shared test entry when the environment asks for it.
+// The window test mode: a test process of its own X server (Xvfb) with a window manager (openbox,
+// or GNOME's metacity when asked), so that windows get real frames, activation and focus as on an
+// operator's desktop, and input arrives through the X server. Started by the shared test entry when the environment asks for it.
 #include <memory>
 
 namespace testsupport {
 
 class ServidorX {
 public:
-    // Starts Xvfb and openbox and points DISPLAY and the Qt platform at them; throws
+    // Starts Xvfb and the window manager and points DISPLAY and the Qt platform at them; throws
     // std::runtime_error naming what failed. Both end with this object (or with the test process).
     ServidorX();
     ~ServidorX();
     ServidorX(const ServidorX&) = delete;
     ServidorX& operator=(const ServidorX&) = delete;
 
-    // Whether this run asked for the window test mode (QUORVALINDO_PANTALLA=1) and is not merely
-    // listing its tests.
+    // Whether this run asked for the window test mode (QUORVALINDO_PANTALLA=1 for openbox, =metacity
+    // for metacity) and is not merely listing its tests.
     static bool pedido(int argc, char** argv);
+
+    // The window manager this process's server runs ("openbox", "metacity"; empty without one).
+    static const char* gestor();
 
     // Stops the window manager of this process's server (true) or lets it go on (false).
     static void detieneGestor(bool detenido);

@@ -2,8 +2,13 @@
 // started on the same settings folder, shows its refusal on top of everything and active, the
 // running program does not cover it when its wait ends, a box the program shows afterwards comes
 // above it with the keyboard, the main window active again does not cover it, and the refused start
-// ends once answered.
+// ends once answered, bringing back the window the operator was in with its keyboard.
+#include "Operador.h"
+
 #include "app/Programa.h"
+#include "orders/DisenosOrden.h"
+#include "orders/frmReimpOrd.h"
+#include "platform/report/VistaPrevia.h"
 #include "startup/EsperaLlamada.h"
 #include "startup/InstanciaUnica.h"
 #include "startup/Main.h"
@@ -14,6 +19,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -164,6 +171,25 @@ INSTANTIATE_TEST_SUITE_P(Vueltas, SegundoArranque, ::testing::ValuesIn(kCasos),
 // However a later start names the settings folder (through a link to it, or with another USER), its
 // refusal is told the running program's main window at once and, answered, brings that window back
 // from the task bar to the front, and the refused start ends.
+// A later start of the program on the settings folder `carpeta` (as the user `usuario`, when given):
+// its refusal shows on top and active, and is answered with Return.
+void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usuario = nullptr)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QUORVALINDO_HOME"), carpeta);
+    if (usuario)
+        entorno.insert(QStringLiteral("USER"), QString::fromLatin1(usuario));
+    segundo.setProcessEnvironment(entorno);
+    segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
+    segundo.start();
+    ASSERT_TRUE(segundo.waitForStarted(10000));
+    quint64 rechazo = 0;
+    ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
+        << segundo.readAllStandardError().toStdString();
+    ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
+    pantalla::teclas(QStringLiteral("Return"));
+}
+
 struct Camino {
     const char* nombre;
     bool porEnlace;
@@ -195,20 +221,7 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
         ASSERT_TRUE(QFile::link(s.home.path(), carpeta));
     }
     QProcess segundo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("QUORVALINDO_HOME"), carpeta);
-    if (GetParam().usuario)
-        entorno.insert(QStringLiteral("USER"), QString::fromLatin1(GetParam().usuario));
-    segundo.setProcessEnvironment(entorno);
-    segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
-    segundo.start();
-    ASSERT_TRUE(segundo.waitForStarted(10000));
-
-    quint64 rechazo = 0;
-    ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
-        << segundo.readAllStandardError().toStdString();
-    ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
-    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, carpeta, GetParam().usuario));
 
     EXPECT_TRUE(pantalla::espera(
         [&] { return !s.principal->isMinimized() && pantalla::activaEnX(s.principal.get()); }));
@@ -218,6 +231,66 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
     q::setVentanaInstancia({});
     q::prdLiberaInstancia();
 }
+
+// The window the operator was in when the later start came is the one its answered refusal brings
+// back, with its keyboard: a preview above the re-print window, or that work window itself.
+struct Donde {
+    const char* nombre;
+    bool vista;
+};
+
+const Donde kDondes[] = {{"VistaPrevia", true}, {"VentanaDeTrabajo", false}};
+
+class SegundoArranqueDevuelve : public ::testing::TestWithParam<Donde> {};
+
+TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::setAlActivarInstancia(q::prdTraeAlFrente);
+    q::setVentanaInstancia(q::fncVentanaPrincipal);
+    ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
+    s.principal->accion(QStringLiteral("mnuReImp(2)"))->trigger();
+    auto* reimpresion = operador::ventanaActiva<q::frmReimpOrd>(s.principal->mdiArea);
+    ASSERT_NE(reimpresion, nullptr);
+    pantalla::clic(reimpresion->txtOrden);
+    ASSERT_TRUE(operador::llegaFocoA(reimpresion->txtOrden));
+
+    QPointer<q::report::VistaPrevia> vista;
+    QWidget* esperado = reimpresion->txtOrden;
+    if (GetParam().vista) {
+        vista = new q::report::VistaPrevia(q::report::maquetar(q::drInfAutorizacion(), {q::report::Grupo{}}),
+                                           s.principal.get());
+        vista->abre();
+        esperado = vista->findChild<QPushButton*>(QStringLiteral("cmdImprimir"));
+        ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(vista); }));
+    }
+    QWidget* ventana = esperado->window();
+    ASSERT_TRUE(operador::llegaFocoA(esperado));
+
+    QProcess segundo;
+    ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
+    EXPECT_TRUE(operador::llegaFocoA(esperado));
+    // The keys go on where they went: Escape closes the preview, digits go to Nro.Orden.
+    const QString antes = reimpresion->txtOrden->text();
+    if (vista) {
+        pantalla::escribe(QStringLiteral("55"));
+        EXPECT_EQ(reimpresion->txtOrden->text(), antes);
+        pantalla::teclas(QStringLiteral("Escape"));
+        EXPECT_TRUE(pantalla::espera([&] { return vista.isNull() || !vista->isVisible(); }));
+    } else {
+        pantalla::escribe(QStringLiteral("55"));
+        EXPECT_EQ(reimpresion->txtOrden->text(), antes + QStringLiteral("55"));
+    }
+    q::setAlActivarInstancia({});
+    q::setVentanaInstancia({});
+    q::prdLiberaInstancia();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dondes, SegundoArranqueDevuelve, ::testing::ValuesIn(kDondes),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(Caminos, SegundoArranquePorOtroCamino, ::testing::ValuesIn(kCaminos),
                          [](const auto& info) { return std::string(info.param.nombre); });

@@ -1,7 +1,7 @@
 // The printed order as the operator meets it: a window named for what it shows, and Escape takes
 // the operator back to the window that printed it. Every preview the program opens comes as big as
-// its page at the top left of the screen, prints and saves by keyboard, and stays above the main
-// window until it is closed.
+// its page at the top left of the screen, active, takes the keys typed at once, prints and saves by
+// keyboard, stays above the main window until it is closed and is not minimised away from it.
 #include "Operador.h"
 
 #include "app/Programa.h"
@@ -13,6 +13,8 @@
 #include "support/Pdf.h"
 
 #include <QFile>
+#include <QMdiArea>
+#include <QProcess>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -166,6 +168,59 @@ TEST_P(CadaVista, StaysAboveTheMainWindowUntilClosed)
     EXPECT_TRUE(pantalla::espera([&] { return s.principal->isActiveWindow(); }));
     pantalla::asienta(300);
     EXPECT_TRUE(vista->isVisible());
+    EXPECT_TRUE(pantalla::encima(vista, s.principal.get()));
+    vista->close();
+}
+
+// The keys pressed while a preview is the active window, whichever window they reach.
+class TeclasFuera : public QObject {
+public:
+    explicit TeclasFuera(QWidget* vista) : vista_(vista) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && e->spontaneous() && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() != vista_)
+            fuera << static_cast<QWidget*>(o)->objectName();
+        return false;
+    }
+    QStringList fuera;
+
+private:
+    QWidget* vista_;
+};
+
+TEST_P(CadaVista, TakesTheKeysTypedAtOnceAndEscapeGivesThemBackToTheWindowThatPrinted)
+{
+    q::report::VistaPrevia* vista = abre();
+    ASSERT_NE(vista, nullptr);
+    QWidget* impresora = s.principal->mdiArea->activeSubWindow();
+    ASSERT_NE(impresora, nullptr);
+    EXPECT_TRUE(pantalla::activaEnX(vista));
+    EXPECT_TRUE(llegaFocoA(vista->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))));
+    {
+        TeclasFuera teclas(vista);
+        pantalla::escribe(QStringLiteral("77"));
+        EXPECT_EQ(teclas.fuera.join(u',').toStdString(), "");
+    }
+    QPointer<q::report::VistaPrevia> cerrada(vista);
+    pantalla::teclas(QStringLiteral("Escape"));
+    EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+    EXPECT_EQ(s.principal->mdiArea->activeSubWindow(), impresora);
+}
+
+// A window manager that minimises it all the same (openbox draws the button on any dialog) does not
+// take the program off the screen: the preview comes back at once, active, above its owner.
+TEST_P(CadaVista, MinimisedComesBackActiveAboveItsOwner)
+{
+    q::report::VistaPrevia* vista = abre();
+    ASSERT_NE(vista, nullptr);
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowminimize"), QString::number(vista->winId())});
+    pantalla::asienta();
+    EXPECT_TRUE(pantalla::espera([&] {
+        return !vista->isMinimized() && !s.principal->isMinimized() && pantalla::activaEnX(vista);
+    }));
     EXPECT_TRUE(pantalla::encima(vista, s.principal.get()));
     vista->close();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The frame of a dialog as the program designs it, whatever the window manager: its title, no
-// minimise or maximise button, the close box only where the dialog has one. A fixed dialog sizes
-// itself with setFixedSize, so that its frame cannot be resized either.
+// The frame of a dialog as the program designs it: a dialog of its owner for the window manager
+// (WM_TRANSIENT_FOR), with its title bar and title, asking for no minimise or maximise button and
+// for the close box only where the dialog has one. A fixed dialog sizes itself with setFixedSize, so
+// that its frame cannot be resized either. What a window manager draws beyond what is asked is its
+// own policy, as for any program's dialogs.
 #include <QString>
 #include <QWidget>
 

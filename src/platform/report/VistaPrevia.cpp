@@ -45,9 +45,11 @@ private:
 };
 
 // A dialog of its owner for the window manager (WM_TRANSIENT_FOR): it stays above the main window,
-// whatever box comes and goes there, until the operator closes it; with the frame of a window.
+// whatever box comes and goes there, until the operator closes it; with the frame of a window but no
+// minimise, which would take it away from its owner (a window manager that minimises a dialog takes
+// its owner along, the whole program).
 constexpr Qt::WindowFlags kMarco = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+                                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
 VistaPrevia::VistaPrevia(Documento documento, QWidget* parent)
     : QWidget(parent, kMarco), documento_(std::move(documento))
@@ -104,8 +106,30 @@ void VistaPrevia::abre()
     if (tamano.height() > maximo.height()) // the page scrolls: its bar beside it, not over it
         tamano.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     resize(tamano.boundedTo(maximo));
-    move(disponible.topLeft());
+    lugar_ = disponible.topLeft();
+    colocando_ = 2;
+    move(lugar_);
     show();
+    // Shown alone it may come up behind the window that printed, the keys still going there: the
+    // operator's next step is here.
+    raise();
+    activateWindow();
+}
+
+bool VistaPrevia::event(QEvent* event)
+{
+    // Some window managers place a dialog where they choose (centred on its owner) whatever place it
+    // asked for; asked again once it is up, they move it there. A manager that keeps it elsewhere
+    // is not asked forever.
+    if (colocando_ > 0) {
+        if (event->type() == QEvent::Move && event->spontaneous() && frameGeometry().topLeft() != lugar_) {
+            --colocando_;
+            move(lugar_);
+        } else if (event->type() == QEvent::WindowActivate) {
+            colocando_ = 0;
+        }
+    }
+    return QWidget::event(event);
 }
 
 VistaPrevia::~VistaPrevia()

@@ -28,7 +28,7 @@ public:
     void setPreparaImpresora(std::function<void(QPrinter&)> prepara) { prepara_ = std::move(prepara); }
 
     // Shows it at the top left of its owner's screen, as big as its page up to the screen's
-    // available size.
+    // available size, on top and active.
     void abre();
 
     const Documento& documento() const { return documento_; }
@@ -45,6 +45,7 @@ signals:
     void cerrada();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -60,6 +61,9 @@ private:
     Hoja* hoja_ = nullptr;
     QLabel* indicador_ = nullptr;
     bool avisada_ = false;
+    // Where abre() put it, asked again (times left) until it is first active.
+    QPoint lugar_;
+    int colocando_ = 0;
 };
 
 } // namespace q::report
