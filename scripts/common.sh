@@ -21,9 +21,14 @@ as_root() {
 }
 
 install_missing() {
-  local missing=()
+  # One query for the whole list: one per package took seconds on every start. A package the
+  # system has never heard of is left out of the answer (and makes dpkg-query fail), so it counts
+  # as missing like one that is known but not installed.
+  local installed missing=()
+  installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+    awk '$NF == "installed" && $(NF-1) == "ok" && $(NF-2) == "install" { printf "%s ", $1 }' || true)"
   for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [[ "$installed" == *" $p "* ]] || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
