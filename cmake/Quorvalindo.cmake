@@ -54,7 +54,8 @@ function(quorvalindo_test name)
   target_link_libraries(test_${name} PRIVATE q_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${environment}" ${limit}
+    # Labelled with the folder: ctest -L ventanas runs the window tests.
+    PROPERTIES ENVIRONMENT "${environment}" LABELS ${name} ${limit}
     DISCOVERY_MODE PRE_TEST
     # Test names keep the case's index or name: a parameter is printed as a dump of its bytes,
     # addresses included, so names would change with every build.

@@ -21,9 +21,14 @@ as_root() {
 }
 
 install_missing() {
-  local missing=()
+  # One query for the whole list: one per package took seconds on every start. A package the
+  # system has never heard of is left out of the answer (and makes dpkg-query fail), so it counts
+  # as missing like one that is known but not installed.
+  local installed missing=()
+  installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+    awk '$NF == "installed" && $(NF-1) == "ok" && $(NF-2) == "install" { printf "%s ", $1 }' || true)"
   for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [[ "$installed" == *" $p "* ]] || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
@@ -33,17 +38,20 @@ install_missing() {
       as_root apt-get install -y -q "${missing[@]}"
     fi
   fi
-  register_driver FreeTDS /usr/share/tdsodbc/odbcinst.ini
-  register_driver SQLite3 /usr/share/sqliteodbc/unixodbc.ini
+  # One query lists the registered drivers for both.
+  local drivers
+  drivers="$(odbcinst -q -d 2>/dev/null || true)"
+  register_driver "$drivers" FreeTDS /usr/share/tdsodbc/odbcinst.ini
+  register_driver "$drivers" SQLite3 /usr/share/sqliteodbc/unixodbc.ini
 }
 
 # The SQL Server path opens "Driver={FreeTDS}", and the tests' ODBC path "Driver={SQLite3}"; the
 # packages register them unless debconf was told not to. Registering again is harmless, but only
-# done when missing.
+# done when missing from the list given.
 register_driver() {
-  if ! odbcinst -q -d -n "$1" >/dev/null 2>&1; then
-    echo "Registering the $1 ODBC driver"
-    as_root odbcinst -i -d -f "$2"
+  if ! grep -qxF "[$2]" <<<"$1"; then
+    echo "Registering the $2 ODBC driver"
+    as_root odbcinst -i -d -f "$3"
   fi
 }
 
@@ -55,9 +63,7 @@ build_preset() {
   if [ ! -f "build/$preset/build.ninja" ]; then
     cmake --preset "$preset"
   fi
-  if [ $# -gt 0 ]; then
-    cmake --build --preset "$preset" --target "$@"
-  else
-    cmake --build --preset "$preset"
-  fi
+  # Ninja itself: the presets add nothing to the build step, and a start of scripts/run.sh with
+  # nothing to build should not wait for cmake's own start as well.
+  (cd "build/$preset" && exec ninja "$@")
 }

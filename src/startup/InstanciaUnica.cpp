@@ -150,36 +150,37 @@ QString textoError(int error)
     }
 }
 
-// The socket's folder: only its user may make names in it, so nobody else can stand in for the
-// running program under the name a later start calls. Empty, with `problema` set, when the
-// folder is not this user's alone.
+// Whether the folder is a folder (not a link to one) of this user's alone: only he may make names
+// in it, so nobody else can stand in for the running program under the name a later start calls.
+// Checked whoever made it: in the shared temporary folder another user may have made it first.
+bool soloDelUsuario(const QByteArray& carpeta)
+{
+    struct stat datos {};
+    return ::lstat(carpeta.constData(), &datos) == 0 && S_ISDIR(datos.st_mode) && datos.st_uid == ::getuid() &&
+           (datos.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+std::optional<LugaresInstancia> gLugares;
+
+// The folder the socket goes in: the system's runtime folder of the user when it is his alone,
+// else the folder of his own, made when missing. Empty, with `problema` set, when neither serves.
 QByteArray carpetaSockets(QString& problema)
 {
-    const uid_t usuario = ::getuid();
-    QByteArray carpeta = qgetenv("XDG_RUNTIME_DIR");
-    if (carpeta.isEmpty()) {
-        const QString temporal = QDir::tempPath(); // empty when TMPDIR names no folder
-        if (temporal.isEmpty()) {
-            problema = QStringLiteral("la carpeta temporal %1 no existe").arg(qEnvironmentVariable("TMPDIR"));
-            return {};
-        }
-        carpeta = QFile::encodeName(temporal) + "/quorvalindo-" + QByteArray::number(usuario);
-        if (::mkdir(carpeta.constData(), S_IRWXU) != 0 && errno != EEXIST) {
-            const int error = errno;
-            problema = QStringLiteral("la carpeta %1 no se puede crear (%2)")
-                           .arg(QFile::decodeName(carpeta), textoError(error));
-            return {};
-        }
-    }
-    // Not followed through a link, and checked whoever made it: in the shared temporary folder
-    // another user may have made it first.
-    struct stat datos {};
-    if (::lstat(carpeta.constData(), &datos) != 0 || !S_ISDIR(datos.st_mode) || datos.st_uid != usuario ||
-        (datos.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        problema = QStringLiteral("la carpeta %1 no es solo de este usuario").arg(QFile::decodeName(carpeta));
+    const LugaresInstancia lugares = fncLugaresInstancia();
+    const QByteArray sistema = QFile::encodeName(lugares.sistema);
+    if (soloDelUsuario(sistema))
+        return sistema;
+    const QByteArray propia = QFile::encodeName(lugares.propia);
+    if (::mkdir(propia.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        const int error = errno;
+        problema = QStringLiteral("la carpeta %1 no se puede crear (%2)").arg(lugares.propia, textoError(error));
         return {};
     }
-    return carpeta;
+    if (!soloDelUsuario(propia)) {
+        problema = QStringLiteral("la carpeta %1 no es solo de este usuario").arg(lugares.propia);
+        return {};
+    }
+    return propia;
 }
 
 std::optional<sockaddr_un> direccion(const QByteArray& ruta)
@@ -263,25 +264,32 @@ void escucha()
 // waited for and is told nothing.
 bool llamaInstancia(int esperaMs, const std::function<void(int, const QDeadlineTimer&)>& usa)
 {
-    QString problema;
-    const std::optional<sockaddr_un> d = direccionInstancia(problema);
-    if (!d)
-        return false;
     const QDeadlineTimer limite(esperaMs);
     for (;;) {
-        // Not blocking: a running program too busy to take its calls is not answering.
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
-            return false;
-        if (sinInterrupcion(
-                [&] { return ::connect(fd, reinterpret_cast<const sockaddr*>(&*d), sizeof *d); }) == 0) {
-            const bool propio = delMismoUsuario(fd);
-            if (propio)
-                usa(fd, limite);
+        // Wherever the running one may have made its socket: the system's runtime folder may have
+        // come or gone since it started, and its own folder may not be made yet. Only folders of
+        // this user's alone are called.
+        const LugaresInstancia lugares = fncLugaresInstancia();
+        for (const QString& carpeta : {lugares.sistema, lugares.propia}) {
+            if (!soloDelUsuario(QFile::encodeName(carpeta)))
+                continue;
+            const std::optional<sockaddr_un> d = direccion(QFile::encodeName(carpeta + u'/' + fncNombreInstancia()));
+            if (!d)
+                continue;
+            // Not blocking: a running program too busy to take its calls is not answering.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                return false;
+            if (sinInterrupcion(
+                    [&] { return ::connect(fd, reinterpret_cast<const sockaddr*>(&*d), sizeof *d); }) == 0) {
+                const bool propio = delMismoUsuario(fd);
+                if (propio)
+                    usa(fd, limite);
+                ::close(fd);
+                return propio;
+            }
             ::close(fd);
-            return propio;
         }
-        ::close(fd);
         if (!CandadoArchivo::retenido(fncArchivoInstancia()) || limite.hasExpired())
             return false;
         QThread::msleep(100);
@@ -375,6 +383,19 @@ QString fncNombreInstancia()
     const QByteArray clave = carpeta.toUtf8() + '\n' + QByteArray::number(::getuid());
     return QStringLiteral("quorvalindo-") +
            QString::fromLatin1(QCryptographicHash::hash(clave, QCryptographicHash::Sha256).toHex().left(24));
+}
+
+LugaresInstancia fncLugaresInstancia()
+{
+    if (gLugares)
+        return *gLugares;
+    const QString usuario = QString::number(::getuid());
+    return {QStringLiteral("/run/user/") + usuario, QStringLiteral("/tmp/quorvalindo-") + usuario};
+}
+
+void setLugaresInstancia(std::optional<LugaresInstancia> lugares)
+{
+    gLugares = std::move(lugares);
 }
 
 QString fncRutaInstancia(QString* problema)

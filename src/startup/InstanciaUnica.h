@@ -8,6 +8,7 @@
 // program of its own user.
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace q {
 
@@ -44,9 +45,20 @@ private:
 QString fncArchivoInstancia();
 // The socket name for the settings folder (its canonical path) and the real user of this process.
 QString fncNombreInstancia();
-// The socket's path: in XDG_RUNTIME_DIR, else in a folder of this user's own (mode 0700) in the
-// temporary folder, made when missing. Empty when that folder is not this user's alone, or cannot
-// be made; `problema` then says why.
+// Where the socket may live. Both come from the user alone, never from the start's environment
+// (XDG_RUNTIME_DIR, TMPDIR), which differs between a desktop launcher, a terminal and an ssh
+// session: any start of the user's finds the running one, wherever each was started from.
+struct LugaresInstancia {
+    QString sistema; // the runtime folder the system gives the user, used when it is his alone
+    QString propia;  // else a folder of his own (mode 0700), made when missing
+};
+// /run/user/<uid> and /tmp/quorvalindo-<uid>.
+LugaresInstancia fncLugaresInstancia();
+// Other places (tests); none: the usual ones again.
+void setLugaresInstancia(std::optional<LugaresInstancia> lugares);
+
+// The socket's path, in the first of the places that serves. Empty when neither does; `problema`
+// then says why.
 QString fncRutaInstancia(QString* problema = nullptr);
 
 enum class Instancia {

@@ -1,7 +1,9 @@
 #include "startup/frmEsperando.h"
 
+#include "platform/desktop/BordesGestor.h"
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Marco.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -40,6 +42,15 @@ void ajustaFuente(QLabel* rotulo)
     }
     rotulo->setFont(f);
 }
+// The owner on the screen as the operator sees it: a work window with the frame the main window
+// gives it, a window of its own with the frame the window manager drew.
+QRect areaDelDueno(QWidget* owner)
+{
+    if (owner->isWindow())
+        return desktop::marcoDelGestor(owner);
+    QWidget* marco = desktop::marco(owner);
+    return QRect(marco->mapToGlobal(QPoint(0, 0)), marco->size());
+}
 } // namespace
 
 QString frmEsperando::Texto = QStringLiteral("Procesando espere...");
@@ -71,10 +82,9 @@ frmEsperando* frmEsperando::nueva(QWidget* owner, const QString& texto)
     auto* w = new frmEsperando(owner);
     w->lblTexto->setText(texto);
     ajustaFuente(w->lblTexto);
-    const QRect area = owner
-                           ? owner->frameGeometry()
-                           : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                               : QRect(0, 0, 800, 600));
+    const QRect area = owner ? areaDelDueno(owner)
+                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                                 : QRect(0, 0, 800, 600));
     w->move(area.center() - w->rect().center());
     return w;
 }

@@ -37,10 +37,21 @@ void diga(const char* linea)
     std::fflush(stdout);
 }
 
+// The socket's places a test gives its children ("sistema|propia"), else the usual ones.
+constexpr const char* kLugares = "INSTANCIA_LUGARES_DE_PRUEBA";
+
+void tomaLugaresDePrueba()
+{
+    const QStringList lugares = qEnvironmentVariable(kLugares).split(u'|');
+    if (lugares.size() == 2)
+        q::setLugaresInstancia(q::LugaresInstancia{lugares[0], lugares[1]});
+}
+
 // A start in a process of its own: says "1" when it took the instance and then holds it until its
 // input closes, answering kVentana and saying "despertada" when woken; "0" when it was refused
 // (and then wakes the running one and ends: 0 when it did, 3 when nobody answered).
 const testsupport::RegistroHijo kArranque("instancia", [] {
+    tomaLugaresDePrueba();
     const bool tomada = q::fncTomaInstancia() == q::Instancia::Unica;
     diga(tomada ? "1\n" : "0\n");
     if (!tomada)
@@ -302,107 +313,145 @@ TEST(InstanciaUnica, OfStartsAtTheSameMomentExactlyOneRuns)
     }
 }
 
-// The same settings folder however a later start names it: through a link, or with another USER.
-// The refusal is told the running program's window at once and brings it forward.
-TEST(InstanciaUnica, ALaterStartReachesTheRunningProgramByAnyPathToItsFolder)
+// The same settings folder however a later start names it (through a link, or with another USER)
+// and wherever it was started from: a desktop launcher gives XDG_RUNTIME_DIR, a terminal or an ssh
+// session may give none, or another TMPDIR. The refusal is told the running program's window at
+// once and brings it forward.
+TEST(InstanciaUnica, ALaterStartReachesTheRunningProgramByAnyPathToItsFolderFromAnySession)
 {
+    // The environment of a start: with XDG_RUNTIME_DIR (a runtime folder of that session's own) or
+    // without; TMPDIR as the test's or another one.
+    struct Entorno {
+        bool runtime;
+        bool otraTemporal;
+    };
     struct Caso {
-        const char* nombre;
+        std::string nombre;
         bool porEnlace;
         const char* usuario; // USER of the later start; null: the same
+        Entorno primero;
+        Entorno segundo;
     };
-    const Caso casos[] = {
-        {"la misma ruta", false, nullptr},
-        {"un enlace a la carpeta", true, nullptr},
-        {"otro USER", false, "otro-operador"},
+    std::vector<Caso> casos = {
+        {"la misma ruta", false, nullptr, {false, false}, {false, false}},
+        {"un enlace a la carpeta", true, nullptr, {false, false}, {false, false}},
+        {"otro USER", false, "otro-operador", {false, false}, {false, false}},
     };
+    for (const bool runtime1 : {true, false})
+        for (const bool otraTemporal1 : {false, true})
+            for (const bool runtime2 : {true, false})
+                casos.push_back({std::string("primero ") + (runtime1 ? "con" : "sin") + " XDG_RUNTIME_DIR" +
+                                     (otraTemporal1 ? " y otra TMPDIR" : "") + ", segundo " +
+                                     (runtime2 ? "con" : "sin") + " XDG_RUNTIME_DIR",
+                                 false, nullptr, {runtime1, otraTemporal1}, {runtime2, !otraTemporal1}});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         testsupport::TempHome home;
-        int despertares = 0;
-        q::setAlActivarInstancia([&despertares] { ++despertares; });
-        q::setVentanaInstancia([] { return kVentana; });
-        ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
+        QTemporaryDir sesiones;
+        // Each start's session folders: a private runtime folder, and a temporary folder of its own.
+        const auto carpeta = [&](const QString& nombre, bool privada) {
+            const QString ruta = sesiones.filePath(nombre);
+            QDir().mkpath(ruta);
+            if (privada)
+                QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner);
+            return ruta;
+        };
+        const QString runtime[] = {carpeta(QStringLiteral("runtime1"), true),
+                                   carpeta(QStringLiteral("runtime2"), true)};
+        const QString otraTemporal = carpeta(QStringLiteral("tmp"), false);
 
+        // The running program, in the first start's environment.
         QTemporaryDir enlaces;
-        QString carpeta = home.path();
+        QString ajustes = home.path();
         if (c.porEnlace) {
-            carpeta = enlaces.filePath(QStringLiteral("configuracion"));
-            ASSERT_TRUE(QFile::link(home.path(), carpeta));
+            ajustes = enlaces.filePath(QStringLiteral("configuracion"));
+            ASSERT_TRUE(QFile::link(home.path(), ajustes));
         }
-        const auto prepara = [&](QProcess& p, const char* hijo) {
-            testsupport::prepararHijo(p, hijo, carpeta);
+        const auto prepara = [&](QProcess& p, const char* hijo, const QString& carpetaAjustes, const Entorno& e,
+                                 const QString& runtime) {
+            testsupport::prepararHijo(p, hijo, carpetaAjustes);
+            ponEntorno(p, "XDG_RUNTIME_DIR", e.runtime ? runtime : QString());
+            if (e.otraTemporal)
+                ponEntorno(p, "TMPDIR", otraTemporal);
+        };
+        QProcess corriendo;
+        prepara(corriendo, "instancia", home.path(), c.primero, runtime[0]);
+        corriendo.start();
+        ASSERT_TRUE(corriendo.waitForReadyRead(20000));
+        ASSERT_EQ(corriendo.readLine().trimmed(), "1");
+
+        const auto segundo = [&](QProcess& p, const char* hijo) {
+            prepara(p, hijo, ajustes, c.segundo, runtime[1]);
             if (c.usuario)
                 ponEntorno(p, "USER", QString::fromLatin1(c.usuario));
         };
         QProcess ventana;
-        prepara(ventana, "instancia-ventana");
+        segundo(ventana, "instancia-ventana");
         EXPECT_EQ(corre(ventana), QByteArray::number(kVentana)); // the refusal stands above this window
         QProcess refusada;
-        prepara(refusada, "instancia");
+        segundo(refusada, "instancia");
         EXPECT_EQ(corre(refusada), "0");
-        EXPECT_EQ(refusada.exitCode(), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, 5000));
+        EXPECT_EQ(refusada.exitCode(), 0); // it woke the running one
+        EXPECT_TRUE(QTest::qWaitFor([&] { return corriendo.canReadLine(); }, 5000));
+        EXPECT_EQ(corriendo.readLine().trimmed(), "despertada");
 
-        q::prdLiberaInstancia();
-        q::setVentanaInstancia({});
-        q::setAlActivarInstancia({});
+        corriendo.closeWriteChannel();
+        EXPECT_TRUE(corriendo.waitForFinished(20000));
     }
 }
 
-// Where the socket lives: only in a folder of the user's alone. A program that cannot make it runs
-// on and says so once on standard error; a later start then is refused at once and calls nobody.
+// Where the socket lives: only in a folder of the user's alone, the system's runtime folder of his
+// when it is one, else a folder of his own. A program that cannot make it runs on and says so once
+// on standard error; a later start then is refused and calls nobody.
 TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwn)
 {
     const passwd* otro = ::getpwnam("nobody");
+    enum class Donde { Sistema, Propia, Ninguna };
     struct Caso {
         const char* nombre;
-        std::function<void(const QString& dir, QString& runtime, QString& temporal, QString& carpeta)>
-            prepara;
-        bool despierta;      // else: said on standard error, and nobody woken
+        // Given the test's folder, makes the places (the system's, the user's own) as the case has them.
+        std::function<void(const QString& dir, QString& sistema, QString& propia)> prepara;
+        Donde donde;
         bool deRoot = false; // only root can give a folder to another user
     };
-    const auto propia = [](const QString& dir) {
-        const QString c = dir + QStringLiteral("/runtime");
+    const auto privada = [](const QString& c) {
         QDir().mkpath(c);
         QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return c;
     };
     const std::vector<Caso> casos = {
-        {"XDG_RUNTIME_DIR",
-         [&](const QString& dir, QString& runtime, QString&, QString& carpeta) {
-             carpeta = runtime = propia(dir);
-         },
-         true},
-        {"sin XDG_RUNTIME_DIR: una carpeta propia en la temporal",
-         [](const QString& dir, QString&, QString& temporal, QString& carpeta) {
-             temporal = dir;
-             carpeta = dir + QStringLiteral("/quorvalindo-%1").arg(::getuid());
-         },
-         true},
-        {"XDG_RUNTIME_DIR abierta a otros",
-         [&](const QString& dir, QString& runtime, QString&, QString&) {
-             runtime = propia(dir);
-             QFile::setPermissions(runtime, QFile::permissions(runtime) | QFileDevice::ReadOther |
+        {"la carpeta del sistema, privada",
+         [&](const QString&, QString& sistema, QString&) { privada(sistema); }, Donde::Sistema},
+        {"sin carpeta del sistema: una propia, hecha entonces",
+         [](const QString&, QString&, QString&) {}, Donde::Propia},
+        {"la carpeta del sistema abierta a otros",
+         [&](const QString&, QString& sistema, QString&) {
+             privada(sistema);
+             QFile::setPermissions(sistema, QFile::permissions(sistema) | QFileDevice::ReadOther |
                                                 QFileDevice::WriteOther | QFileDevice::ExeOther);
          },
-         false},
-        {"la carpeta de la temporal hecha antes por otro usuario",
-         [&](const QString& dir, QString&, QString& temporal, QString&) {
-             temporal = dir;
-             const QByteArray c = QFile::encodeName(dir + QStringLiteral("/quorvalindo-%1").arg(::getuid()));
+         Donde::Propia},
+        {"la carpeta del sistema, un enlace a una privada",
+         [&](const QString& dir, QString& sistema, QString&) {
+             privada(dir + QStringLiteral("/destino"));
+             ASSERT_TRUE(QFile::link(dir + QStringLiteral("/destino"), sistema));
+         },
+         Donde::Propia},
+        {"la carpeta propia hecha antes por otro usuario",
+         [&](const QString&, QString&, QString& propia) {
+             const QByteArray c = QFile::encodeName(propia);
              ASSERT_EQ(::mkdir(c.constData(), 0700), 0);
              ASSERT_TRUE(otro);
              ASSERT_EQ(::chown(c.constData(), otro->pw_uid, otro->pw_gid), 0);
          },
-         false, true},
-        {"una temporal que no se puede escribir",
-         [](const QString& dir, QString&, QString& temporal, QString&) {
-             temporal = dir + QStringLiteral("/archivo"); // a file: nothing can be made in it
+         Donde::Ninguna, true},
+        {"la carpeta propia no se puede hacer",
+         [](const QString& dir, QString&, QString& propia) {
              QFile f(dir + QStringLiteral("/archivo"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             propia = dir + QStringLiteral("/archivo/quorvalindo"); // nothing can be made in a file
          },
-         false},
+         Donde::Ninguna},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -410,15 +459,12 @@ TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwn)
             continue;
         testsupport::TempHome home;
         QTemporaryDir dir;
-        QString runtime;
-        QString temporal;
-        QString carpeta;
-        c.prepara(dir.path(), runtime, temporal, carpeta);
+        QString sistema = dir.filePath(QStringLiteral("run-user"));
+        QString propia = dir.filePath(QStringLiteral("quorvalindo-usuario"));
+        c.prepara(dir.path(), sistema, propia);
         const auto prepara = [&](QProcess& p) {
             testsupport::prepararHijo(p, "instancia", home.path());
-            ponEntorno(p, "XDG_RUNTIME_DIR", runtime);
-            if (!temporal.isNull())
-                ponEntorno(p, "TMPDIR", temporal);
+            ponEntorno(p, kLugares, sistema + u'|' + propia);
         };
         QProcess corriendo;
         prepara(corriendo);
@@ -429,11 +475,17 @@ TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwn)
         QProcess refusada;
         prepara(refusada);
         EXPECT_EQ(corre(refusada), "0");
-        EXPECT_EQ(refusada.exitCode(), c.despierta ? 0 : 3);
-        if (c.despierta) {
+        EXPECT_EQ(refusada.exitCode(), c.donde == Donde::Ninguna ? 3 : 0);
+        if (c.donde != Donde::Ninguna) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return corriendo.canReadLine(); }, 5000));
             EXPECT_EQ(corriendo.readLine().trimmed(), "despertada");
-            EXPECT_TRUE(QFileInfo::exists(QDir(carpeta).filePath(q::fncNombreInstancia())));
+            const QString socket =
+                QDir(c.donde == Donde::Sistema ? sistema : propia).filePath(q::fncNombreInstancia());
+            EXPECT_TRUE(QFileInfo(socket).exists()) << socket.toStdString();
+            EXPECT_EQ(QFileInfo(socket).permissions() &
+                          (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                           QFileDevice::WriteOther),
+                      QFileDevice::Permissions());
         }
         corriendo.closeWriteChannel();
         ASSERT_TRUE(corriendo.waitForFinished(20000));
@@ -441,7 +493,7 @@ TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwn)
         const QList<QByteArray> dicho = corriendo.readAllStandardError().split('\n');
         const auto avisos = std::count_if(dicho.begin(), dicho.end(),
                                           [](const QByteArray& l) { return l.startsWith("quorvalindo:"); });
-        EXPECT_EQ(avisos, c.despierta ? 0 : 1) << dicho.join('\n').toStdString();
+        EXPECT_EQ(avisos, c.donde == Donde::Ninguna ? 1 : 0) << dicho.join('\n').toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/Pantalla.h"
 
+#include "platform/desktop/BordesGestor.h"
 #include "support/Espera.h"
 #include "support/ServidorX.h"
 
@@ -246,9 +247,10 @@ QRect marco(QWidget* w)
     if (!v)
         return {};
     if (v->isWindow()) {
-        // Placed from where the X server has the window; Qt may not have heard of a late move yet.
-        const QPoint borde = v->geometry().topLeft() - v->frameGeometry().topLeft();
-        return QRect(global(v, QPoint(0, 0)) - borde, v->frameGeometry().size());
+        // Placed from where the X server has the window (Qt may not have heard of a late move yet),
+        // with the borders the window manager says it drew.
+        const QMargins bordes = desktop::bordesDelGestor(v);
+        return QRect(global(v, QPoint(0, 0)), v->size()).marginsAdded(bordes);
     }
     return QRect(global(v, QPoint(0, 0)), v->size());
 }

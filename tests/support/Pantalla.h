@@ -86,7 +86,9 @@ std::optional<QPoint> origenX(QWidget* ventana);
 // The pixels the screen shows where the widget is (anything covering it included).
 QImage captura(QWidget* w);
 // The frame of the window the widget lives in, on the screen (where the X server has it): a work
-// window's QMdiSubWindow (title bar and borders included), else the top-level window's frame.
+// window's QMdiSubWindow (title bar and borders included), else the top-level window's frame as
+// the window manager says it drew it (QWidget::frameGeometry() may keep what Qt read before the
+// manager framed the window).
 QRect marco(QWidget* w);
 
 } // namespace testsupport::pantalla

@@ -29,7 +29,7 @@ TEST(Pantalla, KeysAndClicksReachTheFocusedBoxThroughTheServer)
     capa->addWidget(boton);
     ASSERT_TRUE(pantalla::activaVentana(&ventana));
     // The window manager framed it: its frame is larger than its inside.
-    EXPECT_GT(ventana.frameGeometry().height(), ventana.geometry().height());
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::marco(&ventana).height() > ventana.height(); }));
 
     pantalla::clic(b);
     ASSERT_TRUE(pantalla::espera([&] { return QApplication::focusWidget() == b; }));

@@ -15,6 +15,7 @@
 #include "support/Pantalla.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -168,14 +169,12 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
 INSTANTIATE_TEST_SUITE_P(Vueltas, SegundoArranque, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// However a later start names the settings folder (through a link to it, or with another USER), its
-// refusal is told the running program's main window at once and, answered, brings that window back
-// from the task bar to the front, and the refused start ends.
-// A later start of the program on the settings folder `carpeta` (as the user `usuario`, when given):
-// its refusal shows on top and active, and is answered with Return.
-void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usuario = nullptr)
+// A later start of the program on the settings folder `carpeta` (as the user `usuario`, when given),
+// in the environment `entorno` (the test's own when none): its refusal shows on top and active, and
+// is answered with Return.
+void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usuario = nullptr,
+                     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment())
 {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QUORVALINDO_HOME"), carpeta);
     if (usuario)
         entorno.insert(QStringLiteral("USER"), QString::fromLatin1(usuario));
@@ -190,16 +189,61 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
     pantalla::teclas(QStringLiteral("Return"));
 }
 
+// However a later start names the settings folder (through a link to it, or with another USER), and
+// wherever each start was made from (a desktop launcher gives XDG_RUNTIME_DIR, a terminal or an ssh
+// session may give none, or another TMPDIR), its refusal is told the running program's main window
+// at once and, answered, brings that window back from the task bar to the front, and the refused
+// start ends.
 struct Camino {
     const char* nombre;
     bool porEnlace;
-    const char* usuario; // USER of the later start; null: the same
+    const char* usuario;     // USER of the later start; null: the same
+    bool primeroConRuntime;  // the running program's start had XDG_RUNTIME_DIR
+    bool segundoConRuntime;  // the later start has XDG_RUNTIME_DIR (another session's)
+    bool segundoOtraTemporal; // the later start has another TMPDIR
 };
 
 const Camino kCaminos[] = {
-    {"LaMismaRuta", false, nullptr},
-    {"UnEnlace", true, nullptr},
-    {"OtroUSER", false, "otro-operador"},
+    {"LaMismaRuta", false, nullptr, false, false, false},
+    {"UnEnlace", true, nullptr, false, false, false},
+    {"OtroUSER", false, "otro-operador", false, false, false},
+    {"DesdeUnaSesionSinRuntimeYOtraTemporal", false, nullptr, true, false, true},
+    {"DesdeUnaSesionConRuntime", false, nullptr, false, true, false},
+};
+
+// A runtime folder of a session's own, as the system makes it.
+QString runtimePrivada(const QTemporaryDir& dir, const QString& nombre)
+{
+    const QString ruta = dir.filePath(nombre);
+    QDir().mkpath(ruta);
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return ruta;
+}
+
+// This process's XDG_RUNTIME_DIR for a while.
+class RuntimeDelPrimero {
+public:
+    explicit RuntimeDelPrimero(const QString* ruta)
+        : antes_(qgetenv("XDG_RUNTIME_DIR")), habia_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        if (ruta)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(*ruta));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    ~RuntimeDelPrimero()
+    {
+        if (habia_)
+            qputenv("XDG_RUNTIME_DIR", antes_);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    RuntimeDelPrimero(const RuntimeDelPrimero&) = delete;
+    RuntimeDelPrimero& operator=(const RuntimeDelPrimero&) = delete;
+
+private:
+    QByteArray antes_;
+    bool habia_;
 };
 
 class SegundoArranquePorOtroCamino : public ::testing::TestWithParam<Camino> {};
@@ -207,6 +251,10 @@ class SegundoArranquePorOtroCamino : public ::testing::TestWithParam<Camino> {};
 TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWindowBack)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
+    const Camino& c = GetParam();
+    QTemporaryDir sesiones;
+    const QString runtime1 = runtimePrivada(sesiones, QStringLiteral("runtime1"));
+    const RuntimeDelPrimero entornoDelPrimero(c.primeroConRuntime ? &runtime1 : nullptr);
     q::setAlActivarInstancia(q::prdTraeAlFrente);
     q::setVentanaInstancia(q::fncVentanaPrincipal);
     ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
@@ -216,12 +264,22 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
 
     QTemporaryDir enlaces;
     QString carpeta = s.home.path();
-    if (GetParam().porEnlace) {
+    if (c.porEnlace) {
         carpeta = enlaces.filePath(QStringLiteral("configuracion"));
         ASSERT_TRUE(QFile::link(s.home.path(), carpeta));
     }
     QProcess segundo;
-    ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, carpeta, GetParam().usuario));
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    if (c.segundoConRuntime)
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePrivada(sesiones, QStringLiteral("runtime2")));
+    else
+        entorno.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (c.segundoOtraTemporal) {
+        const QString temporal = sesiones.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(temporal);
+        entorno.insert(QStringLiteral("TMPDIR"), temporal);
+    }
+    ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, carpeta, c.usuario, entorno));
 
     EXPECT_TRUE(pantalla::espera(
         [&] { return !s.principal->isMinimized() && pantalla::activaEnX(s.principal.get()); }));

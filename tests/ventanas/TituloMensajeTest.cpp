@@ -1,5 +1,6 @@
 // A message box shows its whole title: the window manager's title bar over a box of the program's
 // short messages carries as much of the title as over a box wide enough for any title.
+#include "platform/desktop/BordesGestor.h"
 #include "platform/desktop/Desktop.h"
 #include "support/Pantalla.h"
 
@@ -21,8 +22,7 @@ QImage barraDeTitulo(QWidget* w)
 {
     const QRect marco = pantalla::marco(w);
     return w->screen()
-        ->grabWindow(0, marco.left(), marco.top(), marco.width(),
-                     w->geometry().top() - w->frameGeometry().top())
+        ->grabWindow(0, marco.left(), marco.top(), marco.width(), desktop::bordesDelGestor(w).top())
         .toImage();
 }
 
@@ -49,16 +49,16 @@ int tinta(const QImage& barra)
     return n;
 }
 
-// The box shown and active and its frame known; the pointer away from it.
+// The box shown and active and framed with a title bar; the pointer away from it.
 bool mostrada(QWidget* caja)
 {
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("1270"), QStringLiteral("1010")});
-    // Qt learns the frame (the title bar's height) from the window manager some time after the map.
+    // The window manager frames the window some time after the map.
     return pantalla::espera([caja] {
-        return caja->isVisible() && pantalla::encimaYActiva(caja) &&
-               caja->geometry().top() > caja->frameGeometry().top() &&
-               caja->frameGeometry().width() >= caja->width();
+        const QMargins bordes = desktop::bordesDelGestor(caja);
+        return caja->isVisible() && pantalla::encimaYActiva(caja) && bordes.top() > 0 && bordes.left() >= 0 &&
+               bordes.right() >= 0;
     });
 }
 
@@ -120,7 +120,7 @@ TEST_P(TituloMensaje, TheTitleBarShowsTheWholeTitle)
     ASSERT_TRUE(mostrada(&ancha));
     const int completa = tintaPintada(&ancha);
     ASSERT_GT(completa, 0);
-    ASSERT_GT(ancha.frameGeometry().width(), 600);
+    ASSERT_GT(pantalla::marco(&ancha).width(), 600);
 
     // An elided title ("Error e…dación") leaves out letters: less ink on the bar.
     EXPECT_GE(enLaCaja, completa * 99 / 100) << enLaCaja << " against " << completa;

@@ -112,16 +112,16 @@ TEST_P(CadaVista, OpensAtTheTopLeftAsBigAsItsPageUpToTheScreen)
     ASSERT_NE(area, nullptr);
     const QSize pagina = area->widget()->size();
     // The frame's place and size come from the window manager some time after the request.
-    EXPECT_TRUE(pantalla::espera([&] { return vista->frameGeometry().topLeft() == disponible.topLeft(); }))
-        << vista->frameGeometry().x() << "," << vista->frameGeometry().y();
-    EXPECT_TRUE(disponible.contains(vista->frameGeometry()));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::marco(vista).topLeft() == disponible.topLeft(); }))
+        << pantalla::marco(vista).x() << "," << pantalla::marco(vista).y();
+    EXPECT_TRUE(disponible.contains(pantalla::marco(vista)));
     // The page's whole width; its whole height, or as much of it as the screen holds.
     EXPECT_GE(area->viewport()->width(), pagina.width());
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     if (pagina.height() <= area->viewport()->height())
         EXPECT_FALSE(area->verticalScrollBar()->isVisible());
     else
-        EXPECT_GE(vista->frameGeometry().bottom(), disponible.bottom() - 1) << pagina.height();
+        EXPECT_GE(pantalla::marco(vista).bottom(), disponible.bottom() - 1) << pagina.height();
     vista->close();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/report/VistaPrevia.h"
 
+#include "platform/desktop/BordesGestor.h"
 #include "platform/desktop/Desktop.h"
 
 #include <QCloseEvent>
@@ -98,7 +99,8 @@ void VistaPrevia::abre()
     const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect disponible = (dueno ? dueno->screen() : screen())->availableGeometry();
     // Room for the frame the window manager adds, as it added one to the owner.
-    const QSize marco = dueno && dueno->isVisible() ? dueno->frameGeometry().size() - dueno->size() : QSize();
+    const QMargins bordes = dueno ? desktop::bordesDelGestor(dueno) : QMargins();
+    const QSize marco(bordes.left() + bordes.right(), bordes.top() + bordes.bottom());
     const QSize maximo = disponible.size() - marco;
     const int borde = 2 * area_->frameWidth();
     QSize tamano(std::max(hoja_->width() + borde, barra_->sizeHint().width()),
