@@ -84,6 +84,8 @@ hasta_login() {
       wait "$pid" && codigo=0 || codigo=$?
       echo "$1 ended before the login window (exit code $codigo):" >&2
       cat "$DEMO_HOME/salida.txt" >&2
+      # Not the program's doing when its display went away under it.
+      xwininfo -root >/dev/null 2>&1 || sin_display "the display $DISPLAY stopped answering during the run:"
       exit 1
     fi
     # A message box in place of the login (a start-up failure) would wait for ever.
