@@ -2,18 +2,19 @@
 # Start-up time: from process start to the login window on the demo database, against a bare Qt
 # dialog titled "Login" (bench_startup_dialog: two labels, two line edits, a button, the same Qt),
 # on one private Xvfb display; and scripts/run.sh started again (everything installed and built)
-# against the program started directly. The three alternate run by run, so that a busy machine
-# weighs on all alike; prints each run, the medians in milliseconds and, for each pair, R, the
-# median of the runs' ratios, with its target.
+# against the program started directly and given one second more (what the script may add: the
+# package check, the build check, the demo check). The three alternate run by run, so that a busy
+# machine weighs on all alike; prints each run, the medians in milliseconds and, for each pair, R,
+# the median of the runs' ratios, with its target.
 # Usage: bench/startup.sh [runs]   (runs of each side, default 13; builds the three programs it runs
 # with the release preset when one is missing)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-13}"
 TARGET=1.15
-# scripts/run.sh checks the packages, the build and the demo before it starts the program: all of
-# that within about a second of the program's own start, on a program that takes half a second.
-TARGET_RUN=2.5
+# scripts/run.sh reaches the login within a second of the program started directly.
+TARGET_RUN=1.00
+GRACIA_MS=1000
 # What it runs (Xvfb, xwininfo) comes with the README's set-up, installed here when missing.
 source "$ROOT/scripts/common.sh"
 install_missing
@@ -83,6 +84,8 @@ hasta_login() {
       wait "$pid" && codigo=0 || codigo=$?
       echo "$1 ended before the login window (exit code $codigo):" >&2
       cat "$DEMO_HOME/salida.txt" >&2
+      # Not the program's doing when its display went away under it.
+      xwininfo -root >/dev/null 2>&1 || sin_display "the display $DISPLAY stopped answering during the run:"
       exit 1
     fi
     # A message box in place of the login (a start-up failure) would wait for ever.
@@ -125,7 +128,7 @@ for i in $(seq "$RUNS"); do
   desnudo+=("$d")
   script+=("$s")
   razones+=("$(razon "$p" "$d")")
-  razones_script+=("$(razon "$s" "$p")")
+  razones_script+=("$(razon "$s" "$(( p + GRACIA_MS ))")")
   echo "run $i: program ${p} ms, bare dialog ${d} ms, scripts/run.sh ${s} ms"
 done
 mp=$(mediana "${programa[@]}")
@@ -136,5 +139,5 @@ mrs=$(mediana "${razones_script[@]}")
 echo "R: the median of the ${RUNS} runs' ratios, the sides taken in turns; each side's figure is its median"
 awk -v p="$mp" -v d="$md" -v r="$mr" -v t="$TARGET" \
   'BEGIN { printf "start-up to the login window, program / bare Qt dialog: %s ms / %s ms   R %.2f (target <= %s)\n", p, d, r, t }'
-awk -v s="$ms" -v p="$mp" -v r="$mrs" -v t="$TARGET_RUN" \
-  'BEGIN { printf "start-up to the login window, scripts/run.sh / program: %s ms / %s ms   R %.2f (target <= %s)\n", s, p, r, t }'
+awk -v s="$ms" -v p="$mp" -v g="$GRACIA_MS" -v r="$mrs" -v t="$TARGET_RUN" \
+  'BEGIN { printf "start-up to the login window, scripts/run.sh / (program + %d ms): %s ms / %s ms   R %.2f (target <= %s)\n", g, s, p + g, r, t }'
