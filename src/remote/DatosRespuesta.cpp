@@ -148,6 +148,11 @@ QString fallaDicha(const Respuesta& r)
     if (!t.isEmpty() && !t.startsWith("text/plain") && !html)
         return {};
     QString texto = r.texto().trimmed();
+    // Data is the page's own report ({"error":0} often says all went well), not a sentence to read:
+    // PHP pages send it as text/html unless told otherwise.
+    if (QJsonParseError error{}; (texto.startsWith(u'{') || texto.startsWith(u'[')) &&
+                                 (QJsonDocument::fromJson(r.cuerpo, &error), error.error == QJsonParseError::NoError))
+        return {};
     if (html || texto.startsWith(u'<')) {
         // An error shown as a page (PHP's "<br /><b>Fatal error</b>: ..."): its words without the markup.
         static const QRegularExpression marcas(QStringLiteral("<[^>]*>"));

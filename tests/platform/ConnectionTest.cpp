@@ -4,6 +4,7 @@
 #include "platform/db/ConnectionPool.h"
 #include "CatalogFixture.h"
 #include "platform/vb/Error.h"
+#include "support/PeerFalso.h"
 
 #include <QTcpServer>
 #include <arpa/inet.h>
@@ -372,15 +373,7 @@ public:
     // A silent recorder accepts the connection and never answers.
     explicit LoginRecorder(bool silent = false) : silent_(silent)
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        fd_ = testsupport::PeerFalso::escucha(port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~LoginRecorder()

@@ -256,6 +256,9 @@ TEST_F(EnviaAdjuntos, AnAnswerOfStatus200ThatDoesNotSayItFailedIsTaken)
         {"ok", {200, "ok"}, "OK"},
         {"numero", {200, "1"}, "1"},
         {"json", {200, R"({"error":0,"archivos":["a.pdf"]})", "application/json"}, R"({"ERROR":0,"ARCHIVOS":["A.PDF"]})"},
+        // A PHP page's JSON goes out as text/html or text/plain unless the page says otherwise.
+        {"json como pagina", {200, R"({"error":false,"archivos":2})", "text/html"}, R"({"ERROR":FALSE,"ARCHIVOS":2})"},
+        {"json como texto", {200, R"([{"error":0}])", "text/plain"}, R"([{"ERROR":0}])"},
         {"pagina", {200, "<html><body>Archivos guardados</body></html>", "text/html"},
          "<HTML><BODY>ARCHIVOS GUARDADOS</BODY></HTML>"},
         {"sin errores", {200, "Guardado sin errores", "text/plain"}, "GUARDADO SIN ERRORES"},

@@ -14,7 +14,10 @@ LOG="$T/log"
 stub() { printf '#!/bin/sh\necho "%s $*" >> "%s"\n%s\n' "$1" "$LOG" "${2:-}" > "$3"; chmod +x "$3"; }
 stub cmake "" "$T/bin/cmake"
 stub ctest "" "$T/bin/ctest"
-printf '#!/bin/sh\nprintf "install ok installed"\n' > "$T/bin/dpkg-query"
+stub ninja 'echo "in $(pwd)" >> "'"$LOG"'"' "$T/bin/ninja"
+stub apt-get "" "$T/bin/apt-get"
+# Every package asked for is installed: one line each, as dpkg-query -W -f='${Package} ${Status}\n' gives.
+printf '#!/bin/sh\nshift 2\nfor p in "$@"; do echo "$p install ok installed"; done\n' > "$T/bin/dpkg-query"
 printf '#!/bin/sh\n' > "$T/bin/odbcinst"
 chmod +x "$T/bin/dpkg-query" "$T/bin/odbcinst"
 stub setup "" "$T/raiz/build/release/refdb/quorvalindo-setup"
@@ -23,13 +26,14 @@ stub programa "" "$T/raiz/build/release/src/app/quorvalindo"
 falla() { echo "FAIL: $*"; cat "$LOG"; exit 1; }
 
 PATH="$T/bin:$PATH" DISPLAY=:99 QUORVALINDO_HOME="$T/home" bash "$T/raiz/scripts/run.sh" 3
-grep -qx "cmake --build --preset release --target quorvalindo quorvalindo-setup" "$LOG" ||
+grep -qx "ninja quorvalindo quorvalindo-setup" "$LOG" && grep -qx "in $T/raiz/build/release" "$LOG" ||
   falla "run.sh does not build just the program and its set-up tool"
 grep -qx "setup --home $T/home" "$LOG" || falla "run.sh does not make the demo"
 grep -qx "programa 3" "$LOG" || falla "run.sh does not start the program with its argument"
 
 : > "$LOG"
 PATH="$T/bin:$PATH" bash "$T/raiz/scripts/test.sh"
-grep -qx "cmake --build --preset test" "$LOG" || falla "test.sh does not build the whole test preset"
+grep -qx "ninja " "$LOG" && grep -qx "in $T/raiz/build/test" "$LOG" || falla "test.sh does not build the whole test preset"
+grep -q "^apt-get" "$LOG" && falla "a machine with every package installs some again"
 grep -q "^ctest --preset test" "$LOG" || falla "test.sh does not run the tests"
 echo "ok"

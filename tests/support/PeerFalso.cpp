@@ -322,6 +322,20 @@ int PeerFalso::puertoCerrado()
     return puerto;
 }
 
+int PeerFalso::escucha(quint16& puerto)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 4);
+    socklen_t largo = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &largo);
+    puerto = ntohs(a.sin_port);
+    return fd;
+}
+
 void apuntaServiciosA(const QString& host, int tiempoEsperaSeg, int limiteMB)
 {
     using namespace q::secreto;

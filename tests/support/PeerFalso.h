@@ -70,6 +70,8 @@ public:
 
     // A port of 127.0.0.1 where nothing listens.
     static int puertoCerrado();
+    // A socket listening on 127.0.0.1 at a free port, written to `puerto`; the caller closes it.
+    static int escucha(quint16& puerto);
 
 private:
     struct Impl;

@@ -7,6 +7,7 @@
 #include "startup/Conexion.h"
 #include "startup/Secretos.h"
 #include "support/Pantalla.h"
+#include "support/PeerFalso.h"
 #include "support/TempHome.h"
 
 #include <QColor>
@@ -33,15 +34,7 @@ class Mudo {
 public:
     Mudo()
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 4);
-        socklen_t largo = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &largo);
-        puerto_ = ntohs(a.sin_port);
+        fd_ = PeerFalso::escucha(puerto_);
         ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     }
     ~Mudo()
