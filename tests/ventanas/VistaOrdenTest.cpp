@@ -4,6 +4,7 @@
 // keyboard, stays above the main window until it is closed and is not minimised away from it.
 #include "Operador.h"
 
+#include "ambulatory/frmAutPrac.h"
 #include "app/Programa.h"
 #include "followup/rfrmCargado.h"
 #include "orders/DisenosOrden.h"
@@ -13,7 +14,9 @@
 #include "support/Pdf.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPointer>
 #include <QScreen>
@@ -207,6 +210,28 @@ TEST_P(CadaVista, TakesTheKeysTypedAtOnceAndEscapeGivesThemBackToTheWindowThatPr
     EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
     EXPECT_EQ(s.principal->mdiArea->activeSubWindow(), impresora);
+}
+
+// The request window open behind (where its own order's preview sends the keyboard back) does not
+// take the operator from the window that printed: a re-print or a list keeps the keys.
+TEST_P(CadaVista, EscapeLeavesTheOperatorInTheWindowThatPrintedWithTheRequestWindowOpenBehind)
+{
+    q::frmAutPrac* solicitud = operador::abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(solicitud, nullptr);
+    q::report::VistaPrevia* vista = abre();
+    ASSERT_NE(vista, nullptr);
+    QMdiSubWindow* impresora = s.principal->mdiArea->currentSubWindow();
+    ASSERT_NE(impresora, nullptr);
+    ASSERT_NE(impresora->widget(), solicitud);
+    QPointer<q::report::VistaPrevia> cerrada(vista);
+    pantalla::teclas(QStringLiteral("Escape"));
+    EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+    pantalla::asienta();
+    EXPECT_EQ(s.principal->mdiArea->activeSubWindow(), impresora);
+    QWidget* enfocado = QApplication::focusWidget();
+    EXPECT_TRUE(enfocado && impresora->isAncestorOf(enfocado))
+        << (enfocado ? enfocado->objectName().toStdString() : "none");
 }
 
 // A window manager that minimises it all the same (openbox draws the button on any dialog) does not
