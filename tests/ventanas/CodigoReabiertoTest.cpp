@@ -137,20 +137,6 @@ protected:
     PeerFalso peer;
 };
 
-QTreeWidgetItem* filaDe(q::frmAutPrac* w, const QString& practica)
-{
-    for (int i = 0; i < w->ltwAutorizacion->topLevelItemCount(); ++i)
-        if (w->ltwAutorizacion->topLevelItem(i)->text(2).trimmed() == practica)
-            return w->ltwAutorizacion->topLevelItem(i);
-    return nullptr;
-}
-
-void clicEn(q::frmAutPrac* w, QTreeWidgetItem* item)
-{
-    const QRect r = w->ltwAutorizacion->visualItemRect(item);
-    pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(r.left() + 30, r.center().y()));
-}
-
 enum class Paso { Ninguno, ModificaOtra, Elimina };
 
 struct Caso {
@@ -183,7 +169,7 @@ TEST_P(CodigoReabiertoAmbulatorio, EachLineSentCarriesTheInsurersCodeOfItsPracti
     pantalla::asienta();
 
     if (c.paso == Paso::ModificaOtra) {
-        clicEn(w, filaDe(w, otra));
+        clicEnLinea(w, lineaDe(w, otra));
         ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Modifica"); }))
             << mensajes().toStdString();
         pantalla::teclas(QStringLiteral("alt+m"));
@@ -205,15 +191,15 @@ TEST_P(CodigoReabiertoAmbulatorio, EachLineSentCarriesTheInsurersCodeOfItsPracti
         // The request stays, the line named selected: the operator removes it (its code, which no
         // look-up finds any more, emptied first) and sends the rest.
         EXPECT_TRUE(w->ModificaSn);
-        ASSERT_EQ(w->ltwAutorizacion->currentItem(), filaDe(w, otra));
-        clicEn(w, filaDe(w, otra));
+        ASSERT_EQ(w->ltwAutorizacion->currentItem(), lineaDe(w, otra));
+        clicEnLinea(w, lineaDe(w, otra));
         ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[1]->isEnabled(); }))
             << mensajes().toStdString();
         pantalla::asienta();
         escribeEn(w->txtCampos[4], QString());
         pantalla::teclas(QStringLiteral("Delete"));
         pantalla::clic(w->cmdControl[1]);
-        ASSERT_TRUE(pantalla::espera([&] { return filaDe(w, otra) == nullptr; })) << mensajes().toStdString();
+        ASSERT_TRUE(pantalla::espera([&] { return lineaDe(w, otra) == nullptr; })) << mensajes().toStdString();
         pantalla::asienta();
         s.desk.clear();
         s.desk.answer(desktop::vbYes);
