@@ -270,9 +270,11 @@ void frmAutPrac::tomaCodigosObraSocial()
     for (int i = 0; i < ltwAutorizacion->topLevelItemCount(); ++i)
         practicas << ltwAutorizacion->topLevelItem(i)->text(kColCodigo);
     const auto codigos = fncCodigosObraSocial(obraSocialCombo(), practicas);
-    if (!codigos)
-        desktop::msgBox(estado().gErrTexto, desktop::Buttons::OK, desktop::Icon::Critical,
-                        QStringLiteral("Error en Carga"));
+    if (!codigos) {
+        const QString error = estado().gErrTexto.trimmed();
+        desktop::msgBox(error.isEmpty() ? QStringLiteral("No se pudieron leer los códigos de la obra social") : error,
+                        desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Error en Carga"));
+    }
     // The loaded row's cell is a placeholder, never the insurer's code: without one the line has none.
     for (int i = 0; i < ltwAutorizacion->topLevelItemCount(); ++i) {
         QTreeWidgetItem* fila = ltwAutorizacion->topLevelItem(i);
