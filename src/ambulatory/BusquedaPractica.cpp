@@ -65,6 +65,32 @@ std::optional<PracticaHallada> fncBuscaPractica(const QString& escrito, bool lis
     return p;
 }
 
+std::optional<std::map<QString, QString>> fncCodigosObraSocial(int obraSocial, const QStringList& practicas)
+{
+    std::map<QString, QString> codigos;
+    if (obraSocial != 23 && obraSocial != 33)
+        return codigos;
+    try {
+        for (const QString& escrito : practicas) {
+            const QString practica = escrito.trimmed();
+            if (practica.isEmpty() || codigos.count(practica) != 0)
+                continue;
+            const db::RecordsetPtr rst = fncAbreRst(
+                QStringLiteral("SELECT CodPracOb FROM NORQ.qryOLBuscaPrac WHERE (Cod_Practi = ?) AND "
+                               "(CodObraSoc = ?)"),
+                {practica, obraSocial});
+            if (!rst)
+                return std::nullopt;
+            if (!rst->eof())
+                codigos[practica] = rst->value(0).isNull() ? QString() : rst->value(0).toString().trimmed();
+        }
+    } catch (const vb::Error& err) {
+        estado().gErrTexto = QStringLiteral("%1 - %2").arg(err.number()).arg(err.description());
+        return std::nullopt;
+    }
+    return codigos;
+}
+
 bool fncSuperaEdad(int limiteEdad, const QString& edad)
 {
     return limiteEdad > 0 && vb::Val(edad.trimmed()) > limiteEdad;

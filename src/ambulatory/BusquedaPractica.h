@@ -3,6 +3,8 @@
 // and the institution's monthly maximum of a practice. Each reads the program-wide look-up result
 // and answers plain values; the window writes them into its boxes.
 #include <QString>
+#include <QStringList>
+#include <map>
 #include <optional>
 
 namespace q {
@@ -26,6 +28,12 @@ struct PracticaHallada {
 // found or picked; ErrorProceso (cleared first) then tells a search that could not read its table.
 std::optional<PracticaHallada> fncBuscaPractica(const QString& escrito, bool listaPropia, int obraSocial,
                                                 int institucion, const QString& NoConvSN);
+
+// The insurer's own code of each practice, as the practice look-up gives it (insurers 23 and 33 list
+// their practices in qryOLBuscaPrac): by practice code (Cod_Practi, trimmed), a Null code as none. A
+// practice the insurer does not list is missing; other insurers have no codes of their own (empty).
+// nullopt when the list could not be read (ErrorAcceso tells why).
+std::optional<std::map<QString, QString>> fncCodigosObraSocial(int obraSocial, const QStringList& practicas);
 
 // The beneficiary's age (box text) passes the practice's limit.
 bool fncSuperaEdad(int limiteEdad, const QString& edad);

@@ -78,6 +78,7 @@ void prdCargaOrden(frmAutPrac& w)
     prdLlenaLTWRst(orden.lineas, 5, QStringLiteral("consumo"), QStringLiteral("con"),
                    QStringLiteral("TNomenc"), QStringLiteral("busdiagnostico"));
     w.tomaCoseguroGuardado();
+    w.tomaCodigosObraSocial();
 }
 
 } // namespace

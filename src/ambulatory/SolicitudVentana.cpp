@@ -228,7 +228,8 @@ void autorizaSolicitud(frmAutPrac& w)
     e.gConexion = e.gConexionOS;
     // A code typed without its look-up is looked up, or refused, before anything is stored.
     if (SolicitudEnCurso::activa(w) || !w.beneficiarioDelDocumento() || !w.codigosBuscados() ||
-        w.ltwAutorizacion->topLevelItemCount() == 0 || !w.lineasDeLaCabecera())
+        w.ltwAutorizacion->topLevelItemCount() == 0 || !w.lineasDeLaCabecera() ||
+        !w.lineasConCodigoObraSocial())
         return;
     bool limpia = false;
     {

@@ -151,6 +151,13 @@ public:
     // one charge it was stored with (its rule's inputs are not stored), until "Modifica" decides it
     // again; the total is shown.
     void tomaCoseguroGuardado();
+    // The lines just loaded from a stored order: the insurer's own code of each practice is not
+    // stored with it, so each takes it from the insurer's list as the practice look-up gives it to a
+    // line entered here (none when the list has none).
+    void tomaCodigosObraSocial();
+    // Insurer 23 reads each line's own code: false, told and with the line selected, at the first
+    // line loaded from the stored order (not entered or modified since) that has none.
+    bool lineasConCodigoObraSocial();
     // The window takes new requests: at an opening for one, and after a reopened order is stored.
     void vuelveASolicitudNueva();
     // Puts the window's insurer back into the program-wide variables (first step of each handler).

@@ -2,6 +2,7 @@
 // and priced by the coverage rules, and the order's co-payment total.
 #include "ambulatory/frmAutPrac.h"
 
+#include "ambulatory/BusquedaPractica.h"
 #include "ambulatory/frmUrgencia.h"
 #include "binding/Lista.h"
 #include "platform/desktop/Desktop.h"
@@ -66,6 +67,7 @@ constexpr int kColCoseguro = 20;
 constexpr int kColSinCoseguro = 21;
 constexpr int kColCosPosTope = 38;
 constexpr int kColNivelAudi = 30;
+constexpr int kColCodPracOb = 39;
 
 // The hidden practice boxes a row keeps, each under its own item data role.
 constexpr int kCajasPractica[] = {12, 17, 37, 39};
@@ -260,6 +262,48 @@ void frmAutPrac::tomaCoseguroGuardado()
         fila->setText(kColCosPosTope, QStringLiteral("0"));
     }
     paso([&] { txtCoseguro->setText(fncTextoTotal(totalCoseguro())); });
+}
+
+void frmAutPrac::tomaCodigosObraSocial()
+{
+    QStringList practicas;
+    for (int i = 0; i < ltwAutorizacion->topLevelItemCount(); ++i)
+        practicas << ltwAutorizacion->topLevelItem(i)->text(kColCodigo);
+    const auto codigos = fncCodigosObraSocial(obraSocialCombo(), practicas);
+    if (!codigos) {
+        const QString error = estado().gErrTexto.trimmed();
+        desktop::msgBox(error.isEmpty() ? QStringLiteral("No se pudieron leer los códigos de la obra social") : error,
+                        desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Error en Carga"));
+    }
+    // The loaded row's cell is a placeholder, never the insurer's code: without one the line has none.
+    for (int i = 0; i < ltwAutorizacion->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* fila = ltwAutorizacion->topLevelItem(i);
+        QString codigo;
+        if (codigos)
+            if (const auto it = codigos->find(fila->text(kColCodigo).trimmed()); it != codigos->end())
+                codigo = it->second;
+        fila->setText(kColCodPracOb, codigo);
+    }
+}
+
+bool frmAutPrac::lineasConCodigoObraSocial()
+{
+    if (obraSocialCombo() != 23)
+        return true;
+    for (int i = 0; i < ltwAutorizacion->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* fila = ltwAutorizacion->topLevelItem(i);
+        // A line entered or modified here carries what its look-up gave.
+        if (fila->data(0, kRolPractica).isValid() || !fila->text(kColCodPracOb).trimmed().isEmpty())
+            continue;
+        ltwAutorizacion->setCurrentItem(fila);
+        ltwAutorizacion->scrollToItem(fila);
+        desktop::msgBox(QStringLiteral("La práctica %1 no tiene código de la obra social.\nModifíquela o elimínela.")
+                            .arg(fila->text(kColCodigo).trimmed()),
+                        desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Error en Carga"));
+        ltwAutorizacion->setFocus();
+        return false;
+    }
+    return true;
 }
 
 // After a line was written or removed: the order's total, the co-payment caption, the entry reset.

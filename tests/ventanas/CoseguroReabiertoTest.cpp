@@ -46,18 +46,6 @@ protected:
     QString mensajes() const { return s.desk.texts().join(u'|'); }
     QString valor(const QString& sql) { return s.base.valor(kBase, sql).toString(); }
 
-    QTreeWidgetItem* fila(q::frmAutPrac* w, const QString& practica)
-    {
-        for (int i = 0; i < w->ltwAutorizacion->topLevelItemCount(); ++i)
-            if (w->ltwAutorizacion->topLevelItem(i)->text(2).trimmed() == practica)
-                return w->ltwAutorizacion->topLevelItem(i);
-        return nullptr;
-    }
-    void clicEn(q::frmAutPrac* w, QTreeWidgetItem* item)
-    {
-        const QRect r = w->ltwAutorizacion->visualItemRect(item);
-        pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(r.left() + 30, r.center().y()));
-    }
     void ingresa(q::frmAutPrac* w, const QString& practica)
     {
         const int antes = w->ltwAutorizacion->topLevelItemCount();
@@ -136,7 +124,7 @@ TEST_P(CoseguroReabierto, AnUntouchedLineKeepsItsCoPaymentAndTheTotalIsWhatIsSto
     switch (cambio) {
     case Cambio::Modificada:
         // Loaded into the entry and written back unchanged.
-        clicEn(w, fila(w, kOtra));
+        clicEnLinea(w, lineaDe(w, kOtra));
         ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[0]->text() == QLatin1String("&Modifica"); }))
             << mensajes().toStdString();
         pantalla::teclas(QStringLiteral("alt+m"));
@@ -144,10 +132,10 @@ TEST_P(CoseguroReabierto, AnUntouchedLineKeepsItsCoPaymentAndTheTotalIsWhatIsSto
             << mensajes().toStdString();
         break;
     case Cambio::Eliminada:
-        clicEn(w, fila(w, kOtra));
+        clicEnLinea(w, lineaDe(w, kOtra));
         ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[1]->isEnabled(); })) << mensajes().toStdString();
         pantalla::clic(w->cmdControl[1]);
-        ASSERT_TRUE(pantalla::espera([&] { return fila(w, kOtra) == nullptr; })) << mensajes().toStdString();
+        ASSERT_TRUE(pantalla::espera([&] { return lineaDe(w, kOtra) == nullptr; })) << mensajes().toStdString();
         break;
     case Cambio::Agregada:
         ASSERT_NO_FATAL_FAILURE(ingresa(w, kOtra));

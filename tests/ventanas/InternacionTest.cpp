@@ -18,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -98,6 +100,45 @@ protected:
         return t;
     }
 };
+
+// "Autoriza" pressed again while its confirmation is on the screen, by the mouse and by its key:
+// nothing reaches the window under the box, and the request is asked for and stored once.
+TEST_F(Internacion, PressesWhileTheConfirmationIsUpMakeNoSecondRequest)
+{
+    const int antes = internaciones();
+    struct CajasEnPantalla {
+        desktop::Backend* guion = desktop::install(nullptr);
+        ~CajasEnPantalla() { desktop::install(guion); }
+    } enPantalla;
+    QStringList cajas;
+    QPointer<QMessageBox> ultima;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isActiveWindow() || m == ultima)
+            return;
+        ultima = m;
+        cajas << m->text();
+        const bool confirmacion = cajas.size() == 1;
+        if (confirmacion) {
+            pantalla::clicSinEsperar(w->cmdAutoriza);
+            pantalla::teclasSinEsperar(QStringLiteral("alt+a"));
+        }
+        for (QAbstractButton* b : m->buttons())
+            if (b->text() == (confirmacion ? QStringLiteral("Sí") : QStringLiteral("Aceptar")))
+                pantalla::clicSinEsperar(b);
+    });
+    reloj.start(20);
+    pantalla::teclas(QStringLiteral("alt+a"));
+    ASSERT_TRUE(pantalla::espera([&] { return cajas.size() >= 2 && !QApplication::activeModalWidget(); }, 20000))
+        << cajas.join(u'|').toStdString();
+    pantalla::asienta(500); // whatever the presses under the box could still start
+    EXPECT_EQ(cajas.size(), 2) << cajas.join(u'|').toStdString();
+    EXPECT_EQ(cajas.value(0), QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
+    EXPECT_TRUE(cajas.value(1).startsWith(QStringLiteral("Beneficiario: ACTIVO ALBA"))) << cajas.join(u'|').toStdString();
+    EXPECT_EQ(internaciones(), antes + 1);
+    EXPECT_TRUE(w->lblDatos[3]->text().isEmpty()); // cleared for the next request
+}
 
 // Enter in the admission date moves on as Tab does, through the date check; and however the box
 // is left, "Autoriza" refuses a date that is not a date between 30 days ago and today.

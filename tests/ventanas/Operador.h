@@ -5,6 +5,7 @@
 #include "followup/frmLista.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
+#include "ui/ListView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -200,6 +201,20 @@ inline q::frmAutPrac* abreAmbulatorio(QMainWindow* principal, QMdiArea* area)
         pantalla::espera([w] { return !w->Timer->isActive(); });
     pantalla::asienta();
     return w;
+}
+
+// The ambulatory grid's line of `practica` (null when it has none), and a click on it.
+inline QTreeWidgetItem* lineaDe(q::frmAutPrac* w, const QString& practica)
+{
+    for (int i = 0; i < w->ltwAutorizacion->topLevelItemCount(); ++i)
+        if (w->ltwAutorizacion->topLevelItem(i)->text(2).trimmed() == practica)
+            return w->ltwAutorizacion->topLevelItem(i);
+    return nullptr;
+}
+inline void clicEnLinea(q::frmAutPrac* w, QTreeWidgetItem* linea)
+{
+    const QRect r = w->ltwAutorizacion->visualItemRect(linea);
+    pantalla::clic(w->ltwAutorizacion->viewport(), QPoint(r.left() + 30, r.center().y()));
 }
 
 // The last row of the order `nro` in a follow-up list, once the list shows it (null if it never does).
