@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -155,5 +156,79 @@ TEST_P(ListaBloqueada, AListReadGivenUpSaysSoAndNotThatNothingWasFound)
 }
 
 INSTANTIATE_TEST_SUITE_P(ObrasSociales, ListaBloqueada, ::testing::Values(40, 20));
+
+// One Esc gives the whole "Buscar" up: the look-ups before the list's read (the voucher keys) read a
+// give-up as a blank, and each used to wait anew, so that a lock let go meanwhile left the list to
+// answer "No existen Consumos Autorizados" for a search the operator had given up. Then, the lock
+// gone, the same period truly without orders says so, and the month with orders lists them.
+class BuscarAbandonado : public ::testing::TestWithParam<int> {};
+
+TEST_P(BuscarAbandonado, OneEscGivesTheSearchUpAndTheNextSearchesAnswerTruly)
+{
+    const int obraSocial = GetParam();
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, obraSocial));
+    QPushButton* buscar = w->cmdControl[2];
+    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
+    const QString desde = w->txtCampos[8]->text();
+    const QString hasta = w->txtCampos[9]->text();
+    // A period without orders: only a read that ran could say the list is empty.
+    escribeEn(w->txtCampos[8], QStringLiteral("01/01/2001"));
+    escribeEn(w->txtCampos[9], QStringLiteral("31/01/2001"));
+    s.desk.clear();
+
+    db::ConnectionPtr otroPuesto = bloquea(s, QStringLiteral("bdOS%1").arg(obraSocial));
+    QPointer<q::frmEsperando> abandonada;
+    int esperasLuego = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        if (!espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
+            return;
+        if (!abandonada && esperasLuego == 0) {
+            abandonada = espera;
+            pantalla::teclas(QStringLiteral("Escape"));
+        } else if (espera != abandonada.data() && otroPuesto) {
+            // Waiting again after the Esc: the other workstation lets go, as it would sooner or later.
+            ++esperasLuego;
+            otroPuesto->execute(QStringLiteral("ROLLBACK"));
+            otroPuesto.reset();
+        }
+    });
+    vigia.start(20);
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
+    vigia.stop();
+    if (otroPuesto)
+        otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_EQ(esperasLuego, 0);
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
+        << s.desk.messages().front().text.toStdString();
+    EXPECT_EQ(s.desk.messages().front().icon, desktop::Icon::Critical);
+    EXPECT_EQ(w->lista->topLevelItemCount(), 0);
+
+    // The lock gone: the same period truly has no orders, and says so.
+    s.desk.clear();
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000));
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(s.desk.messages().front().text, QStringLiteral("No existen Consumos Autorizados"));
+    EXPECT_EQ(s.desk.messages().front().icon, desktop::Icon::Information);
+
+    // And the month with orders lists them, nothing told.
+    s.desk.clear();
+    escribeEn(w->txtCampos[8], desde);
+    escribeEn(w->txtCampos[9], hasta);
+    pantalla::clic(buscar);
+    EXPECT_TRUE(pantalla::espera([w] { return w->lista->topLevelItemCount() > 0; }, 30000))
+        << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ObrasSociales, BuscarAbandonado, ::testing::Values(40, 20));
 
 } // namespace
