@@ -10,8 +10,10 @@
 #include "startup/frmEsperando.h"
 #include "ui/ListView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -230,5 +232,71 @@ TEST_P(BuscarAbandonado, OneEscGivesTheSearchUpAndTheNextSearchesAnswerTruly)
 }
 
 INSTANTIATE_TEST_SUITE_P(ObrasSociales, BuscarAbandonado, ::testing::Values(40, 20));
+
+// Another window's timer brings a box up while the list waits for the lock: the operator answers it
+// with the keys (the input held back for the wait is not held from it), and Esc then gives the wait up.
+TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWaitUp)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
+    QPushButton* buscar = w->cmdControl[2];
+    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
+    s.desk.clear();
+
+    const db::ConnectionPtr otroPuesto = bloquea(s);
+    enum { Esperando, CajaArriba, Contestada, Desistida } paso = Esperando;
+    bool teclaEnviada = false;
+    bool forzada = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        const bool esperaVisible = espera && espera->isVisible() && espera->textoMostrado() == q::kTextoBloqueo;
+        if (paso == Esperando && esperaVisible) {
+            paso = CajaArriba;
+            QMessageBox otra(QMessageBox::Information, QStringLiteral("Otra ventana"), QStringLiteral("Aviso"),
+                             QMessageBox::Ok, w->window());
+            // The operator answers it with the keys once it is the active window (a timer of its own:
+            // Qt does not run this one again while it is still inside the box).
+            QTimer operador;
+            QObject::connect(&operador, &QTimer::timeout, [&] {
+                if (teclaEnviada || !otra.isVisible() || !otra.isActiveWindow())
+                    return;
+                teclaEnviada = true;
+                pantalla::teclas(QStringLiteral("Return"));
+            });
+            operador.start(20);
+            // Never answered by the keys: closed after a while, so that the test ends and says so.
+            QTimer::singleShot(8000, &otra, [&] {
+                forzada = true;
+                otra.hide();
+            });
+            otra.exec();
+            paso = Contestada;
+        } else if (paso == Contestada && esperaVisible) {
+            paso = Desistida;
+            pantalla::teclas(QStringLiteral("Escape"));
+        }
+    });
+    vigia.start(20);
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
+    vigia.stop();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_TRUE(teclaEnviada);
+    EXPECT_FALSE(forzada) << "the box could not be answered";
+    EXPECT_EQ(paso, Desistida);
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
+        << s.desk.messages().front().text.toStdString();
+
+    // The lock gone, the list reads.
+    s.desk.clear();
+    pantalla::clic(buscar);
+    EXPECT_TRUE(pantalla::espera([w] { return w->lista->topLevelItemCount() > 0; }, 30000))
+        << s.desk.texts().join(u'|').toStdString();
+}
 
 } // namespace
