@@ -65,13 +65,19 @@ bool enHiloVentanas()
 bool esperando(qint64 ms)
 {
     Espera& e = espera();
-    // A wait met by an event run from inside another wait is left to the outer one.
-    if (!enHiloVentanas() || e.enEventos)
+    if (!enHiloVentanas())
         return true;
-    if (e.abandonada)
+    if (e.abandonada || (e.enEventos && e.desiste))
         return false;
     if (ms < kAvisoBloqueoMs)
         return true;
+    if (e.enEventos) {
+        // A step the events of the wait ran (another window's timer) meets the lock too. Waiting
+        // without events, it would hold the program unpainted and deaf to Esc until its time is up:
+        // it waits as the outer one does, in its window, and Esc gives both up.
+        desktop::yieldToEvents();
+        return !e.desiste;
+    }
     if (!e.retencion) {
         // The window whose command waits stays until the command ends: every close is held.
         e.desiste = false;

@@ -5,6 +5,7 @@
 
 #include "app/Programa.h"
 #include "followup/frmAutPendRes.h"
+#include "platform/db/BusyWait.h"
 #include "platform/db/Connection.h"
 #include "startup/EsperaBloqueo.h"
 #include "startup/frmEsperando.h"
@@ -17,7 +18,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -288,6 +294,74 @@ TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWa
     EXPECT_TRUE(teclaEnviada);
     EXPECT_FALSE(forzada) << "the box could not be answered";
     EXPECT_EQ(paso, Desistida);
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
+        << s.desk.messages().front().text.toStdString();
+
+    // The lock gone, the list reads.
+    s.desk.clear();
+    pantalla::clic(buscar);
+    EXPECT_TRUE(pantalla::espera([w] { return w->lista->topLevelItemCount() > 0; }, 30000))
+        << s.desk.texts().join(u'|').toStdString();
+}
+
+// Another window's timer runs a look-up during the wait, and it meets the lock too: it waits with the
+// program painted and Esc read, and one Esc gives it and the list's read up.
+TEST(BusquedaBloqueada, ALookUpATimerRunsDuringTheWaitIsGivenUpByTheSameEsc)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
+    QPushButton* buscar = w->cmdControl[2];
+    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
+    s.desk.clear();
+
+    const db::ConnectionPtr otraVentana = db::Connection::open(s.base.conexion(QStringLiteral("bdOS40")));
+    const db::ConnectionPtr otroPuesto = bloquea(s);
+    bool corrida = false;
+    QString fallaAnidada;
+    // How long the list's read has waited, as its wait last looked: a tick that finds it grown runs
+    // between the wait's looks, once the wait window is up (not while it is being shown).
+    std::atomic<qint64> esperaLista{-1};
+    const db::detail::LockWatch miraLista(esperaLista);
+    qint64 vista = -1;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        const qint64 antes = std::exchange(vista, esperaLista.load());
+        if (corrida || !espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo ||
+            antes < q::kAvisoBloqueoMs || vista <= antes)
+            return;
+        corrida = true;
+        // The operator presses Esc once the look-up has met the lock and its wait is shown; no event
+        // of ours runs while a look-up waits without events, so the key comes from a thread.
+        std::atomic<qint64> esperado{-1};
+        std::atomic<bool> fin{false};
+        const db::detail::LockWatch mira(esperado);
+        std::thread operador([&] {
+            while (!fin && esperado.load() < 2 * q::kAvisoBloqueoMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!fin) {
+                EXPECT_EQ(std::system("xdotool key Escape"), 0);
+            }
+        });
+        try {
+            otraVentana->query(QStringLiteral("SELECT count(*) FROM norq.sqlite_master"));
+        } catch (const vb::Error& e) {
+            fallaAnidada = e.description();
+        }
+        fin = true;
+        operador.join();
+    });
+    vigia.start(20);
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 60000)) << "nothing told";
+    vigia.stop();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_TRUE(corrida);
+    EXPECT_TRUE(fallaAnidada.contains(QStringLiteral("abandonada"))) << fallaAnidada.toStdString();
     ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
     EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
         << s.desk.messages().front().text.toStdString();
