@@ -45,6 +45,28 @@ db::ConnectionPtr bloquea(SesionEnPantalla& s, const QString& catalogo = QString
     return otroPuesto;
 }
 
+// The resolved orders' window on `obraSocial`, its "Buscar" ready and nothing told yet; null when
+// it does not get there.
+q::frmAutPendRes* resueltas(SesionEnPantalla& s, int obraSocial)
+{
+    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    if (!w || !eligeEnCombo(w->CboOS, obraSocial) ||
+        !pantalla::espera([w] { return w->cmdControl[2]->isEnabled(); }))
+        return nullptr;
+    s.desk.clear();
+    return w;
+}
+
+// The lock gone: "Buscar" lists the orders of the month, nothing told.
+void listaYaLibre(SesionEnPantalla& s, q::frmAutPendRes* w)
+{
+    s.desk.clear();
+    pantalla::clic(w->cmdControl[2]);
+    EXPECT_TRUE(pantalla::espera([w] { return w->lista->topLevelItemCount() > 0; }, 30000))
+        << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+}
+
 TEST(BusquedaBloqueada, TheBeneficiarySearchSaysAtOnceThatTheDatabaseIsHeldAndEscGivesItUp)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
@@ -132,12 +154,9 @@ TEST_P(ListaBloqueada, AListReadGivenUpSaysSoAndNotThatNothingWasFound)
 {
     const int obraSocial = GetParam();
     SesionEnPantalla s{1001, q::preparaPrograma};
-    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    q::frmAutPendRes* w = resueltas(s, obraSocial);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, obraSocial));
     QPushButton* buscar = w->cmdControl[2];
-    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
-    s.desk.clear();
 
     const db::ConnectionPtr otroPuesto = bloquea(s, QStringLiteral("bdOS%1").arg(obraSocial));
     int desistidas = 0;
@@ -175,11 +194,9 @@ TEST_P(BuscarAbandonado, OneEscGivesTheSearchUpAndTheNextSearchesAnswerTruly)
 {
     const int obraSocial = GetParam();
     SesionEnPantalla s{1001, q::preparaPrograma};
-    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    q::frmAutPendRes* w = resueltas(s, obraSocial);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, obraSocial));
     QPushButton* buscar = w->cmdControl[2];
-    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
     const QString desde = w->txtCampos[8]->text();
     const QString hasta = w->txtCampos[9]->text();
     // A period without orders: only a read that ran could say the list is empty.
@@ -227,14 +244,10 @@ TEST_P(BuscarAbandonado, OneEscGivesTheSearchUpAndTheNextSearchesAnswerTruly)
     EXPECT_EQ(s.desk.messages().front().text, QStringLiteral("No existen Consumos Autorizados"));
     EXPECT_EQ(s.desk.messages().front().icon, desktop::Icon::Information);
 
-    // And the month with orders lists them, nothing told.
-    s.desk.clear();
+    // And the month with orders lists them.
     escribeEn(w->txtCampos[8], desde);
     escribeEn(w->txtCampos[9], hasta);
-    pantalla::clic(buscar);
-    EXPECT_TRUE(pantalla::espera([w] { return w->lista->topLevelItemCount() > 0; }, 30000))
-        << s.desk.texts().join(u'|').toStdString();
-    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+    listaYaLibre(s, w);
 }
 
 INSTANTIATE_TEST_SUITE_P(ObrasSociales, BuscarAbandonado, ::testing::Values(40, 20));
@@ -244,12 +257,9 @@ INSTANTIATE_TEST_SUITE_P(ObrasSociales, BuscarAbandonado, ::testing::Values(40, 
 TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWaitUp)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
-    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    q::frmAutPendRes* w = resueltas(s, 40);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
     QPushButton* buscar = w->cmdControl[2];
-    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
-    s.desk.clear();
 
     const db::ConnectionPtr otroPuesto = bloquea(s);
     enum { Esperando, CajaArriba, Contestada, Desistida } paso = Esperando;
@@ -298,11 +308,7 @@ TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWa
     EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
         << s.desk.messages().front().text.toStdString();
 
-    // The lock gone, the list reads.
-    s.desk.clear();
-    pantalla::clic(buscar);
-    EXPECT_TRUE(pantalla::espera([w] { return w->lista->topLevelItemCount() > 0; }, 30000))
-        << s.desk.texts().join(u'|').toStdString();
+    listaYaLibre(s, w);
 }
 
 // Another window's timer runs a look-up during the wait, and it meets the lock too: it waits with the
@@ -310,12 +316,9 @@ TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWa
 TEST(BusquedaBloqueada, ALookUpATimerRunsDuringTheWaitIsGivenUpByTheSameEsc)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
-    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    q::frmAutPendRes* w = resueltas(s, 40);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
     QPushButton* buscar = w->cmdControl[2];
-    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
-    s.desk.clear();
 
     const db::ConnectionPtr otraVentana = db::Connection::open(s.base.conexion(QStringLiteral("bdOS40")));
     const db::ConnectionPtr otroPuesto = bloquea(s);
@@ -366,11 +369,7 @@ TEST(BusquedaBloqueada, ALookUpATimerRunsDuringTheWaitIsGivenUpByTheSameEsc)
     EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
         << s.desk.messages().front().text.toStdString();
 
-    // The lock gone, the list reads.
-    s.desk.clear();
-    pantalla::clic(buscar);
-    EXPECT_TRUE(pantalla::espera([w] { return w->lista->topLevelItemCount() > 0; }, 30000))
-        << s.desk.texts().join(u'|').toStdString();
+    listaYaLibre(s, w);
 }
 
 } // namespace
