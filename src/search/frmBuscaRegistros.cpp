@@ -577,9 +577,14 @@ void frmBuscaRegistros::prdFiltraRegistros()
     if (rst && !rst->filter().isEmpty() && !asegura([this] { return rst->recordCount() >= kFilasPagina; }))
         rst->setFilter(QString());
     if (rst && rst->recordCount() == 0 && !rst->filter().isEmpty()) {
-        // Nothing meets the filter: the grid empties, so that no row failing it can be picked.
-        desktop::msgBox(QStringLiteral("No existe registro con ") + rst->filter(), desktop::Buttons::OK,
-                        desktop::Icon::Exclamation, QStringLiteral("Registro inexistente"));
+        // Nothing meets the filter: the grid empties, so that no row failing it can be picked. Among
+        // the rows of a read that failed part-way, nothing found is no answer: the failure is told.
+        if (lectura && lectura->error()) {
+            errorMostrado_ = true;
+            muestraError(*lectura->error());
+        } else
+            desktop::msgBox(QStringLiteral("No existe registro con ") + rst->filter(), desktop::Buttons::OK,
+                            desktop::Icon::Exclamation, QStringLiteral("Registro inexistente"));
         modelo->setPagina(paginaVacia(*rst));
         posicionaGrilla();
     } else {

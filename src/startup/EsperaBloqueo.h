@@ -3,8 +3,10 @@
 // the statement, in the windows' thread, and the program looks dead until the lock is let go or the
 // command's time is up. With it, the wait goes on with the program painted: after a moment the wait
 // window says what is awaited, events run between the tries, and Esc gives the wait up (the
-// statement then fails, and the command that waited keeps what the operator entered). Other input
-// is held back meanwhile, so that nothing else starts half-way through the waiting command.
+// statement then fails, and the command that waited keeps what the operator entered). A give-up
+// stands for the rest of the command: a later statement that meets the lock fails at once instead of
+// waiting anew, until the operator's next key or click. Other input is held back meanwhile, so that
+// nothing else starts half-way through the waiting command.
 #include <QString>
 
 namespace q {

@@ -1,7 +1,12 @@
 #pragma once
 // Holds the operator's input back while a long wait runs with the events going (nothing may start
-// twice or change under it) and turns Esc into giving the wait up; painting and timers run on.
+// twice or change under it) and turns Esc into giving the wait up; painting and timers run on. A
+// modal window that something run by those events brings up (another window's timer showing a box)
+// takes its input as usual: held back too, it could never be answered, and the wait under it would
+// never end.
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 namespace q {
@@ -21,8 +26,12 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Whether the event goes to a modal window shown after the hold began.
+    bool aVentanaPosterior(QObject* objeto) const;
+
     std::function<void()> alEsc_;
     Cierres cierres_;
+    QPointer<QWidget> modalAntes_; // the modal window of the program when the hold began
 };
 
 } // namespace q

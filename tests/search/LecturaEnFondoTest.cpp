@@ -6,11 +6,15 @@
 #include "refdb/RefDb.h"
 #include "search/Beneficiarios.h"
 #include "search/frmBuscaRegistros.h"
+#include "search/frmFiltro.h"
 #include "startup/frmEsperando.h"
 
+#include "platform/db/Procedures.h"
 #include "platform/db/StatementObserver.h"
 #include "platform/db/StreamedRead.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -181,4 +185,56 @@ TEST_F(LecturaEnFondo, TheBrowserOpensOnTheFirstRowsAndReachesEveryRowWhileTheRe
     EXPECT_EQ(titulo, QStringLiteral("Consulta de Beneficiarios  -  Registro actual: %1 de %1 registros .").arg(total_));
     EXPECT_FALSE(estado().gEncontroSN);
     EXPECT_EQ(w.lectura, nullptr); // closing stopped and let the read go
+}
+
+// A filter over a browser whose read failed part-way: among the rows that arrived nothing matched,
+// which is no answer. The operator reads the failure again, never "No existe registro con ...".
+TEST_F(LecturaEnFondo, AFilterOverAReadThatFailedPartWayTellsTheFailureNotThatNothingMatched)
+{
+    const db::Procedure original = *db::findProcedure(kBenef);
+    // The rows fail at the 20001st (an integer overflow the engine raises while reading).
+    db::registerProcedure(kBenef, original.parameters, [](db::ProcedureCall& c) {
+        c.returnQuery(QStringLiteral("SELECT B.MBeneficiarios_ID AS Codigo, CASE WHEN B.MBeneficiarios_ID > 20000 "
+                                     "THEN abs(-9223372036854775807 - 1 + 0 * B.MBeneficiarios_ID) ELSE 'AYALA' END "
+                                     "AS Apellido FROM NORQ.MBeneficiarios B ORDER BY B.MBeneficiarios_ID"),
+                      {});
+    });
+    const Buscador prueba = instalaBuscador({}); // the real browser
+    frmBuscaRegistros& w = ventanaBuscaRegistros();
+    std::vector<desktop::Message> antes;
+    std::vector<desktop::Message> alFiltrar;
+    int filtradas = -1;
+    QTimer abierto;
+    QObject::connect(&abierto, &QTimer::timeout, &w, [&] {
+        if (!w.isVisible() || !w.lectura || !w.lectura->finished())
+            return;
+        abierto.stop();
+        antes = desk.messages();
+        desk.clear();
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<frmFiltro*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->eligeColumna(QStringLiteral("Apellido"));
+            d->txtvalor->setCurrentText(QStringLiteral("ZUBELDIA"));
+            d->tbrControles_ButtonClick(1);
+        });
+        w.tbrControles_ButtonClick(QStringLiteral("F4"));
+        alFiltrar = desk.messages();
+        filtradas = w.grilla()->model()->rowCount();
+        w.prdTermina();
+    });
+    abierto.start(1);
+    QString t = QStringLiteral("%%%");
+    prdBuscaBenef(kBenef, t, QStringLiteral("Beneficiarios"), 1, 40);
+    instalaBuscador(prueba);
+    db::registerProcedure(original.name, original.parameters, original.body);
+
+    // The read's failure, told once while it arrived.
+    ASSERT_EQ(antes.size(), 1u);
+    EXPECT_TRUE(antes[0].text.contains(QStringLiteral("overflow"))) << antes[0].text.toStdString();
+    // The filter: the failure again, nothing said about the rows, no row that fails the filter left.
+    ASSERT_EQ(alFiltrar.size(), 1u);
+    EXPECT_EQ(alFiltrar[0].text.toStdString(), antes[0].text.toStdString());
+    EXPECT_FALSE(alFiltrar[0].text.startsWith(QStringLiteral("No existe"))) << alFiltrar[0].text.toStdString();
+    EXPECT_EQ(filtradas, 0);
 }

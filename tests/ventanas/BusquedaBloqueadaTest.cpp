@@ -5,16 +5,25 @@
 
 #include "app/Programa.h"
 #include "followup/frmAutPendRes.h"
+#include "platform/db/BusyWait.h"
 #include "platform/db/Connection.h"
 #include "startup/EsperaBloqueo.h"
 #include "startup/frmEsperando.h"
 #include "ui/ListView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -34,6 +43,28 @@ db::ConnectionPtr bloquea(SesionEnPantalla& s, const QString& catalogo = QString
     db::ConnectionPtr otroPuesto = db::Connection::open(s.base.conexion(catalogo));
     otroPuesto->execute(QStringLiteral("BEGIN EXCLUSIVE"));
     return otroPuesto;
+}
+
+// The resolved orders' window on `obraSocial`, its "Buscar" ready and nothing told yet; null when
+// it does not get there.
+q::frmAutPendRes* resueltas(SesionEnPantalla& s, int obraSocial)
+{
+    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    if (!w || !eligeEnCombo(w->CboOS, obraSocial) ||
+        !pantalla::espera([w] { return w->cmdControl[2]->isEnabled(); }))
+        return nullptr;
+    s.desk.clear();
+    return w;
+}
+
+// The lock gone: "Buscar" lists the orders of the month, nothing told.
+void listaYaLibre(SesionEnPantalla& s, q::frmAutPendRes* w)
+{
+    s.desk.clear();
+    pantalla::clic(w->cmdControl[2]);
+    EXPECT_TRUE(pantalla::espera([w] { return w->lista->topLevelItemCount() > 0; }, 30000))
+        << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
 }
 
 TEST(BusquedaBloqueada, TheBeneficiarySearchSaysAtOnceThatTheDatabaseIsHeldAndEscGivesItUp)
@@ -123,12 +154,9 @@ TEST_P(ListaBloqueada, AListReadGivenUpSaysSoAndNotThatNothingWasFound)
 {
     const int obraSocial = GetParam();
     SesionEnPantalla s{1001, q::preparaPrograma};
-    auto* w = qobject_cast<q::frmAutPendRes*>(abreSola(s, "frmAutPendRes"));
+    q::frmAutPendRes* w = resueltas(s, obraSocial);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(eligeEnCombo(w->CboOS, obraSocial));
     QPushButton* buscar = w->cmdControl[2];
-    ASSERT_TRUE(pantalla::espera([buscar] { return buscar->isEnabled(); }));
-    s.desk.clear();
 
     const db::ConnectionPtr otroPuesto = bloquea(s, QStringLiteral("bdOS%1").arg(obraSocial));
     int desistidas = 0;
@@ -155,5 +183,193 @@ TEST_P(ListaBloqueada, AListReadGivenUpSaysSoAndNotThatNothingWasFound)
 }
 
 INSTANTIATE_TEST_SUITE_P(ObrasSociales, ListaBloqueada, ::testing::Values(40, 20));
+
+// One Esc gives the whole "Buscar" up: the look-ups before the list's read (the voucher keys) read a
+// give-up as a blank, and each used to wait anew, so that a lock let go meanwhile left the list to
+// answer "No existen Consumos Autorizados" for a search the operator had given up. Then, the lock
+// gone, the same period truly without orders says so, and the month with orders lists them.
+class BuscarAbandonado : public ::testing::TestWithParam<int> {};
+
+TEST_P(BuscarAbandonado, OneEscGivesTheSearchUpAndTheNextSearchesAnswerTruly)
+{
+    const int obraSocial = GetParam();
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutPendRes* w = resueltas(s, obraSocial);
+    ASSERT_NE(w, nullptr);
+    QPushButton* buscar = w->cmdControl[2];
+    const QString desde = w->txtCampos[8]->text();
+    const QString hasta = w->txtCampos[9]->text();
+    // A period without orders: only a read that ran could say the list is empty.
+    escribeEn(w->txtCampos[8], QStringLiteral("01/01/2001"));
+    escribeEn(w->txtCampos[9], QStringLiteral("31/01/2001"));
+    s.desk.clear();
+
+    db::ConnectionPtr otroPuesto = bloquea(s, QStringLiteral("bdOS%1").arg(obraSocial));
+    QPointer<q::frmEsperando> abandonada;
+    int esperasLuego = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        if (!espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
+            return;
+        if (!abandonada && esperasLuego == 0) {
+            abandonada = espera;
+            pantalla::teclas(QStringLiteral("Escape"));
+        } else if (espera != abandonada.data() && otroPuesto) {
+            // Waiting again after the Esc: the other workstation lets go, as it would sooner or later.
+            ++esperasLuego;
+            otroPuesto->execute(QStringLiteral("ROLLBACK"));
+            otroPuesto.reset();
+        }
+    });
+    vigia.start(20);
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
+    vigia.stop();
+    if (otroPuesto)
+        otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_EQ(esperasLuego, 0);
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
+        << s.desk.messages().front().text.toStdString();
+    EXPECT_EQ(s.desk.messages().front().icon, desktop::Icon::Critical);
+    EXPECT_EQ(w->lista->topLevelItemCount(), 0);
+
+    // The lock gone: the same period truly has no orders, and says so.
+    s.desk.clear();
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000));
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_EQ(s.desk.messages().front().text, QStringLiteral("No existen Consumos Autorizados"));
+    EXPECT_EQ(s.desk.messages().front().icon, desktop::Icon::Information);
+
+    // And the month with orders lists them.
+    escribeEn(w->txtCampos[8], desde);
+    escribeEn(w->txtCampos[9], hasta);
+    listaYaLibre(s, w);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObrasSociales, BuscarAbandonado, ::testing::Values(40, 20));
+
+// Another window's timer brings a box up while the list waits for the lock: the operator answers it
+// with the keys (the input held back for the wait is not held from it), and Esc then gives the wait up.
+TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWaitUp)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutPendRes* w = resueltas(s, 40);
+    ASSERT_NE(w, nullptr);
+    QPushButton* buscar = w->cmdControl[2];
+
+    const db::ConnectionPtr otroPuesto = bloquea(s);
+    enum { Esperando, CajaArriba, Contestada, Desistida } paso = Esperando;
+    bool teclaEnviada = false;
+    bool forzada = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        const bool esperaVisible = espera && espera->isVisible() && espera->textoMostrado() == q::kTextoBloqueo;
+        if (paso == Esperando && esperaVisible) {
+            paso = CajaArriba;
+            QMessageBox otra(QMessageBox::Information, QStringLiteral("Otra ventana"), QStringLiteral("Aviso"),
+                             QMessageBox::Ok, w->window());
+            // The operator answers it with the keys once it is the active window (a timer of its own:
+            // Qt does not run this one again while it is still inside the box).
+            QTimer operador;
+            QObject::connect(&operador, &QTimer::timeout, [&] {
+                if (teclaEnviada || !otra.isVisible() || !otra.isActiveWindow())
+                    return;
+                teclaEnviada = true;
+                pantalla::teclas(QStringLiteral("Return"));
+            });
+            operador.start(20);
+            // Never answered by the keys: closed after a while, so that the test ends and says so.
+            QTimer::singleShot(8000, &otra, [&] {
+                forzada = true;
+                otra.hide();
+            });
+            otra.exec();
+            paso = Contestada;
+        } else if (paso == Contestada && esperaVisible) {
+            paso = Desistida;
+            pantalla::teclas(QStringLiteral("Escape"));
+        }
+    });
+    vigia.start(20);
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
+    vigia.stop();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_TRUE(teclaEnviada);
+    EXPECT_FALSE(forzada) << "the box could not be answered";
+    EXPECT_EQ(paso, Desistida);
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
+        << s.desk.messages().front().text.toStdString();
+
+    listaYaLibre(s, w);
+}
+
+// Another window's timer runs a look-up during the wait, and it meets the lock too: it waits with the
+// program painted and Esc read, and one Esc gives it and the list's read up.
+TEST(BusquedaBloqueada, ALookUpATimerRunsDuringTheWaitIsGivenUpByTheSameEsc)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutPendRes* w = resueltas(s, 40);
+    ASSERT_NE(w, nullptr);
+    QPushButton* buscar = w->cmdControl[2];
+
+    const db::ConnectionPtr otraVentana = db::Connection::open(s.base.conexion(QStringLiteral("bdOS40")));
+    const db::ConnectionPtr otroPuesto = bloquea(s);
+    bool corrida = false;
+    QString fallaAnidada;
+    // How long the list's read has waited, as its wait last looked: a tick that finds it grown runs
+    // between the wait's looks, once the wait window is up (not while it is being shown).
+    std::atomic<qint64> esperaLista{-1};
+    const db::detail::LockWatch miraLista(esperaLista);
+    qint64 vista = -1;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        const qint64 antes = std::exchange(vista, esperaLista.load());
+        if (corrida || !espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo ||
+            antes < q::kAvisoBloqueoMs || vista <= antes)
+            return;
+        corrida = true;
+        // The operator presses Esc once the look-up has met the lock and its wait is shown; no event
+        // of ours runs while a look-up waits without events, so the key comes from a thread.
+        std::atomic<qint64> esperado{-1};
+        std::atomic<bool> fin{false};
+        const db::detail::LockWatch mira(esperado);
+        std::thread operador([&] {
+            while (!fin && esperado.load() < 2 * q::kAvisoBloqueoMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!fin) {
+                EXPECT_EQ(std::system("xdotool key Escape"), 0);
+            }
+        });
+        try {
+            otraVentana->query(QStringLiteral("SELECT count(*) FROM norq.sqlite_master"));
+        } catch (const vb::Error& e) {
+            fallaAnidada = e.description();
+        }
+        fin = true;
+        operador.join();
+    });
+    vigia.start(20);
+    pantalla::clic(buscar);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 60000)) << "nothing told";
+    vigia.stop();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_TRUE(corrida);
+    EXPECT_TRUE(fallaAnidada.contains(QStringLiteral("abandonada"))) << fallaAnidada.toStdString();
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
+        << s.desk.messages().front().text.toStdString();
+
+    listaYaLibre(s, w);
+}
 
 } // namespace

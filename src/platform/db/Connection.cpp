@@ -695,14 +695,27 @@ ProcedureResult Connection::Impl::callProcedure(Connection& self, const QString&
     }
     if (!q.exec())
         throwOdbc(q.lastError());
+    // Every result of the call in turn: the counts of statements before the rows (a body without SET
+    // NOCOUNT ON) are passed over to reach them, and an error any statement raises (a lock timed out on
+    // the statement after a count) fails the call; taken for a call without rows, it would be told as
+    // an empty list.
     RecordsetPtr rs;
-    if (q.isSelect()) {
-        rs = readOdbcRows(q, sink);
-        while (q.nextResult()) {
+    bool read = false;
+    for (;;) {
+        if (!read && q.isSelect()) {
+            rs = readOdbcRows(q, sink);
+            read = true;
         }
-    } else {
-        rs = std::make_shared<Recordset>();
+        if (q.lastError().isValid())
+            throwOdbc(q.lastError());
+        if (!q.nextResult()) {
+            if (q.lastError().isValid())
+                throwOdbc(q.lastError());
+            break;
+        }
     }
+    if (!read)
+        rs = std::make_shared<Recordset>();
     for (std::size_t i = 0; i < count; ++i)
         if (i == 0 || result.parameters[i].direction != adParamInput)
             result.values[i] = q.boundValue(static_cast<int>(i));
