@@ -68,7 +68,8 @@ std::optional<PracticaHallada> fncBuscaPractica(const QString& escrito, bool lis
 std::optional<std::map<QString, QString>> fncCodigosObraSocial(int obraSocial, const QStringList& practicas)
 {
     std::map<QString, QString> codigos;
-    if (obraSocial != 23 && obraSocial != 33)
+    // Only insurer 23's request reads the code.
+    if (obraSocial != 23)
         return codigos;
     try {
         for (const QString& escrito : practicas) {
@@ -85,7 +86,7 @@ std::optional<std::map<QString, QString>> fncCodigosObraSocial(int obraSocial, c
                 codigos[practica] = rst->value(0).isNull() ? QString() : rst->value(0).toString().trimmed();
         }
     } catch (const vb::Error& err) {
-        estado().gErrTexto = QStringLiteral("%1 - %2").arg(err.number()).arg(err.description());
+        prdFijaErrorAcceso(err);
         return std::nullopt;
     }
     return codigos;

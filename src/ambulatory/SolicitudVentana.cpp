@@ -22,6 +22,7 @@
 #include "ui/ListView.h"
 
 #include "platform/desktop/Desktop.h"
+#include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 
@@ -29,6 +30,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -159,6 +162,18 @@ bool grabaOrden(frmAutPrac& w, int estadoOrden)
     return true;
 }
 
+// Once the request's own order is closed on the screen, back to the beneficiary box for the next
+// request: its window active again (a re-print or a list printing elsewhere keeps the operator).
+void vuelveAlBeneficiario(frmAutPrac& w)
+{
+    if (!w.isVisible())
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    w.activateWindow();
+    w.txtCampos[3]->setFocus(Qt::OtherFocusReason);
+}
+
 // After the order is stored or answered: the version stamp of an on-line order (a stored one got
 // its stamp with it), then for an order authorised at once the voucher step and the print.
 void cierraPedido(frmAutPrac& w, bool onLine)
@@ -177,8 +192,10 @@ void cierraPedido(frmAutPrac& w, bool onLine)
         const bool conImporte = reglas::Dinero::desdeTexto(w.txtCoseguro->text()) > reglas::Dinero();
         const QString respuesta = ofreceValidacionBonos(nroOrden, kClaseAmbulatoria, conImporte, true);
         if (nroOrden > 0 && respuesta == u"S")
-            prdImprimeOrden(nroOrden, static_cast<qint16>(op.gSucursal), estado_orden::kAutorizada, {},
-                            kClaseAmbulatoria, 0, static_cast<qint16>(w.NroImagen()), {}, w.lblDatos[12]->text());
+            if (report::VistaPrevia* vista = prdImprimeOrden(
+                    nroOrden, static_cast<qint16>(op.gSucursal), estado_orden::kAutorizada, {}, kClaseAmbulatoria,
+                    0, static_cast<qint16>(w.NroImagen()), {}, w.lblDatos[12]->text()))
+                QObject::connect(vista, &report::VistaPrevia::cerrada, &w, [&w] { vuelveAlBeneficiario(w); });
     } catch (const vb::Error& error) {
         desktop::msgBox(QString::number(error.number()) + QStringLiteral(" - ") + error.description(), Buttons::OK,
                         Icon::Critical);

@@ -13,10 +13,6 @@
 #include "startup/mmain00.h"
 #include "ui/ReportOrientation.h"
 
-#include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QPrinter>
 
 namespace q {
@@ -31,20 +27,6 @@ QString parametroEspecial(const char* nombre)
     const QVariant v = fncBuscaValor(QStringLiteral("TParamEspecial"), QStringLiteral("ValorCpo "),
                                      QStringLiteral(" (NombreCpo = '%1')").arg(QLatin1String(nombre)));
     return fncNulo(v, false).toString().trimmed();
-}
-
-// The work window named `nombre` when it is the one the operator is in (the main window's current
-// work window, which stays current under a box or a preview); null otherwise.
-QWidget* ventanaDeTrabajo(const QString& nombre)
-{
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != nombre || !w->isVisible())
-            continue;
-        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        if (sub && sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub)
-            return w;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -182,20 +164,6 @@ ImpresionOrden fncImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 estadoOr
     vista->setNombrePdf(QStringLiteral("Orden %1").arg(nroOrden));
     if (clase == 1) {
         QObject::connect(vista, &report::VistaPrevia::cerrada, [] { estado().gConexion = estado().gConexionOS; });
-    } else if (QWidget* aut = ventanaDeTrabajo(QStringLiteral("frmAutPrac"))) {
-        // Back to the beneficiary box for the next request: its window active again, and the box
-        // focused (a box that cannot take the focus simply keeps it). Only for the request window's
-        // own order: a re-print or a list that printed with it open behind keeps the operator.
-        QObject::connect(vista, &report::VistaPrevia::cerrada, [aut = QPointer<QWidget>(aut)] {
-            if (!aut || !aut->isVisible())
-                return;
-            if (auto* doc = aut->findChild<QWidget*>(QStringLiteral("txtCampos_3"))) {
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(aut->parentWidget()); sub && sub->mdiArea())
-                    sub->mdiArea()->setActiveSubWindow(sub);
-                aut->activateWindow();
-                doc->setFocus(Qt::OtherFocusReason);
-            }
-        });
     }
     vista->abre();
     return {true, vista};

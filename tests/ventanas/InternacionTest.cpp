@@ -132,7 +132,7 @@ TEST_F(Internacion, PressesWhileTheConfirmationIsUpMakeNoSecondRequest)
     pantalla::teclas(QStringLiteral("alt+a"));
     ASSERT_TRUE(pantalla::espera([&] { return cajas.size() >= 2 && !QApplication::activeModalWidget(); }, 20000))
         << cajas.join(u'|').toStdString();
-    pantalla::asienta(500); // whatever the presses under the box could still start
+    pantalla::asienta(); // whatever the presses under the box could still start
     EXPECT_EQ(cajas.size(), 2) << cajas.join(u'|').toStdString();
     EXPECT_EQ(cajas.value(0), QStringLiteral("CONFIRMA PEDIDO DE AUTORIZACION???"));
     EXPECT_TRUE(cajas.value(1).startsWith(QStringLiteral("Beneficiario: ACTIVO ALBA"))) << cajas.join(u'|').toStdString();

@@ -91,6 +91,37 @@ const Clase kClases[] = {
      }},
 };
 
+// The request window open behind (where its own order's preview sends the keyboard back) does not
+// take the operator from the re-print window that printed an ambulatory order.
+class VistaReimpresa : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VistaReimpresa, EscapeLeavesTheOperatorInTheReprintWindowWithTheRequestWindowOpenBehind)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutPrac* solicitud = operador::abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(solicitud, nullptr);
+    ASSERT_NO_FATAL_FAILURE(reimprime(s, GetParam()));
+    q::report::VistaPrevia* vista = nullptr;
+    ASSERT_TRUE(pantalla::espera([&] { return (vista = vistaPrevia()) && vista->isActiveWindow(); }))
+        << s.desk.texts().join(u'|').toStdString();
+    ASSERT_TRUE(solicitud->isVisible());
+    QMdiSubWindow* impresora = s.principal->mdiArea->currentSubWindow();
+    ASSERT_NE(impresora, nullptr);
+    ASSERT_NE(impresora->widget(), solicitud);
+    QPointer<q::report::VistaPrevia> cerrada(vista);
+    pantalla::teclas(QStringLiteral("Escape"));
+    EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+    pantalla::asienta();
+    EXPECT_EQ(s.principal->mdiArea->activeSubWindow(), impresora);
+    QWidget* enfocado = QApplication::focusWidget();
+    EXPECT_TRUE(enfocado && impresora->isAncestorOf(enfocado))
+        << (enfocado ? enfocado->objectName().toStdString() : "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Vistas, VistaReimpresa, ::testing::Values("705"),
+                         [](const auto&) { return std::string("OrdenAmbulatoria"); });
+
 class CadaVista : public ::testing::TestWithParam<Clase> {
 protected:
     q::report::VistaPrevia* abre()
@@ -210,28 +241,6 @@ TEST_P(CadaVista, TakesTheKeysTypedAtOnceAndEscapeGivesThemBackToTheWindowThatPr
     EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
     EXPECT_EQ(s.principal->mdiArea->activeSubWindow(), impresora);
-}
-
-// The request window open behind (where its own order's preview sends the keyboard back) does not
-// take the operator from the window that printed: a re-print or a list keeps the keys.
-TEST_P(CadaVista, EscapeLeavesTheOperatorInTheWindowThatPrintedWithTheRequestWindowOpenBehind)
-{
-    q::frmAutPrac* solicitud = operador::abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
-    ASSERT_NE(solicitud, nullptr);
-    q::report::VistaPrevia* vista = abre();
-    ASSERT_NE(vista, nullptr);
-    QMdiSubWindow* impresora = s.principal->mdiArea->currentSubWindow();
-    ASSERT_NE(impresora, nullptr);
-    ASSERT_NE(impresora->widget(), solicitud);
-    QPointer<q::report::VistaPrevia> cerrada(vista);
-    pantalla::teclas(QStringLiteral("Escape"));
-    EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
-    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
-    pantalla::asienta();
-    EXPECT_EQ(s.principal->mdiArea->activeSubWindow(), impresora);
-    QWidget* enfocado = QApplication::focusWidget();
-    EXPECT_TRUE(enfocado && impresora->isAncestorOf(enfocado))
-        << (enfocado ? enfocado->objectName().toStdString() : "none");
 }
 
 // A window manager that minimises it all the same (openbox draws the button on any dialog) does not
