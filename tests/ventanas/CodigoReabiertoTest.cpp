@@ -9,6 +9,7 @@
 #include "internment/frmAutInt.h"
 #include "platform/db/Procedures.h"
 #include "support/Pantalla.h"
+#include "support/ProcedimientoEntregado.h"
 #include "support/PeerFalso.h"
 #include "ui/ListView.h"
 
@@ -32,48 +33,6 @@ const QString kBase = QStringLiteral("bdOS23");
 const QString kDocumento = QStringLiteral("2045");
 // Left with the auditors: nothing is printed after it.
 const std::string kPendiente = R"({"codestado":"P001","desestado":"EN AUDITORIA","nroorden":0,"nroop":4321})";
-
-// What the insurer's procedure is handed in one of its parameters; the demo's stand-in still answers.
-class Entregado {
-public:
-    Entregado(const QString& procedimiento, const QString& parametro)
-    {
-        const db::Procedure* p = db::findProcedure(procedimiento);
-        if (!p)
-            return;
-        anterior_ = *p;
-        auto recibidos = recibidos_;
-        db::registerProcedure(procedimiento, anterior_->parameters,
-                              [recibidos, parametro, cuerpo = anterior_->body](db::ProcedureCall& c) {
-                                  {
-                                      std::lock_guard<std::mutex> cerrojo(recibidos->m);
-                                      recibidos->textos << c.value(parametro).toString();
-                                  }
-                                  cuerpo(c);
-                              });
-    }
-    ~Entregado()
-    {
-        if (anterior_)
-            db::registerProcedure(anterior_->name, anterior_->parameters, anterior_->body);
-    }
-    Entregado(const Entregado&) = delete;
-    Entregado& operator=(const Entregado&) = delete;
-
-    QStringList textos() const
-    {
-        std::lock_guard<std::mutex> cerrojo(recibidos_->m);
-        return recibidos_->textos;
-    }
-
-private:
-    struct Recibidos {
-        std::mutex m;
-        QStringList textos;
-    };
-    std::optional<db::Procedure> anterior_;
-    std::shared_ptr<Recibidos> recibidos_ = std::make_shared<Recibidos>();
-};
 
 class CodigoReabierto : public ::testing::Test {
 protected:

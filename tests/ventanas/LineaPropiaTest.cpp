@@ -11,6 +11,7 @@
 #include "app/Programa.h"
 #include "platform/db/Procedures.h"
 #include "support/Pantalla.h"
+#include "support/ProcedimientoEntregado.h"
 #include "support/PeerFalso.h"
 #include "ui/ListView.h"
 
@@ -81,23 +82,12 @@ protected:
         peer.responde("/modulos/ws/cargasol_osceara.php",
                       {200, R"({"codestado":"B000","desestado":"APROBADA","nroorden":4711,"nroop":0})",
                        "application/json"});
-        // What insurer 23's procedure is handed of the request.
-        const db::Procedure* evalua = db::findProcedure(QStringLiteral("NORQ.OL_JSSolOscera"));
-        if (evalua) {
-            evaluacion_ = *evalua;
-            db::registerProcedure(evaluacion_.name, evaluacion_.parameters, [this](db::ProcedureCall& c) {
-                solicitud = c.value(QStringLiteral("@Json")).toString();
-                evaluacion_.body(c);
-            });
-        }
     }
     ~LineaPropia() override
     {
         s.desk.clear();
         s.desk.answer(desktop::vbYes);
         s.principal->prdCierraForms();
-        if (!evaluacion_.name.isEmpty())
-            db::registerProcedure(evaluacion_.name, evaluacion_.parameters, evaluacion_.body);
     }
     QString mensajes() const { return s.desk.texts().join(u'|'); }
     QString catalogo(int obraSocial) const { return QStringLiteral("bdOS%1").arg(obraSocial); }
@@ -117,10 +107,16 @@ protected:
 
     SesionEnPantalla s{1001, q::preparaPrograma};
     PeerFalso peer;
-    QString solicitud;
+
+    // What insurer 23's procedure is handed of the request, the last call's.
+    QString solicitud() const
+    {
+        const QStringList textos = evaluacion_.textos();
+        return textos.isEmpty() ? QString() : textos.last();
+    }
 
 private:
-    db::Procedure evaluacion_;
+    Entregado evaluacion_{QStringLiteral("NORQ.OL_JSSolOscera"), QStringLiteral("@Json")};
 };
 
 TEST_P(LineaPropia, TheStoredLineCarriesNoMessageUrgencyOrCoPaymentOfAnotherLine)
@@ -188,7 +184,7 @@ TEST_P(LineaPropia, TheStoredLineCarriesNoMessageUrgencyOrCoPaymentOfAnotherLine
     }
 
     // What the order stores (insurer 23: what its procedure is handed of the order's header).
-    const QJsonObject enviado = QJsonDocument::fromJson(solicitud.toUtf8()).object();
+    const QJsonObject enviado = QJsonDocument::fromJson(solicitud().toUtf8()).object();
     const auto columna = [&](const char* nombre) {
         if (f.obraSocial == 23) {
             for (auto it = enviado.begin(); it != enviado.end(); ++it)
