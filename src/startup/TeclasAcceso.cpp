@@ -30,12 +30,21 @@ QWidget* ventanaDeTrabajo(const QMdiArea* area, QWidget* w)
     return activa ? activa->widget() : nullptr;
 }
 
+// A plain Alt combination: Alt without Ctrl and without a level-3 shift. X's AltGr (the level-3 shift
+// of national layouts) reaches Qt as GroupSwitch, and remote desktops send it as Ctrl+Alt (Windows
+// reads Ctrl+Alt as AltGr); both type.
+bool altSolo(const QKeyEvent& tecla)
+{
+    const auto m = tecla.modifiers();
+    return (m & Qt::AltModifier) && !(m & (Qt::ControlModifier | Qt::GroupSwitchModifier));
+}
+
 // A key with Alt that would reach `w` as text. A menu's own letters stay its own (an open menu takes
 // Alt and the letter of an entry), and so do a work window's access keys, pressed by the window
 // itself or by the common handling.
 bool altConTexto(QWidget* w, const QKeyEvent& tecla)
 {
-    if (!(tecla.modifiers() & Qt::AltModifier) || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
+    if (!altSolo(tecla) || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
         return false;
     const QString texto = tecla.text();
     if (texto.isEmpty() || !texto.front().isPrint())
@@ -44,6 +53,23 @@ bool altConTexto(QWidget* w, const QKeyEvent& tecla)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
             return !sub->widget() || !botonDeAcceso(sub->widget(), tecla);
     return true;
+}
+
+// The symbol an AltGr held as Ctrl+Alt (or Ctrl with AltGr) gave, when Ctrl made a control character
+// of it: X applies Ctrl to the ASCII symbols (Ctrl+@ is NUL, Ctrl+[ is Escape), so "@", "\", "[",
+// "]", "{", "}", "|" and "~" of a Spanish keyboard reach Qt with no text, while the key still names
+// them. Null when the key is anything else; a letter or digit with Ctrl+Alt is no symbol of AltGr.
+QChar simboloDeAltGr(const QKeyEvent& tecla)
+{
+    const auto m = tecla.modifiers();
+    if (!(m & Qt::ControlModifier) || !(m & (Qt::AltModifier | Qt::GroupSwitchModifier)) ||
+        (m & Qt::MetaModifier))
+        return {};
+    const QString texto = tecla.text();
+    if (texto.size() != 1 || texto.front().isPrint() || tecla.key() <= 0x20 || tecla.key() >= 0x7f)
+        return {};
+    const QChar simbolo(tecla.key());
+    return simbolo.isLetterOrNumber() ? QChar() : simbolo;
 }
 
 class TeclasComunes : public QObject {
@@ -63,7 +89,20 @@ protected:
         if (evento->type() != QEvent::KeyPress)
             return false;
         auto* w = qobject_cast<QWidget*>(objeto);
-        return w && altConTexto(w, *static_cast<QKeyEvent*>(evento));
+        if (!w)
+            return false;
+        const auto& tecla = *static_cast<QKeyEvent*>(evento);
+        if (const QChar simbolo = simboloDeAltGr(tecla); !simbolo.isNull()) {
+            // Typed as AltGr types it, with neither Ctrl nor Alt left to make a shortcut of it.
+            QKeyEvent comoAltGr(QEvent::KeyPress, tecla.key(),
+                                (tecla.modifiers() & ~(Qt::ControlModifier | Qt::AltModifier)) |
+                                    Qt::GroupSwitchModifier,
+                                tecla.nativeScanCode(), tecla.nativeVirtualKey(), tecla.nativeModifiers(),
+                                QString(simbolo), tecla.isAutoRepeat(), tecla.count());
+            QCoreApplication::sendEvent(w, &comoAltGr);
+            return true;
+        }
+        return altConTexto(w, tecla);
     }
 };
 

@@ -2,7 +2,7 @@
 // Access keys of the work windows: Alt and the underlined letter of a button of the work window the
 // operator is in press that button, before the main window's menu bar takes the key ("&Salir" of a
 // work window over the bar's "&Sistemas"). And the keys every window shares: Return on a focused
-// button presses it, and an Alt combination never types.
+// button presses it, and a plain Alt combination never types (AltGr's characters do).
 class QApplication;
 class QEvent;
 class QKeyEvent;
@@ -28,7 +28,8 @@ bool filtra(const QMdiArea* area, QObject* objeto, QEvent* evento);
 // The keys of every window of the program, for its whole life: a push button outside a dialog presses
 // on Return and on the keypad's Enter when it has the focus (as in a dialog, and after whatever its
 // window does with the key first); an Alt combination that nothing took as an access key or a menu's
-// key reaches no control as text. Installed once; later calls do nothing.
+// key reaches no control as text, but what AltGr types does, whether the desktop sends it as a
+// level-3 shift or, as remote desktops do, as Ctrl+Alt. Installed once; later calls do nothing.
 void instalaTeclasComunes(QApplication& aplicacion);
 
 } // namespace q::acceso
