@@ -13,7 +13,7 @@ PACKAGES=(
   libxcb1-dev nlohmann-json3-dev libzint-dev libcpp-httplib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools
-  xvfb xauth openbox metacity xdotool x11-utils
+  xvfb xauth openbox metacity xdotool x11-utils x11-xkb-utils
 )
 
 as_root() {

@@ -248,21 +248,21 @@ void autorizaSolicitud(frmAutPrac& w)
         w.ltwAutorizacion->topLevelItemCount() == 0 || !w.lineasDeLaCabecera() ||
         !w.lineasConCodigoObraSocial())
         return;
+    // In course until the window is cleared: a press the events below let in (a Return queued for
+    // "Autoriza" while the order was stored) finds the stored request still there and is refused.
+    const SolicitudEnCurso enCurso(w);
     bool limpia = false;
-    {
-        const SolicitudEnCurso enCurso(w);
-        try {
-            limpia = envia(w);
-        } catch (const vb::Error& error) {
-            // Before anything was stored or sent: the request stays for another try.
-            cierraEspera();
-            errorGrabacion(QString::number(error.number()) + QStringLiteral(" - ") + error.description());
-        }
-        if (!limpia)
-            mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
+    try {
+        limpia = envia(w);
+    } catch (const vb::Error& error) {
+        // Before anything was stored or sent: the request stays for another try.
+        cierraEspera();
+        errorGrabacion(QString::number(error.number()) + QStringLiteral(" - ") + error.description());
     }
-    if (!limpia)
+    if (!limpia) {
+        mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));
         return;
+    }
     desktop::yieldToEvents();
     // A reopened order is done with: the next request is a new one and cannot overwrite it.
     if (w.ModificaSn)

@@ -220,7 +220,7 @@ void VentanaSolicitud::pulsaPorAcceso(QPushButton* boton, const std::vector<QLin
             validando_ = false;
         }
     }
-    boton->animateClick();
+    acceso::pulsa(boton);
 }
 
 void VentanaSolicitud::sueltaObraSocial(MarcoAdjuntos* adjuntos)

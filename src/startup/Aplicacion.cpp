@@ -24,6 +24,9 @@ Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) { acce
 bool Aplicacion::notify(QObject* receptor, QEvent* evento)
 {
     try {
+        const acceso::PulsacionEnCurso pulsacion(receptor, evento);
+        if (pulsacion.repetida())
+            return true;
         return QApplication::notify(receptor, evento);
     } catch (const desktop::Terminated& fin) {
         exit(fin.code());

@@ -1,5 +1,6 @@
 // The program's application: an error thrown by an event handler is shown and the program goes
-// on; End thrown inside the event loop ends it with its code. Each case runs as a child process,
+// on; End thrown inside the event loop ends it with its code; a button takes no press of the
+// operator's while it handles one. Each case runs as a child process,
 // which runs under the program's own application class; one leaves with its connections still open.
 #include "platform/desktop/ScriptedDesktop.h"
 #include "platform/vb/Error.h"
@@ -11,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -92,4 +95,37 @@ TEST(Aplicacion, AProgramLeavingWithOpenConnectionsEndsCleanly)
 {
     const Salida s = corre("conexionesAbiertasAlSalir");
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+}
+
+namespace {
+
+// A button whose click lets events run (a store's or a send's work does): the Space, Return and
+// click that reach that same button meanwhile are used up, not clicked inside the first; the next
+// press after it is clicked. Prints the clicks after the first press, and after the next.
+const testsupport::RegistroHijo kPulsacionEnCurso("pulsacionEnCurso", [] {
+    QPushButton boton(QStringLiteral("&Graba"));
+    boton.setAutoDefault(true); // Return presses it, as in every window of the program
+    boton.show();
+    int clics = 0;
+    QObject::connect(&boton, &QPushButton::clicked, [&] {
+        if (++clics > 1)
+            return;
+        QTest::keyClick(&boton, Qt::Key_Space);
+        QTest::keyClick(&boton, Qt::Key_Return);
+        QTest::mouseClick(&boton, Qt::LeftButton);
+    });
+    QTest::keyClick(&boton, Qt::Key_Space);
+    const int primera = clics;
+    QTest::mouseClick(&boton, Qt::LeftButton);
+    std::printf("%d %d\n", primera, clics);
+    return 0;
+});
+
+} // namespace
+
+TEST(Aplicacion, AButtonTakesNoPressWhileItHandlesOne)
+{
+    const Salida s = corre("pulsacionEnCurso");
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_EQ(s.texto, QStringLiteral("1 2\n"));
 }

@@ -1,0 +1,166 @@
+// One press of a button does its work once: an access key presses its button with an animated click
+// (down for a moment, then clicked), and a Return the operator's hands put right after it, while the
+// button is still down, reaches the same button (the access key gave it the focus).
+#include "Operador.h"
+
+#include "ambulatory/frmAutPrac.h"
+#include "app/Programa.h"
+#include "followup/frmPerAutRea.h"
+#include "internment/frmAutInt.h"
+#include "platform/report/VistaPrevia.h"
+#include "support/Pantalla.h"
+#include "ui/ListView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace testsupport;
+using namespace testsupport::operador;
+
+constexpr int kOSLocal = 40;
+const QString kCatalogo = QStringLiteral("bdOS40");
+
+// The access key, then Return `ms` later by the X server's clock (xdotool sleeps between them),
+// while the program goes on handling what arrives.
+void accesoYReturn(const char* acceso, int ms)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"),
+            {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QString::fromLatin1(acceso),
+             QStringLiteral("sleep"), QString::number(ms / 1000.0, 'f', 3), QStringLiteral("key"),
+             QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("Return")});
+    ASSERT_TRUE(pantalla::espera([&] { return p.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    pantalla::asienta();
+}
+
+int vistas()
+{
+    int n = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        n += qobject_cast<q::report::VistaPrevia*>(t) && t->isVisible() ? 1 : 0;
+    return n;
+}
+
+// The previews shown, closed by the operator's Escape.
+void cierraVistas()
+{
+    while (q::report::VistaPrevia* vista = vistaPrevia()) {
+        const QPointer<q::report::VistaPrevia> v(vista); // gone once closed
+        ASSERT_TRUE(pantalla::activaVentana(v));
+        pantalla::teclas(QStringLiteral("Escape"));
+        ASSERT_TRUE(pantalla::espera([v] { return !v || !v->isVisible(); }));
+    }
+}
+
+class UnaPulsacion : public ::testing::TestWithParam<int> {
+protected:
+    SesionEnPantalla s{1001, q::preparaPrograma};
+
+    std::string mensajes() const { return s.desk.texts().join(u'|').toStdString(); }
+    int proximaOrden()
+    {
+        return s.base.valor(kCatalogo, QStringLiteral("SELECT Nro_Orden FROM tsucursal WHERE Cod_Sucursal = 1"))
+            .toInt();
+    }
+    int filasDe(int orden)
+    {
+        return s.base
+            .valor(kCatalogo,
+                   QStringLiteral("SELECT COUNT(*) FROM Consumo WHERE Nro_Orden = %1 AND Cod_Sucursal = 1").arg(orden))
+            .toInt();
+    }
+    // The access key and the Return after it; then whatever the press started has ended: the button
+    // is up again and what it showed has come.
+    void pulsaYReturn(QPushButton* boton, const char* tecla)
+    {
+        ASSERT_NO_FATAL_FAILURE(accesoYReturn(tecla, GetParam()));
+        ASSERT_TRUE(pantalla::espera([boton] { return !boton->isDown(); }));
+        pantalla::asienta();
+    }
+};
+
+TEST_P(UnaPulsacion, AmbulatoryAutorizaStoresOneOrder)
+{
+    q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    ASSERT_TRUE(buscaBeneficiario(w, QStringLiteral("20999888"))) << mensajes();
+    escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+    escribeEn(w->txtCampos[5], QStringLiteral("1"));
+    pantalla::clic(w->cmdControl[0]); // "Ingresa"
+    ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; })) << mensajes();
+    const int orden = proximaOrden();
+    const auto antes = s.desk.messages().size();
+
+    s.desk.answer(desktop::vbYes);
+    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, "alt+a"));
+    // Authorised at once: one printed order.
+    ASSERT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; })) << mensajes();
+    EXPECT_EQ(vistas(), 1);
+    ASSERT_NO_FATAL_FAILURE(cierraVistas());
+    ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 0; })) << mensajes();
+    pantalla::asienta();
+    EXPECT_EQ(proximaOrden(), orden + 1);
+    EXPECT_EQ(filasDe(orden), 1);
+    EXPECT_EQ(filasDe(orden + 1), 0);
+    EXPECT_EQ(vistas(), 0);
+    EXPECT_EQ(s.desk.messages().size(), antes + 1) << mensajes(); // the one "confirma" asked
+}
+
+TEST_P(UnaPulsacion, InternmentAutorizaSendsOneRequest)
+{
+    menu(s.principal.get(), kInternaciones);
+    auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    ASSERT_TRUE(llegaFocoA(w->txtCampos[3]));
+    pantalla::escribe(QStringLiteral("20999888"));
+    pantalla::teclas(QStringLiteral("Return"));
+    ASSERT_TRUE(pantalla::espera([w] { return !w->lblDatos[3]->text().isEmpty(); })) << mensajes();
+    const int orden = proximaOrden();
+    const auto antes = s.desk.messages().size();
+
+    s.desk.answer(desktop::vbYes);
+    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, "alt+a"));
+    ASSERT_TRUE(pantalla::espera([w] { return w->CboOS->currentIndex() < 0; })) << mensajes();
+    pantalla::asienta();
+    EXPECT_EQ(proximaOrden(), orden + 1);
+    EXPECT_EQ(filasDe(orden), 1);
+    // The confirmation and the order's number; no "Seleccione Obra Social" of a second press.
+    EXPECT_EQ(s.desk.messages().size(), antes + 2) << mensajes();
+}
+
+TEST_P(UnaPulsacion, PeriodReportEmitirShowsOnePreview)
+{
+    auto* w = qobject_cast<q::frmPerAutRea*>(abreSola(s, "frmPerAutRea"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, kOSLocal));
+    // "Buscar" fills the list and leaves the focus on "Emitir".
+    pantalla::clic(w->cmdControl[2]);
+    ASSERT_TRUE(pantalla::espera([w] { return w->cmdAutoriza->isEnabled() && foco() == w->cmdAutoriza; }))
+        << mensajes();
+    const auto antes = s.desk.messages().size();
+
+    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, "alt+e"));
+    ASSERT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; })) << mensajes();
+    pantalla::asienta();
+    EXPECT_EQ(vistas(), 1);
+    EXPECT_EQ(s.desk.messages().size(), antes) << mensajes();
+    ASSERT_NO_FATAL_FAILURE(cierraVistas());
+}
+
+// The Return at once, and later within the moment the access key's click holds the button down.
+INSTANTIATE_TEST_SUITE_P(Teclas, UnaPulsacion, ::testing::Values(0, 40, 80),
+                         [](const auto& info) { return "ReturnAfter" + std::to_string(info.param) + "ms"; });
+
+} // namespace
