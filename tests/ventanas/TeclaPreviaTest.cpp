@@ -56,6 +56,24 @@ bool esperaEnX(const std::function<bool()>& condicion)
     return true;
 }
 
+// Closes the box that comes once `primera` has gone (an early Return that answered the box left the
+// document empty, and the Return meant for it looks that up): the test then fails on what it saw
+// instead of waiting on a box nobody answers. Its text goes to `texto`.
+void cierraLaQueSiga(QObject* dueno, QMessageBox* primera, QString* texto)
+{
+    auto* reloj = new QTimer(dueno);
+    QObject::connect(reloj, &QTimer::timeout, dueno, [reloj, texto, p = QPointer<QMessageBox>(primera)] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (p || !m || !m->isVisible())
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        *texto = m->text();
+        m->reject();
+    });
+    reloj->start(20);
+}
+
 // The operator's Return typed ahead: pressed when the first message box has been mapped and given the
 // keyboard, before the program has drawn it. Then, which keys the boxes took and when.
 class ReturnAdelantado : public QObject {
@@ -145,6 +163,7 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
     ReturnAdelantado adelantado(c.alPintarse);
     // Run inside the box's own loop once it is up and active.
     QString texto;
+    QString otra; // a box that came after it
     bool seguia = false;
     alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
         texto = caja->text();
@@ -154,11 +173,13 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
         seguia = caja->isVisible() && !adelantado.returnEnCaja;
         // The operator's Return, once the box was read: the box's loop takes it when this returns.
         pantalla::teclasSinEsperar(QStringLiteral("Return"));
+        cierraLaQueSiga(w, caja, &otra);
     });
     pantalla::teclas(QString::fromLatin1(c.teclas));
     ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !adelantado.caja(); }))
         << "box up: " << (adelantado.caja() != nullptr) << ", Return typed ahead: " << adelantado.enviado;
     EXPECT_TRUE(seguia) << "closed by the Return typed ahead: " << texto.toStdString();
+    EXPECT_TRUE(otra.isEmpty()) << "then: " << otra.toStdString();
     EXPECT_TRUE(adelantado.returnEnCaja);
     EXPECT_TRUE(llegaFocoA(antes)) << (foco() ? foco()->objectName().toStdString() : "none");
     EXPECT_TRUE(w->isVisible());
@@ -413,6 +434,7 @@ TEST_P(TeclasSueltas, OnlyAKeyPressedOnceTheBoxIsOnTheScreenAnswersIt)
     }
     desktop::install(nullptr); // the boxes on the screen
     Testigo testigo;
+    QString otra; // a box that came after it
     bool seguia = false;
     alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
         // Read once on the screen, then answered.
@@ -420,6 +442,7 @@ TEST_P(TeclasSueltas, OnlyAKeyPressedOnceTheBoxIsOnTheScreenAnswersIt)
         pantalla::asienta();
         seguia = caja->isVisible();
         pantalla::teclasSinEsperar(QStringLiteral("Return"));
+        cierraLaQueSiga(w, caja, &otra);
     });
     QProcess ocupado;
     if (c.ocupado) {
@@ -447,6 +470,7 @@ TEST_P(TeclasSueltas, OnlyAKeyPressedOnceTheBoxIsOnTheScreenAnswersIt)
         EXPECT_GE(qint32(*testigo.cerradaPor - testigo.fueraHasta), 0)
             << "answered by a Return pressed before it showed: " << testigo.texto.toStdString();
     }
+    EXPECT_TRUE(otra.isEmpty()) << "then: " << otra.toStdString();
     EXPECT_TRUE(llegaFocoA(antes)) << (foco() ? foco()->objectName().toStdString() : "none");
     EXPECT_TRUE(w->isVisible());
 }
