@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -55,11 +56,31 @@ bool esperaEnX(const std::function<bool()>& condicion)
     return true;
 }
 
+// Closes the box that comes once `primera` has gone (an early Return that answered the box left the
+// document empty, and the Return meant for it looks that up): the test then fails on what it saw
+// instead of waiting on a box nobody answers. Its text goes to `texto`.
+void cierraLaQueSiga(QObject* dueno, QMessageBox* primera, QString* texto)
+{
+    auto* reloj = new QTimer(dueno);
+    QObject::connect(reloj, &QTimer::timeout, dueno, [reloj, texto, p = QPointer<QMessageBox>(primera)] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (p || !m || !m->isVisible())
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        *texto = m->text();
+        m->reject();
+    });
+    reloj->start(20);
+}
+
 // The operator's Return typed ahead: pressed when the first message box has been mapped and given the
 // keyboard, before the program has drawn it. Then, which keys the boxes took and when.
 class ReturnAdelantado : public QObject {
 public:
-    ReturnAdelantado() { qApp->installEventFilter(this); }
+    // At the box's first exposure, before it is handled; or `alPintarse`, while the box paints itself
+    // (once the program has started drawing it, before the picture has gone to the screen).
+    explicit ReturnAdelantado(bool alPintarse = false) : alPintarse_(alPintarse) { qApp->installEventFilter(this); }
     ~ReturnAdelantado() override { qApp->removeEventFilter(this); }
 
     QMessageBox* caja() const { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
@@ -70,9 +91,9 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (!enviado && evento->type() == QEvent::Expose) {
+        if (!enviado && evento->type() == (alPintarse_ ? QEvent::Paint : QEvent::Expose)) {
             QMessageBox* m = caja();
-            if (m && objeto == m->windowHandle()) {
+            if (m && objeto == (alPintarse_ ? static_cast<QObject*>(m) : m->windowHandle())) {
                 enviado = true;
                 // Mapped: the window manager gives it the keyboard; the program has drawn nothing yet.
                 EXPECT_TRUE(esperaEnX([m] { return tieneTecladoEnX(m); }));
@@ -87,6 +108,9 @@ protected:
             }
         return false;
     }
+
+private:
+    bool alPintarse_;
 };
 
 struct Caso {
@@ -94,12 +118,15 @@ struct Caso {
     bool internacion;   // the internment window, else the ambulatory one
     const char* teclas; // typed into the window, its insurer combo having the focus
     bool beneficiario;  // a document looked up, insurer 40 chosen first
+    bool alPintarse;    // the Return typed while the box paints, else once it is mapped and active
 };
 
 const Caso kCasos[] = {
-    {"AmbulatorioCodigoEnLaPausa", false, "7 7", false},
-    {"InternacionCodigoEnLaPausa", true, "7 7", false},
-    {"AmbulatorioBeneficiarioInexistente", false, "Return", true},
+    {"AmbulatorioCodigoEnLaPausa", false, "7 7", false, false},
+    {"InternacionCodigoEnLaPausa", true, "7 7", false, false},
+    {"AmbulatorioBeneficiarioInexistente", false, "Return", true, false},
+    {"AmbulatorioCodigoAlPintarse", false, "7 7", false, true},
+    {"AmbulatorioBeneficiarioAlPintarse", false, "Return", true, true},
 };
 
 class TeclaPrevia : public ::testing::TestWithParam<Caso> {
@@ -133,9 +160,10 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
     QWidget* antes = c.beneficiario ? static_cast<QWidget*>(documento) : combo;
 
     desktop::install(nullptr); // the boxes on the screen
-    ReturnAdelantado adelantado;
+    ReturnAdelantado adelantado(c.alPintarse);
     // Run inside the box's own loop once it is up and active.
     QString texto;
+    QString otra; // a box that came after it
     bool seguia = false;
     alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
         texto = caja->text();
@@ -145,11 +173,13 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
         seguia = caja->isVisible() && !adelantado.returnEnCaja;
         // The operator's Return, once the box was read: the box's loop takes it when this returns.
         pantalla::teclasSinEsperar(QStringLiteral("Return"));
+        cierraLaQueSiga(w, caja, &otra);
     });
     pantalla::teclas(QString::fromLatin1(c.teclas));
     ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !adelantado.caja(); }))
         << "box up: " << (adelantado.caja() != nullptr) << ", Return typed ahead: " << adelantado.enviado;
     EXPECT_TRUE(seguia) << "closed by the Return typed ahead: " << texto.toStdString();
+    EXPECT_TRUE(otra.isEmpty()) << "then: " << otra.toStdString();
     EXPECT_TRUE(adelantado.returnEnCaja);
     EXPECT_TRUE(llegaFocoA(antes)) << (foco() ? foco()->objectName().toStdString() : "none");
     EXPECT_TRUE(w->isVisible());
@@ -265,5 +295,187 @@ TEST_F(DosReturn, AReturnPressedOnceTheBoxIsMadeButBeforeItShowsDoesNotAnswerIt)
         << ", text: " << documento->text().toStdString();
     EXPECT_TRUE(seguia) << "answered by the Return pressed before it showed: " << texto.toStdString();
 }
+
+} // namespace
+
+namespace {
+
+// The server's clock and whether it shows a window, asked over a connection of the test's own.
+class VistaX {
+public:
+    VistaX() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* p = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        reloj_ = xcb_generate_id(c_);
+        const quint32 mascara = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, 0, reloj_, p->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &mascara);
+        xcb_flush(c_);
+    }
+    ~VistaX() { xcb_disconnect(c_); }
+    VistaX(const VistaX&) = delete;
+    VistaX& operator=(const VistaX&) = delete;
+
+    quint32 ahora()
+    {
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, reloj_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c_);
+        while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
+            const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> evento(e, &std::free);
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+                return reinterpret_cast<const xcb_property_notify_event_t*>(e)->time;
+        }
+        return 0;
+    }
+    bool enPantalla(const QWidget* w)
+    {
+        const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> r(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, xcb_window_t(w->winId())), nullptr),
+            &std::free);
+        return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t reloj_ = 0;
+};
+
+// Watches the box of a look-up from the moment it is made, ahead of the program's own filters: the
+// Returns pressed while it was up, the last server time it was seen off the screen, and the Return
+// that closed it.
+class Testigo : public QObject {
+public:
+    Testigo() { qApp->installEventFilter(this); }
+    ~Testigo() override { qApp->removeEventFilter(this); }
+
+    QPointer<QWidget> caja; // a QMessageBox, watched into its destruction
+    QString texto;
+    quint32 fueraHasta = 0;                // the box was not on the screen at this server time
+    std::optional<quint32> cerradaPor;     // the Return pressed last before the box went
+    std::optional<quint32> ultimoReturn;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if (!caja && tipo == QEvent::Show)
+            if (auto* m = qobject_cast<QMessageBox*>(objeto)) {
+                caja = m;
+                texto = m->text();
+                // Ahead of the filter the box has just installed.
+                qApp->removeEventFilter(this);
+                qApp->installEventFilter(this);
+            }
+        if (!caja || objeto == this)
+            return false;
+        if (!enPantallaYa_) {
+            const quint32 t = vista_.ahora();
+            if (caja->testAttribute(Qt::WA_WState_Created) && vista_.enPantalla(caja))
+                enPantallaYa_ = true;
+            else
+                fueraHasta = t;
+        }
+        if (tipo == QEvent::KeyPress && evento->spontaneous()) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_Return && !tecla->isAutoRepeat())
+                ultimoReturn = quint32(tecla->timestamp());
+        }
+        if (tipo == QEvent::Hide && objeto == caja.data() && !cerradaPor)
+            cerradaPor = ultimoReturn;
+        return false;
+    }
+
+private:
+    VistaX vista_;
+    bool enPantallaYa_ = false;
+};
+
+// Keys sent by the operator with real pauses between them while the program runs on: xdotool is not
+// waited for here, so the program's loop reads each key as it comes.
+struct Sueltas {
+    const char* nombre;
+    bool beneficiario;  // the document that finds nobody with insurer 40, else insurer 77 in its combo
+    const char* xdotool; // the operator's keys, pauses and all
+    bool ocupado;       // another client keeps the display busy meanwhile
+};
+
+const Sueltas kSueltas[] = {
+    {"DosReturnJuntas", true, "key --delay 0 Return Return", false},
+    {"DosReturnA20ms", true, "key --delay 20 Return Return", false},
+    {"DosReturnA60ms", true, "key --delay 60 Return Return", false},
+    {"DosReturnJuntasOcupado", true, "key --delay 0 Return Return", true},
+    {"DosReturnA20msOcupado", true, "key --delay 20 Return Return", true},
+    {"DosReturnA60msOcupado", true, "key --delay 60 Return Return", true},
+    {"Codigo77ReturnA450ms", false, "type --delay 60 77 sleep 0.45 key Return", false},
+    {"Codigo77ReturnA600ms", false, "type --delay 60 77 sleep 0.6 key Return", false},
+    {"Codigo77ReturnA800ms", false, "type --delay 60 77 sleep 0.8 key Return", false},
+    {"Codigo77ReturnA600msOcupado", false, "type --delay 60 77 sleep 0.6 key Return", true},
+};
+
+class TeclasSueltas : public ::testing::TestWithParam<Sueltas> {
+protected:
+    SesionEnPantalla s{1001, q::preparaPrograma};
+};
+
+TEST_P(TeclasSueltas, OnlyAKeyPressedOnceTheBoxIsOnTheScreenAnswersIt)
+{
+    const Sueltas& c = GetParam();
+    auto* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(llegaFocoA(w->CboOS));
+    pantalla::asienta(200);
+    QWidget* antes = w->CboOS;
+    if (c.beneficiario) {
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
+        ASSERT_TRUE(llegaFocoA(w->txtCampos[3]));
+        pantalla::escribe(QStringLiteral("99999999"));
+        ASSERT_TRUE(pantalla::espera([&] { return w->txtCampos[3]->text() == QLatin1String("99999999"); }));
+        antes = w->txtCampos[3];
+    }
+    desktop::install(nullptr); // the boxes on the screen
+    Testigo testigo;
+    QString otra; // a box that came after it
+    bool seguia = false;
+    alMostrarse<QMessageBox>(w, [&](QMessageBox* caja) {
+        // Read once on the screen, then answered.
+        pantalla::teclasSinEsperar(QStringLiteral("shift"));
+        pantalla::asienta();
+        seguia = caja->isVisible();
+        pantalla::teclasSinEsperar(QStringLiteral("Return"));
+        cierraLaQueSiga(w, caja, &otra);
+    });
+    QProcess ocupado;
+    if (c.ocupado) {
+        ocupado.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                             QStringLiteral("while :; do xwd -root -silent >/dev/null; done")});
+        ASSERT_TRUE(ocupado.waitForStarted());
+    }
+    QProcess operador;
+    operador.start(QStringLiteral("xdotool"), QString::fromLatin1(c.xdotool).split(u' '));
+    ASSERT_TRUE(pantalla::espera([&] { return operador.state() == QProcess::NotRunning; }));
+    // Busy while the operator types; the box is read on a display as quiet as before.
+    if (c.ocupado) {
+        ocupado.kill();
+        ocupado.waitForFinished();
+    }
+    ASSERT_TRUE(pantalla::espera([&] { return testigo.caja.isNull() && !testigo.texto.isEmpty(); }))
+        << "box: " << testigo.texto.toStdString();
+    if (c.beneficiario) {
+        EXPECT_TRUE(testigo.texto.startsWith(QStringLiteral("No se encontró ningún beneficiario")))
+            << testigo.texto.toStdString();
+    }
+    // Closed before it was read: by a Return the operator pressed once it was on the screen.
+    if (!seguia) {
+        ASSERT_TRUE(testigo.cerradaPor.has_value());
+        EXPECT_GE(qint32(*testigo.cerradaPor - testigo.fueraHasta), 0)
+            << "answered by a Return pressed before it showed: " << testigo.texto.toStdString();
+    }
+    EXPECT_TRUE(otra.isEmpty()) << "then: " << otra.toStdString();
+    EXPECT_TRUE(llegaFocoA(antes)) << (foco() ? foco()->objectName().toStdString() : "none");
+    EXPECT_TRUE(w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cajas, TeclasSueltas, ::testing::ValuesIn(kSueltas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QSet>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -50,6 +51,18 @@ public:
         return std::nullopt;
     }
 
+    // Whether the server shows the window: mapped, and every window it stands in too (a window manager's
+    // frame maps after the window it holds, and Qt takes the window's own mapping for its exposure).
+    bool visible(xcb_window_t ventana)
+    {
+        if (ventana_ == 0 || xcb_connection_has_error(conexion_))
+            return true;
+        const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> r(
+            xcb_get_window_attributes_reply(conexion_, xcb_get_window_attributes(conexion_, ventana), nullptr),
+            &std::free);
+        return !r || r->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
 private:
     xcb_connection_t* conexion_ = nullptr;
     xcb_window_t ventana_ = 0;
@@ -60,10 +73,19 @@ bool enX()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-std::optional<quint32> horaServidorX()
+RelojX& relojX()
 {
     static RelojX reloj;
-    return reloj.ahora();
+    return reloj;
+}
+
+// The server's time once it has drawn what the program sent it: the program's own connection is
+// emptied first, so the picture of the box is on the screen before the clock is read.
+std::optional<quint32> horaTrasDibujo()
+{
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    return relojX().ahora();
 }
 
 bool esTecla(QEvent::Type tipo)
@@ -82,16 +104,27 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         const QEvent::Type tipo = evento->type();
-        // Shown is drawn: mapped and given the keyboard, a box the program has not drawn yet is an
-        // empty frame to the operator. Its activation, were it to come first, shows it too: a box
-        // that takes keys is never left deaf to them.
-        if (!mostrada_ && (tipo == QEvent::Paint || tipo == QEvent::WindowActivate) && objeto == caja_) {
-            mostrada_ = true;
-            desde_ = horaServidorX();
+        // Shown is what the operator sees: the box's window exposed while the server shows it (its
+        // frame mapped too), and drawn. Its activation, or a paint or an exposure that comes with the
+        // window mapped inside a frame not yet on the screen, shows nothing. The exposure is drawn while
+        // it is handled: the clock is read once that is over (at the next turn of the loop, or at a key
+        // that comes first).
+        if (!mostrada_ && tipo == QEvent::Expose && objeto == caja_->windowHandle() &&
+            caja_->windowHandle()->isExposed()) {
+            expuesta_ = true;
+            if (!dibujada_ && relojX().visible(xcb_window_t(caja_->winId()))) {
+                dibujada_ = true;
+                QMetaObject::invokeMethod(this, &TeclasPrevias::marcaMostrada, Qt::QueuedConnection);
+            }
             return false;
         }
         if (!esTecla(tipo))
             return false;
+        // A later exposure may only be copied to the screen, with no event here: a box exposed once and
+        // on the screen when a key comes is shown by then, and the key is weighed against that.
+        if (!mostrada_ && (dibujada_ || (expuesta_ && caja_->windowHandle() && caja_->windowHandle()->isExposed() &&
+                                         relojX().visible(xcb_window_t(caja_->winId())))))
+            marcaMostrada();
         auto* tecla = static_cast<QKeyEvent*>(evento);
         // Keys of the X server carry its time; keys made inside the program carry none.
         if (tecla->timestamp() == 0 || (mostrada_ && !desde_))
@@ -112,9 +145,19 @@ protected:
     }
 
 private:
+    void marcaMostrada()
+    {
+        if (mostrada_)
+            return;
+        mostrada_ = true;
+        desde_ = horaTrasDibujo();
+    }
+
     QWidget* caja_;
+    bool expuesta_ = false; // exposed for Qt, on the screen or not
+    bool dibujada_ = false; // exposed on the screen; drawn once that exposure has been handled
     bool mostrada_ = false;
-    std::optional<quint32> desde_; // the server's time when the box showed
+    std::optional<quint32> desde_; // the server's time once the box showed
     QSet<int> retenidas_;          // keys pressed before it showed and not yet released
 };
 
