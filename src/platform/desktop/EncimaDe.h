@@ -1,5 +1,9 @@
 #pragma once
-// A window of this program kept above a window of another one (an X window id): whenever that window
+// A window of this program kept above a window of another one (an X window id). It is declared a
+// window on behalf of that one (WM_TRANSIENT_FOR), not modal there, while that one is not minimised:
+// window managers stack such a window above the one it serves whichever of them is active, and
+// GNOME's (metacity, mutter) ignore a raise asked by a program that is not the active one, or stack
+// a window that leaves the topmost layer back where it was. Besides, whenever that window
 // is the active one and the window manager stacks it above the kept window (it came back to the
 // front: activated again, clicked, raised by its own program), the kept window leaves the topmost
 // layer and is raised over it, without taking the keyboard. A window of that program that takes the
@@ -23,13 +27,20 @@ public:
 
 private:
     void revisa();
-    QList<quint32> propiedad(quint32 atomo) const;
+    // Declares the kept window on behalf of the other one, or no longer while that one is minimised
+    // (a window manager hides the windows on behalf of a minimised one).
+    void declaraDueno();
+    QList<quint32> propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const;
 
     QPointer<QWidget> ventana_;
     quint32 otra_;
     quint32 raiz_ = 0;
     quint32 atomoActiva_ = 0;
     quint32 atomoPila_ = 0;
+    quint32 atomoEstado_ = 0;
+    quint32 atomoOculta_ = 0;
+    quint32 atomoModal_ = 0;
+    bool declarado_ = false;
     bool pendiente_ = false;
     // The stacking the last raise was asked on, and how many times: a window manager that keeps
     // it as it was is asked no more until the stacking changes.
