@@ -96,10 +96,21 @@ bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*
     return false;
 }
 
+void EncimaDe::suelta()
+{
+    suelta_ = true;
+    xcb_connection_t* c = conexion();
+    if (!c || !declarado_ || !ventana_)
+        return;
+    xcb_delete_property(c, xcb_window_t(ventana_->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(c);
+    declarado_ = false;
+}
+
 void EncimaDe::declaraDueno()
 {
     xcb_connection_t* c = conexion();
-    if (!c || atomoEstado_ == 0 || atomoOculta_ == 0)
+    if (!c || !ventana_ || suelta_ || otra_ == 0 || atomoEstado_ == 0 || atomoOculta_ == 0)
         return;
     const bool minimizada = propiedad(otra_, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_);
     if (declarado_ != minimizada)
@@ -134,7 +145,10 @@ void EncimaDe::revisa()
     pendiente_ = false;
     if (!ventana_ || !ventana_->isVisible())
         return;
-    declaraDueno();
+    // In the topmost layer it is above that window already, and it keeps the keyboard until answered:
+    // a window manager would hand the keyboard to that window as it closes.
+    if (QWindow* w = ventana_->windowHandle(); w && !(w->flags() & Qt::WindowStaysOnTopHint))
+        declaraDueno();
     const QList<quint32> activa = propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW);
     if (activa.value(0) != otra_)
         return;

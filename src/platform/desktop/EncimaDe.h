@@ -1,6 +1,7 @@
 #pragma once
-// A window of this program kept above a window of another one (an X window id). It is declared a
-// window on behalf of that one (WM_TRANSIENT_FOR), not modal there, while that one is not minimised:
+// A window of this program kept above a window of another one (an X window id). Out of the topmost
+// layer, it is declared a window on behalf of that one (WM_TRANSIENT_FOR), not modal there, while
+// that one is not minimised:
 // window managers stack such a window above the one it serves whichever of them is active, and
 // GNOME's (metacity, mutter) ignore a raise asked by a program that is not the active one, or stack
 // a window that leaves the topmost layer back where it was. Besides, whenever that window
@@ -25,11 +26,17 @@ public:
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
 
+    // The kept window is about to close: no longer on behalf of the other one, so that the window
+    // manager does not hand the keyboard to that window as it would to a closing dialog's owner (its
+    // program gives it to the window its operator was in).
+    void suelta();
+    // Declares the kept window on behalf of the other one, or no longer while that one is minimised
+    // (a window manager hides the windows on behalf of a minimised one). Once it leaves the topmost
+    // layer: declared there, a window manager would hand the other window the keyboard as it closes.
+    void declaraDueno();
+
 private:
     void revisa();
-    // Declares the kept window on behalf of the other one, or no longer while that one is minimised
-    // (a window manager hides the windows on behalf of a minimised one).
-    void declaraDueno();
     QList<quint32> propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const;
 
     QPointer<QWidget> ventana_;
@@ -41,6 +48,7 @@ private:
     quint32 atomoOculta_ = 0;
     quint32 atomoModal_ = 0;
     bool declarado_ = false;
+    bool suelta_ = false;
     bool pendiente_ = false;
     // The stacking the last raise was asked on, and how many times: a window manager that keeps
     // it as it was is asked no more until the stacking changes.
