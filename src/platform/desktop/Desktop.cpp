@@ -28,7 +28,6 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -90,19 +89,6 @@ QString displayText(QString text)
 class ButtonsOnlyBox : public QMessageBox {
 public:
     ButtonsOnlyBox(QWidget* parent, bool canEscape) : QMessageBox(parent), canEscape_(canEscape) {}
-    // Runs as the box is answered, by a button or by its close box, before it goes off the screen.
-    void alContestar(std::function<void()> paso)
-    {
-        alContestar_ = std::move(paso);
-        connect(this, &QMessageBox::buttonClicked, this, [this] { alContestar_(); });
-    }
-
-    void done(int resultado) override
-    {
-        if (alContestar_)
-            alContestar_();
-        QMessageBox::done(resultado);
-    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -120,7 +106,6 @@ protected:
 
 private:
     bool canEscape_;
-    std::function<void()> alContestar_;
 };
 
 // A box sized to its text alone can be narrower than its title, which the window manager then cuts
@@ -144,24 +129,14 @@ void anchoParaTitulo(QMessageBox& box)
 // another window takes the keyboard from it, it leaves the topmost layer, and the window manager
 // stacks it under the window that has the keyboard.
 class EncimaHastaCederTeclado : public QObject {
-public:
-    // Runs before the box leaves the topmost layer.
-    void alCeder(std::function<void()> paso) { alCeder_ = std::move(paso); }
-
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (evento->type() == QEvent::WindowDeactivate)
-            if (QWindow* ventana = static_cast<QWidget*>(objeto)->windowHandle()) {
-                if (alCeder_ && (ventana->flags() & Qt::WindowStaysOnTopHint))
-                    alCeder_();
+            if (QWindow* ventana = static_cast<QWidget*>(objeto)->windowHandle())
                 ventana->setFlags(ventana->flags() & ~Qt::WindowStaysOnTopHint);
-            }
         return false;
     }
-
-private:
-    std::function<void()> alCeder_;
 };
 
 // The window a box stands over and gives the keyboard back to: the active one, unless that one is
@@ -205,8 +180,6 @@ public:
         std::optional<EncimaDe> sobreLaOtra;
         if (BoxesAboveOthers::active()) {
             sobreLaOtra.emplace(&box, BoxesAboveOthers::owner());
-            box.alContestar([&sobreLaOtra] { sobreLaOtra->suelta(); });
-            encima.alCeder([&sobreLaOtra] { sobreLaOtra->declaraDueno(); });
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
             box.installEventFilter(&encima);
             // Once shown: a window of another program is not activated on its mapping alone.

@@ -1,10 +1,5 @@
 #pragma once
-// A window of this program kept above a window of another one (an X window id). Out of the topmost
-// layer, it is declared a window on behalf of that one (WM_TRANSIENT_FOR), not modal there, while
-// that one is not minimised:
-// window managers stack such a window above the one it serves whichever of them is active, and
-// GNOME's (metacity, mutter) ignore a raise asked by a program that is not the active one, or stack
-// a window that leaves the topmost layer back where it was. Besides, whenever that window
+// A window of this program kept above a window of another one (an X window id): whenever that window
 // is the active one and the window manager stacks it above the kept window (it came back to the
 // front: activated again, clicked, raised by its own program), the kept window leaves the topmost
 // layer and is raised over it, without taking the keyboard. A window of that program that takes the
@@ -26,29 +21,15 @@ public:
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
 
-    // The kept window is about to close: no longer on behalf of the other one, so that the window
-    // manager does not hand the keyboard to that window as it would to a closing dialog's owner (its
-    // program gives it to the window its operator was in).
-    void suelta();
-    // Declares the kept window on behalf of the other one, or no longer while that one is minimised
-    // (a window manager hides the windows on behalf of a minimised one). Once it leaves the topmost
-    // layer: declared there, a window manager would hand the other window the keyboard as it closes.
-    void declaraDueno();
-
 private:
     void revisa();
-    QList<quint32> propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const;
+    QList<quint32> propiedad(quint32 atomo) const;
 
     QPointer<QWidget> ventana_;
     quint32 otra_;
     quint32 raiz_ = 0;
     quint32 atomoActiva_ = 0;
     quint32 atomoPila_ = 0;
-    quint32 atomoEstado_ = 0;
-    quint32 atomoOculta_ = 0;
-    quint32 atomoModal_ = 0;
-    bool declarado_ = false;
-    bool suelta_ = false;
     bool pendiente_ = false;
     // The stacking the last raise was asked on, and how many times: a window manager that keeps
     // it as it was is asked no more until the stacking changes.
