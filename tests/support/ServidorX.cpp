@@ -97,6 +97,51 @@ bool gestorAnunciado(const std::string& display)
     return listo;
 }
 
+// Whether the window manager of `c` manages `ventana` (it gave it its WM_STATE).
+bool gestionada(xcb_connection_t* c, xcb_window_t ventana)
+{
+    const char nombre[] = "WM_STATE";
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nombre - 1, nombre), nullptr);
+    bool si = false;
+    if (a) {
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, ventana, a->atom, a->atom, 0, 2), nullptr);
+        si = r && xcb_get_property_value_length(r) > 0;
+        std::free(r);
+    }
+    std::free(a);
+    return si;
+}
+
+void sinRepeticion(const std::string& display)
+{
+    // A key that xdotool presses and, on a loaded machine, releases half a second later would repeat:
+    // typed text would come out as "222220999888". Tests press keys, never hold them. metacity turns
+    // repeating on from the desktop's settings while it starts up, before it manages its first
+    // window: it is turned off once a window is managed.
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t sonda = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, sonda, pantalla->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      pantalla->root_visual, 0, nullptr);
+    xcb_map_window(c, sonda);
+    xcb_flush(c);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!gestionada(c, sonda) && reloj.elapsed() < 20000)
+        QThread::msleep(10);
+    xcb_destroy_window(c, sonda);
+    const uint32_t apagada = XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(c, XCB_KB_AUTO_REPEAT_MODE, &apagada);
+    xcb_get_input_focus_reply_t* eco = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    std::free(eco);
+    xcb_disconnect(c);
+}
+
 } // namespace
 
 const char* ServidorX::gestor()
@@ -171,6 +216,7 @@ ServidorX::ServidorX()
         }
         QThread::msleep(10);
     }
+    sinRepeticion(display);
     gGestor = gestor_;
     gNombreGestor = metacity ? "metacity" : "openbox";
 }

@@ -55,10 +55,20 @@ bool encimaYActivaX(quint64 v)
     return v != 0 && !p.isEmpty() && p.back() == v && pantalla::activaX() == v;
 }
 
+// Whether the X window is mapped and shown (a window manager unmaps what it hides).
+bool mostradaX(quint64 v)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(v)});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("IsViewable"));
+}
+
 // How the running program's main window comes back to the front while the refusal is up.
 enum class Vuelta {
     CajaRespondida,  // a later box of the program, answered with its own Return, gives it the activation
     ClicEnPrincipal, // the operator clicks the main window beside the refusal
+    DesdeMinimizada, // the operator minimises it, then brings it back from the task bar
 };
 
 struct Caso {
@@ -69,6 +79,7 @@ struct Caso {
 const Caso kCasos[] = {
     {"CajaRespondida", Vuelta::CajaRespondida},
     {"ClicEnPrincipal", Vuelta::ClicEnPrincipal},
+    {"DesdeMinimizada", Vuelta::DesdeMinimizada},
 };
 
 class SegundoArranque : public ::testing::TestWithParam<Caso> {};
@@ -137,8 +148,17 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         // Answered with its own Return, the box gives the activation back to the main window.
         pantalla::teclas(QStringLiteral("Return"));
         EXPECT_TRUE(pantalla::espera([&] { return resultado.isHidden(); }));
-    } else {
+    } else if (GetParam().vuelta == Vuelta::ClicEnPrincipal) {
         pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
+    } else {
+        // The refusal does not go with the window it stands over: the refused start is not left
+        // waiting where the operator cannot see it.
+        s.principal->showMinimized();
+        EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(s.principal->winId()); }));
+        pantalla::asienta(300);
+        EXPECT_TRUE(pantalla::espera([&] { return mostradaX(rechazo); }));
+        s.principal->showNormal();
+        EXPECT_TRUE(pantalla::activaVentana(s.principal.get()));
     }
 
     // The main window is active again and comes up under the refusal: the refused start does not
