@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace q {
 
@@ -31,7 +32,7 @@ private:
 
     std::function<void()> alEsc_;
     Cierres cierres_;
-    QPointer<QWidget> modalAntes_; // the modal window of the program when the hold began
+    std::vector<QPointer<QWidget>> modalesAntes_; // the modal windows up when the hold began
 };
 
 } // namespace q
