@@ -2,8 +2,9 @@
 // Holds the operator's input back while a long wait runs with the events going (nothing may start
 // twice or change under it) and turns Esc into giving the wait up; painting and timers run on. A
 // modal window that something run by those events brings up (another window's timer showing a box)
-// takes its input as usual: held back too, it could never be answered, and the wait under it would
-// never end.
+// takes its input as usual, in its drop-down lists and menus too: held back, it could never be
+// answered, and the wait under it would never end. A modal window already up when the hold began
+// stays held, also once the modal over it goes.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
