@@ -128,7 +128,9 @@ void frmBusca::prdConfirma(int modo)
             else if (RegistroADO->recordCount() > 0)
                 RegistroADO->moveFirst();
             RegistroADO->find(e.gResultadoDlg, 0, true);
-            if (RegistroADO->eof())
+            if (RegistroADO->eof() && FallaLectura)
+                muestraError(*FallaLectura);
+            else if (RegistroADO->eof())
                 desktop::msgBox(QStringLiteral("No existe registro con ") + e.gResultadoDlg, desktop::Buttons::OK,
                                 desktop::Icon::Exclamation, QStringLiteral("Registro inexistente"));
         }

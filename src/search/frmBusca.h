@@ -4,6 +4,8 @@
 #include "search/Dialogo.h"
 #include "search/Grilla.h"
 
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -22,6 +24,9 @@ public:
     QLineEdit* txtValor;
     QComboBox* cboEnlace;
     QPlainTextEdit* txtDato;
+    // The failure of a read that ended part-way: among the rows that arrived, nothing found is no
+    // answer, and the failure is told again instead.
+    std::optional<vb::Error> FallaLectura;
 
 protected:
     void prdConfirma(int modo) override;

@@ -601,6 +601,8 @@ void frmBuscaRegistros::prdBuscaRegistro()
     e.gDatosGrilla[3].clear();
     frmBusca dlg(this);
     dlg.RegistroADO = pagina();
+    if (lectura && lectura->error())
+        dlg.FallaLectura = *lectura->error();
     if (dlg.carga())
         dlg.exec();
     dbgACuotas->setFocus(); // Enter picks the row found

@@ -6,7 +6,7 @@
 #include "startup/frmEsperando.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QPointer>
 #include <QThread>
 #include <memory>
 
@@ -14,25 +14,12 @@ namespace q {
 
 namespace {
 
-// Lets a give-up stand until the operator acts again: the next key (other than Esc) or click they
-// make starts another command, which may wait again.
-class HastaOtraAccion : public QObject {
+// Lets a give-up stand until the command that gave it up has ended: it is deleted once control is back
+// in the event loop the command runs from, not in a box's own loop nor at a DoEvents of the command.
+class HastaFinDelComando : public QObject {
 public:
-    explicit HastaOtraAccion(bool& abandonada) : abandonada_(abandonada) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        const QEvent::Type t = evento->type();
-        const bool tecla = t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Escape;
-        const bool clic = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
-        if (evento->spontaneous() && (tecla || clic)) {
-            abandonada_ = false;
-            qApp->removeEventFilter(this);
-            deleteLater();
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
+    explicit HastaFinDelComando(bool& abandonada) : abandonada_(abandonada) { deleteLater(); }
+    ~HastaFinDelComando() override { abandonada_ = false; }
 
 private:
     bool& abandonada_;
@@ -43,6 +30,7 @@ struct Espera {
     bool desiste = false;               // Esc was pressed during it
     bool ventanaPropia = false;         // the wait window was shown for the lock
     QString textoAnterior;              // the text of a wait window already shown
+    QPointer<QWidget> dueno;            // the window the wait window stands over
     bool enEventos = false;             // events are running from inside a wait
     // The operator gave a wait up: the rest of the command does not wait again. Without it each
     // later statement of the same command (a look-up that reads the failure as a blank, then the
@@ -62,20 +50,41 @@ bool enHiloVentanas()
     return qApp && QThread::currentThread() == qApp->thread();
 }
 
+void muestraVentana(Espera& e, QWidget* dueno)
+{
+    const QString texto = frmEsperando::Texto;
+    frmEsperando::Texto = kTextoBloqueo;
+    frmEsperando::mostrar(dueno);
+    frmEsperando::Texto = texto;
+    e.ventanaPropia = true;
+    e.dueno = dueno;
+}
+
+// A message box the events brought up closes the wait window before it shows (desktop::msgBox).
+// The wait going on after it is answered, its window comes back: without it the held program looks
+// frozen and nothing says that Esc gives the wait up.
+void vuelveVentana(Espera& e)
+{
+    if (e.retencion && !e.desiste && !frmEsperando::actual())
+        muestraVentana(e, e.dueno.data());
+}
+
 bool esperando(qint64 ms)
 {
     Espera& e = espera();
     if (!enHiloVentanas())
         return true;
-    if (e.abandonada || (e.enEventos && e.desiste))
-        return false;
+    // Short waits pass unseen even after a give-up: only a wait that would be shown is cut.
     if (ms < kAvisoBloqueoMs)
         return true;
+    if (e.abandonada || (e.enEventos && e.desiste))
+        return false;
     if (e.enEventos) {
         // A step the events of the wait ran (another window's timer) meets the lock too. Waiting
         // without events, it would hold the program unpainted and deaf to Esc until its time is up:
         // it waits as the outer one does, in its window, and Esc gives both up.
         desktop::yieldToEvents();
+        vuelveVentana(e);
         return !e.desiste;
     }
     if (!e.retencion) {
@@ -84,17 +93,15 @@ bool esperando(qint64 ms)
         e.retencion = std::make_unique<SoloEsc>([&e] { e.desiste = true; }, SoloEsc::Cierres::Todos);
         if (frmEsperando* w = frmEsperando::actual()) {
             e.textoAnterior = w->textoMostrado();
+            e.dueno = w->parentWidget();
             w->cambiaTexto(kTextoBloqueo);
         } else {
-            const QString texto = frmEsperando::Texto;
-            frmEsperando::Texto = kTextoBloqueo;
-            frmEsperando::mostrar(QApplication::activeWindow());
-            frmEsperando::Texto = texto;
-            e.ventanaPropia = true;
+            muestraVentana(e, QApplication::activeWindow());
         }
     }
     e.enEventos = true;
     desktop::yieldToEvents();
+    vuelveVentana(e);
     e.enEventos = false;
     return !e.desiste;
 }
@@ -107,7 +114,7 @@ void terminada()
     e.retencion.reset();
     if (e.desiste && !e.abandonada) {
         e.abandonada = true;
-        new HastaOtraAccion(e.abandonada);
+        new HastaFinDelComando(e.abandonada);
     }
     if (e.ventanaPropia)
         frmEsperando::cerrar();
@@ -115,6 +122,7 @@ void terminada()
         w->cambiaTexto(e.textoAnterior);
     e.ventanaPropia = false;
     e.textoAnterior.clear();
+    e.dueno.clear();
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // command's time is up. With it, the wait goes on with the program painted: after a moment the wait
 // window says what is awaited, events run between the tries, and Esc gives the wait up (the
 // statement then fails, and the command that waited keeps what the operator entered). A give-up
-// stands for the rest of the command: a later statement that meets the lock fails at once instead of
-// waiting anew, until the operator's next key or click. Other input is held back meanwhile, so that
+// stands for the rest of the command: a later statement that meets the lock fails as soon as its wait
+// would be shown instead of waiting anew, until control is back in the loop the command runs from. Other input is held back meanwhile, so that
 // nothing else starts half-way through the waiting command.
 #include <QString>
 

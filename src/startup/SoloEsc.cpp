@@ -3,12 +3,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
+#include <algorithm>
 
 namespace q {
 
 SoloEsc::SoloEsc(std::function<void()> alEsc, Cierres cierres)
-    : alEsc_(std::move(alEsc)), cierres_(cierres), modalAntes_(QApplication::activeModalWidget())
+    : alEsc_(std::move(alEsc)), cierres_(cierres)
 {
+    // Every modal window up now, not just the top one: should that one go, the one beneath is no
+    // later window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowModality() != Qt::NonModal)
+            modalesAntes_.emplace_back(w);
     qApp->installEventFilter(this);
 }
 
@@ -21,12 +27,20 @@ SoloEsc::~SoloEsc()
 bool SoloEsc::aVentanaPosterior(QObject* objeto) const
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == modalAntes_.data())
+    if (!modal || std::find(modalesAntes_.begin(), modalesAntes_.end(), modal) != modalesAntes_.end())
         return false;
-    if (auto* ventana = qobject_cast<QWindow*>(objeto))
-        return ventana == modal->windowHandle();
-    auto* w = qobject_cast<QWidget*>(objeto);
-    return w && (w == modal || modal->isAncestorOf(w));
+    QWidget* w = qobject_cast<QWidget*>(objeto);
+    if (auto* ventana = qobject_cast<QWindow*>(objeto)) {
+        const QWidgetList ventanas = QApplication::topLevelWidgets();
+        const auto it = std::find_if(ventanas.begin(), ventanas.end(),
+                                     [ventana](QWidget* t) { return t->windowHandle() == ventana; });
+        w = it != ventanas.end() ? *it : nullptr;
+    }
+    // Across windows: the modal's drop-down lists, completers and menus are windows of their own.
+    for (; w; w = w->parentWidget())
+        if (w == modal)
+            return true;
+    return false;
 }
 
 bool SoloEsc::eventFilter(QObject* objeto, QEvent* evento)

@@ -2,12 +2,14 @@
 // Holds the operator's input back while a long wait runs with the events going (nothing may start
 // twice or change under it) and turns Esc into giving the wait up; painting and timers run on. A
 // modal window that something run by those events brings up (another window's timer showing a box)
-// takes its input as usual: held back too, it could never be answered, and the wait under it would
-// never end.
+// takes its input as usual, in its drop-down lists and menus too: held back, it could never be
+// answered, and the wait under it would never end. A modal window already up when the hold began
+// stays held, also once the modal over it goes.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace q {
 
@@ -31,7 +33,7 @@ private:
 
     std::function<void()> alEsc_;
     Cierres cierres_;
-    QPointer<QWidget> modalAntes_; // the modal window of the program when the hold began
+    std::vector<QPointer<QWidget>> modalesAntes_; // the modal windows up when the hold began
 };
 
 } // namespace q

@@ -5,6 +5,7 @@
 
 #include "refdb/RefDb.h"
 #include "search/Beneficiarios.h"
+#include "search/frmBusca.h"
 #include "search/frmBuscaRegistros.h"
 #include "search/frmFiltro.h"
 #include "startup/frmEsperando.h"
@@ -187,10 +188,14 @@ TEST_F(LecturaEnFondo, TheBrowserOpensOnTheFirstRowsAndReachesEveryRowWhileTheRe
     EXPECT_EQ(w.lectura, nullptr); // closing stopped and let the read go
 }
 
-// A filter over a browser whose read failed part-way: among the rows that arrived nothing matched,
-// which is no answer. The operator reads the failure again, never "No existe registro con ...".
-TEST_F(LecturaEnFondo, AFilterOverAReadThatFailedPartWayTellsTheFailureNotThatNothingMatched)
+// A filter (F4) or a search (F6) over a browser whose read failed part-way: among the rows that
+// arrived nothing matched, which is no answer. The operator reads the failure again, never "No existe
+// registro con ...".
+class FallaAMitad : public LecturaEnFondo, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FallaAMitad, AFilterOrSearchOverAReadThatFailedPartWayTellsTheFailureNotThatNothingMatched)
 {
+    const bool filtro = QString::fromLatin1(GetParam()) == QStringLiteral("F4");
     const db::Procedure original = *db::findProcedure(kBenef);
     // The rows fail at the 20001st (an integer overflow the engine raises while reading).
     db::registerProcedure(kBenef, original.parameters, [](db::ProcedureCall& c) {
@@ -202,7 +207,7 @@ TEST_F(LecturaEnFondo, AFilterOverAReadThatFailedPartWayTellsTheFailureNotThatNo
     const Buscador prueba = instalaBuscador({}); // the real browser
     frmBuscaRegistros& w = ventanaBuscaRegistros();
     std::vector<desktop::Message> antes;
-    std::vector<desktop::Message> alFiltrar;
+    std::vector<desktop::Message> alBuscar;
     int filtradas = -1;
     QTimer abierto;
     QObject::connect(&abierto, &QTimer::timeout, &w, [&] {
@@ -211,15 +216,23 @@ TEST_F(LecturaEnFondo, AFilterOverAReadThatFailedPartWayTellsTheFailureNotThatNo
         abierto.stop();
         antes = desk.messages();
         desk.clear();
-        QTimer::singleShot(0, [] {
-            auto* d = qobject_cast<frmFiltro*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->eligeColumna(QStringLiteral("Apellido"));
-            d->txtvalor->setCurrentText(QStringLiteral("ZUBELDIA"));
-            d->tbrControles_ButtonClick(1);
+        QTimer::singleShot(0, [filtro] {
+            if (filtro) {
+                auto* d = qobject_cast<frmFiltro*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                d->eligeColumna(QStringLiteral("Apellido"));
+                d->txtvalor->setCurrentText(QStringLiteral("ZUBELDIA"));
+                d->tbrControles_ButtonClick(1);
+            } else {
+                auto* d = qobject_cast<frmBusca*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                d->cboColumna->setCurrentIndex(d->cboColumna->findText(QStringLiteral("Apellido")));
+                d->txtValor->setText(QStringLiteral("ZUBELDIA"));
+                d->tbrControles_ButtonClick(1);
+            }
         });
-        w.tbrControles_ButtonClick(QStringLiteral("F4"));
-        alFiltrar = desk.messages();
+        w.tbrControles_ButtonClick(QString::fromLatin1(GetParam()));
+        alBuscar = desk.messages();
         filtradas = w.grilla()->model()->rowCount();
         w.prdTermina();
     });
@@ -232,9 +245,13 @@ TEST_F(LecturaEnFondo, AFilterOverAReadThatFailedPartWayTellsTheFailureNotThatNo
     // The read's failure, told once while it arrived.
     ASSERT_EQ(antes.size(), 1u);
     EXPECT_TRUE(antes[0].text.contains(QStringLiteral("overflow"))) << antes[0].text.toStdString();
-    // The filter: the failure again, nothing said about the rows, no row that fails the filter left.
-    ASSERT_EQ(alFiltrar.size(), 1u);
-    EXPECT_EQ(alFiltrar[0].text.toStdString(), antes[0].text.toStdString());
-    EXPECT_FALSE(alFiltrar[0].text.startsWith(QStringLiteral("No existe"))) << alFiltrar[0].text.toStdString();
-    EXPECT_EQ(filtradas, 0);
+    // The filter or search: the failure again, nothing said about the rows.
+    ASSERT_EQ(alBuscar.size(), 1u);
+    EXPECT_EQ(alBuscar[0].text.toStdString(), antes[0].text.toStdString());
+    EXPECT_FALSE(alBuscar[0].text.startsWith(QStringLiteral("No existe"))) << alBuscar[0].text.toStdString();
+    if (filtro) {
+        EXPECT_EQ(filtradas, 0); // no row that fails the filter left
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(LecturaEnFondo, FallaAMitad, ::testing::Values("F4", "F6"));

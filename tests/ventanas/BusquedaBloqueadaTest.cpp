@@ -8,20 +8,26 @@
 #include "platform/db/BusyWait.h"
 #include "platform/db/Connection.h"
 #include "startup/EsperaBloqueo.h"
+#include "startup/SoloEsc.h"
 #include "startup/frmEsperando.h"
 #include "ui/ListView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -252,8 +258,10 @@ TEST_P(BuscarAbandonado, OneEscGivesTheSearchUpAndTheNextSearchesAnswerTruly)
 
 INSTANTIATE_TEST_SUITE_P(ObrasSociales, BuscarAbandonado, ::testing::Values(40, 20));
 
-// Another window's timer brings a box up while the list waits for the lock: the operator answers it
-// with the keys (the input held back for the wait is not held from it), and Esc then gives the wait up.
+// Another window's timer brings a box up while the list waits for the lock, as the program's timers
+// do (desktop::msgBox, which takes the wait window off first): the operator answers it with the keys
+// (the input held back for the wait is not held from it), the wait window is back on the screen to
+// say the database is still awaited, and Esc then gives the wait up.
 TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWaitUp)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
@@ -265,32 +273,48 @@ TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWa
     enum { Esperando, CajaArriba, Contestada, Desistida } paso = Esperando;
     bool teclaEnviada = false;
     bool forzada = false;
+    bool sinVentana = false;
+    bool vuelta = false;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         q::frmEsperando* espera = q::frmEsperando::actual();
         const bool esperaVisible = espera && espera->isVisible() && espera->textoMostrado() == q::kTextoBloqueo;
         if (paso == Esperando && esperaVisible) {
             paso = CajaArriba;
-            QMessageBox otra(QMessageBox::Information, QStringLiteral("Otra ventana"), QStringLiteral("Aviso"),
-                             QMessageBox::Ok, w->window());
             // The operator answers it with the keys once it is the active window (a timer of its own:
             // Qt does not run this one again while it is still inside the box).
             QTimer operador;
             QObject::connect(&operador, &QTimer::timeout, [&] {
-                if (teclaEnviada || !otra.isVisible() || !otra.isActiveWindow())
+                auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (teclaEnviada || !caja || !caja->isActiveWindow())
                     return;
                 teclaEnviada = true;
                 pantalla::teclas(QStringLiteral("Return"));
             });
             operador.start(20);
             // Never answered by the keys: closed after a while, so that the test ends and says so.
-            QTimer::singleShot(8000, &otra, [&] {
-                forzada = true;
-                otra.hide();
+            QTimer::singleShot(8000, &vigia, [&] {
+                if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); caja && !teclaEnviada) {
+                    forzada = true;
+                    caja->done(QMessageBox::Ok);
+                }
             });
-            otra.exec();
+            desktop::Backend* guion = desktop::install(nullptr); // the box on the screen
+            desktop::msgBox(QStringLiteral("Aviso"), desktop::Buttons::OK, desktop::Icon::Information,
+                            QStringLiteral("Otra ventana"));
+            desktop::install(guion);
             paso = Contestada;
-        } else if (paso == Contestada && esperaVisible) {
+            // No wait window after a while: Esc anyway, so that the test ends and says so.
+            QTimer::singleShot(8000, &vigia, [&] {
+                if (paso == Contestada) {
+                    sinVentana = true;
+                    paso = Desistida;
+                    pantalla::teclas(QStringLiteral("Escape"));
+                }
+            });
+        } else if (paso == Contestada && esperaVisible && espera->windowHandle() &&
+                   espera->windowHandle()->isExposed()) {
+            vuelta = true;
             paso = Desistida;
             pantalla::teclas(QStringLiteral("Escape"));
         }
@@ -303,12 +327,169 @@ TEST(BusquedaBloqueada, ABoxBroughtUpDuringTheWaitIsAnsweredAndEscThenGivesTheWa
 
     EXPECT_TRUE(teclaEnviada);
     EXPECT_FALSE(forzada) << "the box could not be answered";
+    EXPECT_TRUE(vuelta);
+    EXPECT_FALSE(sinVentana) << "no wait window after the box";
     EXPECT_EQ(paso, Desistida);
     ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
     EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
         << s.desk.messages().front().text.toStdString();
+    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
 
     listaYaLibre(s, w);
+}
+
+// A give-up stands for the command it came in, and for that command only. In one command (a click):
+// the read that meets the lock is given up with Esc; another workstation's short commit then passes
+// unseen, as it would without the give-up; a box answered with Return does not end the command, so
+// the lock met again fails without a wait; the next click is another command and waits again.
+TEST(BusquedaBloqueada, AGiveUpStandsForItsCommandOnlyAndShortBusiesStillPass)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    const QString catalogo = s.base.conexion(QStringLiteral("bdOS40"));
+    const db::ConnectionPtr lector = db::Connection::open(catalogo);
+    db::ConnectionPtr otroPuesto = bloquea(s);
+    const auto lee = [&]() -> QString {
+        try {
+            lector->query(QStringLiteral("SELECT count(*) FROM norq.sqlite_master"));
+            return {};
+        } catch (const vb::Error& e) {
+            return e.description();
+        }
+    };
+
+    // The other workstation takes the database whole, and lets go once the read is waiting for it.
+    const auto commitBreve = [&]() -> QString {
+        std::atomic<qint64> esperado{-1};
+        std::atomic<bool> tomada{false};
+        const db::detail::LockWatch mira(esperado);
+        std::thread puesto([&] {
+            const db::ConnectionPtr otro = db::Connection::open(catalogo);
+            otro->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            tomada = true;
+            while (esperado.load() < 0)
+                std::this_thread::yield();
+            otro->execute(QStringLiteral("ROLLBACK"));
+        });
+        while (!tomada)
+            std::this_thread::yield();
+        QString falla = lee();
+        if (esperado.load() < 0) // failed without waiting: the other workstation must let go still
+            esperado = 0;
+        puesto.join();
+        return falla;
+    };
+
+    QWidget ventana;
+    ventana.resize(300, 120);
+    QPushButton boton(QStringLiteral("Comando"), &ventana);
+    boton.setGeometry(20, 20, 200, 40);
+    ASSERT_TRUE(pantalla::activaVentana(&ventana));
+
+    int esperasVistas = 0;
+    QPointer<q::frmEsperando> vista;
+    bool cajaContestada = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (!cajaContestada && caja->isActiveWindow()) {
+                cajaContestada = true;
+                pantalla::teclas(QStringLiteral("Return"));
+            }
+            return;
+        }
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        if (!espera || espera == vista.data() || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
+            return;
+        vista = espera;
+        ++esperasVistas;
+        pantalla::teclas(QStringLiteral("Escape"));
+    });
+    vigia.start(20);
+
+    QStringList fallas;
+    bool hecho = false;
+    QMetaObject::Connection comando = QObject::connect(&boton, &QPushButton::clicked, [&] {
+        fallas << lee();
+        otroPuesto->execute(QStringLiteral("ROLLBACK"));
+        fallas << commitBreve();
+        otroPuesto->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        desktop::Backend* guion = desktop::install(nullptr); // the box on the screen
+        desktop::msgBox(QStringLiteral("Aviso"), desktop::Buttons::OK, desktop::Icon::Information);
+        desktop::install(guion);
+        fallas << lee();
+        hecho = true;
+    });
+    pantalla::clic(&boton);
+    ASSERT_TRUE(pantalla::espera([&] { return hecho; }, 60000));
+    EXPECT_TRUE(cajaContestada);
+    ASSERT_EQ(fallas.size(), 3);
+    EXPECT_TRUE(fallas[0].contains(QStringLiteral("abandonada"))) << fallas[0].toStdString();
+    EXPECT_TRUE(fallas[1].isEmpty()) << "a short commit after the give-up: " << fallas[1].toStdString();
+    EXPECT_TRUE(fallas[2].contains(QStringLiteral("abandonada"))) << fallas[2].toStdString();
+    EXPECT_EQ(esperasVistas, 1) << "the command waited again after its give-up";
+
+    // The next command waits again, in sight, and is given up with its own Esc.
+    hecho = false;
+    fallas.clear();
+    QObject::disconnect(comando);
+    QObject::connect(&boton, &QPushButton::clicked, [&] {
+        fallas << lee();
+        hecho = true;
+    });
+    ASSERT_TRUE(pantalla::activaVentana(&ventana));
+    pantalla::clic(&boton);
+    ASSERT_TRUE(pantalla::espera([&] { return hecho; }, 60000));
+    vigia.stop();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(esperasVistas, 2) << "the next command did not wait";
+    ASSERT_EQ(fallas.size(), 1);
+    EXPECT_TRUE(fallas[0].contains(QStringLiteral("abandonada"))) << fallas[0].toStdString();
+}
+
+// The input held back for a wait, and the modal windows around it: one brought up after the hold
+// began takes the operator's keys in its own drop-down list (a window of its own); one that was up
+// when the hold began stays held once the modal over it goes, and Esc there gives the wait up.
+TEST(BusquedaBloqueada, ALaterModalsListTakesTheKeysAndAnEarlierModalStaysHeld)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    int escs = 0;
+
+    {
+        auto retencion = std::make_unique<q::SoloEsc>([&] { ++escs; }, q::SoloEsc::Cierres::Todos);
+        QDialog posterior(s.principal.get());
+        posterior.setModal(true);
+        posterior.resize(260, 120);
+        QComboBox lista(&posterior);
+        lista.addItems({QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("tres")});
+        lista.setGeometry(20, 20, 200, 30);
+        ASSERT_TRUE(pantalla::activaVentana(&posterior));
+        pantalla::clic(&lista);
+        ASSERT_TRUE(pantalla::espera([&] { return lista.view()->window()->isVisible(); }));
+        pantalla::teclas(QStringLiteral("Down Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return lista.currentIndex() == 1 && !lista.view()->window()->isVisible(); }))
+            << lista.currentIndex();
+        EXPECT_EQ(escs, 0);
+    }
+
+    QDialog anterior(s.principal.get());
+    anterior.setModal(true);
+    anterior.resize(260, 120);
+    QLineEdit caja(&anterior);
+    caja.setGeometry(20, 20, 200, 30);
+    ASSERT_TRUE(pantalla::activaVentana(&anterior));
+    caja.setFocus();
+    auto encima = std::make_unique<QDialog>(&anterior);
+    encima->setModal(true);
+    ASSERT_TRUE(pantalla::activaVentana(encima.get()));
+    q::SoloEsc retencion([&] { ++escs; }, q::SoloEsc::Cierres::Todos);
+    encima.reset(); // the program takes the top one away during the wait
+    ASSERT_TRUE(pantalla::activaVentana(&anterior));
+    ASSERT_EQ(QApplication::activeModalWidget(), &anterior);
+    caja.setFocus();
+    pantalla::teclas(QStringLiteral("x Escape"));
+    ASSERT_TRUE(pantalla::espera([&] { return escs == 1; }));
+    EXPECT_TRUE(caja.text().isEmpty()) << caja.text().toStdString();
+    EXPECT_TRUE(anterior.isVisible()); // Esc gave the wait up, not the window
 }
 
 // Another window's timer runs a look-up during the wait, and it meets the lock too: it waits with the
