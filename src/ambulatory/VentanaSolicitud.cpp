@@ -22,34 +22,18 @@
 
 namespace q {
 
-namespace {
-std::vector<const QWidget*>& solicitudesEnCurso()
+SolicitudEnCurso::SolicitudEnCurso(QWidget& ventana) : marca_(&ventana), ventana_(&ventana)
 {
-    static std::vector<const QWidget*> v;
-    return v;
-}
-} // namespace
-
-SolicitudEnCurso::SolicitudEnCurso(QWidget& ventana) : clave_(&ventana), ventana_(&ventana)
-{
-    solicitudesEnCurso().push_back(clave_);
     ventana.installEventFilter(this);
 }
 
 SolicitudEnCurso::~SolicitudEnCurso()
 {
-    auto& v = solicitudesEnCurso();
-    if (const auto it = std::find(v.begin(), v.end(), clave_); it != v.end())
-        v.erase(it);
     if (ventana_)
         ventana_->removeEventFilter(this);
 }
 
-bool SolicitudEnCurso::activa(const QWidget& ventana)
-{
-    const auto& v = solicitudesEnCurso();
-    return std::find(v.begin(), v.end(), &ventana) != v.end();
-}
+bool SolicitudEnCurso::activa(const QWidget& ventana) { return EnCurso<SolicitudEnCurso>::marcado(&ventana); }
 
 bool SolicitudEnCurso::eventFilter(QObject*, QEvent* evento)
 {

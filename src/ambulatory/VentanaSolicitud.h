@@ -4,6 +4,7 @@
 // colours, the insurer combo, Enter and the arrow keys in the entry boxes, closing, and the builders of
 // their captions and look-up buttons. What each request asks and checks stays in its own window.
 #include "startup/ConsienteCierre.h"
+#include "startup/EnCurso.h"
 #include "startup/ObraSocial.h"
 
 #include <QDateTime>
@@ -44,7 +45,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    const QWidget* clave_;
+    EnCurso<SolicitudEnCurso> marca_;
     QPointer<QWidget> ventana_;
 };
 

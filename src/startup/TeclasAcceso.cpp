@@ -11,8 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <algorithm>
-#include <vector>
 
 namespace q::acceso {
 
@@ -34,23 +32,24 @@ void notaAlt(const QKeyEvent& tecla)
         gUltimaAlt = tecla.timestamp();
 }
 
-// Whether `tecla` comes within the animated click of the access key that pressed `boton`, by the
-// X server's times: however late the program handles it, the click may have ended already.
-bool enClicDeAcceso(const QAbstractButton* boton, const QKeyEvent& tecla)
+// Whether `entrada` comes within the animated click of the access key that pressed `boton`, by the
+// X server's times: however late the program handles it, the click may have ended already; and a
+// click that never ended (its release held back by a wait) marks nothing once the moment is over.
+bool enClicDeAcceso(const QAbstractButton* boton, const QInputEvent& entrada)
 {
     const QVariant acceso = boton->property(kAccesoEn);
     // No time (an event made by the program, not the X server) says nothing.
-    if (!acceso.isValid() || acceso.toULongLong() == 0 || tecla.timestamp() == 0)
+    if (!acceso.isValid() || acceso.toULongLong() == 0 || entrada.timestamp() == 0)
         return false;
-    const qint64 desde = static_cast<qint64>(tecla.timestamp()) - static_cast<qint64>(acceso.toULongLong());
+    const qint64 desde = static_cast<qint64>(entrada.timestamp()) - static_cast<qint64>(acceso.toULongLong());
     return desde >= 0 && desde <= kClicAnimadoMs;
 }
 
-// The buttons handling one of the operator's presses, for as long as they do.
-std::vector<const QObject*>& enCurso()
+// A button whose press stands for one: a checkable one's second press is the operator's toggling back.
+QAbstractButton* botonDePulsacion(QObject* objeto)
 {
-    static std::vector<const QObject*> v;
-    return v;
+    auto* boton = qobject_cast<QAbstractButton*>(objeto);
+    return boton && !boton->isCheckable() ? boton : nullptr;
 }
 
 // The work window `w` lives in; for a widget of the main window outside them (its frame, toolbar,
@@ -67,8 +66,9 @@ QWidget* ventanaDeTrabajo(const QMdiArea* area, QWidget* w)
 }
 
 // A plain Alt combination: Alt without Ctrl and without a level-3 shift. X's AltGr (the level-3 shift
-// of national layouts) reaches Qt as GroupSwitch, and remote desktops send it as Ctrl+Alt (Windows
-// reads Ctrl+Alt as AltGr); both type.
+// of national layouts) reaches Qt as GroupSwitch; a remote desktop may hold Ctrl with it or send
+// Ctrl+Alt with the symbol itself (Windows reads Ctrl+Alt as AltGr). Neither is a plain Alt; what
+// such a key types is the symbol's (simboloDeAltGr), a letter or digit with Ctrl+Alt types nothing.
 bool altSolo(const QKeyEvent& tecla)
 {
     const auto m = tecla.modifiers();
@@ -108,15 +108,16 @@ QChar simboloDeAltGr(const QKeyEvent& tecla)
     return simbolo.isLetterOrNumber() ? QChar() : simbolo;
 }
 
-// A second press of a button whose press is under way: down already (an access key's animated click
-// holds it down a moment before it clicks, as Space or the mouse do until released). Return, Space
-// or the mouse on it then would click it once more, the work done twice; and a held Return repeats
-// its press. The press under way clicks it; these are used up, a press's release with it.
+// A second press of a button its access key pressed: within the moment its animated click holds it
+// down (by the X server's times, not by the button showing down, which a held-back release leaves
+// so). Return, Space or the mouse on it then would click it once more, the work done twice; and a
+// held Return repeats its press. The access key's click stands for them; they are used up, a
+// press's release with it.
 enum class Retenida { Ninguna, Espacio, Raton };
 
 bool pulsacionRepetida(QObject* objeto, QEvent* evento)
 {
-    auto* boton = qobject_cast<QAbstractButton*>(objeto);
+    QAbstractButton* boton = botonDePulsacion(objeto);
     Retenida pulsa = Retenida::Ninguna;
     Retenida suelta = Retenida::Ninguna;
     switch (evento->type()) {
@@ -133,9 +134,8 @@ bool pulsacionRepetida(QObject* objeto, QEvent* evento)
         if (auto* dialogo = qobject_cast<QDialog*>(objeto))
             for (QPushButton* b : dialogo->findChildren<QPushButton*>())
                 if (b->isDefault() && b->isVisible() && b->window() == dialogo)
-                    boton = b;
-        return qobject_cast<QPushButton*>(boton) &&
-               (tecla->isAutoRepeat() || boton->isDown() || enClicDeAcceso(boton, *tecla));
+                    boton = botonDePulsacion(b);
+        return qobject_cast<QPushButton*>(boton) && (tecla->isAutoRepeat() || enClicDeAcceso(boton, *tecla));
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -163,8 +163,7 @@ bool pulsacionRepetida(QObject* objeto, QEvent* evento)
         return false; // Qt presses nothing on a repeated Space
     const auto retenida = static_cast<Retenida>(boton->property(kRetenida).toInt());
     if (pulsa != Retenida::Ninguna) {
-        const bool repetida = boton->isDown() || (pulsa == Retenida::Espacio &&
-                                                   enClicDeAcceso(boton, *static_cast<QKeyEvent*>(evento)));
+        const bool repetida = enClicDeAcceso(boton, *static_cast<QInputEvent*>(evento));
         if (repetida || retenida == pulsa)
             boton->setProperty(kRetenida, repetida ? QVariant(static_cast<int>(pulsa)) : QVariant());
         return repetida;
@@ -253,25 +252,16 @@ PulsacionEnCurso::PulsacionEnCurso(QObject* receptor, const QEvent* evento)
     default:
         return;
     }
-    if (!qobject_cast<QAbstractButton*>(receptor))
+    if (!botonDePulsacion(receptor))
         return;
-    auto& v = enCurso();
-    if (std::find(v.begin(), v.end(), receptor) != v.end()) {
+    if (EnCurso<PulsacionEnCurso>::marcado(receptor)) {
         repetida_ = evento->spontaneous() && evento->type() != QEvent::Timer;
         return;
     }
-    v.push_back(receptor);
-    boton_ = receptor;
+    marca_.emplace(receptor);
 }
 
-PulsacionEnCurso::~PulsacionEnCurso()
-{
-    if (!boton_)
-        return;
-    auto& v = enCurso();
-    if (const auto it = std::find(v.begin(), v.end(), boton_); it != v.end())
-        v.erase(it);
-}
+PulsacionEnCurso::~PulsacionEnCurso() = default;
 
 void teclasPropias(QWidget* ventana) { ventana->setProperty(kTeclasPropias, true); }
 

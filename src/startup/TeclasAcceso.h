@@ -3,12 +3,15 @@
 // operator is in press that button, before the main window's menu bar takes the key ("&Salir" of a
 // work window over the bar's "&Sistemas"). And the keys every window shares: Return on a focused
 // button presses it, and a plain Alt combination never types (AltGr's characters do).
+#include "startup/EnCurso.h"
+
+#include <optional>
+
 class QAbstractButton;
 class QApplication;
 class QEvent;
 class QKeyEvent;
 class QMdiArea;
-class QObject;
 class QPushButton;
 class QWidget;
 
@@ -19,12 +22,13 @@ QPushButton* botonDeAcceso(const QWidget* ventana, const QKeyEvent& tecla);
 
 // Presses `boton` for the access key just pressed, as Qt presses a button for its own: an animated
 // click (down a moment, then clicked). A Return, Space or mouse press that reaches it during that
-// moment does not press it again.
+// moment (by the X server's times) does not press it again, unless the button is checkable.
 void pulsa(QAbstractButton* boton);
 
 // For the program's event dispatch, around each event: while a button handles one of the operator's
 // presses (its click's work may let events run), another press of the same button is `repetida`
-// and is not delivered; the press being handled stands for it.
+// and is not delivered; the press being handled stands for it. Not for a checkable button, whose
+// second press toggles it back.
 class PulsacionEnCurso {
 public:
     PulsacionEnCurso(QObject* receptor, const QEvent* evento);
@@ -34,7 +38,7 @@ public:
     bool repetida() const { return repetida_; }
 
 private:
-    const QObject* boton_ = nullptr;
+    std::optional<EnCurso<PulsacionEnCurso>> marca_;
     bool repetida_ = false;
 };
 
@@ -51,7 +55,9 @@ bool filtra(const QMdiArea* area, QObject* objeto, QEvent* evento);
 // on Return and on the keypad's Enter when it has the focus (as in a dialog, and after whatever its
 // window does with the key first); an Alt combination that nothing took as an access key or a menu's
 // key reaches no control as text, but what AltGr types does, whether the desktop sends it as a
-// level-3 shift or, as remote desktops do, as Ctrl+Alt. Installed once; later calls do nothing.
+// level-3 shift (Ctrl held with it or not) or, as some remote desktops do, as Ctrl+Alt with the
+// symbol itself; a letter or digit with Ctrl+Alt (a client sending the keys, not the symbol) types
+// nothing. Installed once; later calls do nothing.
 void instalaTeclasComunes(QApplication& aplicacion);
 
 } // namespace q::acceso

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +122,21 @@ const testsupport::RegistroHijo kPulsacionEnCurso("pulsacionEnCurso", [] {
     return 0;
 });
 
+// A check box whose toggle lets events run: a Space meanwhile is the operator's toggling it back.
+// Prints its clicks and whether it is left checked.
+const testsupport::RegistroHijo kMarcableEnCurso("marcableEnCurso", [] {
+    QCheckBox caja(QStringLiteral("&Urgente"));
+    caja.show();
+    int clics = 0;
+    QObject::connect(&caja, &QCheckBox::clicked, [&] {
+        if (++clics == 1)
+            QTest::keyClick(&caja, Qt::Key_Space);
+    });
+    QTest::keyClick(&caja, Qt::Key_Space);
+    std::printf("%d %d\n", clics, caja.isChecked() ? 1 : 0);
+    return 0;
+});
+
 } // namespace
 
 TEST(Aplicacion, AButtonTakesNoPressWhileItHandlesOne)
@@ -128,4 +144,11 @@ TEST(Aplicacion, AButtonTakesNoPressWhileItHandlesOne)
     const Salida s = corre("pulsacionEnCurso");
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
     EXPECT_EQ(s.texto, QStringLiteral("1 2\n"));
+}
+
+TEST(Aplicacion, ACheckBoxTakesASecondPressWhileItHandlesOne)
+{
+    const Salida s = corre("marcableEnCurso");
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_EQ(s.texto, QStringLiteral("2 0\n"));
 }

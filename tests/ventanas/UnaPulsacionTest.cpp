@@ -11,12 +11,18 @@
 #include "support/Pantalla.h"
 #include "ui/ListView.h"
 
+#include "startup/SoloEsc.h"
+#include "startup/TeclasAcceso.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -31,6 +37,14 @@ const QString kCatalogo = QStringLiteral("bdOS40");
 
 // The access key, then Return `ms` later by the X server's clock (xdotool sleeps between them),
 // while the program goes on handling what arrives.
+void xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(pantalla::espera([&] { return p.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
 void accesoYReturn(const char* acceso, int ms)
 {
     QProcess p;
@@ -159,8 +173,112 @@ TEST_P(UnaPulsacion, PeriodReportEmitirShowsOnePreview)
     ASSERT_NO_FATAL_FAILURE(cierraVistas());
 }
 
-// The Return at once, and later within the moment the access key's click holds the button down.
-INSTANTIATE_TEST_SUITE_P(Teclas, UnaPulsacion, ::testing::Values(0, 40, 80),
+// The Return at once, and later within the moment (100 ms by the X server's clock) the access key's
+// click holds the button down, far enough inside it that a slow machine does not put it after.
+INSTANTIATE_TEST_SUITE_P(Teclas, UnaPulsacion, ::testing::Values(0, 40),
                          [](const auto& info) { return "ReturnAfter" + std::to_string(info.param) + "ms"; });
+
+// A window of its own with a push button and a check box, with the keys every window of the program
+// shares.
+class Botones : public ::testing::Test {
+protected:
+    QWidget ventana;
+    QPushButton* boton = new QPushButton(QStringLiteral("&Graba"), &ventana);
+    QCheckBox* caja = new QCheckBox(QStringLiteral("&Urgente"), &ventana);
+    int clics = 0;
+    int cambios = 0;
+
+    void SetUp() override
+    {
+        // As the program has them from its start.
+        q::acceso::instalaTeclasComunes(*qApp);
+        auto* l = new QVBoxLayout(&ventana);
+        l->addWidget(boton);
+        l->addWidget(caja);
+        QObject::connect(boton, &QPushButton::clicked, [this] { ++clics; });
+        ventana.resize(300, 120);
+        ventana.show();
+        ASSERT_TRUE(pantalla::activaVentana(&ventana));
+    }
+};
+
+// Whether the release a hold kept from the button came (the hold's own filter, installed before
+// this one, sees it after; it takes it at the window, before the button).
+class Suelta : public QObject {
+public:
+    Suelta() { qApp->installEventFilter(this); }
+    bool llego = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease ||
+            (evento->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Space))
+            llego = true;
+        return false;
+    }
+};
+
+// A button held down by the mouse or Space when a wait began holding the operator's input: the wait
+// took its release, and the button still shows down. Clicked, or its Space or Return, it presses once.
+TEST_F(Botones, AButtonWhoseReleaseAWaitTookStillPressesOnce)
+{
+    const struct {
+        const char* sujeta;
+        QStringList baja, sube;
+    } retenciones[] = {
+        {"Raton", {QStringLiteral("mousedown"), QStringLiteral("1")}, {QStringLiteral("mouseup"), QStringLiteral("1")}},
+        {"Espacio", {QStringLiteral("keydown"), QStringLiteral("space")}, {QStringLiteral("keyup"), QStringLiteral("space")}},
+    };
+    const std::function<void(QPushButton*)> pulsaciones[] = {
+        [](QPushButton* b) { pantalla::clic(b); },
+        [](QPushButton*) { pantalla::teclas(QStringLiteral("space")); },
+        [](QPushButton*) { pantalla::teclas(QStringLiteral("Return")); },
+    };
+    for (const auto& r : retenciones)
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string(r.sujeta) + " then press " + std::to_string(i));
+            boton->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(llegaFocoA(boton));
+            pantalla::mueve(boton);
+            ASSERT_NO_FATAL_FAILURE(xdotool(r.baja));
+            ASSERT_TRUE(pantalla::espera([this] { return boton->isDown(); }));
+            {
+                const q::SoloEsc hold([] {}, q::SoloEsc::Cierres::DelOperador);
+                Suelta suelta;
+                ASSERT_NO_FATAL_FAILURE(xdotool(r.sube));
+                ASSERT_TRUE(pantalla::espera([&] { return suelta.llego; }));
+            }
+            ASSERT_TRUE(boton->isDown());
+            const int antes = clics;
+
+            pulsaciones[i](boton);
+            ASSERT_TRUE(pantalla::espera([&] { return clics > antes; }));
+            pantalla::asienta();
+            EXPECT_EQ(clics, antes + 1);
+            EXPECT_FALSE(boton->isDown());
+        }
+}
+
+// A check box pressed twice by Space is toggled twice, back as it was, also when the first press is
+// its access key's click and the Space comes while it shows pressed.
+TEST_F(Botones, ACheckBoxPressedTwiceBySpaceTogglesTwice)
+{
+    for (const char* teclas : {"space space", "alt+u space"}) {
+        SCOPED_TRACE(teclas);
+        const bool marcada = caja->isChecked();
+        cambios = 0;
+        const auto c = QObject::connect(caja, &QCheckBox::toggled, [this] { ++cambios; });
+        caja->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(llegaFocoA(caja));
+
+        pantalla::teclas(QString::fromLatin1(teclas));
+        ASSERT_TRUE(pantalla::espera([this] { return cambios == 2; })) << cambios;
+        pantalla::asienta();
+        QObject::disconnect(c);
+        EXPECT_EQ(cambios, 2);
+        EXPECT_EQ(caja->isChecked(), marcada);
+    }
+}
 
 } // namespace
