@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-
 namespace q::acceso {
 
 namespace {
