@@ -10,7 +10,7 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libsqlite3-dev libfontconfig-dev
   qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev odbcinst tdsodbc
   libsqliteodbc
-  libxcb1-dev nlohmann-json3-dev libzint-dev libcpp-httplib-dev libcurl4-openssl-dev
+  libxcb1-dev libxcb-xtest0-dev nlohmann-json3-dev libzint-dev libcpp-httplib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools
   xvfb xauth openbox metacity xdotool x11-utils x11-xkb-utils

@@ -1,6 +1,7 @@
 #include "support/Pantalla.h"
 
 #include "platform/desktop/BordesGestor.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "support/Espera.h"
 #include "support/ServidorX.h"
 
@@ -9,12 +10,14 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QThread>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace testsupport::pantalla {
 
@@ -38,6 +41,18 @@ QPoint global(QWidget* w, QPoint en)
     QWidget* ventana = w->window();
     const std::optional<QPoint> origen = origenX(ventana);
     return origen ? *origen + w->mapTo(ventana, en) : w->mapToGlobal(en);
+}
+
+// An operator answers a box once it has been read: keys go out when the box now on the screen takes
+// them as its own. Without handling events here, only a box already on the screen can be waited for.
+void leeLaCaja(bool conEventos)
+{
+    if (conEventos) {
+        esperaQue([] { return desktop::teclasPreviasPor() == 0; }, 5000);
+        return;
+    }
+    while (desktop::teclasPreviasPor().value_or(0) > 0)
+        QThread::msleep(2);
 }
 
 QStringList mueveA(QPoint p)
@@ -103,6 +118,7 @@ void mueve(QWidget* w, QPoint en)
 
 void teclasSinEsperar(const QString& secuencia)
 {
+    leeLaCaja(false);
     QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
     args += secuencia.split(u' ', Qt::SkipEmptyParts);
     xdotool(args);
@@ -110,12 +126,40 @@ void teclasSinEsperar(const QString& secuencia)
 
 void teclas(const QString& secuencia)
 {
+    leeLaCaja(true);
     teclasSinEsperar(secuencia);
     asienta();
 }
 
+void teclaYa(quint32 keysym)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* c = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const auto primera = setup->min_keycode;
+    const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapa(
+        xcb_get_keyboard_mapping_reply(
+            c, xcb_get_keyboard_mapping(c, primera, quint8(setup->max_keycode - primera + 1)), nullptr),
+        &std::free);
+    ASSERT_NE(mapa, nullptr);
+    const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(mapa.get());
+    const int porTecla = mapa->keysyms_per_keycode;
+    const int total = xcb_get_keyboard_mapping_keysyms_length(mapa.get());
+    for (int i = 0; i < total; ++i)
+        if (simbolos[i] == keysym) {
+            const auto codigo = quint8(primera + i / porTecla);
+            xcb_test_fake_input(c, XCB_KEY_PRESS, codigo, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, codigo, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_flush(c);
+            return;
+        }
+    ADD_FAILURE() << "no key gives keysym " << keysym;
+}
+
 void escribe(const QString& texto)
 {
+    leeLaCaja(true);
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texto});
     asienta();
 }

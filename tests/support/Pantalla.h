@@ -34,10 +34,14 @@ void mueve(QWidget* w, QPoint en = QPoint(-1, -1));
 // would be, and nothing the closing of the window queues runs before its caller goes on.
 void clicSinEsperar(QWidget* w, QPoint en = QPoint(-1, -1));
 // Keys, as xdotool names them, pressed one after the other: "Tab", "alt+s", "Return Return", "F6".
+// A box on the screen is read first: they go out once it takes keys as its answer.
 void teclas(const QString& secuencia);
 // The same keys, sent without handling any event here: what the program does with them comes after
-// whatever it was in the middle of.
+// whatever it was in the middle of (a box the program has shown is read first all the same).
 void teclasSinEsperar(const QString& secuencia);
+// One key (an X keysym: 0xff0d is Return) pressed and released right now, without starting xdotool
+// and without waiting for anything: for a key that must reach the server within milliseconds.
+void teclaYa(quint32 keysym);
 // Text typed into whatever has the keyboard focus.
 void escribe(const QString& texto);
 

@@ -55,6 +55,18 @@ bool encimaYActivaX(quint64 v)
     return v != 0 && !p.isEmpty() && p.back() == v && pantalla::activaX() == v;
 }
 
+// The refusal answered with Return once it can be read, as the operator answers it: it takes no key
+// pressed sooner than a reaction's time after it showed (another process's, that nothing here can ask
+// about), and a Return it let pass is pressed again while it is still on top with the keyboard.
+void contestaConReturn(QProcess& segundo, quint64 rechazo)
+{
+    for (int vez = 0; vez < 10 && encimaYActivaX(rechazo); ++vez) {
+        pantalla::teclas(QStringLiteral("Return"));
+        if (pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 1000))
+            return;
+    }
+}
+
 // Whether the X window is mapped and shown (a window manager unmaps what it hides).
 bool mostradaX(quint64 v)
 {
@@ -177,7 +189,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
                        QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")});
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == rechazo; }));
-    pantalla::teclas(QStringLiteral("Return"));
+    contestaConReturn(segundo, rechazo);
     EXPECT_TRUE(segundo.waitForFinished(20000));
     EXPECT_EQ(segundo.exitCode(), 1);
     EXPECT_TRUE(pantalla::espera([&] { return despertares == 1; }));
@@ -206,7 +218,7 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
     ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
         << segundo.readAllStandardError().toStdString();
     ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
-    pantalla::teclas(QStringLiteral("Return"));
+    contestaConReturn(segundo, rechazo);
 }
 
 // However a later start names the settings folder (through a link to it, or with another USER), and

@@ -1,12 +1,13 @@
 // A box that comes up by itself while the operator is still typing (the refusal of an insurer code
 // chosen on the pause, the answer of a look-up): the key pressed once the box has the keyboard but
-// before it is drawn is not its answer. The box stays until a key pressed after it showed answers it,
-// and the window under it goes on from there.
+// before it is drawn, or as it comes on the screen, is not its answer. The box stays until a key
+// pressed once it could be read answers it, and the window under it goes on from there.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
 #include "app/Programa.h"
 #include "internment/frmAutInt.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "support/Pantalla.h"
 
 #include <QApplication>
@@ -74,13 +75,20 @@ void cierraLaQueSiga(QObject* dueno, QMessageBox* primera, QString* texto)
     reloj->start(20);
 }
 
-// The operator's Return typed ahead: pressed when the first message box has been mapped and given the
-// keyboard, before the program has drawn it. Then, which keys the boxes took and when.
+// When the operator's Return typed ahead reaches the first message box.
+enum class Adelanto {
+    AlMapearse, // at the box's first exposure, before it is handled: mapped and given the keyboard
+    AlPintarse, // while it paints itself, before the picture has gone to the screen
+    AlMostrarse // once it is on the screen, sooner than anyone could have read it
+};
+
+// The operator's Return typed ahead, then which keys the boxes took and when.
 class ReturnAdelantado : public QObject {
 public:
-    // At the box's first exposure, before it is handled; or `alPintarse`, while the box paints itself
-    // (once the program has started drawing it, before the picture has gone to the screen).
-    explicit ReturnAdelantado(bool alPintarse = false) : alPintarse_(alPintarse) { qApp->installEventFilter(this); }
+    explicit ReturnAdelantado(Adelanto cuando = Adelanto::AlMapearse) : cuando_(cuando)
+    {
+        qApp->installEventFilter(this);
+    }
     ~ReturnAdelantado() override { qApp->removeEventFilter(this); }
 
     QMessageBox* caja() const { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
@@ -91,9 +99,17 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (!enviado && evento->type() == (alPintarse_ ? QEvent::Paint : QEvent::Expose)) {
+        // On the screen: the program knows since when.
+        if (!enviado && cuando_ == Adelanto::AlMostrarse && caja() && caja()->isVisible() &&
+            desktop::teclasPreviasPor().has_value()) {
+            enviado = true;
+            pantalla::teclaYa(0xff0d); // Return
+        }
+        const bool alPintarse = cuando_ == Adelanto::AlPintarse;
+        if (!enviado && cuando_ != Adelanto::AlMostrarse &&
+            evento->type() == (alPintarse ? QEvent::Paint : QEvent::Expose)) {
             QMessageBox* m = caja();
-            if (m && objeto == (alPintarse_ ? static_cast<QObject*>(m) : m->windowHandle())) {
+            if (m && objeto == (alPintarse ? static_cast<QObject*>(m) : m->windowHandle())) {
                 enviado = true;
                 // Mapped: the window manager gives it the keyboard; the program has drawn nothing yet.
                 EXPECT_TRUE(esperaEnX([m] { return tieneTecladoEnX(m); }));
@@ -110,7 +126,7 @@ protected:
     }
 
 private:
-    bool alPintarse_;
+    Adelanto cuando_;
 };
 
 struct Caso {
@@ -118,15 +134,18 @@ struct Caso {
     bool internacion;   // the internment window, else the ambulatory one
     const char* teclas; // typed into the window, its insurer combo having the focus
     bool beneficiario;  // a document looked up, insurer 40 chosen first
-    bool alPintarse;    // the Return typed while the box paints, else once it is mapped and active
+    Adelanto cuando;    // when the Return typed ahead reaches the box
 };
 
 const Caso kCasos[] = {
-    {"AmbulatorioCodigoEnLaPausa", false, "7 7", false, false},
-    {"InternacionCodigoEnLaPausa", true, "7 7", false, false},
-    {"AmbulatorioBeneficiarioInexistente", false, "Return", true, false},
-    {"AmbulatorioCodigoAlPintarse", false, "7 7", false, true},
-    {"AmbulatorioBeneficiarioAlPintarse", false, "Return", true, true},
+    {"AmbulatorioCodigoEnLaPausa", false, "7 7", false, Adelanto::AlMapearse},
+    {"InternacionCodigoEnLaPausa", true, "7 7", false, Adelanto::AlMapearse},
+    {"AmbulatorioBeneficiarioInexistente", false, "Return", true, Adelanto::AlMapearse},
+    {"AmbulatorioCodigoAlPintarse", false, "7 7", false, Adelanto::AlPintarse},
+    {"AmbulatorioBeneficiarioAlPintarse", false, "Return", true, Adelanto::AlPintarse},
+    {"AmbulatorioCodigoAlMostrarse", false, "7 7", false, Adelanto::AlMostrarse},
+    {"InternacionCodigoAlMostrarse", true, "7 7", false, Adelanto::AlMostrarse},
+    {"AmbulatorioBeneficiarioAlMostrarse", false, "Return", true, Adelanto::AlMostrarse},
 };
 
 class TeclaPrevia : public ::testing::TestWithParam<Caso> {
@@ -160,7 +179,7 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
     QWidget* antes = c.beneficiario ? static_cast<QWidget*>(documento) : combo;
 
     desktop::install(nullptr); // the boxes on the screen
-    ReturnAdelantado adelantado(c.alPintarse);
+    ReturnAdelantado adelantado(c.cuando);
     // Run inside the box's own loop once it is up and active.
     QString texto;
     QString otra; // a box that came after it
@@ -417,7 +436,7 @@ protected:
     SesionEnPantalla s{1001, q::preparaPrograma};
 };
 
-TEST_P(TeclasSueltas, OnlyAKeyPressedOnceTheBoxIsOnTheScreenAnswersIt)
+TEST_P(TeclasSueltas, OnlyAKeyPressedOnceTheBoxCouldBeReadAnswersIt)
 {
     const Sueltas& c = GetParam();
     auto* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
@@ -463,12 +482,15 @@ TEST_P(TeclasSueltas, OnlyAKeyPressedOnceTheBoxIsOnTheScreenAnswersIt)
     if (c.beneficiario) {
         EXPECT_TRUE(testigo.texto.startsWith(QStringLiteral("No se encontró ningún beneficiario")))
             << testigo.texto.toStdString();
+        // Two Returns a few milliseconds apart: the second was pressed before anyone could read the box.
+        EXPECT_TRUE(seguia) << "answered by the Return typed ahead";
     }
-    // Closed before it was read: by a Return the operator pressed once it was on the screen.
+    // Closed before it was read: by a Return the operator pressed a reaction's time after it was on the
+    // screen at the soonest.
     if (!seguia) {
         ASSERT_TRUE(testigo.cerradaPor.has_value());
-        EXPECT_GE(qint32(*testigo.cerradaPor - testigo.fueraHasta), 0)
-            << "answered by a Return pressed before it showed: " << testigo.texto.toStdString();
+        EXPECT_GE(qint32(*testigo.cerradaPor - testigo.fueraHasta), desktop::kReaccionMs)
+            << "answered by a Return pressed before it could be read: " << testigo.texto.toStdString();
     }
     EXPECT_TRUE(otra.isEmpty()) << "then: " << otra.toStdString();
     EXPECT_TRUE(llegaFocoA(antes)) << (foco() ? foco()->objectName().toStdString() : "none");

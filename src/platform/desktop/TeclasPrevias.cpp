@@ -1,8 +1,10 @@
 #include "platform/desktop/TeclasPrevias.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
@@ -93,12 +95,41 @@ bool esTecla(QEvent::Type tipo)
     return tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease || tipo == QEvent::ShortcutOverride;
 }
 
+class TeclasPrevias;
+
+// The filters of the boxes alive.
+QList<TeclasPrevias*>& filtros()
+{
+    static QList<TeclasPrevias*> lista;
+    return lista;
+}
+
 class TeclasPrevias : public QObject {
 public:
-    explicit TeclasPrevias(QWidget* caja) : QObject(caja), caja_(caja) { qApp->installEventFilter(this); }
-    ~TeclasPrevias() override { qApp->removeEventFilter(this); }
+    explicit TeclasPrevias(QWidget* caja) : QObject(caja), caja_(caja)
+    {
+        qApp->installEventFilter(this);
+        filtros().append(this);
+    }
+    ~TeclasPrevias() override
+    {
+        filtros().removeOne(this);
+        qApp->removeEventFilter(this);
+    }
     TeclasPrevias(const TeclasPrevias&) = delete;
     TeclasPrevias& operator=(const TeclasPrevias&) = delete;
+
+    // Milliseconds more of keys taken as typed ahead; nullopt while the box is not on the screen.
+    std::optional<int> descartaPor()
+    {
+        if (!caja_->isVisible())
+            return 0;
+        if (!mostrada_)
+            return std::nullopt;
+        if (!desde_)
+            return 0;
+        return int(qMax<qint64>(0, kReaccionMs - reaccion_.elapsed()));
+    }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
@@ -129,7 +160,7 @@ protected:
         // Keys of the X server carry its time; keys made inside the program carry none.
         if (tecla->timestamp() == 0 || (mostrada_ && !desde_))
             return false;
-        const bool previa = !mostrada_ || qint32(quint32(tecla->timestamp()) - *desde_) < 0;
+        const bool previa = !mostrada_ || qint32(quint32(tecla->timestamp()) - *desde_) < kReaccionMs;
         const bool sostenida =
             retenidas_.contains(tecla->key()) && (tecla->isAutoRepeat() || tipo != QEvent::KeyPress);
         if (!previa && !sostenida)
@@ -151,6 +182,7 @@ private:
             return;
         mostrada_ = true;
         desde_ = horaTrasDibujo();
+        reaccion_.start();
     }
 
     QWidget* caja_;
@@ -158,6 +190,7 @@ private:
     bool dibujada_ = false; // exposed on the screen; drawn once that exposure has been handled
     bool mostrada_ = false;
     std::optional<quint32> desde_; // the server's time once the box showed
+    QElapsedTimer reaccion_;       // since desde_ was read
     QSet<int> retenidas_;          // keys pressed before it showed and not yet released
 };
 
@@ -168,6 +201,18 @@ void descartaTeclasPrevias(QWidget* caja)
     // Elsewhere keys carry no time of the display to compare with.
     if (caja && qApp && enX())
         new TeclasPrevias(caja);
+}
+
+std::optional<int> teclasPreviasPor()
+{
+    int mayor = 0;
+    for (TeclasPrevias* f : filtros()) {
+        const std::optional<int> ms = f->descartaPor();
+        if (!ms)
+            return std::nullopt;
+        mayor = qMax(mayor, *ms);
+    }
+    return mayor;
 }
 
 } // namespace desktop
