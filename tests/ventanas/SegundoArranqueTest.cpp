@@ -69,6 +69,7 @@ enum class Vuelta {
     CajaRespondida,  // a later box of the program, answered with its own Return, gives it the activation
     ClicEnPrincipal, // the operator clicks the main window beside the refusal
     DesdeMinimizada, // the operator minimises it, then brings it back from the task bar
+    MinimizadaTrasClic, // the same, once a click on it has taken the keyboard from the refusal
 };
 
 struct Caso {
@@ -80,6 +81,7 @@ const Caso kCasos[] = {
     {"CajaRespondida", Vuelta::CajaRespondida},
     {"ClicEnPrincipal", Vuelta::ClicEnPrincipal},
     {"DesdeMinimizada", Vuelta::DesdeMinimizada},
+    {"MinimizadaTrasClic", Vuelta::MinimizadaTrasClic},
 };
 
 class SegundoArranque : public ::testing::TestWithParam<Caso> {};
@@ -151,6 +153,11 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     } else if (GetParam().vuelta == Vuelta::ClicEnPrincipal) {
         pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
     } else {
+        if (GetParam().vuelta == Vuelta::MinimizadaTrasClic) {
+            pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
+            EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == s.principal->winId(); }));
+            EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().back() == rechazo; }));
+        }
         // The refusal does not go with the window it stands over: the refused start is not left
         // waiting where the operator cannot see it.
         s.principal->showMinimized();

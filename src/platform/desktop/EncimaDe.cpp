@@ -93,8 +93,9 @@ bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*
         return false;
     const auto* cambio = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
     const bool deRaiz = cambio->window == raiz_ && (cambio->atom == atomoActiva_ || cambio->atom == atomoPila_);
-    const bool deOtra = cambio->window == otra_ && cambio->atom == atomoEstado_;
-    if (!deRaiz && !deOtra)
+    const bool deEstado = (cambio->window == otra_ || cambio->window == xcb_window_t(ventana_->winId())) &&
+                          cambio->atom == atomoEstado_;
+    if (!deRaiz && !deEstado)
         return false;
     // Once the event is handled, and once for a burst of changes.
     pendiente_ = true;
@@ -145,11 +146,20 @@ void EncimaDe::declaraDueno()
     if (!c || !ventana_ || !fueraDeCapa_ || suelta_ || otra_ == 0 || atomoEstado_ == 0 || atomoOculta_ == 0)
         return;
     const bool minimizada = propiedad(otra_, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_);
+    const auto propia = xcb_window_t(ventana_->winId());
+    if (!minimizada) {
+        ocultadaConLaOtra_ = false;
+    } else if (ocultadaConLaOtra_ && propiedad(propia, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_)) {
+        // The window manager minimised it with the other one before it was told otherwise (openbox):
+        // shown again, once.
+        ocultadaConLaOtra_ = false;
+        ventana_->showNormal();
+    }
     if (declarado_ != minimizada)
         return;
-    const auto propia = xcb_window_t(ventana_->winId());
     if (minimizada) {
         xcb_delete_property(c, propia, XCB_ATOM_WM_TRANSIENT_FOR);
+        ocultadaConLaOtra_ = true;
     } else {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, propia, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                             &otra_);

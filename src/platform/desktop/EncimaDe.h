@@ -60,6 +60,8 @@ private:
     bool fueraDeCapa_ = false;
     bool suelta_ = false;
     bool declarado_ = false;
+    // Declared no longer because the other window was minimised, and it may have gone with that one.
+    bool ocultadaConLaOtra_ = false;
     bool pendiente_ = false;
     // The stacking the last raise was asked on, and how many times: a window manager that keeps
     // it as it was is asked no more until the stacking changes.
