@@ -69,7 +69,7 @@ enum class Vuelta {
     CajaRespondida,  // a later box of the program, answered with its own Return, gives it the activation
     ClicEnPrincipal, // the operator clicks the main window beside the refusal
     DesdeMinimizada, // the operator minimises it, then brings it back from the task bar
-    MinimizadaTrasClic, // the same, once a click on it has taken the keyboard from the refusal
+    MinimizadaTrasClic, // the operator clicks it, then minimises it and brings it back
 };
 
 struct Caso {
@@ -152,18 +152,24 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         EXPECT_TRUE(pantalla::espera([&] { return resultado.isHidden(); }));
     } else if (GetParam().vuelta == Vuelta::ClicEnPrincipal) {
         pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
-    } else {
-        if (GetParam().vuelta == Vuelta::MinimizadaTrasClic) {
-            pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
-            EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == s.principal->winId(); }));
-            EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().back() == rechazo; }));
-        }
-        // The refusal does not go with the window it stands over: the refused start is not left
-        // waiting where the operator cannot see it.
+    } else if (GetParam().vuelta == Vuelta::DesdeMinimizada) {
+        // The refusal, with the keyboard, does not go with the window it stands over: the refused
+        // start is not left waiting where the operator cannot see it.
         s.principal->showMinimized();
         EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(s.principal->winId()); }));
         pantalla::asienta(300);
         EXPECT_TRUE(pantalla::espera([&] { return mostradaX(rechazo); }));
+        s.principal->showNormal();
+        EXPECT_TRUE(pantalla::activaVentana(s.principal.get()));
+    } else {
+        // Once the main window has the keyboard, the refusal stands over it as its dialog would: it
+        // goes to the task bar with it and comes back with it.
+        pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == s.principal->winId(); }));
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().back() == rechazo; }));
+        s.principal->showMinimized();
+        EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(s.principal->winId()); }));
+        EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(rechazo); }));
         s.principal->showNormal();
         EXPECT_TRUE(pantalla::activaVentana(s.principal.get()));
     }

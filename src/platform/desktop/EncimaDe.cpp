@@ -93,8 +93,7 @@ bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*
         return false;
     const auto* cambio = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
     const bool deRaiz = cambio->window == raiz_ && (cambio->atom == atomoActiva_ || cambio->atom == atomoPila_);
-    const bool deEstado = (cambio->window == otra_ || cambio->window == xcb_window_t(ventana_->winId())) &&
-                          cambio->atom == atomoEstado_;
+    const bool deEstado = cambio->window == otra_ && cambio->atom == atomoEstado_;
     if (!deRaiz && !deEstado)
         return false;
     // Once the event is handled, and once for a burst of changes.
@@ -105,10 +104,22 @@ bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*
 
 void EncimaDe::dejaCapaSuperior()
 {
-    if (QWindow* w = ventana_ ? ventana_->windowHandle() : nullptr; w && (w->flags() & Qt::WindowStaysOnTopHint))
-        w->setFlags(w->flags() & ~Qt::WindowStaysOnTopHint);
     fueraDeCapa_ = true;
-    declaraDueno();
+    QWindow* w = ventana_ ? ventana_->windowHandle() : nullptr;
+    if (!w || !(w->flags() & Qt::WindowStaysOnTopHint)) {
+        declaraDueno();
+        return;
+    }
+    // A window manager may stack a window that leaves its layer right above its highest relative,
+    // or, having none, right under the active window (openbox). The other window active, the
+    // declaration goes first, and it comes down right above that window; another window of that
+    // program active (a box of its own), it goes after, and it comes down under that box.
+    const bool otraActiva = atomoActiva_ != 0 && propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0) == otra_;
+    if (otraActiva)
+        declaraDueno();
+    w->setFlags(w->flags() & ~Qt::WindowStaysOnTopHint);
+    if (!otraActiva)
+        declaraDueno();
 }
 
 void EncimaDe::mostrada()
@@ -143,29 +154,15 @@ void EncimaDe::suelta()
 void EncimaDe::declaraDueno()
 {
     xcb_connection_t* c = conexion();
-    if (!c || !ventana_ || !fueraDeCapa_ || suelta_ || otra_ == 0 || atomoEstado_ == 0 || atomoOculta_ == 0)
+    if (!c || !ventana_ || !fueraDeCapa_ || suelta_ || declarado_ || otra_ == 0 || atomoEstado_ == 0 ||
+        atomoOculta_ == 0)
         return;
-    const bool minimizada = propiedad(otra_, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_);
-    const auto propia = xcb_window_t(ventana_->winId());
-    if (!minimizada) {
-        ocultadaConLaOtra_ = false;
-    } else if (ocultadaConLaOtra_ && propiedad(propia, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_)) {
-        // The window manager minimised it with the other one before it was told otherwise (openbox):
-        // shown again, once.
-        ocultadaConLaOtra_ = false;
-        ventana_->showNormal();
-    }
-    if (declarado_ != minimizada)
+    if (propiedad(otra_, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_))
         return;
-    if (minimizada) {
-        xcb_delete_property(c, propia, XCB_ATOM_WM_TRANSIENT_FOR);
-        ocultadaConLaOtra_ = true;
-    } else {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, propia, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                            &otra_);
-    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(ventana_->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &otra_);
     xcb_flush(c);
-    declarado_ = !minimizada;
+    declarado_ = true;
 }
 
 void EncimaDe::revisa()

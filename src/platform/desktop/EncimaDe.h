@@ -1,7 +1,7 @@
 #pragma once
 // A window of this program kept above a window of another one (an X window id). Once it has left
 // the topmost layer (another window took the keyboard from it), it is declared a window on behalf of
-// that one (WM_TRANSIENT_FOR), not modal there, while that one is not minimised: window managers
+// that one (WM_TRANSIENT_FOR), not modal there, from a moment that one is not minimised: window managers
 // stack such a window above the one it serves whichever of them is active. GNOME's (metacity,
 // mutter) keep a raise asked by another program from covering the active window whose keyboard
 // input is more recent, and raise a window's owner above everything but that owner's own windows
@@ -33,9 +33,7 @@ public:
     // still on top and active: a window manager may raise a window whose modality changes (openbox).
     void mostrada();
     // The kept window leaves the topmost layer (another window took the keyboard from it), and from
-    // then on is declared on behalf of the other one. The declaration follows the layer change: a
-    // window manager that stacks a window leaving its layer above its relatives (openbox) would
-    // otherwise put it over a window of the other program that has just taken the keyboard.
+    // then on is declared on behalf of the other one.
     void dejaCapaSuperior();
     // The kept window is about to close: no longer on behalf of the other one, so that the window
     // manager does not hand the keyboard to that window as it would to a closing dialog's owner (its
@@ -44,8 +42,9 @@ public:
 
 private:
     void revisa();
-    // Declares the kept window on behalf of the other one, or no longer while that one is minimised
-    // (a window manager hides the windows on behalf of a minimised one).
+    // Declares the kept window on behalf of the other one, once that one is not minimised: a window
+    // manager hides the windows on behalf of a minimised one, which would hide the kept window
+    // where the operator has not put it. Declared, it goes and comes back with that one.
     void declaraDueno();
     QList<quint32> propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const;
 
@@ -60,8 +59,6 @@ private:
     bool fueraDeCapa_ = false;
     bool suelta_ = false;
     bool declarado_ = false;
-    // Declared no longer because the other window was minimised, and it may have gone with that one.
-    bool ocultadaConLaOtra_ = false;
     bool pendiente_ = false;
     // The stacking the last raise was asked on, and how many times: a window manager that keeps
     // it as it was is asked no more until the stacking changes.
