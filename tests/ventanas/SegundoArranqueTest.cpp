@@ -324,13 +324,20 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
 }
 
 // The window the operator was in when the later start came is the one its answered refusal brings
-// back, with its keyboard: a preview above the re-print window, or that work window itself.
+// back, with its keyboard: a preview above the re-print window, a box of the program's own over it,
+// or that work window itself.
+enum class Encima { Nada, Vista, Caja };
+
 struct Donde {
     const char* nombre;
-    bool vista;
+    Encima encima;
 };
 
-const Donde kDondes[] = {{"VistaPrevia", true}, {"VentanaDeTrabajo", false}};
+const Donde kDondes[] = {
+    {"VistaPrevia", Encima::Vista},
+    {"CajaModal", Encima::Caja},
+    {"VentanaDeTrabajo", Encima::Nada},
+};
 
 class SegundoArranqueDevuelve : public ::testing::TestWithParam<Donde> {};
 
@@ -347,8 +354,17 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     ASSERT_TRUE(operador::llegaFocoA(reimpresion->txtOrden));
 
     QPointer<q::report::VistaPrevia> vista;
+    QPointer<QMessageBox> caja;
     QWidget* esperado = reimpresion->txtOrden;
-    if (GetParam().vista) {
+    if (GetParam().encima == Encima::Caja) {
+        caja = new QMessageBox(QMessageBox::Information, QStringLiteral("Aviso"), QStringLiteral("Orden impresa."),
+                               QMessageBox::Ok, s.principal.get());
+        caja->setAttribute(Qt::WA_DeleteOnClose);
+        caja->setWindowModality(Qt::ApplicationModal);
+        caja->show();
+        esperado = caja->button(QMessageBox::Ok);
+        ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(caja); }));
+    } else if (GetParam().encima == Encima::Vista) {
         vista = new q::report::VistaPrevia(q::report::maquetar(q::drInfAutorizacion(), {q::report::Grupo{}}),
                                            s.principal.get());
         vista->abre();
@@ -364,9 +380,13 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
 
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
     EXPECT_TRUE(operador::llegaFocoA(esperado));
-    // The keys go on where they went: Escape closes the preview, digits go to Nro.Orden.
+    // The keys go on where they went: Return answers the box, Escape closes the preview, digits go
+    // to Nro.Orden.
     const QString antes = reimpresion->txtOrden->text();
-    if (vista) {
+    if (caja) {
+        pantalla::teclas(QStringLiteral("Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return caja.isNull() || !caja->isVisible(); }));
+    } else if (vista) {
         pantalla::escribe(QStringLiteral("55"));
         EXPECT_EQ(reimpresion->txtOrden->text(), antes);
         pantalla::teclas(QStringLiteral("Escape"));
