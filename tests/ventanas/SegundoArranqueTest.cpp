@@ -66,9 +66,9 @@ bool mostradaX(quint64 v)
 
 // How the running program's main window comes back to the front while the refusal is up.
 enum class Vuelta {
-    CajaRespondida,  // a later box of the program, answered with its own Return, gives it the activation
-    ClicEnPrincipal, // the operator clicks the main window beside the refusal
-    DesdeMinimizada, // the operator minimises it, then brings it back from the task bar
+    CajaRespondida,     // a later box of the program, answered with its own Return, gives it the activation
+    ClicEnPrincipal,    // the operator clicks the main window beside the refusal
+    DesdeMinimizada,    // the operator minimises it, then brings it back from the task bar
     MinimizadaTrasClic, // the operator clicks it, then minimises it and brings it back
 };
 
@@ -357,8 +357,8 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     QPointer<QMessageBox> caja;
     QWidget* esperado = reimpresion->txtOrden;
     if (GetParam().encima == Encima::Caja) {
-        caja = new QMessageBox(QMessageBox::Information, QStringLiteral("Aviso"), QStringLiteral("Orden impresa."),
-                               QMessageBox::Ok, s.principal.get());
+        caja = new QMessageBox(QMessageBox::Information, QStringLiteral("Aviso"),
+                               QStringLiteral("Orden impresa."), QMessageBox::Ok, s.principal.get());
         caja->setAttribute(Qt::WA_DeleteOnClose);
         caja->setWindowModality(Qt::ApplicationModal);
         caja->show();

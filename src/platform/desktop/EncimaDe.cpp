@@ -52,7 +52,8 @@ EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(qu
     // The other window's state says when it is minimised. It may be gone already: its error is
     // taken here, not logged by Qt.
     const quint32 estado = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(xcb_request_check(c, xcb_change_window_attributes_checked(c, otra_, XCB_CW_EVENT_MASK, &estado)));
+    std::free(
+        xcb_request_check(c, xcb_change_window_attributes_checked(c, otra_, XCB_CW_EVENT_MASK, &estado)));
     xcb_flush(c);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -92,7 +93,8 @@ bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*
     if ((evento->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* cambio = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
-    const bool deRaiz = cambio->window == raiz_ && (cambio->atom == atomoActiva_ || cambio->atom == atomoPila_);
+    const bool deRaiz =
+        cambio->window == raiz_ && (cambio->atom == atomoActiva_ || cambio->atom == atomoPila_);
     const bool deEstado = cambio->window == otra_ && cambio->atom == atomoEstado_;
     if (!deRaiz && !deEstado)
         return false;
@@ -114,7 +116,8 @@ void EncimaDe::dejaCapaSuperior()
     // or, having none, right under the active window (openbox). The other window active, the
     // declaration goes first, and it comes down right above that window; another window of that
     // program active (a box of its own), it goes after, and it comes down under that box.
-    const bool otraActiva = atomoActiva_ != 0 && propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0) == otra_;
+    const bool otraActiva =
+        atomoActiva_ != 0 && propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0) == otra_;
     if (otraActiva)
         declaraDueno();
     w->setFlags(w->flags() & ~Qt::WindowStaysOnTopHint);

@@ -1,8 +1,8 @@
 #pragma once
 // A window of this program kept above a window of another one (an X window id). Once it has left
 // the topmost layer (another window took the keyboard from it), it is declared a window on behalf of
-// that one (WM_TRANSIENT_FOR), not modal there, from a moment that one is not minimised: window managers
-// stack such a window above the one it serves whichever of them is active. GNOME's (metacity,
+// that one (WM_TRANSIENT_FOR), not modal there, from a moment that one is not minimised: window
+// managers stack such a window above the one it serves whichever of them is active. GNOME's (metacity,
 // mutter) keep a raise asked by another program from covering the active window whose keyboard
 // input is more recent, and raise a window's owner above everything but that owner's own windows
 // when one of these comes up: only the declaration keeps it above there. Besides, whenever that
