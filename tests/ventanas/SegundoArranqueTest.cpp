@@ -78,9 +78,10 @@ bool mostradaX(quint64 v)
 
 // How the running program's main window comes back to the front while the refusal is up.
 enum class Vuelta {
-    CajaRespondida,  // a later box of the program, answered with its own Return, gives it the activation
-    ClicEnPrincipal, // the operator clicks the main window beside the refusal
-    DesdeMinimizada, // the operator minimises it, then brings it back from the task bar
+    CajaRespondida,     // a later box of the program, answered with its own Return, gives it the activation
+    ClicEnPrincipal,    // the operator clicks the main window beside the refusal
+    DesdeMinimizada,    // the operator minimises it, then brings it back from the task bar
+    MinimizadaTrasClic, // the operator clicks it, then minimises it and brings it back
 };
 
 struct Caso {
@@ -92,6 +93,7 @@ const Caso kCasos[] = {
     {"CajaRespondida", Vuelta::CajaRespondida},
     {"ClicEnPrincipal", Vuelta::ClicEnPrincipal},
     {"DesdeMinimizada", Vuelta::DesdeMinimizada},
+    {"MinimizadaTrasClic", Vuelta::MinimizadaTrasClic},
 };
 
 class SegundoArranque : public ::testing::TestWithParam<Caso> {};
@@ -162,13 +164,24 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         EXPECT_TRUE(pantalla::espera([&] { return resultado.isHidden(); }));
     } else if (GetParam().vuelta == Vuelta::ClicEnPrincipal) {
         pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
-    } else {
-        // The refusal does not go with the window it stands over: the refused start is not left
-        // waiting where the operator cannot see it.
+    } else if (GetParam().vuelta == Vuelta::DesdeMinimizada) {
+        // The refusal, with the keyboard, does not go with the window it stands over: the refused
+        // start is not left waiting where the operator cannot see it.
         s.principal->showMinimized();
         EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(s.principal->winId()); }));
         pantalla::asienta(300);
         EXPECT_TRUE(pantalla::espera([&] { return mostradaX(rechazo); }));
+        s.principal->showNormal();
+        EXPECT_TRUE(pantalla::activaVentana(s.principal.get()));
+    } else {
+        // Once the main window has the keyboard, the refusal stands over it as its dialog would: it
+        // goes to the task bar with it and comes back with it.
+        pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == s.principal->winId(); }));
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().back() == rechazo; }));
+        s.principal->showMinimized();
+        EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(s.principal->winId()); }));
+        EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(rechazo); }));
         s.principal->showNormal();
         EXPECT_TRUE(pantalla::activaVentana(s.principal.get()));
     }
@@ -323,13 +336,20 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
 }
 
 // The window the operator was in when the later start came is the one its answered refusal brings
-// back, with its keyboard: a preview above the re-print window, or that work window itself.
+// back, with its keyboard: a preview above the re-print window, a box of the program's own over it,
+// or that work window itself.
+enum class Encima { Nada, Vista, Caja };
+
 struct Donde {
     const char* nombre;
-    bool vista;
+    Encima encima;
 };
 
-const Donde kDondes[] = {{"VistaPrevia", true}, {"VentanaDeTrabajo", false}};
+const Donde kDondes[] = {
+    {"VistaPrevia", Encima::Vista},
+    {"CajaModal", Encima::Caja},
+    {"VentanaDeTrabajo", Encima::Nada},
+};
 
 class SegundoArranqueDevuelve : public ::testing::TestWithParam<Donde> {};
 
@@ -346,8 +366,17 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     ASSERT_TRUE(operador::llegaFocoA(reimpresion->txtOrden));
 
     QPointer<q::report::VistaPrevia> vista;
+    QPointer<QMessageBox> caja;
     QWidget* esperado = reimpresion->txtOrden;
-    if (GetParam().vista) {
+    if (GetParam().encima == Encima::Caja) {
+        caja = new QMessageBox(QMessageBox::Information, QStringLiteral("Aviso"),
+                               QStringLiteral("Orden impresa."), QMessageBox::Ok, s.principal.get());
+        caja->setAttribute(Qt::WA_DeleteOnClose);
+        caja->setWindowModality(Qt::ApplicationModal);
+        caja->show();
+        esperado = caja->button(QMessageBox::Ok);
+        ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(caja); }));
+    } else if (GetParam().encima == Encima::Vista) {
         vista = new q::report::VistaPrevia(q::report::maquetar(q::drInfAutorizacion(), {q::report::Grupo{}}),
                                            s.principal.get());
         vista->abre();
@@ -363,9 +392,13 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
 
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
     EXPECT_TRUE(operador::llegaFocoA(esperado));
-    // The keys go on where they went: Escape closes the preview, digits go to Nro.Orden.
+    // The keys go on where they went: Return answers the box, Escape closes the preview, digits go
+    // to Nro.Orden.
     const QString antes = reimpresion->txtOrden->text();
-    if (vista) {
+    if (caja) {
+        pantalla::teclas(QStringLiteral("Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return caja.isNull() || !caja->isVisible(); }));
+    } else if (vista) {
         pantalla::escribe(QStringLiteral("55"));
         EXPECT_EQ(reimpresion->txtOrden->text(), antes);
         pantalla::teclas(QStringLiteral("Escape"));

@@ -90,6 +90,21 @@ class ButtonsOnlyBox : public QMessageBox {
 public:
     ButtonsOnlyBox(QWidget* parent, bool canEscape) : QMessageBox(parent), canEscape_(canEscape) {}
 
+    // Lets `encima` go as the box is answered (by a button, or by Escape or its close box), before
+    // it leaves the screen.
+    void sueltaAlContestar(EncimaDe* encima)
+    {
+        encima_ = encima;
+        connect(this, &QMessageBox::buttonClicked, this, [this] { encima_->suelta(); });
+    }
+
+    void done(int resultado) override
+    {
+        if (encima_)
+            encima_->suelta();
+        QMessageBox::done(resultado);
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -106,6 +121,7 @@ protected:
 
 private:
     bool canEscape_;
+    EncimaDe* encima_ = nullptr;
 };
 
 // A box sized to its text alone can be narrower than its title, which the window manager then cuts
@@ -129,14 +145,19 @@ void anchoParaTitulo(QMessageBox& box)
 // another window takes the keyboard from it, it leaves the topmost layer, and the window manager
 // stacks it under the window that has the keyboard.
 class EncimaHastaCederTeclado : public QObject {
+public:
+    explicit EncimaHastaCederTeclado(EncimaDe& encima) : encima_(encima) {}
+
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
+    bool eventFilter(QObject*, QEvent* evento) override
     {
         if (evento->type() == QEvent::WindowDeactivate)
-            if (QWindow* ventana = static_cast<QWidget*>(objeto)->windowHandle())
-                ventana->setFlags(ventana->flags() & ~Qt::WindowStaysOnTopHint);
+            encima_.dejaCapaSuperior();
         return false;
     }
+
+private:
+    EncimaDe& encima_;
 };
 
 // The window a box stands over and gives the keyboard back to: the active one, unless that one is
@@ -176,14 +197,17 @@ public:
                 box.setEscapeButton(b);
         anchoParaTitulo(box);
         descartaTeclasPrevias(&box);
-        EncimaHastaCederTeclado encima;
         std::optional<EncimaDe> sobreLaOtra;
+        std::optional<EncimaHastaCederTeclado> encima;
         if (BoxesAboveOthers::active()) {
             sobreLaOtra.emplace(&box, BoxesAboveOthers::owner());
+            encima.emplace(*sobreLaOtra);
+            box.sueltaAlContestar(&*sobreLaOtra);
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
-            box.installEventFilter(&encima);
+            box.installEventFilter(&*encima);
             // Once shown: a window of another program is not activated on its mapping alone.
-            QTimer::singleShot(0, &box, [&box] {
+            QTimer::singleShot(0, &box, [&box, &sobreLaOtra] {
+                sobreLaOtra->mostrada();
                 box.raise();
                 box.activateWindow();
             });

@@ -38,6 +38,9 @@ EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(qu
     raiz_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     atomoActiva_ = atomo(c, QByteArrayLiteral("_NET_ACTIVE_WINDOW"));
     atomoPila_ = atomo(c, QByteArrayLiteral("_NET_CLIENT_LIST_STACKING"));
+    atomoEstado_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE"));
+    atomoOculta_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE_HIDDEN"));
+    atomoModal_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE_MODAL"));
     if (atomoActiva_ == 0 || atomoPila_ == 0)
         return;
     // The window manager tells the active window and the stacking on the root window: their changes
@@ -46,6 +49,11 @@ EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(qu
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, raiz_), nullptr), &std::free);
     const quint32 mascara = (atributos ? atributos->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, raiz_, XCB_CW_EVENT_MASK, &mascara);
+    // The other window's state says when it is minimised. It may be gone already: its error is
+    // taken here, not logged by Qt.
+    const quint32 estado = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(
+        xcb_request_check(c, xcb_change_window_attributes_checked(c, otra_, XCB_CW_EVENT_MASK, &estado)));
     xcb_flush(c);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -56,15 +64,17 @@ EncimaDe::~EncimaDe()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-QList<quint32> EncimaDe::propiedad(quint32 atomo) const
+QList<quint32> EncimaDe::propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const
 {
     QList<quint32> valores;
     xcb_connection_t* c = conexion();
     if (!c)
         return valores;
+    // The other window may be gone meanwhile: its error is taken here, not logged by Qt.
+    xcb_generic_error_t* error = nullptr;
     const Respuesta<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, raiz_, atomo, XCB_ATOM_WINDOW, 0, 4096), nullptr),
-        &std::free);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, ventana, atomo, tipo, 0, 4096), &error), &std::free);
+    std::free(error);
     if (!r || r->format != 32)
         return valores;
     const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.get()));
@@ -83,7 +93,10 @@ bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*
     if ((evento->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* cambio = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
-    if (cambio->window != raiz_ || (cambio->atom != atomoActiva_ && cambio->atom != atomoPila_))
+    const bool deRaiz =
+        cambio->window == raiz_ && (cambio->atom == atomoActiva_ || cambio->atom == atomoPila_);
+    const bool deEstado = cambio->window == otra_ && cambio->atom == atomoEstado_;
+    if (!deRaiz && !deEstado)
         return false;
     // Once the event is handled, and once for a burst of changes.
     pendiente_ = true;
@@ -91,15 +104,80 @@ bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*
     return false;
 }
 
+void EncimaDe::dejaCapaSuperior()
+{
+    fueraDeCapa_ = true;
+    QWindow* w = ventana_ ? ventana_->windowHandle() : nullptr;
+    if (!w || !(w->flags() & Qt::WindowStaysOnTopHint)) {
+        declaraDueno();
+        return;
+    }
+    // A window manager may stack a window that leaves its layer right above its highest relative,
+    // or, having none, right under the active window (openbox). The other window active, the
+    // declaration goes first, and it comes down right above that window; another window of that
+    // program active (a box of its own), it goes after, and it comes down under that box.
+    const bool otraActiva =
+        atomoActiva_ != 0 && propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0) == otra_;
+    if (otraActiva)
+        declaraDueno();
+    w->setFlags(w->flags() & ~Qt::WindowStaysOnTopHint);
+    if (!otraActiva)
+        declaraDueno();
+}
+
+void EncimaDe::mostrada()
+{
+    xcb_connection_t* c = conexion();
+    if (!c || !ventana_ || atomoEstado_ == 0 || atomoModal_ == 0)
+        return;
+    xcb_client_message_event_t quita{};
+    quita.response_type = XCB_CLIENT_MESSAGE;
+    quita.format = 32;
+    quita.window = xcb_window_t(ventana_->winId());
+    quita.type = atomoEstado_;
+    quita.data.data32[0] = 0; // remove
+    quita.data.data32[1] = atomoModal_;
+    quita.data.data32[3] = 1; // asked by the application
+    xcb_send_event(c, 0, raiz_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&quita));
+    xcb_flush(c);
+}
+
+void EncimaDe::suelta()
+{
+    suelta_ = true;
+    xcb_connection_t* c = conexion();
+    if (!c || !declarado_ || !ventana_)
+        return;
+    xcb_delete_property(c, xcb_window_t(ventana_->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(c);
+    declarado_ = false;
+}
+
+void EncimaDe::declaraDueno()
+{
+    xcb_connection_t* c = conexion();
+    if (!c || !ventana_ || !fueraDeCapa_ || suelta_ || declarado_ || otra_ == 0 || atomoEstado_ == 0 ||
+        atomoOculta_ == 0)
+        return;
+    if (propiedad(otra_, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_))
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(ventana_->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &otra_);
+    xcb_flush(c);
+    declarado_ = true;
+}
+
 void EncimaDe::revisa()
 {
     pendiente_ = false;
     if (!ventana_ || !ventana_->isVisible())
         return;
-    const QList<quint32> activa = propiedad(atomoActiva_);
+    declaraDueno();
+    const QList<quint32> activa = propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW);
     if (activa.value(0) != otra_)
         return;
-    const QList<quint32> pila = propiedad(atomoPila_); // bottom to top
+    const QList<quint32> pila = propiedad(raiz_, atomoPila_, XCB_ATOM_WINDOW); // bottom to top
     const auto propia = quint32(ventana_->winId());
     if (!pila.contains(propia))
         return;
@@ -114,8 +192,7 @@ void EncimaDe::revisa()
     if (++intentos_ > kIntentos)
         return;
     // The window manager hears the layer change before the raise.
-    if (QWindow* w = ventana_->windowHandle())
-        w->setFlags(w->flags() & ~Qt::WindowStaysOnTopHint);
+    dejaCapaSuperior();
     ventana_->raise();
 }
 

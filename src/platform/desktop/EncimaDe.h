@@ -1,9 +1,15 @@
 #pragma once
-// A window of this program kept above a window of another one (an X window id): whenever that window
-// is the active one and the window manager stacks it above the kept window (it came back to the
-// front: activated again, clicked, raised by its own program), the kept window leaves the topmost
-// layer and is raised over it, without taking the keyboard. A window of that program that takes the
-// keyboard from the kept window still comes above it.
+// A window of this program kept above a window of another one (an X window id). Once it has left
+// the topmost layer (another window took the keyboard from it), it is declared a window on behalf of
+// that one (WM_TRANSIENT_FOR), not modal there, from a moment that one is not minimised: window
+// managers stack such a window above the one it serves whichever of them is active. GNOME's (metacity,
+// mutter) keep a raise asked by another program from covering the active window whose keyboard
+// input is more recent, and raise a window's owner above everything but that owner's own windows
+// when one of these comes up: only the declaration keeps it above there. Besides, whenever that
+// window is the active one and the window manager stacks it above the kept window (it came back to
+// the front: activated again, clicked, raised by its own program), the kept window is raised over
+// it, without taking the keyboard. A window of that program that takes the keyboard from the kept
+// window still comes above it.
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QPointer>
@@ -21,15 +27,38 @@ public:
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
 
+    // The kept window has just been shown: no longer modal for the window manager. Modal on behalf
+    // of the other window, it would hold that window from the keyboard as a box of its own program
+    // would, while it is modal only to this program, which has no other window. Asked while it is
+    // still on top and active: a window manager may raise a window whose modality changes (openbox).
+    void mostrada();
+    // The kept window leaves the topmost layer (another window took the keyboard from it), and from
+    // then on is declared on behalf of the other one.
+    void dejaCapaSuperior();
+    // The kept window is about to close: no longer on behalf of the other one, so that the window
+    // manager does not hand the keyboard to that window as it would to a closing dialog's owner (its
+    // program gives it to the window its operator was in).
+    void suelta();
+
 private:
     void revisa();
-    QList<quint32> propiedad(quint32 atomo) const;
+    // Declares the kept window on behalf of the other one, once that one is not minimised: a window
+    // manager hides the windows on behalf of a minimised one, which would hide the kept window
+    // where the operator has not put it. Declared, it goes and comes back with that one.
+    void declaraDueno();
+    QList<quint32> propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const;
 
     QPointer<QWidget> ventana_;
     quint32 otra_;
     quint32 raiz_ = 0;
     quint32 atomoActiva_ = 0;
     quint32 atomoPila_ = 0;
+    quint32 atomoEstado_ = 0;
+    quint32 atomoOculta_ = 0;
+    quint32 atomoModal_ = 0;
+    bool fueraDeCapa_ = false;
+    bool suelta_ = false;
+    bool declarado_ = false;
     bool pendiente_ = false;
     // The stacking the last raise was asked on, and how many times: a window manager that keeps
     // it as it was is asked no more until the stacking changes.
