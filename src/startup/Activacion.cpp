@@ -1,11 +1,15 @@
 #include "startup/Activacion.h"
 
+#include "platform/desktop/Activa.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace q {
 
@@ -31,6 +35,10 @@ Activacion::Activacion(QWidget* principal) : QObject(principal), principal_(prin
 
 void Activacion::observa(QObject* watched, QEvent* event)
 {
+    // Before the list forgets it: a shown window closing hands the keyboard on.
+    if (event->type() == QEvent::Hide)
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+            cuidaMostrada(w, event);
     siguePorVer(watched, event);
     sigueActiva(watched, event);
     if (event->type() == QEvent::WindowStateChange)
@@ -94,7 +102,7 @@ void Activacion::cuidaDialogo(QDialog* d, QEvent* event)
     // focus: the window manager may give the activation to another window, or to none, and leave
     // the keys going nowhere.
     if (event->type() == QEvent::Hide && !event->spontaneous() && d->isModal())
-        devuelveActivacion(d->parentWidget() ? d->parentWidget()->window() : nullptr);
+        devuelveActivacion(d->parentWidget() ? d->parentWidget()->window() : nullptr, comando_);
 }
 
 void Activacion::vuelveDeMinimizado(QWidget* w)
@@ -136,21 +144,38 @@ void Activacion::cuidaEspera(QWidget* w, QEvent* event)
     // than it stood over: the keys would go nowhere until the operator clicked a window's title.
     // While the program holds the activation, it goes back to the window the wait stood over.
     if (event->type() == QEvent::Hide && !event->spontaneous() && QApplication::activeWindow())
-        devuelveActivacion(w->parentWidget() ? w->parentWidget()->window() : nullptr);
+        devuelveActivacion(w->parentWidget() ? w->parentWidget()->window() : nullptr, comando_);
 }
 
-void Activacion::devuelveActivacion(QPointer<QWidget> dueno)
+void Activacion::cuidaMostrada(QWidget* w, QEvent* event)
 {
-    QTimer::singleShot(0, this, [this, dueno] {
+    // A window a command showed (a preview) that the operator closes while it holds the keyboard:
+    // the window manager gives the activation to whichever it chooses (metacity to the owner, the
+    // main window, though another preview of the same command stays on top of it). The keyboard
+    // goes where the operator sees the next step: the window on top of those the command showed,
+    // else the window it stood over.
+    if (event->spontaneous())
+        return;
+    const QWidget* activa = QApplication::activeWindow();
+    if (activa ? activa != w : ultimaActiva_ != w)
+        return;
+    for (const Mostrada& m : std::as_const(mostradas_))
+        if (m.ventana == w) {
+            devuelveActivacion(w->parentWidget() ? w->parentWidget()->window() : nullptr, m.comando);
+            return;
+        }
+}
+
+void Activacion::devuelveActivacion(QPointer<QWidget> dueno, quint64 comando)
+{
+    QTimer::singleShot(0, this, [this, dueno, comando] {
         const QWidget* modal = QApplication::activeModalWidget();
         // What the command showed (a preview, another window) is the operator's next step once
         // no box is left: it comes up on top and active, whichever window the box closed over.
         if (!modal)
-            if (QWidget* v = porVer()) {
-                if (!esLaActiva(v)) {
-                    v->raise();
-                    v->activateWindow();
-                }
+            if (QWidget* v = arribaDe(comando)) {
+                if (!esLaActiva(v))
+                    desktop::activa(v);
                 return;
             }
         // The window the box stood over closed meanwhile (a browser, a work window's own window):
@@ -161,7 +186,7 @@ void Activacion::devuelveActivacion(QPointer<QWidget> dueno)
         // A modal window opened meanwhile keeps the activation.
         if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || esLaActiva(w))
             return;
-        w->activateWindow();
+        desktop::activa(w);
     });
 }
 
@@ -172,27 +197,47 @@ void Activacion::siguePorVer(QObject* watched, QEvent* event)
         // Wait boxes, drop-down lists, tips and boxes (modal) are not the operator's next step.
         auto* w = qobject_cast<QWidget*>(watched);
         if (!event->spontaneous() && w && w != principal_ && w->isWindow() && !w->isModal() &&
-            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-            porVer_ << w;
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+            mostradas_.removeIf([w](const Mostrada& m) { return !m.ventana || m.ventana == w || !m.ventana->isVisible(); });
+            mostradas_.append({w, comando_});
+        }
+        break;
+    }
+    case QEvent::WindowActivate: {
+        // Made active, it comes on top of the others.
+        auto* w = qobject_cast<QWidget*>(watched);
+        const auto it = std::find_if(mostradas_.begin(), mostradas_.end(),
+                                     [w](const Mostrada& m) { return w && m.ventana == w; });
+        if (it != mostradas_.end()) {
+            const Mostrada m = *it;
+            mostradas_.erase(it);
+            mostradas_.append(m);
+        }
         break;
     }
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
-        // The operator acts outside any box: what was shown has been met.
+        // The operator acts outside any box: what was shown has been met, and what comes next
+        // belongs to another command.
         if (event->spontaneous() && !QApplication::activeModalWidget())
-            porVer_.clear();
+            ++comando_;
         break;
     default:
         break;
     }
 }
 
-QWidget* Activacion::porVer() const
+QWidget* Activacion::arribaDe(quint64 comando) const
 {
-    for (auto it = porVer_.crbegin(); it != porVer_.crend(); ++it)
-        if (QWidget* v = *it; v && v->isVisible() && !v->isMinimized())
+    for (auto it = mostradas_.crbegin(); it != mostradas_.crend(); ++it)
+        if (QWidget* v = it->ventana; v && it->comando == comando && v->isVisible() && !v->isMinimized())
             return v;
     return nullptr;
+}
+
+QWidget* Activacion::porVer() const
+{
+    return arribaDe(comando_);
 }
 
 } // namespace q

@@ -1,7 +1,7 @@
 #pragma once
 // The program's window bookkeeping: which work window is active and where its keyboard starts, what
-// a closing box or wait window gives the keyboard back to, and which windows a command showed for
-// the operator to meet next. The main window feeds it every event and asks it to open its work
+// a closing box, wait window or preview gives the keyboard back to, and which windows a command
+// showed for the operator to meet next. The main window feeds it every event and asks it to open its work
 // windows; nothing else keeps any of this.
 #include <QList>
 #include <QObject>
@@ -26,7 +26,8 @@ public:
     // where the window's load puts it, or on its first control; a window brought back keeps its own.
     void muestra(QMdiSubWindow* sub, bool apertura);
 
-    // The newest window a command showed that is still shown (null when none).
+    // The window the last command showed that is on top of those it showed and still shown (null
+    // when none, or when the operator has acted elsewhere since).
     QWidget* porVer() const;
 
     // The window the operator was in last (the one last active of the program's own, a box or a
@@ -43,14 +44,26 @@ private:
     void sigueActiva(QObject* watched, QEvent* event);
     void cuidaEspera(QWidget* w, QEvent* event);
     void siguePorVer(QObject* watched, QEvent* event);
-    // Once the events queued by a closing box or wait window have run, the keyboard goes to what the
-    // command showed, else to `dueno` (the window the box stood over), else to the main window.
-    void devuelveActivacion(QPointer<QWidget> dueno);
+    void cuidaMostrada(QWidget* w, QEvent* event);
+    // The window on top of those the command `comando` showed that are still shown; null when none.
+    QWidget* arribaDe(quint64 comando) const;
+    // Once the events queued by a closing window have run, the keyboard goes to the window on top of
+    // those the command `comando` showed, else to `dueno` (the window the closing one stood over),
+    // else to the main window.
+    void devuelveActivacion(QPointer<QWidget> dueno, quint64 comando);
 
     QWidget* principal_;
-    // The windows shown (a preview, ...) since the operator last pressed a key or a mouse button
-    // outside a box, oldest first. Only siguePorVer changes it.
-    QList<QPointer<QWidget>> porVer_;
+    // A window a command showed (a preview, ...) for the operator to meet, and that command.
+    struct Mostrada {
+        QPointer<QWidget> ventana;
+        quint64 comando;
+    };
+    // Those still shown, in the order they came on top (shown or made active), the top one last.
+    // Only siguePorVer changes it.
+    QList<Mostrada> mostradas_;
+    // The operator's command now: a key or a mouse button pressed outside a box starts the next one.
+    // Only siguePorVer changes it.
+    quint64 comando_ = 0;
     // Only sigueActiva changes it.
     QPointer<QWidget> ultimaActiva_;
 };

@@ -53,6 +53,10 @@ void asienta(int ms = 60);
 // says); says whether it held.
 bool espera(const std::function<bool()>& condicion, int ms = 20000);
 
+// The close box's request for the window of `w`, as the window manager takes it from its frame's
+// button or a task bar (_NET_CLOSE_WINDOW).
+void pideCierre(QWidget* w);
+
 // Shows a top-level window, has the window manager activate it and waits until Qt sees it active.
 bool activaVentana(QWidget* ventana);
 

@@ -5,6 +5,7 @@
 
 #include "app/Programa.h"
 #include "followup/frmAutPendRes.h"
+#include "followup/frmAutRea.h"
 #include "internment/frmCierraInternacion.h"
 #include "support/Pantalla.h"
 #include "ui/ListView.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
+#include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -127,5 +130,112 @@ TEST(DespuesDeDescartar, TheListClosedWithSalirAndTheToolbarsRequestWindowOpensA
     pantalla::asienta(300);
     EXPECT_EQ(s.desk.unused(), 0u);
 }
+
+} // namespace
+
+namespace {
+
+using namespace testsupport;
+using namespace testsupport::operador;
+
+// The list that prints two orders at one "Imprimir", driven to it; the window left for the step after.
+enum class Lista { AutorizadasDelDia, Resueltas };
+
+// How the operator closes the preview on top: Escape, the window manager's Alt+F4, or the frame's
+// close box.
+enum class Cierre { Escape, AltF4, CajaDeCierre };
+
+struct CasoDosDeUnImprimir {
+    const char* nombre;
+    Lista lista;
+    Cierre cierre;
+};
+
+const CasoDosDeUnImprimir kDosDeUnImprimir[] = {
+    {"AutorizadasDelDiaConEscape", Lista::AutorizadasDelDia, Cierre::Escape},
+    {"AutorizadasDelDiaConAltF4", Lista::AutorizadasDelDia, Cierre::AltF4},
+    {"AutorizadasDelDiaConCajaDeCierre", Lista::AutorizadasDelDia, Cierre::CajaDeCierre},
+    // Two previews, then the boxes the run asks after them.
+    {"ResueltasConEscape", Lista::Resueltas, Cierre::Escape},
+    {"ResueltasConCajaDeCierre", Lista::Resueltas, Cierre::CajaDeCierre},
+};
+
+// "Autorizadas del Día" on insurer 40 and the server's day, its first two orders ticked, "Imprimir".
+q::frmLista* imprimeDelDia(SesionEnPantalla& s)
+{
+    menu(s.principal.get(), {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
+                             QStringLiteral("Informes Ambulatorio"), QStringLiteral("Autorizadas del Día")});
+    auto* lista = ventanaActiva<q::frmAutRea>(s.principal->mdiArea);
+    if (!lista || !eligeEnCombo(lista->CboOS, kOSLocal))
+        return nullptr;
+    pantalla::clic(lista->cmdControl[2]); // "Buscar"
+    if (!pantalla::espera([&] { return lista->lista->topLevelItemCount() >= 2; }))
+        return nullptr;
+    std::vector<int> ordenes;
+    for (QTreeWidgetItem* fila : q::frmLista::filas(lista->lista))
+        if (ordenes.size() < 2 && std::find(ordenes.begin(), ordenes.end(), q::frmLista::nroOrden(fila)) == ordenes.end()) {
+            ordenes.push_back(q::frmLista::nroOrden(fila));
+            lista->lista->setChecked(fila, true);
+        }
+    pantalla::clic(lista->cmdControl[0]); // "Imprimir"
+    return lista;
+}
+
+class DosDeUnImprimir : public ::testing::TestWithParam<CasoDosDeUnImprimir> {};
+
+// The operator closes the top one of the two previews one "Imprimir" showed: the other is then on
+// top and active (for Qt and the window manager alike) and takes the keys; once it is closed too, the
+// list that printed has them.
+TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHasThem)
+{
+    const CasoDosDeUnImprimir& c = GetParam();
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    std::optional<Cajas> cajas;
+    q::frmLista* lista = nullptr;
+    if (c.lista == Lista::AutorizadasDelDia) {
+        lista = imprimeDelDia(s);
+    } else {
+        desktop::install(nullptr); // the boxes on the screen, answered with the mouse
+        cajas.emplace(s.principal.get(), QStringList{QStringLiteral("Sí")}); // "IMPRIME ORDENES MARCADAS"
+        imprimeResueltas(s, "AutoAmbu", "01052024", nullptr, {705, 708});
+        lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea);
+    }
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(pantalla::espera([&] { return vistasAbiertas().size() == 2 && (!cajas || cajas->contestadas()); }))
+        << vistasAbiertas().size() << " " << (cajas ? cajas->textos.join(u'|').toStdString() : std::string());
+    pantalla::asienta(300);
+    QPointer<q::report::VistaPrevia> arriba = qobject_cast<q::report::VistaPrevia*>(QApplication::activeWindow());
+    ASSERT_TRUE(arriba && pantalla::espera([&] { return pantalla::encimaYActiva(arriba); }));
+    auto vistas = vistasAbiertas();
+    QPointer<q::report::VistaPrevia> otra = vistas[0] == arriba ? vistas[1] : vistas[0];
+
+    switch (c.cierre) {
+    case Cierre::Escape:
+        pantalla::teclas(QStringLiteral("Escape"));
+        break;
+    case Cierre::AltF4:
+        pantalla::teclas(QStringLiteral("alt+F4"));
+        break;
+    case Cierre::CajaDeCierre:
+        pantalla::pideCierre(arriba);
+        break;
+    }
+    ASSERT_TRUE(pantalla::espera([&] { return !arriba || !arriba->isVisible(); }));
+    ASSERT_TRUE(otra);
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::encimaYActiva(otra); }))
+        << "active on the X server: " << pantalla::activaX() << ", the preview: " << otra->winId()
+        << ", the main window: " << s.principal->winId();
+
+    // Its keys: Escape closes it, and the list that printed has the keyboard.
+    pantalla::teclas(QStringLiteral("Escape"));
+    EXPECT_TRUE(pantalla::espera([&] { return !otra || !otra->isVisible(); }));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+    EXPECT_EQ(s.principal->mdiArea->activeSubWindow(), lista->parentWidget());
+    EXPECT_TRUE(pantalla::espera([&] { return foco() && lista->isAncestorOf(foco()); }))
+        << (foco() ? foco()->objectName().toStdString() : "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Vistas, DosDeUnImprimir, ::testing::ValuesIn(kDosDeUnImprimir),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 } // namespace

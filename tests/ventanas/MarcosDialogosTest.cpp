@@ -29,7 +29,6 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 using namespace testsupport;
 
@@ -82,28 +81,6 @@ MarcoX leeMarco(QWidget* w)
 bool esMetacity()
 {
     return QByteArray(ServidorX::gestor()) == "metacity";
-}
-
-// The close box's request, as the window manager takes it from its frame's button or a task bar.
-void pideCierre(QWidget* w)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    const char nombre[] = "_NET_CLOSE_WINDOW";
-    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nombre - 1, nombre), nullptr);
-    ASSERT_NE(a, nullptr);
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = xcb_window_t(w->winId());
-    e.type = a->atom;
-    e.data.data32[0] = XCB_CURRENT_TIME;
-    e.data.data32[1] = 2; // a pager's or the user's request
-    std::free(a);
-    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, raiz, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
 }
 
 // What the design gives a dialog's frame.
@@ -370,7 +347,7 @@ TEST_P(MarcoDialogo, HasItsTitledFrameTakesTheKeyboardAndClosesByItsWaysOutGivin
                 break;
             }
             case Como::CajaDeCierre:
-                pideCierre(d);
+                pantalla::pideCierre(d);
                 break;
             case Como::Escape:
                 pantalla::teclasSinEsperar(QStringLiteral("Escape"));

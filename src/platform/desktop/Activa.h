@@ -1,0 +1,16 @@
+#pragma once
+// A window of the program made the active one as the program's answer to what the operator just did
+// (a window closed, and the keyboard handed to the one left on top).
+//
+// Asked with the time of the last event the program heard, the request can come too late for the
+// window manager: an operator's key it took for itself (Alt+F4 closing a window) is newer, and a
+// manager that prevents focus stealing (metacity) refuses it, leaving the keyboard where it put it.
+// So the request carries the X server's time as it is sent.
+class QWidget;
+
+namespace desktop {
+
+// Raises `ventana` and asks the window manager to make it active; off X11, Qt's own request.
+void activa(QWidget* ventana);
+
+} // namespace desktop
