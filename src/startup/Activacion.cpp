@@ -35,7 +35,7 @@ Activacion::Activacion(QWidget* principal) : QObject(principal), principal_(prin
 
 void Activacion::observa(QObject* watched, QEvent* event)
 {
-    // Before the list forgets it: a shown window closing hands the keyboard on.
+    // A shown window closing hands the keyboard on, before its own bookkeeping sees the Hide.
     if (event->type() == QEvent::Hide)
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
             cuidaMostrada(w, event);
@@ -156,8 +156,13 @@ void Activacion::cuidaMostrada(QWidget* w, QEvent* event)
     // else the window it stood over.
     if (event->spontaneous())
         return;
-    const QWidget* activa = QApplication::activeWindow();
-    if (activa ? activa != w : ultimaActiva_ != w)
+    // Held the keyboard: Qt may have let go of the active window before the Hide; the program is
+    // still the active one then, which it is not when the operator closed it from elsewhere (a
+    // task bar) while working in another program, whose keyboard it keeps.
+    const QWidget* activaAhora = QApplication::activeWindow();
+    const bool laTenia = activaAhora ? activaAhora == w
+                                     : ultimaActiva_ == w && qApp->applicationState() == Qt::ApplicationActive;
+    if (!laTenia)
         return;
     for (const Mostrada& m : std::as_const(mostradas_))
         if (m.ventana == w) {

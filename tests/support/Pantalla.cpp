@@ -48,10 +48,11 @@ QPoint global(QWidget* w, QPoint en)
 void leeLaCaja(bool conEventos)
 {
     if (conEventos) {
-        esperaQue([] { return desktop::teclasPreviasPor() == 0; }, 5000);
+        if (!esperaQue([] { return desktop::descartaTeclasPorMs() == 0; }))
+            ADD_FAILURE() << "a box is up that never showed on the screen: the keys would not reach it";
         return;
     }
-    while (desktop::teclasPreviasPor().value_or(0) > 0)
+    while (desktop::descartaTeclasPorMs().value_or(0) > 0)
         QThread::msleep(2);
 }
 
@@ -146,12 +147,14 @@ void teclaYa(quint32 keysym)
     const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(mapa.get());
     const int porTecla = mapa->keysyms_per_keycode;
     const int total = xcb_get_keyboard_mapping_keysyms_length(mapa.get());
-    for (int i = 0; i < total; ++i)
+    // The key's own symbol (its first column), pressed with no modifier.
+    for (int i = 0; i < total; i += porTecla)
         if (simbolos[i] == keysym) {
             const auto codigo = quint8(primera + i / porTecla);
             xcb_test_fake_input(c, XCB_KEY_PRESS, codigo, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
             xcb_test_fake_input(c, XCB_KEY_RELEASE, codigo, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            xcb_flush(c);
+            // A round trip: the server has made the key when this returns.
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
             return;
         }
     ADD_FAILURE() << "no key gives keysym " << keysym;

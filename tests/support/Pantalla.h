@@ -40,7 +40,8 @@ void teclas(const QString& secuencia);
 // whatever it was in the middle of (a box the program has shown is read first all the same).
 void teclasSinEsperar(const QString& secuencia);
 // One key (an X keysym: 0xff0d is Return) pressed and released right now, without starting xdotool
-// and without waiting for anything: for a key that must reach the server within milliseconds.
+// and handling no event: for a key that must reach the server within milliseconds. The server has
+// made it when this returns.
 void teclaYa(quint32 keysym);
 // Text typed into whatever has the keyboard focus.
 void escribe(const QString& texto);

@@ -203,10 +203,16 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(pantalla::espera([&] { return vistasAbiertas().size() == 2 && (!cajas || cajas->contestadas()); }))
         << vistasAbiertas().size() << " " << (cajas ? cajas->textos.join(u'|').toStdString() : std::string());
-    pantalla::asienta(300);
-    QPointer<q::report::VistaPrevia> arriba = qobject_cast<q::report::VistaPrevia*>(QApplication::activeWindow());
-    ASSERT_TRUE(arriba && pantalla::espera([&] { return pantalla::encimaYActiva(arriba); }));
+    // Both managed by the window manager, the one on top of them active.
     auto vistas = vistasAbiertas();
+    QPointer<q::report::VistaPrevia> arriba;
+    ASSERT_TRUE(pantalla::espera([&] {
+        const QList<quint64> pila = pantalla::pila();
+        if (!pila.contains(vistas[0]->winId()) || !pila.contains(vistas[1]->winId()))
+            return false;
+        arriba = pila.indexOf(vistas[0]->winId()) > pila.indexOf(vistas[1]->winId()) ? vistas[0] : vistas[1];
+        return pantalla::encimaYActiva(arriba);
+    }));
     QPointer<q::report::VistaPrevia> otra = vistas[0] == arriba ? vistas[1] : vistas[0];
 
     switch (c.cierre) {

@@ -55,18 +55,6 @@ bool encimaYActivaX(quint64 v)
     return v != 0 && !p.isEmpty() && p.back() == v && pantalla::activaX() == v;
 }
 
-// The refusal answered with Return once it can be read, as the operator answers it: it takes no key
-// pressed sooner than a reaction's time after it showed (another process's, that nothing here can ask
-// about), and a Return it let pass is pressed again while it is still on top with the keyboard.
-void contestaConReturn(QProcess& segundo, quint64 rechazo)
-{
-    for (int vez = 0; vez < 10 && encimaYActivaX(rechazo); ++vez) {
-        pantalla::teclas(QStringLiteral("Return"));
-        if (pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 1000))
-            return;
-    }
-}
-
 // Whether the X window is mapped and shown (a window manager unmaps what it hides).
 bool mostradaX(quint64 v)
 {
@@ -74,6 +62,20 @@ bool mostradaX(quint64 v)
     p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(v)});
     p.waitForFinished(10000);
     return QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("IsViewable"));
+}
+
+// The refusal answered with Return as the operator answers it: it takes no key pressed sooner than a
+// reaction's time after it showed (another process's box, that nothing here can ask about), so a
+// Return pressed as it came up may pass, and the operator presses again while it is still up with
+// the keyboard. The second one a second later is its answer.
+void contestaConReturn(QProcess& segundo, quint64 rechazo)
+{
+    const auto contestada = [&] { return segundo.state() == QProcess::NotRunning || !mostradaX(rechazo); };
+    pantalla::teclas(QStringLiteral("Return"));
+    if (pantalla::espera(contestada, 1000) || !encimaYActivaX(rechazo))
+        return;
+    pantalla::teclas(QStringLiteral("Return"));
+    EXPECT_TRUE(pantalla::espera(contestada)) << "a Return a second after it showed did not answer it";
 }
 
 // How the running program's main window comes back to the front while the refusal is up.
@@ -178,7 +180,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         // goes to the task bar with it and comes back with it.
         pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
         EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == s.principal->winId(); }));
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().back() == rechazo; }));
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().value(pantalla::pila().size() - 1) == rechazo; }));
         s.principal->showMinimized();
         EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(s.principal->winId()); }));
         EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(rechazo); }));

@@ -93,6 +93,7 @@ public:
 
     QMessageBox* caja() const { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
     bool enviado = false;
+    bool aTiempo = false;      // the Return sent once the box showed came within a reaction's time
     bool returnEnCaja = false; // a box took a Return
     bool shiftEnCaja = false;  // the key pressed once the box showed has reached it
 
@@ -101,9 +102,12 @@ protected:
     {
         // On the screen: the program knows since when.
         if (!enviado && cuando_ == Adelanto::AlMostrarse && caja() && caja()->isVisible() &&
-            desktop::teclasPreviasPor().has_value()) {
+            desktop::descartaTeclasPorMs().has_value()) {
             enviado = true;
             pantalla::teclaYa(0xff0d); // Return
+            // Made by the server while the box still took keys as typed ahead: a process stalled
+            // between the showing and the key sends it too late to tell.
+            aTiempo = desktop::descartaTeclasPorMs().value_or(0) > 0;
         }
         const bool alPintarse = cuando_ == Adelanto::AlPintarse;
         if (!enviado && cuando_ != Adelanto::AlMostrarse &&
@@ -197,6 +201,8 @@ TEST_P(TeclaPrevia, AKeyTypedBeforeTheBoxShowedDoesNotAnswerIt)
     pantalla::teclas(QString::fromLatin1(c.teclas));
     ASSERT_TRUE(pantalla::espera([&] { return !texto.isEmpty() && !adelantado.caja(); }))
         << "box up: " << (adelantado.caja() != nullptr) << ", Return typed ahead: " << adelantado.enviado;
+    if (c.cuando == Adelanto::AlMostrarse && !adelantado.aTiempo)
+        GTEST_SKIP() << "the Return went out a reaction's time after the box showed: nothing to tell";
     EXPECT_TRUE(seguia) << "closed by the Return typed ahead: " << texto.toStdString();
     EXPECT_TRUE(otra.isEmpty()) << "then: " << otra.toStdString();
     EXPECT_TRUE(adelantado.returnEnCaja);
@@ -372,6 +378,7 @@ public:
     quint32 fueraHasta = 0;                // the box was not on the screen at this server time
     std::optional<quint32> cerradaPor;     // the Return pressed last before the box went
     std::optional<quint32> ultimoReturn;
+    QList<quint32> returns; // the server's times of every Return pressed since it was made
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
@@ -385,6 +392,12 @@ protected:
                 qApp->removeEventFilter(this);
                 qApp->installEventFilter(this);
             }
+        if (tipo == QEvent::KeyPress && evento->spontaneous()) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            const auto t = quint32(tecla->timestamp());
+            if (tecla->key() == Qt::Key_Return && !tecla->isAutoRepeat() && !returns.contains(t))
+                returns << t; // once, however many widgets it is offered to
+        }
         if (!caja || objeto == this)
             return false;
         if (!enPantallaYa_) {
@@ -482,8 +495,12 @@ TEST_P(TeclasSueltas, OnlyAKeyPressedOnceTheBoxCouldBeReadAnswersIt)
     if (c.beneficiario) {
         EXPECT_TRUE(testigo.texto.startsWith(QStringLiteral("No se encontró ningún beneficiario")))
             << testigo.texto.toStdString();
-        // Two Returns a few milliseconds apart: the second was pressed before anyone could read the box.
-        EXPECT_TRUE(seguia) << "answered by the Return typed ahead";
+        // Two Returns closer than a reaction's time (xdotool keeps them apart as asked unless the
+        // machine stalls it): the second was pressed before anyone could read the box.
+        ASSERT_GE(testigo.returns.size(), 2);
+        if (qint32(testigo.returns[1] - testigo.returns[0]) < desktop::kReaccionMs) {
+            EXPECT_TRUE(seguia) << "answered by the Return typed ahead";
+        }
     }
     // Closed before it was read: by a Return the operator pressed a reaction's time after it was on the
     // screen at the soonest.

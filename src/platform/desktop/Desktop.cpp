@@ -179,6 +179,9 @@ public:
         const auto answers = offered(m.buttons);
         const bool canEscape =
             m.buttons == Buttons::OK || std::find(answers.begin(), answers.end(), vbCancel) != answers.end();
+        // Declared before the box, so that they outlive it: the box holds the first until it closes.
+        std::optional<EncimaDe> sobreLaOtra;
+        std::optional<EncimaHastaCederTeclado> encima;
         ButtonsOnlyBox box(duenoDeCaja(), canEscape);
         box.setWindowTitle(m.title);
         box.setTextFormat(Qt::PlainText); // a "<" in a message is text, not markup
@@ -197,8 +200,6 @@ public:
                 box.setEscapeButton(b);
         anchoParaTitulo(box);
         descartaTeclasPrevias(&box);
-        std::optional<EncimaDe> sobreLaOtra;
-        std::optional<EncimaHastaCederTeclado> encima;
         if (BoxesAboveOthers::active()) {
             sobreLaOtra.emplace(&box, BoxesAboveOthers::owner());
             encima.emplace(*sobreLaOtra);
@@ -207,7 +208,7 @@ public:
             box.installEventFilter(&*encima);
             // Once shown: a window of another program is not activated on its mapping alone.
             QTimer::singleShot(0, &box, [&box, &sobreLaOtra] {
-                sobreLaOtra->mostrada();
+                sobreLaOtra->dejaDeSerModal();
                 box.raise();
                 box.activateWindow();
             });

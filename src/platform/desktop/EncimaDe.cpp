@@ -112,10 +112,12 @@ void EncimaDe::dejaCapaSuperior()
         declaraDueno();
         return;
     }
-    // A window manager may stack a window that leaves its layer right above its highest relative,
-    // or, having none, right under the active window (openbox). The other window active, the
-    // declaration goes first, and it comes down right above that window; another window of that
-    // program active (a box of its own), it goes after, and it comes down under that box.
+    // Where a window that leaves its layer comes down is the window manager's choice: some (openbox)
+    // put it right above its highest relative, or, having none, right under the active window.
+    // With the other window active, the declaration goes first, and it comes down right above that
+    // window; with another window active (a box of that program, or any other program's), it goes
+    // after, and it comes down under that one. Managers that stack a window on behalf of another
+    // above it whatever the order (metacity) keep it above the other window either way.
     const bool otraActiva =
         atomoActiva_ != 0 && propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0) == otra_;
     if (otraActiva)
@@ -125,7 +127,7 @@ void EncimaDe::dejaCapaSuperior()
         declaraDueno();
 }
 
-void EncimaDe::mostrada()
+void EncimaDe::dejaDeSerModal()
 {
     xcb_connection_t* c = conexion();
     if (!c || !ventana_ || atomoEstado_ == 0 || atomoModal_ == 0)

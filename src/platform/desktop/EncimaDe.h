@@ -31,7 +31,7 @@ public:
     // of the other window, it would hold that window from the keyboard as a box of its own program
     // would, while it is modal only to this program, which has no other window. Asked while it is
     // still on top and active: a window manager may raise a window whose modality changes (openbox).
-    void mostrada();
+    void dejaDeSerModal();
     // The kept window leaves the topmost layer (another window took the keyboard from it), and from
     // then on is declared on behalf of the other one.
     void dejaCapaSuperior();

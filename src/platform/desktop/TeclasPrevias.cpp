@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
@@ -122,7 +123,7 @@ public:
     // Milliseconds more of keys taken as typed ahead; nullopt while the box is not on the screen.
     std::optional<int> descartaPor()
     {
-        if (!caja_->isVisible())
+        if (!caja_ || !caja_->isVisible())
             return 0;
         if (!mostrada_)
             return std::nullopt;
@@ -134,7 +135,16 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
+        if (!caja_)
+            return false;
         const QEvent::Type tipo = evento->type();
+        // Shown again later (a box that cannot be left without an answer comes back), it is a new
+        // showing: keys are weighed against that one.
+        if (tipo == QEvent::Hide && objeto == caja_) {
+            expuesta_ = dibujada_ = mostrada_ = false;
+            desde_.reset();
+            return false;
+        }
         // Shown is what the operator sees: the box's window exposed while the server shows it (its
         // frame mapped too), and drawn. Its activation, or a paint or an exposure that comes with the
         // window mapped inside a frame not yet on the screen, shows nothing. The exposure is drawn while
@@ -185,7 +195,7 @@ private:
         reaccion_.start();
     }
 
-    QWidget* caja_;
+    QPointer<QWidget> caja_; // cleared once the box is gone, before this filter goes
     bool expuesta_ = false; // exposed for Qt, on the screen or not
     bool dibujada_ = false; // exposed on the screen; drawn once that exposure has been handled
     bool mostrada_ = false;
@@ -203,7 +213,7 @@ void descartaTeclasPrevias(QWidget* caja)
         new TeclasPrevias(caja);
 }
 
-std::optional<int> teclasPreviasPor()
+std::optional<int> descartaTeclasPorMs()
 {
     int mayor = 0;
     for (TeclasPrevias* f : filtros()) {

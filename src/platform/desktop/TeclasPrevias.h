@@ -22,6 +22,6 @@ void descartaTeclasPrevias(QWidget* caja);
 // For what drives the program's windows from outside by the X server (the window tests): how many
 // more milliseconds the shown box takes keys as typed ahead, 0 when no box does; nullopt while a box
 // that does is up but not on the screen yet.
-std::optional<int> teclasPreviasPor();
+std::optional<int> descartaTeclasPorMs();
 
 } // namespace desktop
