@@ -160,8 +160,9 @@ void Activacion::cuidaMostrada(QWidget* w, QEvent* event)
     // still the active one then, which it is not when the operator closed it from elsewhere (a
     // task bar) while working in another program, whose keyboard it keeps.
     const QWidget* activaAhora = QApplication::activeWindow();
-    const bool laTenia = activaAhora ? activaAhora == w
-                                     : ultimaActiva_ == w && qApp->applicationState() == Qt::ApplicationActive;
+    const bool laTenia = activaAhora
+                             ? activaAhora == w
+                             : ultimaActiva_ == w && qApp->applicationState() == Qt::ApplicationActive;
     if (!laTenia)
         return;
     for (const Mostrada& m : std::as_const(mostradas_))
@@ -203,7 +204,8 @@ void Activacion::siguePorVer(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (!event->spontaneous() && w && w != principal_ && w->isWindow() && !w->isModal() &&
             (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
-            mostradas_.removeIf([w](const Mostrada& m) { return !m.ventana || m.ventana == w || !m.ventana->isVisible(); });
+            mostradas_.removeIf(
+                [w](const Mostrada& m) { return !m.ventana || m.ventana == w || !m.ventana->isVisible(); });
             mostradas_.append({w, comando_});
         }
         break;

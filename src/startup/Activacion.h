@@ -1,8 +1,8 @@
 #pragma once
 // The program's window bookkeeping: which work window is active and where its keyboard starts, what
 // a closing box, wait window or preview gives the keyboard back to, and which windows a command
-// showed for the operator to meet next. The main window feeds it every event and asks it to open its work
-// windows; nothing else keeps any of this.
+// showed for the operator to meet next. The main window feeds it every event and asks it to open its
+// work windows; nothing else keeps any of this.
 #include <QList>
 #include <QObject>
 #include <QPointer>

@@ -10,8 +10,8 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -262,7 +262,8 @@ void pideCierre(QWidget* w)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11->connection();
     const char nombre[] = "_NET_CLOSE_WINDOW";
-    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nombre - 1, nombre), nullptr);
+    xcb_intern_atom_reply_t* a =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nombre - 1, nombre), nullptr);
     ASSERT_NE(a, nullptr);
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;

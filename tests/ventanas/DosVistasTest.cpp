@@ -16,8 +16,8 @@
 #include <QScreen>
 #include <QToolBar>
 #include <algorithm>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -173,7 +173,8 @@ q::frmLista* imprimeDelDia(SesionEnPantalla& s)
         return nullptr;
     std::vector<int> ordenes;
     for (QTreeWidgetItem* fila : q::frmLista::filas(lista->lista))
-        if (ordenes.size() < 2 && std::find(ordenes.begin(), ordenes.end(), q::frmLista::nroOrden(fila)) == ordenes.end()) {
+        if (ordenes.size() < 2 &&
+            std::find(ordenes.begin(), ordenes.end(), q::frmLista::nroOrden(fila)) == ordenes.end()) {
             ordenes.push_back(q::frmLista::nroOrden(fila));
             lista->lista->setChecked(fila, true);
         }
@@ -201,8 +202,10 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
         lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea);
     }
     ASSERT_NE(lista, nullptr);
-    ASSERT_TRUE(pantalla::espera([&] { return vistasAbiertas().size() == 2 && (!cajas || cajas->contestadas()); }))
-        << vistasAbiertas().size() << " " << (cajas ? cajas->textos.join(u'|').toStdString() : std::string());
+    ASSERT_TRUE(pantalla::espera([&] {
+        return vistasAbiertas().size() == 2 && (!cajas || cajas->contestadas());
+    })) << vistasAbiertas().size()
+        << " " << (cajas ? cajas->textos.join(u'|').toStdString() : std::string());
     // Both managed by the window manager, the one on top of them active.
     auto vistas = vistasAbiertas();
     QPointer<q::report::VistaPrevia> arriba;

@@ -18,8 +18,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>

@@ -180,7 +180,8 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         // goes to the task bar with it and comes back with it.
         pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
         EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == s.principal->winId(); }));
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().value(pantalla::pila().size() - 1) == rechazo; }));
+        EXPECT_TRUE(
+            pantalla::espera([&] { return pantalla::pila().value(pantalla::pila().size() - 1) == rechazo; }));
         s.principal->showMinimized();
         EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(s.principal->winId()); }));
         EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(rechazo); }));

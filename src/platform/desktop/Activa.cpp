@@ -22,7 +22,8 @@ xcb_connection_t* conexion()
 quint32 atomo(xcb_connection_t* c, const char* nombre)
 {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(nombre)), nombre), nullptr), &std::free);
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(nombre)), nombre), nullptr),
+        &std::free);
     return r ? r->atom : 0;
 }
 
