@@ -167,8 +167,9 @@ public:
     bool activa()
     {
         return pantalla::espera([&] { return pantalla::pila().contains(id_); }) &&
-               QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
-                                                             QStringLiteral("--sync"), QString::number(id_)}) == 0 &&
+               QProcess::execute(
+                   QStringLiteral("xdotool"),
+                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id_)}) == 0 &&
                pantalla::espera([&] { return pantalla::activaX() == id_; });
     }
 
