@@ -156,13 +156,11 @@ void Activacion::cuidaMostrada(QWidget* w, QEvent* event)
     // else the window it stood over.
     if (event->spontaneous())
         return;
-    // Held the keyboard: Qt may have let go of the active window before the Hide; the program is
-    // still the active one then, which it is not when the operator closed it from elsewhere (a
-    // task bar) while working in another program, whose keyboard it keeps.
+    // Held the keyboard: Qt may have let go of the active window before the Hide; the window
+    // manager still holds it active then, which it does not when the operator closed it from
+    // elsewhere (a task bar) while working in another program, whose keyboard that one keeps.
     const QWidget* activaAhora = QApplication::activeWindow();
-    const bool laTenia = activaAhora
-                             ? activaAhora == w
-                             : ultimaActiva_ == w && qApp->applicationState() == Qt::ApplicationActive;
+    const bool laTenia = activaAhora ? activaAhora == w : ultimaActiva_ == w && desktop::programaActivo();
     if (!laTenia)
         return;
     for (const Mostrada& m : std::as_const(mostradas_))

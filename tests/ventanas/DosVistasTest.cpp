@@ -12,6 +12,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -141,9 +143,40 @@ using namespace testsupport::operador;
 // The list that prints two orders at one "Imprimir", driven to it; the window left for the step after.
 enum class Lista { AutorizadasDelDia, Resueltas };
 
-// How the operator closes the preview on top: Escape, the window manager's Alt+F4, or the frame's
-// close box.
-enum class Cierre { Escape, AltF4, CajaDeCierre };
+// How the operator closes the preview on top: Escape, the window manager's Alt+F4, the frame's
+// close box, or from a task bar while another program has the keyboard.
+enum class Cierre { Escape, AltF4, CajaDeCierre, DesdeOtroPrograma };
+
+// A window of another program on the display (a connection of its own), made the active one.
+class VentanaAjena {
+public:
+    VentanaAjena() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* p = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        id_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, p->root, 900, 500, 300, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, p->root_visual, 0, nullptr);
+        xcb_map_window(c_, id_);
+        xcb_flush(c_);
+    }
+    ~VentanaAjena() { xcb_disconnect(c_); }
+    VentanaAjena(const VentanaAjena&) = delete;
+    VentanaAjena& operator=(const VentanaAjena&) = delete;
+
+    quint64 id() const { return id_; }
+    bool activa()
+    {
+        return pantalla::espera([&] { return pantalla::pila().contains(id_); }) &&
+               QProcess::execute(
+                   QStringLiteral("xdotool"),
+                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id_)}) == 0 &&
+               pantalla::espera([&] { return pantalla::activaX() == id_; });
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t id_ = 0;
+};
 
 struct CasoDosDeUnImprimir {
     const char* nombre;
@@ -158,6 +191,7 @@ const CasoDosDeUnImprimir kDosDeUnImprimir[] = {
     // Two previews, then the boxes the run asks after them.
     {"ResueltasConEscape", Lista::Resueltas, Cierre::Escape},
     {"ResueltasConCajaDeCierre", Lista::Resueltas, Cierre::CajaDeCierre},
+    {"AutorizadasDelDiaDesdeOtroPrograma", Lista::AutorizadasDelDia, Cierre::DesdeOtroPrograma},
 };
 
 // "Autorizadas del Día" on insurer 40 and the server's day, its first two orders ticked, "Imprimir".
@@ -218,6 +252,7 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
     }));
     QPointer<q::report::VistaPrevia> otra = vistas[0] == arriba ? vistas[1] : vistas[0];
 
+    std::optional<VentanaAjena> ajena;
     switch (c.cierre) {
     case Cierre::Escape:
         pantalla::teclas(QStringLiteral("Escape"));
@@ -228,9 +263,23 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
     case Cierre::CajaDeCierre:
         pantalla::pideCierre(arriba);
         break;
+    case Cierre::DesdeOtroPrograma:
+        ajena.emplace();
+        ASSERT_TRUE(ajena->activa());
+        pantalla::pideCierre(arriba);
+        break;
     }
     ASSERT_TRUE(pantalla::espera([&] { return !arriba || !arriba->isVisible(); }));
     ASSERT_TRUE(otra);
+    if (ajena) {
+        // The other program keeps its keyboard: the program, having handled the close, asks for no
+        // activation (waited for as the fault it would be). The operator comes back to the preview
+        // left on top by a click.
+        pantalla::asienta();
+        EXPECT_FALSE(pantalla::espera([&] { return pantalla::activaX() != ajena->id(); }, 1000))
+            << "taken by " << pantalla::activaX() << ", the preview: " << otra->winId();
+        pantalla::clic(otra);
+    }
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::encimaYActiva(otra); }))
         << "active on the X server: " << pantalla::activaX() << ", the preview: " << otra->winId()
         << ", the main window: " << s.principal->winId();

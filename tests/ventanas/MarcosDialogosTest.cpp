@@ -6,6 +6,7 @@
 // has one and by Escape where it answers it, and gives the keyboard back to its owner.
 #include "ambulatory/frmUrgencia.h"
 #include "app/Programa.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "remote/frmAdjuntos.h"
 #include "search/frmBuscaRegistros.h"
 #include "startup/Estado.h"
@@ -350,6 +351,8 @@ TEST_P(MarcoDialogo, HasItsTitledFrameTakesTheKeyboardAndClosesByItsWaysOutGivin
                 pantalla::pideCierre(d);
                 break;
             case Como::Escape:
+                // On the screen first: a box takes no key before it shows, each time it shows.
+                EXPECT_TRUE(pantalla::espera([] { return desktop::descartaTeclasPorMs().has_value(); }));
                 pantalla::teclasSinEsperar(QStringLiteral("Escape"));
                 break;
             }

@@ -5,6 +5,7 @@
 #include "Operador.h"
 
 #include "app/Programa.h"
+#include "platform/desktop/TeclasPrevias.h"
 #include "startup/Estado.h"
 #include "support/BaseDemo.h"
 #include "ui/ListView.h"
@@ -55,6 +56,8 @@ TEST_P(TrasAutoriza, TheBoxThenThePreviewAreOnTopActiveAndTakeTheKeys)
         texto = m->text();
         cajaEncima = pantalla::espera([m] { return pantalla::encimaYActiva(m); });
         if (GetParam().teclado) {
+            // On the screen first: a box takes no key before it shows.
+            EXPECT_TRUE(pantalla::espera([] { return desktop::descartaTeclasPorMs().has_value(); }));
             pantalla::teclasSinEsperar(QStringLiteral("Return"));
         } else {
             for (QAbstractButton* b : m->buttons())

@@ -94,6 +94,25 @@ private:
 
 } // namespace
 
+bool programaActivo()
+{
+    xcb_connection_t* c = conexion();
+    const quint32 activaX = c ? atomo(c, "_NET_ACTIVE_WINDOW") : 0;
+    if (activaX == 0)
+        return qApp->applicationState() == Qt::ApplicationActive;
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, raiz, activaX, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4)
+        return false;
+    const quint32 activa = *static_cast<const quint32*>(xcb_get_property_value(r.get()));
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() == activa)
+            return true;
+    return false;
+}
+
 void activa(QWidget* ventana)
 {
     if (!ventana)
