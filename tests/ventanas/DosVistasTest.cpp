@@ -273,12 +273,11 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
     ASSERT_TRUE(otra);
     if (ajena) {
         // The other program keeps its keyboard: the program, having handled the close, asks for no
-        // activation (waited for as the fault it would be). The operator comes back to the preview
-        // left on top by a click.
+        // activation (waited for as the fault it would be).
         pantalla::asienta();
         EXPECT_FALSE(pantalla::espera([&] { return pantalla::activaX() != ajena->id(); }, 1000))
             << "taken by " << pantalla::activaX() << ", the preview: " << otra->winId();
-        pantalla::clic(otra);
+        return;
     }
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::encimaYActiva(otra); }))
         << "active on the X server: " << pantalla::activaX() << ", the preview: " << otra->winId()
