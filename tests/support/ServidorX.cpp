@@ -1,5 +1,7 @@
 #include "support/ServidorX.h"
 
+#include "support/Espera.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -132,7 +134,7 @@ void sinRepeticion(const std::string& display)
     xcb_flush(c);
     QElapsedTimer reloj;
     reloj.start();
-    while (!gestionada(c, sonda) && reloj.elapsed() < 20000)
+    while (!gestionada(c, sonda) && reloj.elapsed() < tope(20000))
         QThread::msleep(10);
     xcb_destroy_window(c, sonda);
     const uint32_t apagada = XCB_AUTO_REPEAT_MODE_OFF;
@@ -209,7 +211,7 @@ ServidorX::ServidorX()
             termina(xvfb_);
             throw std::runtime_error(nombre + " did not start (is the package " + nombre + " installed?)");
         }
-        if (reloj.elapsed() > 20000) {
+        if (reloj.elapsed() > tope(20000)) {
             termina(gestor_);
             termina(xvfb_);
             throw std::runtime_error(nombre + " did not start within 20 s");

@@ -12,6 +12,7 @@
 #include "startup/EsperaLlamada.h"
 #include "startup/InstanciaUnica.h"
 #include "startup/Main.h"
+#include "support/Espera.h"
 #include "support/Pantalla.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ quint64 ventanaDe(qint64 proceso)
         QProcess p;
         p.start(QStringLiteral("xprop"),
                 {QStringLiteral("-id"), QString::number(v), QStringLiteral("_NET_WM_NAME")});
-        p.waitForFinished(10000);
+        p.waitForFinished(tope(10000));
         if (QString::fromUtf8(p.readAllStandardOutput()).trimmed().endsWith(QStringLiteral("\"Error\"")))
             return v;
     }
@@ -60,7 +61,7 @@ bool mostradaX(quint64 v)
 {
     QProcess p;
     p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(v)});
-    p.waitForFinished(10000);
+    p.waitForFinished(tope(10000));
     return QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("IsViewable"));
 }
 
@@ -122,7 +123,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     guion.setSingleShot(true);
     QObject::connect(&guion, &QTimer::timeout, [&] {
         segundo.start();
-        if (!segundo.waitForStarted(10000)) {
+        if (!segundo.waitForStarted(tope(10000))) {
             termina = true;
             return;
         }
@@ -206,7 +207,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
                        QStringLiteral("1")});
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == rechazo; }));
     contestaConReturn(segundo, rechazo);
-    EXPECT_TRUE(segundo.waitForFinished(20000));
+    EXPECT_TRUE(segundo.waitForFinished(tope(20000)));
     EXPECT_EQ(segundo.exitCode(), 1);
     EXPECT_TRUE(pantalla::espera([&] { return despertares == 1; }));
     q::setAlActivarInstancia({});
@@ -229,7 +230,7 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
     segundo.setProcessEnvironment(entorno);
     segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
     segundo.start();
-    ASSERT_TRUE(segundo.waitForStarted(10000));
+    ASSERT_TRUE(segundo.waitForStarted(tope(10000)));
     quint64 rechazo = 0;
     ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
         << segundo.readAllStandardError().toStdString();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,59 @@ int tintaPintada(QWidget* caja)
     return pintada ? res : 0;
 }
 
+// The size each message box's window had when it was mapped, for the boxes shown while it lives.
+class TamanoAlMapear : public QObject {
+public:
+    TamanoAlMapear() { qApp->installEventFilter(this); }
+    QSize de(QWidget* caja) const { return tamanos_.value(caja); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Shown to Qt, not yet mapped: the window is mapped once the show event has been handled.
+        auto* caja = qobject_cast<QMessageBox*>(o);
+        if (caja && e->type() == QEvent::Show && caja->windowHandle())
+            connect(caja->windowHandle(), &QWindow::visibleChanged, this, [this, caja](bool visible) {
+                if (visible)
+                    tamanos_.insert(caja, caja->windowHandle()->size());
+            });
+        return false;
+    }
+
+private:
+    QHash<QWidget*, QSize> tamanos_;
+};
+
+// A box of the program, read from within its own loop: the ink of its painted title bar (0 when it
+// was not shown whole, framed and active), its frame, and whether it was mapped with the size it has.
+struct Lectura {
+    int tinta = -1;
+    QRect marco;
+    bool mismoTamano = false;
+};
+
+Lectura cajaDelPrograma(const QString& texto, const QString& titulo, desktop::Icon icono)
+{
+    TamanoAlMapear alMapear;
+    Lectura res;
+    QTimer::singleShot(0, [&] {
+        QWidget* caja = nullptr;
+        const bool vista = pantalla::espera([&] {
+            caja = QApplication::activeModalWidget();
+            return qobject_cast<QMessageBox*>(caja) != nullptr;
+        });
+        if (vista && mostrada(caja)) {
+            res.tinta = tintaPintada(caja);
+            res.marco = pantalla::marco(caja);
+            res.mismoTamano = alMapear.de(caja) == caja->size();
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(caja))
+            box->buttons().value(0)->click();
+    });
+    desktop::msgBox(texto, desktop::Buttons::OK, icono, titulo);
+    return res;
+}
+
 struct Mensaje {
     const char* texto;
     const char* titulo;
@@ -90,40 +144,24 @@ TEST_P(TituloMensaje, TheTitleBarShowsTheWholeTitle)
     ASSERT_TRUE(pantalla::activa());
     const Mensaje& m = GetParam();
     const QString titulo = QString::fromUtf8(m.titulo);
+    const QRect pantallaEntera = QApplication::primaryScreen()->geometry();
 
-    // The program's box, read from within its own loop.
-    int enLaCaja = -1;
-    QTimer::singleShot(0, [&] {
-        QWidget* caja = nullptr;
-        const bool vista = pantalla::espera([&] {
-            caja = QApplication::activeModalWidget();
-            return qobject_cast<QMessageBox*>(caja) != nullptr;
-        });
-        if (vista && mostrada(caja))
-            enLaCaja = tintaPintada(caja);
-        if (auto* box = qobject_cast<QMessageBox*>(caja))
-            box->buttons().value(0)->click();
-    });
-    desktop::msgBox(QString::fromUtf8(m.texto), desktop::Buttons::OK, m.icono, titulo);
-    ASSERT_GT(enLaCaja, 0);
+    const Lectura enLaCaja = cajaDelPrograma(QString::fromUtf8(m.texto), titulo, m.icono);
+    ASSERT_GT(enLaCaja.tinta, 0);
+    // Mapped with its final size: one changed afterwards can send the box to the screen's corner
+    // with its title bar above the screen while the window manager is still framing it.
+    EXPECT_TRUE(enLaCaja.mismoTamano);
+    EXPECT_TRUE(pantallaEntera.contains(enLaCaja.marco)) << enLaCaja.marco.x() << "," << enLaCaja.marco.y();
 
-    // The same title over a box wide enough for it.
-    QMessageBox ancha;
-    ancha.setWindowTitle(titulo);
-    ancha.setIcon(static_cast<QMessageBox::Icon>(m.icono == desktop::Icon::Critical ? QMessageBox::Critical
-                                                 : m.icono == desktop::Icon::None   ? QMessageBox::NoIcon
-                                                                                    : QMessageBox::Warning));
-    ancha.setText(QString(70, u'M'));
-    ancha.addButton(QMessageBox::Ok);
-    ancha.show();
-    ASSERT_TRUE(pantalla::activaVentana(&ancha));
-    ASSERT_TRUE(mostrada(&ancha));
-    const int completa = tintaPintada(&ancha);
-    ASSERT_GT(completa, 0);
-    ASSERT_GT(pantalla::marco(&ancha).width(), 600);
+    // The same title over a box whose text makes it wide enough for it (and wraps it).
+    const Lectura ancha = cajaDelPrograma(QString(70, u'M'), titulo, m.icono);
+    ASSERT_GT(ancha.tinta, 0);
+    EXPECT_TRUE(ancha.mismoTamano);
+    EXPECT_TRUE(pantallaEntera.contains(ancha.marco)) << ancha.marco.x() << "," << ancha.marco.y();
+    ASSERT_GT(ancha.marco.width(), 600);
 
     // An elided title ("Error e…dación") leaves out letters: less ink on the bar.
-    EXPECT_GE(enLaCaja, completa * 99 / 100) << enLaCaja << " against " << completa;
+    EXPECT_GE(enLaCaja.tinta, ancha.tinta * 99 / 100) << enLaCaja.tinta << " against " << ancha.tinta;
 }
 
 const Mensaje kMensajes[] = {

@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTimer>
@@ -106,6 +107,27 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        // The box sizes itself again once its buttons are polished and its layout settles, which Qt
+        // leaves until after the window is mapped. A size changed then goes out with the place Qt
+        // last heard of, and while the window manager is still framing the window that can be the
+        // frame's corner: on a busy desktop the box showed at the top left with its title bar above
+        // the screen. So all that happens now, and the window is mapped with its final size, centred
+        // on it.
+        const QSize antes = size();
+        const QList<QWidget*> hijos = findChildren<QWidget*>();
+        for (QWidget* w : hijos)
+            QCoreApplication::sendPostedEvents(w, QEvent::PolishRequest);
+        for (auto it = hijos.crbegin(); it != hijos.crend(); ++it)
+            QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        if (size() != antes && !e->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+            adjustPosition(parentWidget());
+            setAttribute(Qt::WA_Moved, false); // a place of its own, not one asked for
+        }
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (!canEscape_ && e->matches(QKeySequence::Cancel))
