@@ -35,6 +35,19 @@ QRect agranda(const QRect& caja, QSize tamano, Qt::Alignment alineacion)
     return res;
 }
 
+// The grown box moved back within the window where it went out of it (no further out than the
+// label was): a heading at the top grows downwards rather than out of sight.
+QRect dentro(const QLabel* rotulo, QRect caja)
+{
+    const QWidget* padre = rotulo->parentWidget();
+    if (!padre)
+        return caja;
+    const QRect limite = padre->rect().united(rotulo->geometry());
+    caja.moveLeft(std::max(limite.left(), std::min(caja.left(), limite.right() - caja.width() + 1)));
+    caja.moveTop(std::max(limite.top(), std::min(caja.top(), limite.bottom() - caja.height() + 1)));
+    return caja;
+}
+
 // Whether the label may take `caja`: within its window (or no further out than it was) and over no
 // control it did not already overlap.
 bool libre(const QLabel* rotulo, const QRect& caja)
@@ -94,7 +107,8 @@ void encajaRotulo(QLabel* rotulo)
     auto cabe = [&](const QFont& letra) {
         const QFontMetrics medida(letra);
         const QRect nueva =
-            agranda(caja, QSize(medida.horizontalAdvance(texto), medida.height()) + bordes, alineacion);
+            dentro(rotulo, agranda(caja, QSize(medida.horizontalAdvance(texto), medida.height()) + bordes,
+                                   alineacion));
         if (!libre(rotulo, nueva))
             return false;
         if (letra != rotulo->font())
