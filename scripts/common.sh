@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools
   xvfb xauth openbox metacity xdotool x11-utils x11-xkb-utils
+  fonts-dejavu-core fonts-noto-core
 )
 
 as_root() {

@@ -7,7 +7,6 @@
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Marco.h"
 #include "remote/MarcoAdjuntos.h"
-#include "ui/Rotulos.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>
@@ -267,7 +266,6 @@ frmAutPrac::frmAutPrac(QWidget* parent) : VentanaSolicitud(parent)
     Timer->setInterval(10);
     Timer->setSingleShot(true);
     conectaCampos();
-    encajaRotulos(this);
     desktop::dimensionaMarco(this, 11700, 8000);
 }
 

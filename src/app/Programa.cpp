@@ -6,6 +6,7 @@
 #include "orders/Ventanas.h"
 #include "refdb/RefDb.h"
 #include "startup/EsperaBloqueo.h"
+#include "ui/Rotulos.h"
 
 #include <QApplication>
 #include <QFont>
@@ -19,6 +20,8 @@ void preparaPrograma()
     QFont letra = QApplication::font();
     letra.setPointSize(8);
     QApplication::setFont(letra);
+    // The desktop's face decides how much room a caption needs, whatever size the layout gave it.
+    encajaRotulosAlMostrar();
     refdb::registrarProcedimientos();
     instalaEsperaBloqueo();
     registraVentanasOrdenes();

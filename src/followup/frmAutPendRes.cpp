@@ -11,7 +11,6 @@
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
 #include "ui/ListView.h"
-#include "ui/Rotulos.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -111,7 +110,6 @@ void frmAutPendRes::coloca()
 
     fraInformes->setGeometry(twips(0, 4410, 11265, 2175));
     ltwAutPenInf->setGeometry(twips(45, 180, 11130, 1950));
-    encajaRotulos(this);
     // Tab goes as the controls read: the insurer and the period, the commands, then each list with
     // its buttons.
     QWidget* const orden[] = {CboOS,         txtCampos[8],  txtCampos[9], cmdControl[2], cmdControl[1], lista,

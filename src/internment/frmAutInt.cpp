@@ -16,7 +16,6 @@
 #include "startup/Estado.h"
 #include "startup/Login.h"
 #include "ui/EleccionTecleada.h"
-#include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
 #include <QApplication>
@@ -47,7 +46,6 @@ frmAutInt::frmAutInt(QWidget* parent) : VentanaSolicitud(parent)
     setPalette(fondo);
     fijaTag(this, QStringLiteral("Consumo;0"));
     creaControles();
-    encajaRotulos(this);
     conectaCampos();
     fijaAlto(kAltoCorto);
 }

@@ -14,7 +14,6 @@
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
 #include "ui/EleccionTecleada.h"
-#include "ui/Rotulos.h"
 #include "ui/ListView.h"
 #include "ui/Validacion.h"
 #include "ui/clsTextBox.h"
@@ -57,7 +56,6 @@ frmCierraInternacion::frmCierraInternacion(QWidget* parent) : QWidget(parent)
     pintaVentanaOrden(this);
     fijaTag(this, QStringLiteral("pp;.NroOrden"));
     creaControles();
-    encajaRotulos(this);
     desktop::dimensionaMarco(this, kAncho, kAlto);
 }
 

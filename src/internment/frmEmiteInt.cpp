@@ -7,7 +7,6 @@
 #include "orders/Aspecto.h"
 #include "platform/desktop/Marco.h"
 #include "startup/Estado.h"
-#include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
 #include <QCoreApplication>
@@ -126,7 +125,6 @@ frmEmiteInt::frmEmiteInt(QWidget* parent) : QWidget(parent)
     connect(cmdBusPlanHasta, &QPushButton::clicked, this, &frmEmiteInt::cmdBusPlanHasta_Click);
     connect(cmdSalir[0], &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
     connect(cmdSalir[1], &QPushButton::clicked, this, [this] { cmdSalir_Click(1); });
-    encajaRotulos(this);
     desktop::dimensionaMarco(this, kAncho, kAlto);
 }
 

@@ -13,7 +13,6 @@
 #include "search/Texto.h"
 #include "startup/Estado.h"
 #include "ui/EleccionTecleada.h"
-#include "ui/Rotulos.h"
 #include "startup/mmain00.h"
 
 #include <QApplication>
@@ -93,7 +92,6 @@ frmReimpOrd::frmReimpOrd(QWidget* parent) : QWidget(parent)
     connect(cmdBusBenef, &QPushButton::clicked, this, [this] { cmdBusBenef_Click(); });
     connect(cmdAutoriza, &QPushButton::clicked, this, [this] { cmdAutoriza_Click(); });
     connect(salir, &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
-    encajaRotulos(this);
     desktop::dimensionaMarco(this, 6960, 2475);
 }
 

@@ -8,7 +8,6 @@
 #include "search/Texto.h"
 #include "startup/Estado.h"
 #include "ui/EleccionTecleada.h"
-#include "ui/Rotulos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,7 +95,6 @@ frmTramos::frmTramos(QWidget* parent) : QWidget(parent)
     EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
     connect(cmdBusPractica, &QPushButton::clicked, this, [this] { cmdBusPractica_Click(); });
     connect(practica, &QLineEdit::textChanged, this, [this] { txtCampos_Change(4); });
-    encajaRotulos(this);
     desktop::dimensionaMarco(this, 8610, 5670);
 }
 

@@ -17,7 +17,6 @@
 #include "startup/mmain00.h"
 #include "ui/ListView.h"
 #include "ui/EleccionTecleada.h"
-#include "ui/Rotulos.h"
 #include "ui/clsTextBox.h"
 
 #include <QAction>
@@ -205,7 +204,6 @@ frmValidaTramos::frmValidaTramos(QWidget* parent) : QWidget(parent)
     for (int i : {0, 4})
         connect(txtCampos[static_cast<std::size_t>(i)], &QLineEdit::textChanged, this,
                 [this, i] { txtCampos_Change(i); });
-    encajaRotulos(this);
     desktop::dimensionaMarco(this, 10440, 5430);
 }
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -76,6 +78,46 @@ std::string leeDisplay(int fd)
 // The window manager of the server this process started.
 int gGestor = -1;
 const char* gNombreGestor = "";
+
+// What QUORVALINDO_PANTALLA asks for, word by word.
+bool pide(const char* palabra)
+{
+    return qgetenv("QUORVALINDO_PANTALLA").split(',').contains(palabra);
+}
+
+// A font set: the one family a sans-serif request gets, and the package that brings it. Every
+// other family of the machine is left out, so a window measures the same text on any machine.
+struct Letras {
+    const char* nombre;
+    const char* familia;
+    const char* paquete;
+};
+constexpr Letras kServidor{"dejavu", "DejaVu Sans", "fonts-dejavu-core"};
+constexpr Letras kEscritorio{"noto", "Noto Sans", "fonts-noto-core"};
+
+// The set of the server this process started (the request is replaced by "activo" for children).
+const Letras* gLetras = &kServidor;
+
+// The system's configuration, with the set's family first for sans-serif (and for a family the
+// machine lacks, such as "MS Sans Serif") and only DejaVu's and the set's faces accepted.
+QByteArray configuracionLetras(const Letras& letras)
+{
+    const QByteArray familia = letras.familia;
+    QByteArray aceptadas;
+    for (const QByteArray& f :
+         {QByteArray("DejaVu Sans"), QByteArray("DejaVu Sans Mono"), QByteArray("DejaVu Serif"), familia})
+        aceptadas += "<pattern><patelt name=\"family\"><string>" + f + "</string></patelt></pattern>\n";
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+           "\"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+           "<alias binding=\"strong\"><family>sans-serif</family><prefer><family>" +
+           familia +
+           "</family></prefer></alias>\n"
+           "<include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
+           "<selectfont><acceptfont>\n" +
+           aceptadas +
+           "</acceptfont><rejectfont><pattern/></rejectfont></selectfont>\n"
+           "</fontconfig>\n";
+}
 
 // Whether a window manager says it manages the screen of `display` (its check window on the root).
 bool gestorAnunciado(const std::string& display)
@@ -159,10 +201,9 @@ void ServidorX::detieneGestor(bool detenido)
 
 bool ServidorX::pedido(int argc, char** argv)
 {
-    // "1" (openbox) or "metacity" asks for a server; a child process of a test finds "activo" and
-    // uses its parent's.
-    const QByteArray pedido = qgetenv("QUORVALINDO_PANTALLA");
-    if (pedido != "1" && pedido != "metacity")
+    // "1" (openbox), "metacity" and/or "noto" asks for a server; a child process of a test finds
+    // "activo" and uses its parent's server and fonts.
+    if (!pide("1") && !pide("metacity") && !pide("noto"))
         return false;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
@@ -170,8 +211,36 @@ bool ServidorX::pedido(int argc, char** argv)
     return true;
 }
 
+QString ServidorX::letra()
+{
+    return QString::fromLatin1(gLetras->familia);
+}
+
+QString ServidorX::letraAjena()
+{
+    const Letras& letras = *gLetras;
+    QStringList ajenas;
+    for (const QFont& f : {QFont(), QFont(QStringLiteral("MS Sans Serif"), 18)})
+        if (const QString en = QFontInfo(f).family(); en != QLatin1String(letras.familia))
+            ajenas << QStringLiteral("\"%1\" is shown in %2").arg(f.family(), en);
+    if (ajenas.isEmpty())
+        return {};
+    return QStringLiteral("the font set \"%1\" needs %2 (package %3, which scripts/test.sh installs): %4")
+        .arg(QLatin1String(letras.nombre), QLatin1String(letras.familia), QLatin1String(letras.paquete),
+             ajenas.join(QStringLiteral(", ")));
+}
+
 ServidorX::ServidorX()
 {
+    // The font set, for this process and its children (read when the application starts).
+    gLetras = pide("noto") ? &kEscritorio : &kServidor;
+    letras_ = std::make_unique<QTemporaryDir>();
+    QFile conf(letras_->filePath(QStringLiteral("fonts.conf")));
+    if (!letras_->isValid() || !conf.open(QIODevice::WriteOnly) || conf.write(configuracionLetras(*gLetras)) < 0)
+        throw std::runtime_error("cannot write the font set's configuration");
+    conf.close();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
+
     int tubo[2];
     if (pipe(tubo) != 0)
         throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
@@ -182,7 +251,7 @@ ServidorX::ServidorX()
     close(tubo[1]);
     const std::string display = ":" + leeDisplay(tubo[0]);
     close(tubo[0]);
-    const bool metacity = qgetenv("QUORVALINDO_PANTALLA") == "metacity";
+    const bool metacity = pide("metacity");
     qputenv("DISPLAY", QByteArray::fromStdString(display));
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("QT_QPA_PLATFORM", "xcb");

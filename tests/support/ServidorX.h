@@ -2,7 +2,12 @@
 // The window test mode: a test process of its own X server (Xvfb) with a window manager (openbox,
 // or GNOME's metacity when asked), so that windows get real frames, activation and focus as on an
 // operator's desktop, and input arrives through the X server. Started by the shared test entry when the environment asks for it.
+// The fonts are a set of their own, chosen through fontconfig whatever the machine has installed:
+// the bare one of a server (DejaVu Sans as sans-serif), or a desktop's (Noto Sans) when asked.
+#include <QString>
 #include <memory>
+
+class QTemporaryDir;
 
 namespace testsupport {
 
@@ -15,9 +20,16 @@ public:
     ServidorX(const ServidorX&) = delete;
     ServidorX& operator=(const ServidorX&) = delete;
 
-    // Whether this run asked for the window test mode (QUORVALINDO_PANTALLA=1 for openbox, =metacity
-    // for metacity) and is not merely listing its tests.
+    // Whether this run asked for the window test mode and is not merely listing its tests:
+    // QUORVALINDO_PANTALLA=1 (openbox and the server's fonts), or a comma-separated choice of
+    // "metacity" and "noto" (e.g. "metacity,noto").
     static bool pedido(int argc, char** argv);
+
+    // The family of the sans-serif face this process's font set gives ("DejaVu Sans", "Noto Sans").
+    static QString letra();
+    // Empty when the font in use is the set's; else what is in use and how to install the set's.
+    // Needs the application.
+    static QString letraAjena();
 
     // The window manager this process's server runs ("openbox", "metacity"; empty without one).
     static const char* gestor();
@@ -28,6 +40,7 @@ public:
 private:
     int xvfb_ = -1;
     int gestor_ = -1;
+    std::unique_ptr<QTemporaryDir> letras_;
 };
 
 } // namespace testsupport

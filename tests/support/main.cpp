@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -42,6 +43,12 @@ int main(int argc, char** argv)
         return hijo();
     }
     QApplication app(argc, argv);
+    // A window test measures text: under another font than its set's it would test another machine.
+    if (servidorX)
+        if (const QString ajena = testsupport::ServidorX::letraAjena(); !ajena.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(ajena));
+            return 1;
+        }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

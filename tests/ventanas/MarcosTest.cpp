@@ -12,10 +12,12 @@
 #include "support/Buscador.h"
 #include "support/Pantalla.h"
 #include "support/PeerFalso.h"
+#include "support/ServidorX.h"
 #include "ui/ListView.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -138,6 +140,17 @@ QStringList rotulosTapados(QWidget* ventana)
     return res;
 }
 
+// The captions of a window shown in another family than the font set's (a face the set lacks).
+QStringList rotulosEnOtraLetra(QWidget* ventana)
+{
+    QStringList res;
+    for (QLabel* l : ventana->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty() &&
+            QFontInfo(l->font()).family() != testsupport::ServidorX::letra())
+            res << sinAcceso(l->text()) + QStringLiteral(" in ") + QFontInfo(l->font()).family();
+    return res;
+}
+
 // The controls of a window (and of its frames) that stand beyond what the window shows of itself.
 QStringList fueraDeVista(QWidget* ventana)
 {
@@ -212,6 +225,7 @@ TEST_F(Marcos, EveryWindowOpensInItsFrameWithItsButtonsAndWholeCaptionsAndCloses
         EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), medidas->second.fijo);
         const QRect cierre = botonDeTitulo(sub, QStyle::SC_TitleBarCloseButton);
         EXPECT_EQ(!cierre.isEmpty(), medidas->second.cierre);
+        EXPECT_EQ(rotulosEnOtraLetra(w).join(u'|').toStdString(), "");
         EXPECT_EQ(rotulosTapados(w).join(u'|').toStdString(), "");
         EXPECT_EQ(fueraDeVista(w).join(u'|').toStdString(), "");
 
@@ -275,7 +289,8 @@ TEST_F(Marcos, AFollowUpListClosedWithSalirOpensAgainWithoutItsSortOrSearch)
     };
     auto ordenaPorPrimera = [](frmAutRea* w) {
         QHeaderView* h = w->lista->header();
-        pantalla::clic(h->viewport(), QPoint(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2));
+        pantalla::clic(h->viewport(),
+                       QPoint(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2));
         pantalla::asienta();
         return h->sortIndicatorOrder();
     };
@@ -322,7 +337,7 @@ TEST_F(Marcos, TheStatusBarShowsTheProductLineAgainAfterAListsRun)
     pantalla::clic(w->cmdControl[2]); // "&Buscar"
     ASSERT_TRUE(pantalla::espera([&] { return w->lista->topLevelItemCount() > 0; }));
     w->lista->setChecked(w->lista->topLevelItem(0), true);
-    s.desk.answer(desktop::vbYes); // "ELIMINA ORDENES MARCADAS"
+    s.desk.answer(desktop::vbYes);    // "ELIMINA ORDENES MARCADAS"
     pantalla::clic(w->cmdControl[4]); // "&Anular"
     ASSERT_TRUE(pantalla::espera([&] { return s.desk.unused() == 0; }));
     pantalla::asienta();
