@@ -14,6 +14,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools
   xvfb xauth openbox metacity xdotool x11-utils x11-xkb-utils
+  # Xfce's window manager, with the session bus its settings service answers on.
+  xfwm4 dbus-daemon
 )
 
 as_root() {

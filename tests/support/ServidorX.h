@@ -1,8 +1,11 @@
 #pragma once
 // The window test mode: a test process of its own X server (Xvfb) with a window manager (openbox,
-// or GNOME's metacity when asked), so that windows get real frames, activation and focus as on an
-// operator's desktop, and input arrives through the X server. Started by the shared test entry when the environment asks for it.
+// or when asked GNOME's metacity or mutter, Xfce's xfwm4 or Plasma's kwin), so that windows get real frames,
+// activation and focus as on an operator's desktop, and input arrives through the X server. Started by the
+// shared test entry when the environment asks for it.
 #include <memory>
+
+class QTemporaryDir;
 
 namespace testsupport {
 
@@ -15,11 +18,12 @@ public:
     ServidorX(const ServidorX&) = delete;
     ServidorX& operator=(const ServidorX&) = delete;
 
-    // Whether this run asked for the window test mode (QUORVALINDO_PANTALLA=1 for openbox, =metacity
-    // for metacity) and is not merely listing its tests.
+    // Whether this run asked for the window test mode (QUORVALINDO_PANTALLA=1 for openbox, or the
+    // manager's name: metacity, xfwm4, mutter, kwin) and is not merely listing its tests.
     static bool pedido(int argc, char** argv);
 
-    // The window manager this process's server runs ("openbox", "metacity"; empty without one).
+    // The window manager this process's server runs ("openbox", "metacity", "xfwm4", "mutter", "kwin";
+    // empty without one).
     static const char* gestor();
 
     // Stops the window manager of this process's server (true) or lets it go on (false).
@@ -27,7 +31,9 @@ public:
 
 private:
     int xvfb_ = -1;
+    int bus_ = -1; // a session bus of the manager's own
     int gestor_ = -1;
+    std::unique_ptr<QTemporaryDir> carpeta_; // the manager's settings
 };
 
 } // namespace testsupport
