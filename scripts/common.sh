@@ -15,6 +15,8 @@ PACKAGES=(
   poppler-utils zbar-tools
   xvfb xauth openbox metacity xdotool x11-utils x11-xkb-utils
   fonts-dejavu-core fonts-noto-core
+  # Xfce's window manager, with the session bus its settings service answers on.
+  xfwm4 dbus-daemon
 )
 
 as_root() {

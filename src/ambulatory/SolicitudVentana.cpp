@@ -21,6 +21,7 @@
 #include "startup/mmain00.h"
 #include "ui/ListView.h"
 
+#include "platform/desktop/Activa.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
@@ -170,7 +171,7 @@ void vuelveAlBeneficiario(frmAutPrac& w)
         return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
-    w.activateWindow();
+    desktop::activa(w.window());
     w.txtCampos[3]->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,7 @@
 // The widgets behind the protocol's seams: the wait window and the caller's window.
 #include "search/Protocolo.h"
 
+#include "platform/desktop/Activa.h"
 #include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 #include "startup/SoloEsc.h"
@@ -86,8 +87,7 @@ void traeAlFrente()
         sub->raise();
         return;
     }
-    w->raise();
-    w->activateWindow();
+    desktop::activa(w);
 }
 
 } // namespace q

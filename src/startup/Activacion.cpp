@@ -117,8 +117,7 @@ void Activacion::vuelveDeMinimizado(QWidget* w)
         if (principal_->isMinimized())
             principal_->setWindowState(principal_->windowState() & ~Qt::WindowMinimized);
         ventana->setWindowState(ventana->windowState() & ~Qt::WindowMinimized);
-        ventana->raise();
-        ventana->activateWindow();
+        desktop::activa(ventana);
     });
 }
 
@@ -141,10 +140,18 @@ QWidget* Activacion::ultimaActiva() const
 void Activacion::cuidaEspera(QWidget* w, QEvent* event)
 {
     // A wait window the window manager made active leaves none active as it goes, or another one
-    // than it stood over: the keys would go nowhere until the operator clicked a window's title.
-    // While the program holds the activation, it goes back to the window the wait stood over.
-    if (event->type() == QEvent::Hide && !event->spontaneous() && QApplication::activeWindow())
-        devuelveActivacion(w->parentWidget() ? w->parentWidget()->window() : nullptr, comando_);
+    // than the operator was in (xfwm4 the one it stands over, the main window under a preview): the
+    // keys would go nowhere, or elsewhere, until the operator clicked a window's title. While the
+    // program holds the activation (Qt lets go of a hidden window before its Hide; the window
+    // manager still holds it), it goes back to the window the operator was in.
+    if (event->type() != QEvent::Hide || event->spontaneous())
+        return;
+    if (!QApplication::activeWindow() && !desktop::programaActivo())
+        return;
+    QWidget* dueno = ultimaActiva();
+    if (!dueno)
+        dueno = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    devuelveActivacion(dueno, comando_);
 }
 
 void Activacion::cuidaMostrada(QWidget* w, QEvent* event)

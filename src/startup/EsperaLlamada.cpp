@@ -1,5 +1,6 @@
 #include "startup/EsperaLlamada.h"
 
+#include "platform/desktop/Activa.h"
 #include "platform/desktop/Desktop.h"
 #include "startup/ObraSocial.h"
 #include "startup/frmEsperando.h"
@@ -123,7 +124,7 @@ void esperaLlamada(const std::function<bool(int ms)>& paso)
     const bool conActivacion = QApplication::activeWindow() != nullptr;
     delete caja.data();
     if (activa && activa->isVisible() && conActivacion)
-        activa->activateWindow();
+        desktop::activa(activa);
     if (foco && foco->isVisible() && foco->isEnabled())
         foco->setFocus(Qt::OtherFocusReason);
 }
@@ -184,7 +185,7 @@ void SoloVentana::vuelveFoco()
     devolviendo_ = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(ventana_->parentWidget()); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
-    ventana_->window()->activateWindow();
+    desktop::activa(ventana_->window());
     QWidget* destino = foco_ && foco_->isVisible() && foco_->isEnabled() ? foco_.data() : ventana_.data();
     destino->setFocus(Qt::OtherFocusReason);
     devolviendo_ = false;

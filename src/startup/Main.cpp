@@ -1,6 +1,7 @@
 #include "startup/Main.h"
 
 #include "platform/desktop/AboveOthers.h"
+#include "platform/desktop/Activa.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/vb/Conversion.h"
@@ -78,8 +79,7 @@ void prdTraeAlFrente()
         principal->setWindowState(principal->windowState() & ~Qt::WindowMinimized);
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
-    w->raise();
-    w->activateWindow();
+    desktop::activa(w);
 }
 
 quint64 fncVentanaPrincipal()

@@ -1,5 +1,6 @@
 #include "startup/frmLogin.h"
 
+#include "platform/desktop/Activa.h"
 #include "platform/desktop/Colour.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/MarcoDialogo.h"
@@ -153,7 +154,7 @@ void frmLogin::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         QTimer::singleShot(0, this, [this] {
             showNormal();
-            activateWindow();
+            desktop::activa(this);
         });
     QDialog::changeEvent(event);
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -26,9 +27,25 @@ namespace testsupport {
 
 namespace {
 
-// Forks a child that dies with this process (a crashed test leaves no server behind) and runs argv.
-int lanza(const std::vector<std::string>& args, int conservaFd = -1)
+// Forks a child that dies with this process (a crashed test leaves no server behind) and runs argv,
+// with `entorno` ("NAME=value") added to this process's environment.
+int lanza(const std::vector<std::string>& args, int conservaFd = -1,
+          const std::vector<std::string>& entorno = {})
 {
+    // Made before the fork: the child only execs.
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        const std::string v(*e);
+        const std::string nombre = v.substr(0, v.find('=') + 1);
+        if (std::none_of(entorno.begin(), entorno.end(),
+                         [&](const std::string& n) { return n.starts_with(nombre); }))
+            variables.push_back(v);
+    }
+    variables.insert(variables.end(), entorno.begin(), entorno.end());
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
     const pid_t padre = getpid();
     const pid_t pid = fork();
     if (pid < 0)
@@ -48,7 +65,7 @@ int lanza(const std::vector<std::string>& args, int conservaFd = -1)
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return pid;
@@ -63,16 +80,66 @@ void termina(int& pid)
     pid = -1;
 }
 
-// Reads the display number Xvfb writes on -displayfd, or throws when it ends without one.
-std::string leeDisplay(int fd)
+// Reads the line a child writes on `fd` (Xvfb its display number, dbus-daemon its address), or
+// throws `falla` when it ends without one.
+std::string leeLinea(int fd, const char* falla)
 {
     std::string res;
     char c = 0;
     while (read(fd, &c, 1) == 1 && c != '\n')
         res += c;
     if (res.empty())
-        throw std::runtime_error("Xvfb did not start (is the package xvfb installed?)");
+        throw std::runtime_error(falla);
     return res;
+}
+
+// A child started with a pipe whose write end it keeps, and the line it writes there.
+std::string lanzaYLee(int& pid, std::vector<std::string> args, const char* falla)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    for (std::string& a : args)
+        if (const auto donde = a.find("{fd}"); donde != std::string::npos)
+            a.replace(donde, 4, std::to_string(tubo[1]));
+    pid = lanza(args, tubo[1]);
+    close(tubo[1]);
+    try {
+        std::string linea = leeLinea(tubo[0], falla);
+        close(tubo[0]);
+        return linea;
+    } catch (...) {
+        close(tubo[0]);
+        throw;
+    }
+}
+
+// The window managers a run can ask for, by the value of QUORVALINDO_PANTALLA.
+struct Gestor {
+    const char* pedido;
+    const char* nombre;  // as ServidorX::gestor() tells it
+    const char* paquete; // where it comes from, for the error of a failed start
+    bool bus;            // it talks to its desktop's settings over a session bus
+};
+
+constexpr Gestor kGestores[] = {
+    {"1", "openbox", "openbox", false},
+    {"metacity", "metacity", "metacity", false},
+    // Xfce's, GNOME's and Plasma's window managers with their desktops' settings services.
+    {"xfwm4", "xfwm4", "xfwm4", true},
+    {"mutter", "mutter", "mutter", true},
+    {"kwin", "kwin", "kwin-x11", true},
+};
+
+// The manager a run asks for among its comma-separated words; openbox when the only word is a
+// font set ("noto"); none when nothing asks for a server.
+const Gestor* gestorPedido()
+{
+    const QList<QByteArray> palabras = qgetenv("QUORVALINDO_PANTALLA").split(',');
+    for (const Gestor& g : kGestores)
+        if (palabras.contains(g.pedido))
+            return &g;
+    return palabras.contains("noto") ? &kGestores[0] : nullptr;
 }
 
 // The window manager of the server this process started.
@@ -201,9 +268,9 @@ void ServidorX::detieneGestor(bool detenido)
 
 bool ServidorX::pedido(int argc, char** argv)
 {
-    // "1" (openbox), "metacity" and/or "noto" asks for a server; a child process of a test finds
-    // "activo" and uses its parent's server and fonts.
-    if (!pide("1") && !pide("metacity") && !pide("noto"))
+    // A manager's name ("1" for openbox) and/or a font set ("noto"), comma-separated, asks for a
+    // server; a child process of a test finds "activo" and uses its parent's server and fonts.
+    if (!gestorPedido())
         return false;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
@@ -232,6 +299,7 @@ QString ServidorX::letraAjena()
 
 ServidorX::ServidorX()
 {
+    const Gestor& gestor = *gestorPedido();
     // The font set, for this process and its children (read when the application starts).
     gLetras = pide("noto") ? &kEscritorio : &kServidor;
     letras_ = std::make_unique<QTemporaryDir>();
@@ -241,17 +309,12 @@ ServidorX::ServidorX()
     conf.close();
     qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
 
-    int tubo[2];
-    if (pipe(tubo) != 0)
-        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    const Gestor& gestor = *gestorPedido();
     // 96 DPI: one pixel is 15 twips, as the windows' sizes assume.
-    xvfb_ = lanza({"Xvfb", "-displayfd", std::to_string(tubo[1]), "-screen", "0", "1280x1024x24", "-dpi", "96",
-                   "-nolisten", "tcp", "-noreset"},
-                  tubo[1]);
-    close(tubo[1]);
-    const std::string display = ":" + leeDisplay(tubo[0]);
-    close(tubo[0]);
-    const bool metacity = pide("metacity");
+    const std::string display = ":" + lanzaYLee(xvfb_,
+                                                {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x1024x24",
+                                                 "-dpi", "96", "-nolisten", "tcp", "-noreset"},
+                                                "Xvfb did not start (is the package xvfb installed?)");
     qputenv("DISPLAY", QByteArray::fromStdString(display));
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -259,37 +322,68 @@ ServidorX::ServidorX()
     qunsetenv("QT_SCALE_FACTOR");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
-    // openbox tells it is managing the screen by running its start-up command; metacity by its
-    // check window on the root, once it holds the screen.
-    QTemporaryDir dir;
-    const QString listo = dir.filePath(QStringLiteral("listo"));
-    const std::string nombre = metacity ? "metacity" : "openbox";
-    if (metacity) {
-        // Its settings from the schemas' defaults, none read from or written to the user's.
+    // The manager's settings are its defaults: none read from or written to the user's.
+    carpeta_ = std::make_unique<QTemporaryDir>();
+    const std::string carpeta = carpeta_->path().toStdString();
+    std::vector<std::string> entorno = {"XDG_CONFIG_HOME=" + carpeta + "/config",
+                                        "XDG_DATA_HOME=" + carpeta + "/data",
+                                        "XDG_CACHE_HOME=" + carpeta + "/cache"};
+    if (gestor.bus) {
+        try {
+            entorno.push_back("DBUS_SESSION_BUS_ADDRESS=" +
+                              lanzaYLee(bus_,
+                                        {"dbus-daemon", "--session", "--nofork", "--print-address={fd}"},
+                                        "dbus-daemon did not start (is the package dbus-daemon installed?)"));
+        } catch (...) {
+            termina(bus_);
+            termina(xvfb_);
+            throw;
+        }
+    }
+
+    // openbox tells it is managing the screen by running its start-up command; the others by their
+    // check window on the root, once they hold the screen.
+    const std::string nombre = gestor.nombre;
+    const std::string listo = carpeta + "/listo";
+    if (nombre == "openbox") {
+        gestor_ = lanza({"openbox", "--sm-disable", "--startup", "touch " + listo}, -1, entorno);
+    } else if (nombre == "metacity") {
         qputenv("GSETTINGS_BACKEND", "memory");
-        gestor_ = lanza({"metacity", "--sm-disable", "--no-composite", "--display", display});
+        gestor_ = lanza({"metacity", "--sm-disable", "--no-composite", "--display", display}, -1, entorno);
+    } else if (nombre == "xfwm4") {
+        gestor_ =
+            lanza({"xfwm4", "--replace", "--compositor=off", "--sm-client-disable", "--display=" + display},
+                  -1, entorno);
+    } else if (nombre == "mutter") {
+        entorno.push_back("GSETTINGS_BACKEND=memory");
+        gestor_ = lanza({"mutter", "--x11", "--replace", "--sm-disable", "--display", display}, -1, entorno);
     } else {
-        gestor_ = lanza({"openbox", "--sm-disable", "--startup", "touch " + listo.toStdString()});
+        // Plasma's manager without its compositing, which Xvfb's software drawing makes slow.
+        entorno.push_back("KWIN_COMPOSE=N");
+        gestor_ = lanza({"kwin_x11", "--replace"}, -1, entorno);
     }
     QElapsedTimer reloj;
     reloj.start();
-    while (metacity ? !gestorAnunciado(display) : !QFile::exists(listo)) {
+    while (nombre == "openbox" ? !QFile::exists(QString::fromStdString(listo)) : !gestorAnunciado(display)) {
         int estado = 0;
+        std::string falla;
         if (waitpid(gestor_, &estado, WNOHANG) == gestor_) {
             gestor_ = -1;
-            termina(xvfb_);
-            throw std::runtime_error(nombre + " did not start (is the package " + nombre + " installed?)");
+            falla = nombre + " did not start (is the package " + gestor.paquete + " installed?)";
+        } else if (reloj.elapsed() > tope(20000)) {
+            falla = nombre + " did not start in time";
         }
-        if (reloj.elapsed() > tope(20000)) {
+        if (!falla.empty()) {
             termina(gestor_);
+            termina(bus_);
             termina(xvfb_);
-            throw std::runtime_error(nombre + " did not start within 20 s");
+            throw std::runtime_error(falla);
         }
         QThread::msleep(10);
     }
     sinRepeticion(display);
     gGestor = gestor_;
-    gNombreGestor = metacity ? "metacity" : "openbox";
+    gNombreGestor = gestor.nombre;
 }
 
 ServidorX::~ServidorX()
@@ -299,6 +393,7 @@ ServidorX::~ServidorX()
     gGestor = -1;
     gNombreGestor = "";
     termina(gestor_);
+    termina(bus_);
     termina(xvfb_);
 }
 

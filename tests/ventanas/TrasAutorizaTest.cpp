@@ -1,7 +1,7 @@
 // A real session's "Autoriza" through the real windows: the confirmation box comes up on top and
 // active over the main window and takes the operator's answer, the printed order's preview that
-// follows "Sí" comes up on top and active by itself and takes the keys, and once it is closed the
-// request window has the keyboard for the next request.
+// follows "Sí" comes up on top and active by itself at the top left with "Imprimir" focused and takes
+// the keys, and once it is closed the request window has the keyboard for the next request.
 #include "Operador.h"
 
 #include "app/Programa.h"
@@ -12,6 +12,8 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +76,11 @@ TEST_P(TrasAutoriza, TheBoxThenThePreviewAreOnTopActiveAndTakeTheKeys)
     EXPECT_EQ(vista->windowTitle(), QStringLiteral("Orden de Autorización"));
     // On top and active by itself: nothing here activates it.
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::encimaYActiva(vista); }));
+    EXPECT_TRUE(llegaFocoA(vista->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))));
+    // At the top left, as every preview: a manager that centres a dialog asking for 0,0 does not.
+    const QPoint esquina = vista->screen()->availableGeometry().topLeft();
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::marco(vista).topLeft() == esquina; }))
+        << pantalla::marco(vista).x() << "," << pantalla::marco(vista).y();
     EXPECT_EQ(w->ltwAutorizacion->topLevelItemCount(), 0); // stored: the request window cleared
 
     // Its keys: Escape closes it, and the request window takes the next document.

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -28,18 +29,31 @@ quint32 atomo(xcb_connection_t* c, const char* nombre)
 }
 
 // One request: a property of the window touched, and the server's time of that change, heard among
-// the program's events, stamped on the request.
+// the program's events, stamped on the request. A window just shown is asked for once it is on the
+// screen: a window manager does not activate a window it does not manage yet, and the time is taken
+// after whatever it did on mapping it.
 class Pedido : public QObject, public QAbstractNativeEventFilter {
 public:
     Pedido(QWidget* ventana, xcb_connection_t* c, quint32 marca)
         : QObject(ventana), ventana_(ventana), c_(c), id_(quint32(ventana->winId())), marca_(marca)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
-        // Qt hears the property changes of its windows: the change comes back with the time.
-        xcb_change_property(c_, XCB_PROP_MODE_APPEND, id_, marca_, XCB_ATOM_INTEGER, 32, 0, nullptr);
-        xcb_flush(c_);
+        if (ventana->windowHandle()->isExposed())
+            tocaMarca();
+        else
+            ventana->windowHandle()->installEventFilter(this);
     }
     ~Pedido() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Expose && ventana_ && ventana_->windowHandle() == objeto &&
+            ventana_->windowHandle()->isExposed()) {
+            objeto->removeEventFilter(this);
+            tocaMarca();
+        }
+        return false;
+    }
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
     {
@@ -61,6 +75,13 @@ public:
     }
 
 private:
+    void tocaMarca()
+    {
+        // Qt hears the property changes of its windows: the change comes back with the time.
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, id_, marca_, XCB_ATOM_INTEGER, 32, 0, nullptr);
+        xcb_flush(c_);
+    }
+
     void envia()
     {
         // A box opened meanwhile keeps the keyboard.
@@ -94,23 +115,30 @@ private:
 
 } // namespace
 
-bool programaActivo()
+QWidget* ventanaActiva()
 {
     xcb_connection_t* c = conexion();
     const quint32 activaX = c ? atomo(c, "_NET_ACTIVE_WINDOW") : 0;
     if (activaX == 0)
-        return qApp->applicationState() == Qt::ApplicationActive;
+        return QApplication::activeWindow();
     const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
         xcb_get_property_reply(c, xcb_get_property(c, 0, raiz, activaX, XCB_ATOM_WINDOW, 0, 1), nullptr),
         &std::free);
     if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4)
-        return false;
+        return nullptr;
     const quint32 activa = *static_cast<const quint32*>(xcb_get_property_value(r.get()));
-    for (const QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets())
         if (w->internalWinId() == activa)
-            return true;
-    return false;
+            return w;
+    return nullptr;
+}
+
+bool programaActivo()
+{
+    if (!conexion())
+        return qApp->applicationState() == Qt::ApplicationActive;
+    return ventanaActiva() != nullptr;
 }
 
 void activa(QWidget* ventana)

@@ -1,5 +1,6 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/AboveOthers.h"
+#include "platform/desktop/Activa.h"
 #include "platform/desktop/EncimaDe.h"
 #include "platform/desktop/TeclasPrevias.h"
 #include "platform/registry/Registry.h"
@@ -185,12 +186,22 @@ private:
 // The window a box stands over and gives the keyboard back to: the active one, unless that one is
 // already hidden (the wait window the box's own hook has just closed, active for Qt until the window
 // manager says otherwise): then the window that one stood over. A box over a window that is gone is
-// never mapped, and holds every window of the program modal.
+// never mapped, and holds every window of the program modal. Between a window going and the next
+// one being active Qt has none: then the one the window manager holds active, else the main window.
+// A box of no window is Qt's dialog of its hidden leader window, with a task-bar entry of its own.
 QWidget* duenoDeCaja()
 {
     QWidget* w = QApplication::activeWindow();
+    if (!w)
+        w = QApplication::activeModalWidget();
+    if (!w)
+        w = ventanaActiva();
     while (w && !w->isVisible())
         w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    if (!w)
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->windowType() == Qt::Window && !t->parentWidget())
+                return t;
     return w;
 }
 
@@ -231,8 +242,7 @@ public:
             // Once shown: a window of another program is not activated on its mapping alone.
             QTimer::singleShot(0, &box, [&box, &sobreLaOtra] {
                 sobreLaOtra->dejaDeSerModal();
-                box.raise();
-                box.activateWindow();
+                activa(&box);
             });
         }
         for (;;) {

@@ -1,5 +1,6 @@
 #include "platform/report/VistaPrevia.h"
 
+#include "platform/desktop/Activa.h"
 #include "platform/desktop/BordesGestor.h"
 #include "platform/desktop/Desktop.h"
 
@@ -107,15 +108,16 @@ void VistaPrevia::abre()
                  barra_->sizeHint().height() + hoja_->height() + borde);
     if (tamano.height() > maximo.height()) // the page scrolls: its bar beside it, not over it
         tamano.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    resize(tamano.boundedTo(maximo));
     lugar_ = disponible.topLeft();
     colocando_ = 2;
-    move(lugar_);
+    // The window's own place inside that frame (static gravity), not the frame's: a manager may take
+    // a dialog that asks for 0,0 as one that chose no place, and centre it (xfwm4).
+    setGeometry(QRect(lugar_ + QPoint(bordes.left(), bordes.top()), tamano.boundedTo(maximo)));
     show();
     // Shown alone it may come up behind the window that printed, the keys still going there: the
     // operator's next step is here.
     raise();
-    activateWindow();
+    desktop::activa(this);
 }
 
 bool VistaPrevia::event(QEvent* event)
