@@ -179,6 +179,7 @@ bool VistaPrevia::imprime()
                         desktop::Icon::Exclamation);
         return false;
     }
+    entregada_ = true;
     return true;
 }
 
@@ -197,6 +198,7 @@ bool VistaPrevia::exportaPdf(const QString& ruta)
         desktop::msgBox(QStringLiteral("No se pudo escribir ") + destino, desktop::Buttons::OK, desktop::Icon::Exclamation);
         return false;
     }
+    entregada_ = true;
     return true;
 }
 
