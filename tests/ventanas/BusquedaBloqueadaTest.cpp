@@ -68,6 +68,28 @@ q::frmAutPendRes* resueltas(SesionEnPantalla& s, int obraSocial)
     return w;
 }
 
+// While it lives, every wait for the lock that shows is given up with Esc, as the operator would.
+class Desiste {
+public:
+    Desiste()
+    {
+        QObject::connect(&vigia_, &QTimer::timeout, [this] {
+            q::frmEsperando* espera = q::frmEsperando::actual();
+            if (!espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
+                return;
+            ++veces_;
+            pantalla::teclas(QStringLiteral("Escape"));
+        });
+        vigia_.start(50);
+    }
+    void para() { vigia_.stop(); }
+    int veces() const { return veces_; }
+
+private:
+    QTimer vigia_;
+    int veces_ = 0;
+};
+
 // The lock gone: "Buscar" lists the orders of the month, nothing told.
 void listaYaLibre(SesionEnPantalla& s, q::frmAutPendRes* w)
 {
@@ -170,22 +192,13 @@ TEST_P(ListaBloqueada, AListReadGivenUpSaysSoAndNotThatNothingWasFound)
     QPushButton* buscar = w->cmdControl[2];
 
     const db::ConnectionPtr otroPuesto = bloquea(s, QStringLiteral("bdOS%1").arg(obraSocial));
-    int desistidas = 0;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        q::frmEsperando* espera = q::frmEsperando::actual();
-        if (!espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
-            return;
-        ++desistidas;
-        pantalla::teclas(QStringLiteral("Escape"));
-    });
-    vigia.start(50);
+    Desiste desiste;
     pantalla::clic(buscar);
     ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
-    vigia.stop();
+    desiste.para();
     otroPuesto->execute(QStringLiteral("ROLLBACK"));
 
-    EXPECT_GE(desistidas, 1);
+    EXPECT_GE(desiste.veces(), 1);
     ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
     const desktop::Message& aviso = s.desk.messages().front();
     EXPECT_NE(aviso.text, QStringLiteral("No existen Consumos Autorizados"));
@@ -242,23 +255,14 @@ TEST_P(AbandonoSinNumero, TheGiveUpIsToldWithoutAnErrorNumberAndTheListReadsOnce
     s.desk.clear();
 
     const db::ConnectionPtr otroPuesto = bloquea(s);
-    int desistidas = 0;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        q::frmEsperando* espera = q::frmEsperando::actual();
-        if (!espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
-            return;
-        ++desistidas;
-        pantalla::teclas(QStringLiteral("Escape"));
-    });
-    vigia.start(50);
+    Desiste desiste;
     lee();
     ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
     pantalla::asienta(200);
-    vigia.stop();
+    desiste.para();
     otroPuesto->execute(QStringLiteral("ROLLBACK"));
 
-    EXPECT_GE(desistidas, 1);
+    EXPECT_GE(desiste.veces(), 1);
     ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
     const QString aviso = s.desk.messages().front().text;
     EXPECT_TRUE(aviso.contains(QStringLiteral("Espera abandonada por el operador"))) << aviso.toStdString();
