@@ -50,7 +50,7 @@ OrdenReabierta fncLeeOrdenReabierta(int nroOrden, int sucursal)
         r.lineas = lineas;
         r.nota = fncNulo(nota, false).toString();
     } catch (const vb::Error& err) {
-        return fallida(QStringLiteral("%1 - %2").arg(err.number()).arg(err.description()));
+        return fallida(err.message());
     }
     return r;
 }

@@ -198,8 +198,7 @@ void cierraPedido(frmAutPrac& w, bool onLine)
                     0, static_cast<qint16>(w.NroImagen()), {}, w.lblDatos[12]->text()))
                 QObject::connect(vista, &report::VistaPrevia::cerrada, &w, [&w] { vuelveAlBeneficiario(w); });
     } catch (const vb::Error& error) {
-        desktop::msgBox(QString::number(error.number()) + QStringLiteral(" - ") + error.description(), Buttons::OK,
-                        Icon::Critical);
+        desktop::msgBox(error.message(), Buttons::OK, Icon::Critical);
     }
     e.gConexion = e.gConexionOS;
 }
@@ -258,7 +257,7 @@ void autorizaSolicitud(frmAutPrac& w)
     } catch (const vb::Error& error) {
         // Before anything was stored or sent: the request stays for another try.
         cierraEspera();
-        errorGrabacion(QString::number(error.number()) + QStringLiteral(" - ") + error.description());
+        errorGrabacion(error.message());
     }
     if (!limpia) {
         mmain00::panelEstado(QStringLiteral("Sistema Brenolia"));

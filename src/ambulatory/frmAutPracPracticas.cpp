@@ -171,9 +171,8 @@ quint8 frmAutPrac::decideLinea(QString& mensaje)
         // A box the rules could not read as a number: the line is not authorised on a half-made
         // decision; the operator reads why.
         reglas_.linea.estado = QStringLiteral("99");
-        mensaje = QStringLiteral("No se pudo decidir la práctica: %1 - %2. La práctica no se autoriza.")
-                      .arg(error.number())
-                      .arg(error.description());
+        mensaje = QStringLiteral("No se pudo decidir la práctica: %1. La práctica no se autoriza.")
+                      .arg(error.message());
     } catch (const std::exception& error) {
         reglas_.linea.estado = QStringLiteral("99");
         mensaje = QStringLiteral("No se pudo decidir la práctica: %1. La práctica no se autoriza.")
@@ -431,8 +430,7 @@ void frmAutPrac::ltwAutorizacion_ItemClick(int fila)
         if (ModificaSn)
             cmdBusPractica_Click();
     } catch (const vb::Error& error) {
-        desktop::msgBox(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()), desktop::Buttons::OK,
-                        desktop::Icon::Critical);
+        desktop::msgBox(error.message(), desktop::Buttons::OK, desktop::Icon::Critical);
         return;
     } catch (const std::exception& error) {
         desktop::msgBox(QStringLiteral("-1 - ") + QString::fromLocal8Bit(error.what()), desktop::Buttons::OK,

@@ -73,9 +73,9 @@ Marca fncSigueSinFacturar(int nroOrden, int sucursal, int estadoLeido)
     }
 }
 
-bool fncDevuelveFactura(int estadoNuevo, const std::vector<LineaFacturada>& antes)
+bool fncDevuelveFactura(const QString& conexion, int estadoNuevo, const std::vector<LineaFacturada>& antes)
 {
-    const db::ConnectionPtr cnn = orden::abreConexion();
+    const db::ConnectionPtr cnn = orden::abreConexion(conexion);
     if (!cnn)
         return false;
     try {

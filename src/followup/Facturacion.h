@@ -1,8 +1,9 @@
 #pragma once
 // The billing mark of a resolved order, taken before the order is printed and given back when the
-// print fails: an order is never printed twice from the list (a second run, another workstation)
-// nor left billed without its print. Each step runs in a transaction on a connection of its own and
-// reports through ErrorProceso.
+// print fails or its preview closes unprinted and unsaved: an order is never printed twice from the
+// list (a second run, another workstation) nor left billed without its print. Each step runs in a
+// transaction on a connection of its own and reports through ErrorProceso.
+#include <QString>
 #include <QVariant>
 #include <vector>
 
@@ -31,7 +32,8 @@ Marca fncSigueSinFacturar(int nroOrden, int sucursal, int estadoLeido);
 Marca fncTomaFactura(int nroOrden, int sucursal, int estadoLeido, int estadoNuevo,
                      std::vector<LineaFacturada>& antes);
 
-// Puts the lines back as they were, where they still carry the mark; false when the database refused.
-bool fncDevuelveFactura(int estadoNuevo, const std::vector<LineaFacturada>& antes);
+// Puts the lines back as they were, on the insurer database `conexion`, where they still carry the
+// mark (a line another workstation changed since keeps its change); false when the database refused.
+bool fncDevuelveFactura(const QString& conexion, int estadoNuevo, const std::vector<LineaFacturada>& antes);
 
 } // namespace q::seguimiento

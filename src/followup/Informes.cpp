@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/report/VistaPrevia.h"
+#include "platform/vb/Error.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
@@ -20,8 +21,8 @@ db::RecordsetPtr ejecutaInforme(const QString& procedimiento, const std::vector<
 
 void muestraErrorProceso()
 {
-    // The runner's text already starts with the number.
-    desktop::msgBox(estado().gErrTexto2, desktop::Buttons::OK, desktop::Icon::Critical);
+    desktop::msgBox(vb::errorMessage(estado().gErrNro2, estado().gErrTexto2), desktop::Buttons::OK,
+                    desktop::Icon::Critical);
 }
 
 std::vector<report::Fila> filasDe(db::Recordset& rst)

@@ -6,6 +6,7 @@
 #include "orders/Orden.h"
 #include "orders/ValidaBonos.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
 #include "startup/Datos.h"
 #include "startup/Estado.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <algorithm>
@@ -284,21 +286,23 @@ void frmAutPendRes::imprime()
                 return m;
             };
             a.imprime = [&](const seguimiento::OrdenResuelta& o) {
-                bool impresa = false;
+                const QString conexion = e.gConexion; // the insurer's, where the mark was taken
+                ImpresionOrden r;
                 try {
-                    impresa = fncImprimeOrden(
-                                  o.nroOrden, static_cast<qint16>(sucursal), static_cast<quint8>(o.estado),
-                                  o.observa, static_cast<qint16>(o.clase), 0,
-                                  static_cast<qint16>(NroImagen()), QStringLiteral("ORDEN NRO.: "), QString())
-                                  .impresa;
+                    r = fncImprimeOrden(o.nroOrden, static_cast<qint16>(sucursal),
+                                        static_cast<quint8>(o.estado), o.observa,
+                                        static_cast<qint16>(o.clase), 0, static_cast<qint16>(NroImagen()),
+                                        QStringLiteral("ORDEN NRO.: "), QString());
                 } catch (const std::exception&) {
                 }
                 instala();
-                return impresa;
+                if (r.vista)
+                    devuelveAlCerrarSinImprimir(r.vista, o, conexion, antes[o.nroOrden]);
+                return r.impresa;
             };
             a.devuelve = [&](const seguimiento::OrdenResuelta& o, QString& motivo) {
-                const bool ok = seguimiento::fncDevuelveFactura(seguimiento::estadoFacturado(o.estado),
-                                                                antes[o.nroOrden]);
+                const bool ok = seguimiento::fncDevuelveFactura(
+                    e.gConexion, seguimiento::estadoFacturado(o.estado), antes[o.nroOrden]);
                 motivo = e.gErrTexto2;
                 return ok;
             };
@@ -315,6 +319,39 @@ void frmAutPendRes::imprime()
     prdCargaLtw();
     if (!facturacion_.fallas.isEmpty())
         desktop::msgBox(facturacion_.fallas.join(u'\n'), desktop::Buttons::OK, desktop::Icon::Exclamation);
+}
+
+void frmAutPendRes::devuelveAlCerrarSinImprimir(report::VistaPrevia* vista,
+                                                const seguimiento::OrdenResuelta& o, const QString& conexion,
+                                                const std::vector<seguimiento::LineaFacturada>& antes)
+{
+    // The preview outlives the run, and may this window: the mark goes back on the insurer it was
+    // taken on, and only where the order still holds it (another workstation's later change stays).
+    QPointer<frmAutPendRes> ventana(this);
+    const int nro = o.nroOrden;
+    const int nuevo = seguimiento::estadoFacturado(o.estado);
+    connect(vista, &report::VistaPrevia::cerrada, vista, [vista, ventana, nro, nuevo, conexion, antes] {
+        if (vista->entregada())
+            return;
+        if (!seguimiento::fncDevuelveFactura(conexion, nuevo, antes)) {
+            desktop::msgBox(QStringLiteral("Orden %1: no se imprimió y quedó marcada facturada (%2); "
+                                           "reimprímala desde Autorizadas del Día")
+                                .arg(nro)
+                                .arg(estado().gErrTexto2),
+                            desktop::Buttons::OK, desktop::Icon::Exclamation);
+            return;
+        }
+        // Back in the list to print later, once the preview is gone; a run going on reads the list
+        // when it ends.
+        if (ventana)
+            QMetaObject::invokeMethod(
+                ventana.data(),
+                [ventana] {
+                    if (ventana && !ventana->ocupada_ && ventana->isVisible())
+                        ventana->prdCargaLtw();
+                },
+                Qt::QueuedConnection);
+    });
 }
 
 void frmAutPendRes::reabre()

@@ -3,10 +3,15 @@
 // resolved by audit in a period, and below them the orders audit asked new reports for. Prints and
 // bills the ticked resolved orders (each once, after the IAPOS voucher validation where it applies),
 // reopens the ticked rejected ones in their authorisation window, and opens attachments.
+#include "followup/Facturacion.h"
 #include "followup/Seguimiento.h"
 #include "followup/frmLista.h"
 
 namespace q {
+
+namespace report {
+class VistaPrevia;
+}
 
 class frmAutPendRes : public frmLista {
     Q_OBJECT
@@ -35,6 +40,10 @@ private:
     void coloca();
     void dimensionaResueltas(bool conInformes);
     void imprime();
+    // An order whose preview closes neither printed nor saved gets its billing mark back.
+    void devuelveAlCerrarSinImprimir(report::VistaPrevia* vista, const seguimiento::OrdenResuelta& o,
+                                     const QString& conexion,
+                                     const std::vector<seguimiento::LineaFacturada>& antes);
     void reabre();
     void detalle();
     void leeParametrosBonos();

@@ -11,10 +11,12 @@
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Dates.h"
+#include "platform/vb/Error.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
 #include "ui/EleccionTecleada.h"
 #include "ui/ListView.h"
+#include "ui/Rotulos.h"
 #include "ui/Validacion.h"
 #include "ui/clsTextBox.h"
 
@@ -483,7 +485,8 @@ bool frmCierraInternacion::cierra()
     }
     if (cerradas < 0) {
         // Nothing was written: the pick stays for another try.
-        desktop::msgBox(QStringLiteral("No se pudo cerrar la Internación:\n%1 - %2").arg(e.gErrNro2).arg(e.gErrTexto2),
+        desktop::msgBox(QStringLiteral("No se pudo cerrar la Internación:\n") +
+                            vb::errorMessage(e.gErrNro2, e.gErrTexto2),
                         desktop::Buttons::OK, desktop::Icon::Critical);
         cmdControl[0]->setEnabled(true);
         cerrando_ = false;

@@ -4,6 +4,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
 #include "remote/ServicioWeb.h"
 #include "remote/Web.h"
 #include "startup/Cifrado.h"
@@ -154,7 +155,7 @@ ImpresionOrden fncImprimeOrden(qint32 nroOrden, qint16 sucursal, quint8 estadoOr
     e.gConexion = e.gConexionOS;
     std::vector<report::Grupo> grupos;
     if (!leeOrden(nroOrden, sucursal, clase, grupos)) {
-        desktop::msgBox(QString::number(e.gErrNro) + QStringLiteral(" - ") + e.gErrTexto);
+        desktop::msgBox(vb::errorMessage(e.gErrNro, e.gErrTexto));
         return {};
     }
 

@@ -12,7 +12,7 @@ namespace orden {
 
 void fijaError(const vb::Error& e)
 {
-    fijaError(QString::number(e.number()) + QStringLiteral(" - ") + e.description(), e.number());
+    fijaError(e.message(), e.number());
 }
 
 void fijaError(const QString& texto, int numero)

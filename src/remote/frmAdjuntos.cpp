@@ -278,7 +278,8 @@ void frmAdjuntos::fallaGraba(int numero, const QString& descripcion)
     Estado& e = estado();
     e.gErrTexto2 = descripcion;
     e.gErrNro2 = numero;
-    desktop::msgBox(QStringLiteral("No se pudo actualizar la orden.\n\n%1 - %2").arg(numero).arg(descripcion),
+    desktop::msgBox(QStringLiteral("No se pudo actualizar la orden.\n\n") +
+                        vb::errorMessage(numero, descripcion),
                     desktop::Buttons::OK, desktop::Icon::Critical, QStringLiteral("Observaciones"));
 }
 

@@ -54,8 +54,7 @@ template <typename F> auto enRegla(const char* regla, const QString& tabla, F&& 
     try {
         return cuerpo();
     } catch (const vb::Error& e) {
-        throw ErrorRegla(QString::fromLatin1(regla), QString::number(e.number()) + QStringLiteral(" - ") +
-                                                          e.description(), tabla);
+        throw ErrorRegla(QString::fromLatin1(regla), e.message(), tabla);
     }
 }
 } // namespace reglas

@@ -79,7 +79,9 @@ bool DialogoGrilla::eventFilter(QObject* objeto, QEvent* evento)
 
 void DialogoGrilla::muestraError(const vb::Error& e)
 {
-    desktop::msgBox(QStringLiteral("Error:") + QString::number(e.number()) + u' ' + e.description());
+    desktop::msgBox(e.number() == vb::errGivenUp
+                        ? e.description()
+                        : QStringLiteral("Error:") + QString::number(e.number()) + u' ' + e.description());
 }
 
 } // namespace q

@@ -7,6 +7,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
 namespace q {
@@ -182,9 +183,8 @@ void prdAvisaFalloBusqueda(const QString& que)
 {
     const Estado& e = estado();
     // The runners already write the number into the text, the look-ups do not.
-    const QString numero = QString::number(e.gErrNro2) + QStringLiteral(" - ");
-    const QString motivo = e.gErrTexto2.startsWith(numero) ? e.gErrTexto2 : numero + e.gErrTexto2;
-    desktop::msgBox(que + QStringLiteral(":\n") + motivo, desktop::Buttons::OK, desktop::Icon::Critical);
+    desktop::msgBox(que + QStringLiteral(":\n") + vb::errorMessage(e.gErrNro2, e.gErrTexto2),
+                    desktop::Buttons::OK, desktop::Icon::Critical);
 }
 
 bool fncEncontroOAvisa(const QString& que)

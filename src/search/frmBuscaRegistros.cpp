@@ -82,7 +82,9 @@ db::RecordsetPtr paginaVacia(const db::Recordset& total)
 
 void muestraError(const vb::Error& e)
 {
-    desktop::msgBox(QStringLiteral("Error:") + QString::number(e.number()) + u' ' + e.description());
+    desktop::msgBox(e.number() == vb::errGivenUp
+                        ? e.description()
+                        : QStringLiteral("Error:") + QString::number(e.number()) + u' ' + e.description());
 }
 
 // The grid. Qt's view makes its first row current when it takes the focus with none current (back

@@ -13,7 +13,7 @@ QString textoErrorEnCurso()
     try {
         throw;
     } catch (const vb::Error& e) {
-        return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+        return e.message();
     } catch (const std::exception& e) {
         return QStringLiteral("-1 - ") + QString::fromLocal8Bit(e.what());
     }

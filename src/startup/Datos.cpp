@@ -28,7 +28,7 @@ template <typename F> auto conPlazo(db::Connection& cnn, int segundos, F&& f)
 
 QString textoError(const vb::Error& e)
 {
-    return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+    return e.message();
 }
 
 } // namespace

@@ -81,9 +81,11 @@ int fncLogin(int nroIngreso, const QString& clave)
         return LoginAceptado;
     } catch (const vb::Error& err) {
         desktop::msgBox(
-            QStringLiteral("Error %1 (%2) en procedimiento fncLogin de Módulo de clase clsNorqSisCli")
-                .arg(err.number())
-                .arg(err.description()),
+            err.number() == vb::errGivenUp
+                ? err.description()
+                : QStringLiteral("Error %1 (%2) en procedimiento fncLogin de Módulo de clase clsNorqSisCli")
+                      .arg(err.number())
+                      .arg(err.description()),
             desktop::Buttons::OK);
         return LoginFallaConsulta;
     }

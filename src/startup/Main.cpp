@@ -189,7 +189,9 @@ void Main(const QStringList& argumentos)
             });
             busca.ejecutar();
 
-            if (e.gErrNro == vb::errProviderUnreachable) {
+            // A wait for the locked database given up here: the next server is tried, as for one that
+            // cannot be reached.
+            if (e.gErrNro == vb::errProviderUnreachable || e.gErrNro == vb::errGivenUp) {
                 frmEsperando::cerrar();
                 reintento = true;
                 continue;

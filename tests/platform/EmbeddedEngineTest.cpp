@@ -401,9 +401,10 @@ TEST_P(EmbeddedEngine, AWaitForALockIsToldAndCanBeGivenUp)
         cnn->beginTrans();
         ADD_FAILURE() << "took the lock";
     } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), -2147217871);
-        EXPECT_EQ(e.description(), QStringLiteral("Espera abandonada por el operador: la base de datos sigue "
-                                                  "bloqueada por otro puesto"));
+        // A give-up is no failure: its own kind, told without a number.
+        EXPECT_EQ(e.number(), vb::errGivenUp);
+        EXPECT_EQ(e.message(), QStringLiteral("Espera abandonada por el operador: la base de datos sigue "
+                                              "bloqueada por otro puesto"));
     }
     EXPECT_GT(intentos, 1);
     EXPECT_GE(esperado, 200);
@@ -419,6 +420,20 @@ TEST_P(EmbeddedEngine, AWaitForALockIsToldAndCanBeGivenUp)
     cnn->execute(QStringLiteral("INSERT INTO NORQ.Contador (Valor) VALUES (2)"));
     cnn->commitTrans();
     EXPECT_EQ(fines, 2);
+    // Given up while a connection opens (its first read meets the lock), it is still a give-up, not a
+    // catalog that cannot be reached.
+    db::setBusyObserver({[](qint64 ms) { return ms < 200; }, [] {}});
+    {
+        const auto entera = open();
+        entera->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        try {
+            open();
+            ADD_FAILURE() << "opened through an exclusive lock";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::errGivenUp) << e.message().toStdString();
+        }
+        entera->execute(QStringLiteral("ROLLBACK"));
+    }
     db::setBusyObserver({});
 }
 

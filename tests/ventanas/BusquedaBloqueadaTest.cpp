@@ -5,8 +5,11 @@
 
 #include "app/Programa.h"
 #include "followup/frmAutPendRes.h"
+#include "followup/frmLista.h"
+#include "followup/rfrmCargado.h"
 #include "platform/db/BusyWait.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "startup/EsperaBloqueo.h"
 #include "startup/SoloEsc.h"
 #include "startup/frmEsperando.h"
@@ -21,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
@@ -28,6 +32,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <utility>
 
@@ -62,6 +67,28 @@ q::frmAutPendRes* resueltas(SesionEnPantalla& s, int obraSocial)
     s.desk.clear();
     return w;
 }
+
+// While it lives, every wait for the lock that shows is given up with Esc, as the operator would.
+class Desiste {
+public:
+    Desiste()
+    {
+        QObject::connect(&vigia_, &QTimer::timeout, [this] {
+            q::frmEsperando* espera = q::frmEsperando::actual();
+            if (!espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
+                return;
+            ++veces_;
+            pantalla::teclas(QStringLiteral("Escape"));
+        });
+        vigia_.start(50);
+    }
+    void para() { vigia_.stop(); }
+    int veces() const { return veces_; }
+
+private:
+    QTimer vigia_;
+    int veces_ = 0;
+};
 
 // The lock gone: "Buscar" lists the orders of the month, nothing told.
 void listaYaLibre(SesionEnPantalla& s, q::frmAutPendRes* w)
@@ -165,22 +192,13 @@ TEST_P(ListaBloqueada, AListReadGivenUpSaysSoAndNotThatNothingWasFound)
     QPushButton* buscar = w->cmdControl[2];
 
     const db::ConnectionPtr otroPuesto = bloquea(s, QStringLiteral("bdOS%1").arg(obraSocial));
-    int desistidas = 0;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        q::frmEsperando* espera = q::frmEsperando::actual();
-        if (!espera || !espera->isVisible() || espera->textoMostrado() != q::kTextoBloqueo)
-            return;
-        ++desistidas;
-        pantalla::teclas(QStringLiteral("Escape"));
-    });
-    vigia.start(50);
+    Desiste desiste;
     pantalla::clic(buscar);
     ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
-    vigia.stop();
+    desiste.para();
     otroPuesto->execute(QStringLiteral("ROLLBACK"));
 
-    EXPECT_GE(desistidas, 1);
+    EXPECT_GE(desiste.veces(), 1);
     ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
     const desktop::Message& aviso = s.desk.messages().front();
     EXPECT_NE(aviso.text, QStringLiteral("No existen Consumos Autorizados"));
@@ -189,6 +207,88 @@ TEST_P(ListaBloqueada, AListReadGivenUpSaysSoAndNotThatNothingWasFound)
 }
 
 INSTANTIATE_TEST_SUITE_P(ObrasSociales, ListaBloqueada, ::testing::Values(40, 20));
+
+// Each follow-up list's read given up with Esc, ambulatory and internment: the operator is told the
+// wait was given up in its own words, with no error number (a give-up is no fault), and once the
+// lock is gone the same command reads the list again, nothing given up any more.
+struct ListaDeSeguimiento {
+    const char* entrada;
+    bool leeConBoton; // "Buscar" reads it; otherwise the insurer choice does
+};
+void PrintTo(const ListaDeSeguimiento& l, std::ostream* os)
+{
+    *os << l.entrada;
+}
+
+// The rows a list shows (the entered orders' grid, or the list view).
+int filasDe(q::frmLista* w)
+{
+    if (auto* g = qobject_cast<q::rfrmCargado*>(w))
+        return g->filasGrilla() ? g->filasGrilla()->recordCount() : 0;
+    return w->lista->topLevelItemCount();
+}
+
+class AbandonoSinNumero : public ::testing::TestWithParam<ListaDeSeguimiento> {};
+
+TEST_P(AbandonoSinNumero, TheGiveUpIsToldWithoutAnErrorNumberAndTheListReadsOnceTheLockIsGone)
+{
+    const ListaDeSeguimiento& l = GetParam();
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    s.principal->accion(QString::fromLatin1(l.entrada))->trigger();
+    auto* w = ventanaActiva<q::frmLista>(s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    pantalla::asienta();
+    const auto lee = [&] {
+        if (l.leeConBoton) {
+            pantalla::clic(w->cmdControl[2]);
+        } else {
+            // The choice reads the list: another insurer first, so that choosing 40 is a change.
+            w->CboOS->setCurrentIndex(-1);
+            eligeEnCombo(w->CboOS, 40);
+        }
+    };
+    if (l.leeConBoton) {
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
+        ASSERT_TRUE(pantalla::espera([w] { return w->cmdControl[2]->isEnabled(); }));
+    }
+    pantalla::asienta();
+    s.desk.clear();
+
+    const db::ConnectionPtr otroPuesto = bloquea(s);
+    Desiste desiste;
+    lee();
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }, 30000)) << "nothing told";
+    pantalla::asienta(200);
+    desiste.para();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_GE(desiste.veces(), 1);
+    ASSERT_EQ(s.desk.messages().size(), 1u) << s.desk.texts().join(u'|').toStdString();
+    const QString aviso = s.desk.messages().front().text;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Espera abandonada por el operador"))) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QRegularExpression(QStringLiteral("\\d{4,}")))) << aviso.toStdString();
+    EXPECT_EQ(filasDe(w), 0);
+
+    // The lock gone: the same command reads the list, and says nothing of a give-up.
+    s.desk.clear();
+    lee();
+    ASSERT_TRUE(pantalla::espera([&] { return filasDe(w) > 0 || !s.desk.messages().empty(); }, 30000));
+    pantalla::asienta(200);
+    for (const desktop::Message& m : s.desk.messages())
+        EXPECT_EQ(m.icon, desktop::Icon::Information) << m.text.toStdString();
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+}
+
+INSTANTIATE_TEST_SUITE_P(Listas, AbandonoSinNumero,
+                         ::testing::Values(ListaDeSeguimiento{"mnuConsultas(0)", true},
+                                           ListaDeSeguimiento{"mnuConsultas(1)", true},
+                                           ListaDeSeguimiento{"mnuConsultas(2)", false},
+                                           ListaDeSeguimiento{"mnuConsultas(3)", true},
+                                           ListaDeSeguimiento{"mnuConsultas(4)", true},
+                                           ListaDeSeguimiento{"mnuConsultas(7)", true},
+                                           ListaDeSeguimiento{"mnuInterna(1)", true},
+                                           ListaDeSeguimiento{"mnuInterna(4)", true}));
 
 // One Esc gives the whole "Buscar" up: the look-ups before the list's read (the voucher keys) read a
 // give-up as a blank, and each used to wait anew, so that a lock let go meanwhile left the list to
@@ -240,7 +340,7 @@ TEST_P(BuscarAbandonado, OneEscGivesTheSearchUpAndTheNextSearchesAnswerTruly)
     EXPECT_TRUE(s.desk.messages().front().text.contains(QStringLiteral("abandonada")))
         << s.desk.messages().front().text.toStdString();
     EXPECT_EQ(s.desk.messages().front().icon, desktop::Icon::Critical);
-    EXPECT_EQ(w->lista->topLevelItemCount(), 0);
+    EXPECT_EQ(filasDe(w), 0);
 
     // The lock gone: the same period truly has no orders, and says so.
     s.desk.clear();

@@ -97,7 +97,7 @@ struct Connection::Impl {
         if (code == SQLITE_INTERRUPT && deadline)
             throw vb::Error(errTimeout, QString::fromLatin1(kTimeoutText));
         if (code == SQLITE_BUSY && busy.givenUp)
-            throw vb::Error(errTimeout, QString::fromUtf8(kGivenUpText));
+            throw vb::Error(vb::errGivenUp, QString::fromUtf8(kGivenUpText));
         throwSqlite(lite);
     }
     // The database a statement runs on, and the test observer's look at it.
@@ -364,6 +364,19 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+
+// A catalog that does not answer its first read cannot be reached, unless the operator gave up
+// waiting for another workstation's lock on it: that is said as it is.
+[[noreturn]] void throwUnreachable(const vb::Error& e)
+{
+    if (e.number() == vb::errGivenUp)
+        throw e;
+    throw vb::Error(vb::errProviderUnreachable, e.description());
+}
+
+} // namespace
+
 std::shared_ptr<Connection> Connection::open(const QString& connectionString)
 {
     return open(connectionString, connectOptions());
@@ -418,7 +431,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
             d.catalogFile = target.file();
         } catch (const vb::Error& e) {
             c->close();
-            throw vb::Error(vb::errProviderUnreachable, e.description());
+            throwUnreachable(e);
         }
         return c;
     }
@@ -454,7 +467,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString, co
             d.catalogFile = target.file();
         } catch (const vb::Error& e) {
             c->close();
-            throw vb::Error(vb::errProviderUnreachable, e.description());
+            throwUnreachable(e);
         }
     }
     return c;

@@ -99,7 +99,7 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 
 // Told about every wait of the embedded engine for a lock another connection or program holds:
 // `waiting` on each try with the milliseconds waited so far (false gives the wait up, and the
-// statement fails with -2147217871 saying so), `done` once the statement that waited has ended.
+// statement fails with vb::errGivenUp saying so), `done` once the statement that waited has ended.
 // One for the process; empty by default.
 struct BusyObserver {
     std::function<bool(qint64 waitedMs)> waiting;

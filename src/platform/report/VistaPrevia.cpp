@@ -181,6 +181,7 @@ bool VistaPrevia::imprime()
                         desktop::Icon::Exclamation);
         return false;
     }
+    entregada_ = true;
     return true;
 }
 
@@ -199,6 +200,7 @@ bool VistaPrevia::exportaPdf(const QString& ruta)
         desktop::msgBox(QStringLiteral("No se pudo escribir ") + destino, desktop::Buttons::OK, desktop::Icon::Exclamation);
         return false;
     }
+    entregada_ = true;
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
 
     const Documento& documento() const { return documento_; }
     int pagina() const { return pagina_; }
+    // Whether the report left it on paper or in a file: printed or saved as PDF at least once.
+    bool entregada() const { return entregada_; }
 
 public slots:
     // Asks for the printer and prints every page. False when cancelled or the job failed (told).
@@ -61,6 +63,7 @@ private:
     Hoja* hoja_ = nullptr;
     QLabel* indicador_ = nullptr;
     bool avisada_ = false;
+    bool entregada_ = false;
     // Where abre() put it, asked again (times left) until it is first active.
     QPoint lugar_;
     int colocando_ = 0;

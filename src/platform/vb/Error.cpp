@@ -34,6 +34,14 @@ QString errorText(int number)
     }
 }
 
+QString errorMessage(int number, const QString& description)
+{
+    if (number == errGivenUp)
+        return description;
+    const QString numero = QString::number(number) + QStringLiteral(" - ");
+    return description.startsWith(numero) ? description : numero + description;
+}
+
 Error::Error(int number, QString description)
     : std::runtime_error((description.isEmpty() ? errorText(number) : description).toStdString()),
       number_(number), description_(description.isEmpty() ? errorText(number) : std::move(description))
