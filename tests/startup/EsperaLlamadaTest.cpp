@@ -68,7 +68,14 @@ TEST(EsperaLlamada, ALongCallWaitsUnderAModalBoxAndTheCallersInsurerComesBack)
         q::estado().gWSBonosIAPOS = 0;
     });
     reloj.start(20);
-    q::esperaLlamada(llamadaDe(1500));
+    // The call lasts until the box has been seen, however late a busy machine shows it (a call of
+    // fixed length could end first); a box that never shows ends it after a minute, and fails.
+    QElapsedTimer tope;
+    tope.start();
+    q::esperaLlamada([&](int paso) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(paso, 5)));
+        return !texto.isEmpty() || tope.elapsed() > 60000;
+    });
     EXPECT_EQ(texto, QStringLiteral("Procesando espere..."));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(q::estado().gConexion, QStringLiteral("propia"));
