@@ -262,4 +262,78 @@ TEST_P(AntesDeObraSocial, AsksForTheInsurerOnceAndNamesTheCodeOnceItIsChosen)
 INSTANTIATE_TEST_SUITE_P(PorCaja, AntesDeObraSocial, ::testing::ValuesIn(kCajas),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// The buttons that look the typed codes up before they enter or send anything ("Ingresa",
+// "Autoriza") ask for the insurer once too, never with a database error, and the operator chooses it.
+struct Boton {
+    const char* nombre;
+    Ventana ventana;
+    int caja;             // the box holding a code typed before the insurer, the focus in it
+    const char* escrito;  // null: what the window wrote there (the internment's default practice)
+    const QString* pedido;
+};
+
+const Boton kBotones[] = {
+    {"AmbIngresa", Ventana::Ambulatorio, 0, "1004", &kElija},
+    {"AmbAutoriza", Ventana::Ambulatorio, 34, "1851", &kElija},
+    {"IntAutoriza", Ventana::Internacion, 4, nullptr, &kSeleccione},
+};
+
+class BotonAntesDeObraSocial : public ::testing::TestWithParam<Boton> {
+protected:
+    ~BotonAntesDeObraSocial() override
+    {
+        s.desk.clear();
+        s.desk.answer(desktop::vbYes);
+        s.principal->prdCierraForms();
+    }
+    QString mensajes() const { return s.desk.texts().join(u'|'); }
+
+    SesionEnPantalla s{1001, q::preparaPrograma};
+};
+
+TEST_P(BotonAntesDeObraSocial, AsksForTheInsurerOnceAndTheOperatorChoosesIt)
+{
+    const Boton& b = GetParam();
+    QComboBox* combo = nullptr;
+    QLineEdit* caja = nullptr;
+    QPushButton* boton = nullptr;
+    if (b.ventana == Ventana::Ambulatorio) {
+        q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        ASSERT_NE(w, nullptr);
+        combo = w->CboOS;
+        caja = w->txtCampos[static_cast<std::size_t>(b.caja)];
+        boton = b.caja == 0 ? w->cmdControl[0] : w->cmdAutoriza;
+    } else {
+        menu(s.principal.get(), kInternaciones);
+        auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
+        ASSERT_NE(w, nullptr);
+        combo = w->CboOS;
+        caja = w->txtCampos[static_cast<std::size_t>(b.caja)];
+        boton = w->cmdAutoriza;
+    }
+    pantalla::asienta();
+    if (b.escrito) {
+        escribeEn(caja, QString::fromLatin1(b.escrito));
+    } else {
+        ASSERT_FALSE(caja->text().isEmpty());
+        pantalla::clic(caja);
+    }
+    ASSERT_TRUE(llegaFocoA(caja));
+    s.desk.clear();
+
+    pantalla::clic(boton);
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); })) << "nothing asked";
+    EXPECT_TRUE(llegaFocoA(combo)) << (foco() ? foco()->objectName().toStdString() : "none");
+    pantalla::asienta(300);
+    EXPECT_EQ(mensajes().toStdString(), b.pedido->toStdString());
+
+    s.desk.clear();
+    ASSERT_TRUE(eligeEnCombo(combo, 40));
+    pantalla::asienta();
+    EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PorBoton, BotonAntesDeObraSocial, ::testing::ValuesIn(kBotones),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 } // namespace
