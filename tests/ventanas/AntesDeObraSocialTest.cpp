@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -69,56 +70,25 @@ struct Vista {
     QLabel* nombre = nullptr;
 };
 
-QPushButton* lupaInternacion(q::frmAutInt* w, int caja)
-{
-    switch (caja) {
-    case 0:
-        return w->cmdBusMatEf;
-    case 1:
-        return w->cmdBusMatPre;
-    case 3:
-        return w->cmdBusBenef;
-    case 4:
-        return w->cmdBusPractica;
-    case 7:
-        return w->cmdBusPlan;
-    case 10:
-        return w->cmdBusTipoInt;
-    case 11:
-        return w->cmdBusDiag;
-    default:
-        return w->cmdBusPiso;
-    }
-}
-
-QPushButton* lupaAmbulatorio(q::frmAutPrac* w, int caja)
-{
-    switch (caja) {
-    case 0:
-        return w->cmdBusMatEf;
-    case 1:
-        return w->cmdBusMatPre;
-    case 3:
-        return w->cmdBusBenef;
-    case 4:
-        return w->cmdBusPractica;
-    default:
-        return w->cmdBusDiag;
-    }
-}
-
-class AntesDeObraSocial : public ::testing::TestWithParam<Caja> {
+// A session whose windows are let go, whatever they hold, when the test ends.
+template <class P> class EnPantalla : public ::testing::TestWithParam<P> {
 protected:
-    ~AntesDeObraSocial() override
+    ~EnPantalla() override
     {
-        QFile::rename(apartada(), s.base.archivo(QStringLiteral("bdOS20")));
         s.desk.clear();
         s.desk.answer(desktop::vbYes);
         s.principal->prdCierraForms();
     }
+    QString mensajes() const { return s.desk.texts().join(u'|'); }
+
+    SesionEnPantalla s{1001, q::preparaPrograma};
+};
+
+class AntesDeObraSocial : public EnPantalla<Caja> {
+protected:
+    ~AntesDeObraSocial() override { QFile::rename(apartada(), s.base.archivo(QStringLiteral("bdOS20"))); }
 
     QString apartada() const { return s.base.archivo(QStringLiteral("bdOS20")) + QStringLiteral(".fuera"); }
-    QString mensajes() const { return s.desk.texts().join(u'|'); }
 
     // The window opened anew (what the previous round left let go), without an insurer.
     Vista abre(const Caja& c)
@@ -132,7 +102,12 @@ protected:
             q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
             if (!w)
                 return v;
-            v = {w, w->CboOS, w->txtCampos[static_cast<std::size_t>(c.indice)], lupaAmbulatorio(w, c.indice),
+            const std::map<int, QPushButton*> lupas{{0, w->cmdBusMatEf},
+                                                    {1, w->cmdBusMatPre},
+                                                    {3, w->cmdBusBenef},
+                                                    {4, w->cmdBusPractica},
+                                                    {34, w->cmdBusDiag}};
+            v = {w, w->CboOS, w->txtCampos[static_cast<std::size_t>(c.indice)], lupas.at(c.indice),
                  w->lblDatos[static_cast<std::size_t>(c.etiqueta)]};
             break;
         }
@@ -141,7 +116,10 @@ protected:
             auto* w = ventanaActiva<q::frmAutInt>(s.principal->mdiArea);
             if (!w)
                 return v;
-            v = {w, w->CboOS, w->txtCampos[static_cast<std::size_t>(c.indice)], lupaInternacion(w, c.indice),
+            const std::map<int, QPushButton*> lupas{
+                {0, w->cmdBusMatEf}, {1, w->cmdBusMatPre},   {3, w->cmdBusBenef}, {4, w->cmdBusPractica},
+                {7, w->cmdBusPlan},  {10, w->cmdBusTipoInt}, {11, w->cmdBusDiag}, {12, w->cmdBusPiso}};
+            v = {w, w->CboOS, w->txtCampos[static_cast<std::size_t>(c.indice)], lupas.at(c.indice),
                  w->lblDatos[static_cast<std::size_t>(c.etiqueta)]};
             break;
         }
@@ -172,8 +150,6 @@ protected:
         s.desk.clear();
         return v;
     }
-
-    SesionEnPantalla s{1001, q::preparaPrograma};
 };
 
 const char* nombreAccion(Accion a)
@@ -267,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(PorCaja, AntesDeObraSocial, ::testing::ValuesIn(kCajas)
 struct Boton {
     const char* nombre;
     Ventana ventana;
-    int caja;             // the box holding a code typed before the insurer, the focus in it
-    const char* escrito;  // null: what the window wrote there (the internment's default practice)
+    int caja;            // the box holding a code typed before the insurer, the focus in it
+    const char* escrito; // null: what the window wrote there (the internment's default practice)
     const QString* pedido;
 };
 
@@ -278,18 +254,7 @@ const Boton kBotones[] = {
     {"IntAutoriza", Ventana::Internacion, 4, nullptr, &kSeleccione},
 };
 
-class BotonAntesDeObraSocial : public ::testing::TestWithParam<Boton> {
-protected:
-    ~BotonAntesDeObraSocial() override
-    {
-        s.desk.clear();
-        s.desk.answer(desktop::vbYes);
-        s.principal->prdCierraForms();
-    }
-    QString mensajes() const { return s.desk.texts().join(u'|'); }
-
-    SesionEnPantalla s{1001, q::preparaPrograma};
-};
+using BotonAntesDeObraSocial = EnPantalla<Boton>;
 
 TEST_P(BotonAntesDeObraSocial, AsksForTheInsurerOnceAndTheOperatorChoosesIt)
 {
