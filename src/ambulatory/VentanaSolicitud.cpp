@@ -112,12 +112,31 @@ void VentanaSolicitud::adjuntaCaja(QLineEdit* caja, int usos)
 
 void VentanaSolicitud::llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica)
 {
+    comboObraSocial_ = combo;
     estado().gComboActual = combo;
     combo->clear();
     for (const auto& [codigo, texto] : fncItemsObraSocial(politica))
         combo->addItem(texto, codigo);
     combo->model()->sort(0);
     combo->setCurrentIndex(-1);
+}
+
+bool VentanaSolicitud::conObraSocial()
+{
+    if (obraSocial_.elegida)
+        return true;
+    QComboBox* combo = comboObraSocial_;
+    if (combo && destino_ == combo)
+        return false;
+    fncPideObraSocial(obraSocial_);
+    if (!combo || !combo->isVisible())
+        return false;
+    if (validando_)
+        // The focus is on its way to another control: it goes on to the combo once there.
+        QTimer::singleShot(0, combo, [combo] { combo->setFocus(Qt::OtherFocusReason); });
+    else
+        combo->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::vector<QLineEdit*>& campos,
@@ -260,6 +279,8 @@ bool VentanaSolicitud::buscaCodigos(std::initializer_list<Codigo> codigos)
     for (const Codigo& c : codigos) {
         if (sinCodigo(c.caja->text()) || !c.nombre->text().trimmed().isEmpty())
             continue;
+        if (!conObraSocial())
+            return false;
         c.busca();
         if (c.nombre->text().trimmed().isEmpty()) {
             desktop::msgBox(c.caja->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,

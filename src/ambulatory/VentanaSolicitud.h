@@ -96,7 +96,11 @@ protected:
     // Hands a shown entry box to the entry helper (clsTextBox::adjuntar), which colours it.
     void adjuntaCaja(QLineEdit* caja, int usos);
     // Fills the insurer combo with what `politica` lets the operator choose, sorted, none selected.
-    static void llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica);
+    void llenaObrasSociales(QComboBox* combo, const PoliticaObraSocial& politica);
+    // Every look-up of a code asks this first: while the window has no insurer nothing is searched, the
+    // operator is asked for one (fncPideObraSocial) and the focus goes to the insurer combo; false
+    // then. A box left for the combo itself asks nothing: the operator is on his way there.
+    bool conObraSocial();
     // The entry boxes' events: Enter in one of `campos` runs its KeyPress (the event is used up: true);
     // Up and Down move through the controls (the control still receives the key); leaving a box for
     // another control of this window runs its Validate, unless that control is one of `sinValidar`,
@@ -151,6 +155,7 @@ protected:
     ObraSocialActual obraSocial_;
     QString fechaServidorTxt_;
     clsTextBox* entrada_ = nullptr;
+    QComboBox* comboObraSocial_ = nullptr;
     // The document whose beneficiary the last look-up accepted: any change of the document box forgets
     // it, with everything looked up with the beneficiary.
     QString documentoBuscado_;

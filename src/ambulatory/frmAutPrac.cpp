@@ -335,6 +335,11 @@ bool frmAutPrac::txtCampos_Validate(int index)
         // look-up here would run inside the press and lose the click.
         if (codigo && (destinoDeSalida() == cmdControl[0] || destinoDeSalida() == cmdAutoriza))
             return true;
+        // A code is named in the insurer's database: before one is chosen nothing is looked up nor
+        // refused.
+        if (codigo && !sinCodigo(campo->text()) &&
+            lblDatos[static_cast<std::size_t>(index)]->text().isEmpty() && !conObraSocial())
+            return true;
         if (index == 4 && !campo->text().isEmpty() && lblDatos[4]->text().isEmpty())
             buscaPracticaSinFoco();
         if (codigo && !sinCodigo(campo->text()) &&

@@ -20,6 +20,8 @@ void frmAutPrac::cmdBusPractica_Click()
     QLineEdit* codigo = txtCampos[4];
     if (codigo->text().trimmed().isEmpty())
         return;
+    if (!conObraSocial())
+        return;
     LblCoseguro->clear();
     const int obraSocial = static_cast<int>(vb::Val(txtCampos[2]->text()));
     const int institucion = estado().OperadorSesion.gIdInstitucion;
@@ -108,6 +110,8 @@ bool frmAutPrac::buscaDiagnostico()
 void frmAutPrac::cmdBusDiag_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     if (!buscaDiagnostico()) {
         txtCampos[34]->clear();
         lblDatos[34]->clear();

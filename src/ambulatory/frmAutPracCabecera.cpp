@@ -112,6 +112,8 @@ bool frmAutPrac::buscaMedico(int campo, bool conFoco)
 void frmAutPrac::cmdBusMatEf_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     if (!buscaMedico(0))
         return;
     if (txtCampos[1]->isVisible() && txtCampos[1]->text().isEmpty())
@@ -123,6 +125,8 @@ void frmAutPrac::cmdBusMatEf_Click()
 void frmAutPrac::cmdBusMatPre_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     if (buscaMedico(1) && txtCampos[4]->isVisible())
         txtCampos[4]->setFocus();
 }

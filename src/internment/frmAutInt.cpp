@@ -294,14 +294,20 @@ void frmAutInt::txtCampos_KeyPress(int index)
 bool frmAutInt::txtCampos_Validate(int index)
 {
     try {
+        if (index != 0 && index != 1 && index != 4)
+            return true;
         QLineEdit* caja = txtCampos[static_cast<std::size_t>(index)];
         auto sinDescripcion = [&] {
             return !caja->text().trimmed().isEmpty() &&
                    lblDatos[static_cast<std::size_t>(index)]->text().trimmed().isEmpty();
         };
+        // A code is named in the insurer's database: before one is chosen nothing is looked up nor
+        // refused ("&Autoriza" asks for the insurer itself).
+        if (sinDescripcion() && (destinoDeSalida() == cmdAutoriza ? !obraSocial_.elegida : !conObraSocial()))
+            return true;
         if (index == 4 && sinDescripcion())
             cmdBusPractica_Click();
-        if ((index == 0 || index == 1 || index == 4) && sinDescripcion()) {
+        if (sinDescripcion()) {
             desktop::msgBox(caja->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
                             QStringLiteral("Error en Validación"));
             return false;

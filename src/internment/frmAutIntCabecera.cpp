@@ -155,6 +155,8 @@ void enfoca(QLineEdit* caja)
 void frmAutInt::cmdBusDiag_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     LectorCampos l;
     if (!busca(tabla("norq.busDiagnostico", "ID_TDiagnostico", "CodCIE10", "Descripcion", "Diagnósticos", 5000),
                txtCampos[11]->text(), l, QStringLiteral("No se pudo buscar el diagnóstico"))) {
@@ -169,6 +171,8 @@ void frmAutInt::cmdBusDiag_Click()
 void frmAutInt::cmdBusPiso_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     LectorCampos l;
     if (!busca(tabla("norq.TPiso", "NORQ.TPiso.Codigo", "Descripcion", "", "Internado en", 5000),
                txtCampos[12]->text(), l, QStringLiteral("No se pudo buscar el lugar de internación"))) {
@@ -183,6 +187,8 @@ void frmAutInt::cmdBusPiso_Click()
 void frmAutInt::cmdBusPlan_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     LectorCampos l;
     if (!busca(tabla("norq.TPlanes", "ID_TPlanes", "Descripcion", "", "Planes", 200), txtCampos[7]->text(), l,
                QStringLiteral("No se pudo buscar el plan"))) {
@@ -199,6 +205,8 @@ void frmAutInt::cmdBusPlan_Click()
 void frmAutInt::cmdBusTipoInt_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     BusquedaTabla b = tabla("norq.TTipoInterna", "TipoInterna", "Interna", "", "TipoInterna", 5000);
     QString escrito = txtCampos[10]->text();
     // 99 lists the types that need a clinical diagnosis.
@@ -222,6 +230,8 @@ void frmAutInt::cmdBusTipoInt_Click()
 void frmAutInt::cmdBusPractica_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     const Estado& e = estado();
     const int obraSocial = static_cast<int>(vb::Val(txtCampos[2]->text()));
     const bool propia = fncExisteRegistro(QStringLiteral("norq.TInsPracAut"),
@@ -259,6 +269,8 @@ bool frmAutInt::codigosBuscados()
 void frmAutInt::cmdBusMatEf_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     if (buscaMedico(txtCampos[0], lblDatos[0]))
         enfoca(txtCampos[1]);
     else
@@ -268,6 +280,8 @@ void frmAutInt::cmdBusMatEf_Click()
 void frmAutInt::cmdBusMatPre_Click()
 {
     instalaObraSocial();
+    if (!conObraSocial())
+        return;
     if (!buscaMedico(txtCampos[1], lblDatos[1])) {
         txtCampos[1]->setFocus();
         return;

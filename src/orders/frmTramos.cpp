@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace q {
 
@@ -141,9 +142,14 @@ bool frmTramos::eventFilter(QObject* objeto, QEvent* evento)
         const bool porTab = razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason;
         const bool enEstaVentana =
             destino && destino != practica && (isAncestorOf(destino) || (porTab && destino == parentWidget()));
-        if (!buscando_ && enEstaVentana && isVisible() && !practica->text().trimmed().isEmpty() &&
-            lblDatos[4]->text().isEmpty())
+        // Nor is going to the insurer combo, while none is chosen: the operator is on his way to it.
+        const bool aElegir = destino == CboOS && !obraSocial_.elegida;
+        if (!buscando_ && enEstaVentana && !aElegir && isVisible() && !practica->text().trimmed().isEmpty() &&
+            lblDatos[4]->text().isEmpty()) {
+            desdeSalida_ = true;
             cmdBusPractica_Click();
+            desdeSalida_ = false;
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }
@@ -190,6 +196,15 @@ void frmTramos::cmdBusPractica_Click()
     QLineEdit* practica = txtCampos[4];
     if (practica->text().trimmed().isEmpty())
         return;
+    // The catalogue is the insurer's: without one nothing is searched, and the operator is sent to
+    // choose it (once the focus has arrived where it was leaving for, when it was leaving the box).
+    if (!fncPideObraSocial(obraSocial_)) {
+        if (desdeSalida_)
+            QTimer::singleShot(0, CboOS, [this] { CboOS->setFocus(Qt::OtherFocusReason); });
+        else
+            CboOS->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QString patron = fncPreparaBusqueda(practica->text(), true);
     prdBuscaPractica(patron, kListaPropia, kSinCatalogoPropio, e.OperadorSesion.gIdInstitucion, kTodosLosTipos);
     prdInstalaObraSocial(obraSocial_);

@@ -44,6 +44,7 @@ private:
     LectorCampos campos_;
     bool cargada_ = false;
     bool buscando_ = false; // a search is under way (its wait window takes the focus)
+    bool desdeSalida_ = false; // the search runs as the practice box is left
 };
 
 } // namespace q

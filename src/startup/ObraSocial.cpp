@@ -411,4 +411,12 @@ void prdCierraObraSocial(ObraSocialActual& a)
     a.elegida = false;
 }
 
+bool fncPideObraSocial(const ObraSocialActual& actual)
+{
+    if (actual.elegida)
+        return true;
+    desktop::msgBox(QStringLiteral("Elija la Obra Social"), desktop::Buttons::OK, desktop::Icon::Information);
+    return false;
+}
+
 } // namespace q

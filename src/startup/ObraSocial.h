@@ -101,6 +101,11 @@ void prdInstalaObraSocial(const ObraSocialActual& actual);
 // When the window closes: its insurer connection is closed and released.
 void prdCierraObraSocial(ObraSocialActual& actual);
 
+// A look-up in the insurer's database needs the window's insurer: without one nothing is searched
+// (the central database holds none of those tables) and the operator is asked for it ("Elija la Obra
+// Social"); false then, and the window sends the focus to its insurer combo.
+bool fncPideObraSocial(const ObraSocialActual& actual);
+
 // The insurer installed in the program-wide variables when the object is made (connection strings
 // and connections, operator, insurer parameters, API key and CUIT), put back when it goes: a caller
 // that waits (a peer's answer, a window it opened) goes on with its own insurer, whatever ran meanwhile.
