@@ -309,7 +309,6 @@ ServidorX::ServidorX()
     conf.close();
     qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
 
-    const Gestor& gestor = *gestorPedido();
     // 96 DPI: one pixel is 15 twips, as the windows' sizes assume.
     const std::string display = ":" + lanzaYLee(xvfb_,
                                                 {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x1024x24",
