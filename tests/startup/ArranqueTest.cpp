@@ -376,6 +376,8 @@ TEST_F(Arranque, ALockFileThatCannotBeTakenOrIsALinkOrAnothersEndsTheStartNaming
         QFile::remove(archivo);
         ASSERT_NO_FATAL_FAILURE(c.prepara(archivo, dir.path()));
         desk.clear();
+        // A start that went on past the lock is given up at its login.
+        alLogin([](q::frmLogin& login) { login.CmdCancel->click(); });
         EXPECT_GE(arranca(), 0);
         ASSERT_EQ(desk.messages().size(), 1u) << desk.texts().join(u'|').toStdString();
         EXPECT_EQ(
