@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace q {
 
@@ -43,6 +45,14 @@ std::unique_ptr<CandadoArchivo> gCandado;
 std::optional<Servidor> gServidor;
 std::function<void()> gAlActivar;
 std::function<quint64()> gVentana;
+std::function<void()> gAlFaltarLlamadas;
+std::function<void()> gAlEsperar;
+// Why no later start can call this program, and whether the operator was told.
+QString gSinLlamadas;
+bool gSinLlamadasDicho = false;
+
+// The lock file's text while its holder has no socket: a later start then calls nobody.
+const QByteArray kNotaSinLlamadas = QByteArrayLiteral("sin llamadas\n");
 
 // How long a refused start waits for the running one to listen: it takes the lock a moment before,
 // but a loaded machine may keep it from running for a while.
@@ -150,37 +160,55 @@ QString textoError(int error)
     }
 }
 
-// Whether the folder is a folder (not a link to one) of this user's alone: only he may make names
-// in it, so nobody else can stand in for the running program under the name a later start calls.
-// Checked whoever made it: in the shared temporary folder another user may have made it first.
-bool soloDelUsuario(const QByteArray& carpeta)
+// Why the folder is not a folder (not a link to one) of this user's that others cannot write, or
+// with `cerrada`, that others cannot even enter: only he may make names in it, so nobody else can
+// stand in for the running program under the name a later start calls. Checked whoever made it: in
+// the shared temporary folder another user may have made it first. Empty when it is.
+QString problemaCarpeta(const QByteArray& carpeta, bool cerrada)
 {
     struct stat datos {};
-    return ::lstat(carpeta.constData(), &datos) == 0 && S_ISDIR(datos.st_mode) && datos.st_uid == ::getuid() &&
-           (datos.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    const QString nombre = QFile::decodeName(carpeta);
+    if (::lstat(carpeta.constData(), &datos) != 0)
+        return QStringLiteral("la carpeta %1 no existe").arg(nombre);
+    if (S_ISLNK(datos.st_mode))
+        return QStringLiteral("%1 es un enlace simbólico").arg(nombre);
+    if (!S_ISDIR(datos.st_mode))
+        return QStringLiteral("%1 no es una carpeta").arg(nombre);
+    if (datos.st_uid != ::getuid())
+        return QStringLiteral("la carpeta %1 es de otro usuario").arg(nombre);
+    if ((datos.st_mode & (cerrada ? mode_t(S_IRWXG | S_IRWXO) : mode_t(S_IWGRP | S_IWOTH))) != 0)
+        return QStringLiteral("la carpeta %1 está abierta a otros usuarios").arg(nombre);
+    return {};
 }
 
 std::optional<LugaresInstancia> gLugares;
 
-// The folder the socket goes in: the system's runtime folder of the user when it is his alone,
-// else the folder of his own, made when missing. Empty, with `problema` set, when neither serves.
-QByteArray carpetaSockets(QString& problema)
+// A place for the socket: the folder, whether it is made when missing, and the folder it is made in
+// when that one must be the user's too.
+struct Lugar {
+    QByteArray carpeta;
+    bool seHace = false;
+    QByteArray dentroDe;
+};
+
+// In the order they are tried: the system's runtime folder of the user, the folder of his own, the
+// folder of the settings folder.
+std::vector<Lugar> lugaresSocket()
 {
     const LugaresInstancia lugares = fncLugaresInstancia();
-    const QByteArray sistema = QFile::encodeName(lugares.sistema);
-    if (soloDelUsuario(sistema))
-        return sistema;
-    const QByteArray propia = QFile::encodeName(lugares.propia);
-    if (::mkdir(propia.constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        const int error = errno;
-        problema = QStringLiteral("la carpeta %1 no se puede crear (%2)").arg(lugares.propia, textoError(error));
-        return {};
-    }
-    if (!soloDelUsuario(propia)) {
-        problema = QStringLiteral("la carpeta %1 no es solo de este usuario").arg(lugares.propia);
-        return {};
-    }
-    return propia;
+    const QString ajustes = fncCarpetaInstanciaAjustes();
+    return {{QFile::encodeName(lugares.sistema), false, {}},
+            {QFile::encodeName(lugares.propia), true, {}},
+            {QFile::encodeName(ajustes), true, QFile::encodeName(QFileInfo(ajustes).path())}};
+}
+
+// Why the place does not serve; empty when it does.
+QString problemaLugar(const Lugar& l)
+{
+    if (!l.dentroDe.isEmpty())
+        if (QString p = problemaCarpeta(l.dentroDe, false); !p.isEmpty())
+            return p;
+    return problemaCarpeta(l.carpeta, true);
 }
 
 std::optional<sockaddr_un> direccion(const QByteArray& ruta)
@@ -193,16 +221,61 @@ std::optional<sockaddr_un> direccion(const QByteArray& ruta)
     return d;
 }
 
-// The socket's address; none, with `problema` set, when there is no folder of this user's for it.
+// The socket's path in the folder, when it fits a socket's address.
+std::optional<sockaddr_un> direccionEn(const QByteArray& carpeta)
+{
+    return direccion(carpeta + '/' + QFile::encodeName(fncNombreInstancia()));
+}
+
+// The socket's address in the first place that serves, made when missing; none, with `problema`
+// set to why each failed, when there is none.
 std::optional<sockaddr_un> direccionInstancia(QString& problema)
 {
-    const QByteArray ruta = QFile::encodeName(fncRutaInstancia(&problema));
-    if (!problema.isEmpty())
-        return std::nullopt;
-    const std::optional<sockaddr_un> d = direccion(ruta);
-    if (!d)
-        problema = QStringLiteral("la ruta %1 es demasiado larga").arg(QFile::decodeName(ruta));
-    return d;
+    QStringList motivos;
+    for (const Lugar& l : lugaresSocket()) {
+        // A folder is made only inside one that others cannot write.
+        const QString dentro = l.dentroDe.isEmpty() ? QString() : problemaCarpeta(l.dentroDe, false);
+        if (!dentro.isEmpty()) {
+            motivos << dentro;
+            continue;
+        }
+        if (l.seHace && ::mkdir(l.carpeta.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            const int error = errno;
+            motivos << QStringLiteral("la carpeta %1 no se puede crear (%2)")
+                           .arg(QFile::decodeName(l.carpeta), textoError(error));
+            continue;
+        }
+        if (const QString p = problemaLugar(l); !p.isEmpty()) {
+            // Where the system gives no runtime folder there is nothing to say of it.
+            struct stat datos {};
+            if (l.seHace || ::lstat(l.carpeta.constData(), &datos) == 0)
+                motivos << p;
+            continue;
+        }
+        if (const std::optional<sockaddr_un> d = direccionEn(l.carpeta)) {
+            problema.clear();
+            return d;
+        }
+        motivos << QStringLiteral("la ruta %1/%2 es demasiado larga")
+                       .arg(QFile::decodeName(l.carpeta), fncNombreInstancia());
+    }
+    problema = motivos.join(QStringLiteral("; "));
+    return std::nullopt;
+}
+
+// The program holds the lock and no later start can call it: the lock file says so, so that none
+// waits for it; and it is said once, on standard error and as the program chooses.
+void sinLlamadas(const QString& problema)
+{
+    if (gCandado)
+        gCandado->anota(kNotaSinLlamadas);
+    if (!gSinLlamadas.isEmpty())
+        return;
+    gSinLlamadas = problema;
+    std::fprintf(stderr, "quorvalindo: %s: un segundo arranque no podrá traer este programa al frente.\n",
+                 qPrintable(problema));
+    if (gAlFaltarLlamadas)
+        gAlFaltarLlamadas();
 }
 
 // Whether the program at the other end of the call runs as this user (as the system saw it when
@@ -247,10 +320,8 @@ void escucha()
         }
     }
     if (!problema.isEmpty()) {
-        // Still the only instance (the lock says so); only the waking is lost, which a later start
-        // cannot tell the operator.
-        std::fprintf(stderr, "quorvalindo: %s: un segundo arranque no podrá traer este programa al frente.\n",
-                     qPrintable(problema));
+        // Still the only instance (the lock says so); only the waking is lost.
+        sinLlamadas(problema);
         return;
     }
     auto* aviso = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
@@ -269,11 +340,10 @@ bool llamaInstancia(int esperaMs, const std::function<void(int, const QDeadlineT
         // Wherever the running one may have made its socket: the system's runtime folder may have
         // come or gone since it started, and its own folder may not be made yet. Only folders of
         // this user's alone are called.
-        const LugaresInstancia lugares = fncLugaresInstancia();
-        for (const QString& carpeta : {lugares.sistema, lugares.propia}) {
-            if (!soloDelUsuario(QFile::encodeName(carpeta)))
+        for (const Lugar& l : lugaresSocket()) {
+            if (!problemaLugar(l).isEmpty())
                 continue;
-            const std::optional<sockaddr_un> d = direccion(QFile::encodeName(carpeta + u'/' + fncNombreInstancia()));
+            const std::optional<sockaddr_un> d = direccionEn(l.carpeta);
             if (!d)
                 continue;
             // Not blocking: a running program too busy to take its calls is not answering.
@@ -290,8 +360,13 @@ bool llamaInstancia(int esperaMs, const std::function<void(int, const QDeadlineT
             }
             ::close(fd);
         }
-        if (!CandadoArchivo::retenido(fncArchivoInstancia()) || limite.hasExpired())
+        // A running program that noted it has no socket is not waited for.
+        QByteArray nota;
+        if (!CandadoArchivo::retenido(fncArchivoInstancia(), &nota) || nota == kNotaSinLlamadas ||
+            limite.hasExpired())
             return false;
+        if (gAlEsperar)
+            gAlEsperar();
         QThread::msleep(100);
     }
 }
@@ -324,20 +399,54 @@ quint64 pideVentana(int fd, const QDeadlineTimer& limite)
 
 } // namespace
 
+namespace {
+
+// Opens the lock file without following a link in its place (another user may have put one there,
+// to have a file of his choice made or locked), and only when it is a plain file of this user's
+// that others cannot write; -1 otherwise, with `problema` set.
+int abreCandado(const QByteArray& ruta, int modo, QString* problema)
+{
+    const int fd = sinInterrupcion(
+        [&] { return ::open(ruta.constData(), modo | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644); });
+    struct stat datos {};
+    if (fd < 0) {
+        const int error = errno;
+        if (problema)
+            *problema = error == ELOOP && ::lstat(ruta.constData(), &datos) == 0 && S_ISLNK(datos.st_mode)
+                            ? QStringLiteral("es un enlace simbólico")
+                            : textoError(error);
+        return -1;
+    }
+    QString motivo;
+    if (::fstat(fd, &datos) != 0)
+        motivo = textoError(errno);
+    else if (!S_ISREG(datos.st_mode))
+        motivo = QStringLiteral("no es un archivo común");
+    else if (datos.st_uid != ::getuid())
+        motivo = QStringLiteral("es de otro usuario");
+    else if ((datos.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        motivo = QStringLiteral("otros usuarios pueden escribirlo");
+    if (motivo.isEmpty())
+        return fd;
+    ::close(fd);
+    if (problema)
+        *problema = motivo;
+    return -1;
+}
+
+} // namespace
+
 CandadoArchivo::CandadoArchivo(const QString& archivo) : m_archivo(archivo)
 {
-    const QByteArray ruta = QFile::encodeName(archivo);
-    m_fd = sinInterrupcion([&] { return ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); });
-    if (m_fd < 0) {
-        m_error = errno;
+    m_fd = abreCandado(QFile::encodeName(archivo), O_RDWR | O_CREAT, &m_problema);
+    if (m_fd < 0)
         return;
-    }
     struct flock b = bloqueoEntero();
     const int r = sinInterrupcion([&] { return ::fcntl(m_fd, F_OFD_SETLK, &b); });
     m_tomado = r == 0;
     m_ocupado = r < 0 && (errno == EAGAIN || errno == EACCES);
     if (!m_tomado && !m_ocupado)
-        m_error = errno;
+        m_problema = textoError(errno);
     if (!m_tomado) {
         ::close(m_fd);
         m_fd = -1;
@@ -354,16 +463,27 @@ CandadoArchivo::~CandadoArchivo()
 
 QString CandadoArchivo::problema() const
 {
-    return m_tomado || m_ocupado ? QString() : textoError(m_error);
+    return m_tomado || m_ocupado ? QString() : m_problema;
 }
 
-bool CandadoArchivo::retenido(const QString& archivo)
+bool CandadoArchivo::anota(const QByteArray& nota)
 {
-    const int fd = ::open(QFile::encodeName(archivo).constData(), O_RDONLY | O_CLOEXEC);
+    return m_fd >= 0 && ::ftruncate(m_fd, 0) == 0 &&
+           (nota.isEmpty() || ::pwrite(m_fd, nota.constData(), size_t(nota.size()), 0) == nota.size());
+}
+
+bool CandadoArchivo::retenido(const QString& archivo, QByteArray* nota)
+{
+    const int fd = abreCandado(QFile::encodeName(archivo), O_RDONLY, nullptr);
     if (fd < 0)
         return false;
     struct flock b = bloqueoEntero();
     const bool visto = ::fcntl(fd, F_OFD_GETLK, &b) == 0 && b.l_type != F_UNLCK;
+    if (visto && nota) {
+        char texto[64];
+        const ssize_t n = ::pread(fd, texto, sizeof texto, 0);
+        *nota = n > 0 ? QByteArray(texto, n) : QByteArray();
+    }
     ::close(fd);
     return visto;
 }
@@ -373,14 +493,22 @@ QString fncArchivoInstancia()
     return QDir(ini::settingsFolder()).filePath(QStringLiteral("quorvalindo.lock"));
 }
 
+namespace {
+
+// The settings folder however it is reached (through a link to it, say).
+QString carpetaAjustes()
+{
+    const QString escrita = QDir(ini::settingsFolder()).absolutePath();
+    const QString carpeta = QFileInfo(escrita).canonicalFilePath();
+    return carpeta.isEmpty() ? QDir::cleanPath(escrita) : carpeta;
+}
+
+} // namespace
+
 QString fncNombreInstancia()
 {
     // The same folder gives the same name through any link to it, whatever USER says.
-    const QString escrita = QDir(ini::settingsFolder()).absolutePath();
-    QString carpeta = QFileInfo(escrita).canonicalFilePath();
-    if (carpeta.isEmpty())
-        carpeta = QDir::cleanPath(escrita);
-    const QByteArray clave = carpeta.toUtf8() + '\n' + QByteArray::number(::getuid());
+    const QByteArray clave = carpetaAjustes().toUtf8() + '\n' + QByteArray::number(::getuid());
     return QStringLiteral("quorvalindo-") +
            QString::fromLatin1(QCryptographicHash::hash(clave, QCryptographicHash::Sha256).toHex().left(24));
 }
@@ -398,13 +526,18 @@ void setLugaresInstancia(std::optional<LugaresInstancia> lugares)
     gLugares = std::move(lugares);
 }
 
+QString fncCarpetaInstanciaAjustes()
+{
+    return carpetaAjustes() + QStringLiteral("/instancia");
+}
+
 QString fncRutaInstancia(QString* problema)
 {
     QString motivo;
-    const QByteArray carpeta = carpetaSockets(motivo);
+    const std::optional<sockaddr_un> d = direccionInstancia(motivo);
     if (problema)
         *problema = motivo;
-    return carpeta.isEmpty() ? QString() : QFile::decodeName(carpeta) + u'/' + fncNombreInstancia();
+    return d ? QFile::decodeName(d->sun_path) : QString();
 }
 
 Instancia fncTomaInstancia(bool escuchaAlVolver, QString* problema)
@@ -425,6 +558,13 @@ Instancia fncTomaInstancia(bool escuchaAlVolver, QString* problema)
         return Instancia::SinCandado;
     }
     gCandado = std::move(candado);
+    // What a program killed on this folder noted is not this one's; and when there is no place for
+    // the socket, a later start learns it from now on, not once this program would have listened.
+    gCandado->anota({});
+    if (QString sinLugar; fncRutaInstancia(&sinLugar).isEmpty()) {
+        sinLlamadas(sinLugar);
+        return Instancia::Unica;
+    }
     if (!escuchaAlVolver) {
         escucha();
         return Instancia::Unica;
@@ -462,8 +602,30 @@ void setAlActivarInstancia(std::function<void()> alActivar)
     gAlActivar = std::move(alActivar);
 }
 
+QString fncAvisoSinLlamadas()
+{
+    if (gSinLlamadasDicho)
+        return {};
+    gSinLlamadasDicho = !gSinLlamadas.isEmpty();
+    return gSinLlamadas;
+}
+
+void setAlFaltarLlamadas(std::function<void()> alFaltar)
+{
+    gAlFaltarLlamadas = std::move(alFaltar);
+}
+
+void setAlEsperarInstancia(std::function<void()> alEsperar)
+{
+    gAlEsperar = std::move(alEsperar);
+}
+
 void prdLiberaInstancia()
 {
+    gSinLlamadas.clear();
+    gSinLlamadasDicho = false;
+    if (gCandado)
+        gCandado->anota({});
     if (gServidor) {
         delete gServidor->aviso.data();
         ::close(gServidor->fd);

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QTimer>
 
 namespace q {
 
@@ -82,6 +83,31 @@ void prdTraeAlFrente()
     desktop::activa(w);
 }
 
+void prdAvisaSinLlamadas()
+{
+    const QString problema = fncAvisoSinLlamadas();
+    if (problema.isEmpty())
+        return;
+    desktop::msgBox(
+        QStringLiteral("Un segundo arranque del programa no podrá traer esta ventana al frente: %1.\n"
+                       "Si lo abre otra vez mientras este sigue activo, busque esta ventana en "
+                       "la barra de tareas.")
+            .arg(problema),
+        desktop::Buttons::OK, desktop::Icon::Exclamation);
+}
+
+void prdAtiendeInstancia()
+{
+    setAlActivarInstancia(prdTraeAlFrente);
+    setVentanaInstancia(fncVentanaPrincipal);
+    // Start-up finds it before the main window, which tells it once it is up; found later, it is
+    // told from the program's loop.
+    setAlFaltarLlamadas([] {
+        if (mmain00* m = mmain00::instancia(); m && m->isVisible())
+            QTimer::singleShot(0, m, prdAvisaSinLlamadas);
+    });
+}
+
 quint64 fncVentanaPrincipal()
 {
     if (QWidget* w = mmain00::instancia(); w && w->isVisible())
@@ -110,8 +136,7 @@ void Main(const QStringList& argumentos)
             termina();
         }
         prdVerificaCarpeta();
-        setAlActivarInstancia(prdTraeAlFrente);
-        setVentanaInstancia(fncVentanaPrincipal);
+        prdAtiendeInstancia();
         const Secretos secretos = leerSecretos();
         prdAplicaOpcionesConexion();
         const QString clave = fncClaveSucursal(argumento);

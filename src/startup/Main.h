@@ -23,4 +23,12 @@ quint64 fncVentanaPrincipal();
 // task bar.
 void prdTraeAlFrente();
 
+// What this program answers a later start (prdTraeAlFrente, fncVentanaPrincipal), and that it
+// tells the operator, once its main window is up, when no later start can call it.
+void prdAtiendeInstancia();
+
+// Tells the operator, once per run, that a later start cannot bring this program back (it found
+// no folder of the user's own for its socket); nothing while one can.
+void prdAvisaSinLlamadas();
+
 } // namespace q

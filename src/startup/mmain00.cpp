@@ -8,6 +8,7 @@
 #include "platform/desktop/Marco.h"
 #include "startup/ConsienteCierre.h"
 #include "startup/Estado.h"
+#include "startup/Main.h"
 #include "startup/TeclasAcceso.h"
 #include "startup/Version.h"
 
@@ -582,6 +583,7 @@ void mmain00::Timer_Timer()
     if (fncVersionAnterior(e.gVersion, e.gVersionMinima))
         desktop::msgBox(QStringLiteral("DEBE ACTUALIZAR LA VERSION"), desktop::Buttons::OK,
                         desktop::Icon::Critical, QStringLiteral("Control de Versiones"));
+    prdAvisaSinLlamadas();
 }
 
 void mmain00::showEvent(QShowEvent* event)

@@ -20,15 +20,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -57,6 +62,7 @@ protected:
         vigia.reset();
         delete q::mmain00::instancia();
         q::prdLiberaInstancia();
+        q::setLugaresInstancia(std::nullopt);
         q::frmEsperando::cerrar();
     }
 
@@ -313,19 +319,124 @@ TEST_F(Arranque, SecondInstanceIsRefusedFirstAndThenWakesTheRunningOne)
                     .isEmpty());
 }
 
-// A lock file that cannot be taken (here a folder in its place): no second program may run on the
-// folder unchecked, so the start ends with a message that names the file.
-TEST_F(Arranque, ALockFileThatCannotBeTakenEndsTheStartNamingIt)
+// A lock file that cannot be taken, or that is not a plain file of this user's: no second program
+// may run on the folder unchecked, and nothing another user put in its place is followed, made or
+// locked. The start ends at once with a message that names the file.
+TEST_F(Arranque, ALockFileThatCannotBeTakenOrIsALinkOrAnothersEndsTheStartNamingIt)
 {
-    ASSERT_TRUE(QDir().mkpath(q::fncArchivoInstancia()));
-    EXPECT_GE(arranca(), 0);
-    ASSERT_EQ(desk.messages().size(), 1u) << desk.texts().join(u'|').toStdString();
-    EXPECT_EQ(desk.messages()[0],
-              (desktop::Message{QStringLiteral("No se puede tomar el archivo de bloqueo %1:\nes una carpeta.")
-                                    .arg(q::fncArchivoInstancia()),
-                                Buttons::OK, Icon::Critical, QStringLiteral("Error en la configuración")}));
-    EXPECT_EQ(q::frmEsperando::actual(), nullptr);
-    EXPECT_EQ(q::mmain00::instancia(), nullptr);
+    const passwd* otro = ::getpwnam("nobody");
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& archivo, const QString& dir)> prepara;
+        const char* motivo;
+        bool deRoot = false;
+    };
+    const std::vector<Caso> casos = {
+        {"una carpeta", [](const QString& a, const QString&) { ASSERT_TRUE(QDir().mkpath(a)); },
+         "es una carpeta"},
+        {"un enlace que no lleva a nada",
+         [](const QString& a, const QString& dir) {
+             ASSERT_TRUE(QFile::link(dir + QStringLiteral("/nada"), a));
+         },
+         "es un enlace simbólico"},
+        {"un enlace a un archivo",
+         [](const QString& a, const QString& dir) {
+             QFile f(dir + QStringLiteral("/archivo"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(QFile::link(f.fileName(), a));
+         },
+         "es un enlace simbólico"},
+        {"un archivo que otros pueden escribir",
+         [](const QString& a, const QString&) {
+             QFile f(a);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_EQ(::chmod(QFile::encodeName(a).constData(), 0666), 0);
+         },
+         "otros usuarios pueden escribirlo"},
+        {"una tubería",
+         [](const QString& a, const QString&) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(a).constData(), 0600), 0);
+         },
+         "no es un archivo común"},
+        {"un archivo de otro usuario",
+         [&](const QString& a, const QString&) {
+             QFile f(a);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(otro);
+             ASSERT_EQ(::chown(QFile::encodeName(a).constData(), otro->pw_uid, otro->pw_gid), 0);
+         },
+         "es de otro usuario", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.deRoot && ::geteuid() != 0)
+            continue;
+        QTemporaryDir dir;
+        const QString archivo = q::fncArchivoInstancia();
+        QFile::remove(archivo);
+        ASSERT_NO_FATAL_FAILURE(c.prepara(archivo, dir.path()));
+        desk.clear();
+        // A start that went on past the lock is given up at its login.
+        alLogin([](q::frmLogin& login) { login.CmdCancel->click(); });
+        EXPECT_GE(arranca(), 0);
+        ASSERT_EQ(desk.messages().size(), 1u) << desk.texts().join(u'|').toStdString();
+        EXPECT_EQ(
+            desk.messages()[0],
+            (desktop::Message{QStringLiteral("No se puede tomar el archivo de bloqueo %1:\n%2.")
+                                  .arg(archivo, QString::fromUtf8(c.motivo)),
+                              Buttons::OK, Icon::Critical, QStringLiteral("Error en la configuración")}));
+        EXPECT_EQ(q::frmEsperando::actual(), nullptr);
+        EXPECT_EQ(q::mmain00::instancia(), nullptr);
+        // What a link led to was neither made nor locked.
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nada"))));
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("archivo")))) {
+            EXPECT_TRUE(q::CandadoArchivo(dir.filePath(QStringLiteral("archivo"))).tomado());
+        }
+        QDir(archivo).removeRecursively();
+        QFile::remove(archivo);
+    }
+}
+
+// Where no folder of the user's own serves for the socket (another local user made the usual one
+// first, a link stands in the settings folder's), the program runs; once its main window is up it
+// tells the operator once that a later start cannot bring it back, and a later start learns from the
+// lock file that there is nobody to call, without waiting.
+TEST_F(Arranque, WithNoPlaceForItsSocketTheMainWindowTellsOnceThatALaterStartCannotBringItBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("de-todos"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("de-todos")), dir.filePath(QStringLiteral("propia"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("de-todos")), q::fncCarpetaInstanciaAjustes()));
+    q::setLugaresInstancia(q::LugaresInstancia{dir.filePath(QStringLiteral("run-user")),
+                                               dir.filePath(QStringLiteral("propia"))});
+    ingresa(QStringLiteral("1001"), QStringLiteral("demo"));
+    ASSERT_EQ(arranca(), -1) << desk.texts().join(u'|').toStdString();
+    EXPECT_TRUE(desk.messages().empty()) << "before the main window";
+    ASSERT_TRUE(testsupport::esperaQue([&] { return !desk.messages().empty(); }));
+    ASSERT_EQ(desk.messages().size(), 1u);
+    const desktop::Message& aviso = desk.messages()[0];
+    EXPECT_TRUE(aviso.text.startsWith(
+        QStringLiteral("Un segundo arranque del programa no podrá traer esta ventana al frente: ")))
+        << aviso.text.toStdString();
+    EXPECT_TRUE(aviso.text.contains(dir.filePath(QStringLiteral("propia")) +
+                                    QStringLiteral(" es un enlace simbólico")))
+        << aviso.text.toStdString();
+    EXPECT_TRUE(
+        aviso.text.contains(q::fncCarpetaInstanciaAjustes() + QStringLiteral(" es un enlace simbólico")))
+        << aviso.text.toStdString();
+    EXPECT_EQ(aviso.icon, Icon::Exclamation);
+
+    int esperas = 0;
+    q::setAlEsperarInstancia([&esperas] { ++esperas; });
+    EXPECT_FALSE(q::fncActivaOtraInstancia());
+    EXPECT_EQ(q::fncVentanaOtraInstancia(), 0u);
+    q::setAlEsperarInstancia({});
+    EXPECT_EQ(esperas, 0);
+    // Told once.
+    q::prdAvisaSinLlamadas();
+    EXPECT_EQ(desk.messages().size(), 1u);
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("de-todos"))).isEmpty());
 }
 
 TEST_F(Arranque, CancelAtLoginEnds)

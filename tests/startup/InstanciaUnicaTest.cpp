@@ -23,6 +23,7 @@
 #include <pwd.h>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -47,6 +48,23 @@ void tomaLugaresDePrueba()
         q::setLugaresInstancia(q::LugaresInstancia{lugares[0], lugares[1]});
 }
 
+// A later start says on standard error, as "esperas:N", how many times it waited for the running
+// one to listen.
+struct CuentaEsperas {
+    int esperas = 0;
+    CuentaEsperas()
+    {
+        q::setAlEsperarInstancia([this] { ++esperas; });
+    }
+    ~CuentaEsperas()
+    {
+        q::setAlEsperarInstancia({});
+        std::fprintf(stderr, "esperas:%d\n", esperas);
+    }
+    CuentaEsperas(const CuentaEsperas&) = delete;
+    CuentaEsperas& operator=(const CuentaEsperas&) = delete;
+};
+
 // A start in a process of its own: says "1" when it took the instance and then holds it until its
 // input closes, answering kVentana and saying "despertada" when woken; "0" when it was refused
 // (and then wakes the running one and ends: 0 when it did, 3 when nobody answered).
@@ -54,8 +72,10 @@ const testsupport::RegistroHijo kArranque("instancia", [] {
     tomaLugaresDePrueba();
     const bool tomada = q::fncTomaInstancia() == q::Instancia::Unica;
     diga(tomada ? "1\n" : "0\n");
-    if (!tomada)
+    if (!tomada) {
+        const CuentaEsperas cuenta;
         return q::fncActivaOtraInstancia() ? 0 : 3;
+    }
     q::setVentanaInstancia([] { return kVentana; });
     q::setAlActivarInstancia([] { diga("despertada\n"); });
     QSocketNotifier entrada(STDIN_FILENO, QSocketNotifier::Read);
@@ -170,6 +190,8 @@ QByteArray corre(QProcess& p)
 
 // A refused start that asks for the running one's main window: prints the id it was told.
 const testsupport::RegistroHijo kPideVentana("instancia-ventana", [] {
+    tomaLugaresDePrueba();
+    const CuentaEsperas cuenta;
     std::printf("%llu\n", static_cast<unsigned long long>(q::fncVentanaOtraInstancia()));
     std::fflush(stdout);
     return 0;
@@ -401,17 +423,31 @@ TEST(InstanciaUnica, ALaterStartReachesTheRunningProgramByAnyPathToItsFolderFrom
     }
 }
 
+// How many times the later start waited for the running one to listen (its "esperas:N").
+int esperasDe(QProcess& p)
+{
+    for (const QByteArray& l : p.readAllStandardError().split('\n'))
+        if (l.startsWith("esperas:"))
+            return l.mid(8).toInt();
+    return -1;
+}
+
 // Where the socket lives: only in a folder of the user's alone, the system's runtime folder of his
-// when it is one, else a folder of his own. A program that cannot make it runs on and says so once
-// on standard error; a later start then is refused and calls nobody.
-TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwn)
+// when it is one, else a folder of his own, else the folder `instancia` of the settings folder (when
+// another local user made the own one first, or planted a link there). A program that has none runs
+// on, notes it in its lock file and says so once on standard error; a later start then is refused,
+// calls nobody and never waits for a socket that cannot come. Wherever it lives, a later start
+// finds it at once and wakes the running program.
+TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwnAndALaterStartNeverWaitsForNone)
 {
     const passwd* otro = ::getpwnam("nobody");
-    enum class Donde { Sistema, Propia, Ninguna };
+    enum class Donde { Sistema, Propia, Ajustes, Ninguna };
+    // Given the test's folder and the settings folder, makes the places as the case has them.
+    using Prepara =
+        std::function<void(const QString& dir, const QString& ajustes, QString& sistema, QString& propia)>;
     struct Caso {
         const char* nombre;
-        // Given the test's folder, makes the places (the system's, the user's own) as the case has them.
-        std::function<void(const QString& dir, QString& sistema, QString& propia)> prepara;
+        Prepara prepara;
         Donde donde;
         bool deRoot = false; // only root can give a folder to another user
     };
@@ -419,39 +455,76 @@ TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwn)
         QDir().mkpath(c);
         QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     };
+    const auto abierta = [](const QString& c) {
+        QDir().mkpath(c);
+        ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), 01777), 0); // as the shared temporary folder
+    };
+    const auto deOtro = [&](const QString& c) {
+        const QByteArray n = QFile::encodeName(c);
+        ASSERT_EQ(::mkdir(n.constData(), 0700), 0);
+        ASSERT_TRUE(otro);
+        ASSERT_EQ(::chown(n.constData(), otro->pw_uid, otro->pw_gid), 0);
+    };
+    // Another user was first at the own folder: a link to a folder open to all.
+    const auto propiaEnlazada = [&](const QString& dir, QString& propia) {
+        abierta(dir + QStringLiteral("/de-todos"));
+        ASSERT_TRUE(QFile::link(dir + QStringLiteral("/de-todos"), propia));
+    };
     const std::vector<Caso> casos = {
         {"la carpeta del sistema, privada",
-         [&](const QString&, QString& sistema, QString&) { privada(sistema); }, Donde::Sistema},
+         [&](const QString&, const QString&, QString& sistema, QString&) { privada(sistema); },
+         Donde::Sistema},
         {"sin carpeta del sistema: una propia, hecha entonces",
-         [](const QString&, QString&, QString&) {}, Donde::Propia},
+         [](const QString&, const QString&, QString&, QString&) {}, Donde::Propia},
         {"la carpeta del sistema abierta a otros",
-         [&](const QString&, QString& sistema, QString&) {
-             privada(sistema);
-             QFile::setPermissions(sistema, QFile::permissions(sistema) | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther | QFileDevice::ExeOther);
-         },
+         [&](const QString&, const QString&, QString& sistema, QString&) { abierta(sistema); },
          Donde::Propia},
         {"la carpeta del sistema, un enlace a una privada",
-         [&](const QString& dir, QString& sistema, QString&) {
+         [&](const QString& dir, const QString&, QString& sistema, QString&) {
              privada(dir + QStringLiteral("/destino"));
              ASSERT_TRUE(QFile::link(dir + QStringLiteral("/destino"), sistema));
          },
          Donde::Propia},
         {"la carpeta propia hecha antes por otro usuario",
-         [&](const QString&, QString&, QString& propia) {
-             const QByteArray c = QFile::encodeName(propia);
-             ASSERT_EQ(::mkdir(c.constData(), 0700), 0);
-             ASSERT_TRUE(otro);
-             ASSERT_EQ(::chown(c.constData(), otro->pw_uid, otro->pw_gid), 0);
+         [&](const QString&, const QString&, QString&, QString& propia) { deOtro(propia); }, Donde::Ajustes,
+         true},
+        {"la carpeta propia, un enlace puesto por otro",
+         [&](const QString& dir, const QString&, QString&, QString& propia) { propiaEnlazada(dir, propia); },
+         Donde::Ajustes},
+        {"la carpeta propia, un enlace que no lleva a nada",
+         [&](const QString& dir, const QString&, QString&, QString& propia) {
+             ASSERT_TRUE(QFile::link(dir + QStringLiteral("/nada"), propia));
          },
-         Donde::Ninguna, true},
+         Donde::Ajustes},
+        {"la carpeta propia abierta a otros",
+         [&](const QString&, const QString&, QString&, QString& propia) { abierta(propia); }, Donde::Ajustes},
         {"la carpeta propia no se puede hacer",
-         [](const QString& dir, QString&, QString& propia) {
+         [](const QString& dir, const QString&, QString&, QString& propia) {
              QFile f(dir + QStringLiteral("/archivo"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              propia = dir + QStringLiteral("/archivo/quorvalindo"); // nothing can be made in a file
          },
+         Donde::Ajustes},
+        {"la propia y la de la configuración, enlaces",
+         [&](const QString& dir, const QString& ajustes, QString&, QString& propia) {
+             propiaEnlazada(dir, propia);
+             privada(dir + QStringLiteral("/destino"));
+             ASSERT_TRUE(
+                 QFile::link(dir + QStringLiteral("/destino"), ajustes + QStringLiteral("/instancia")));
+         },
          Donde::Ninguna},
+        {"la propia de otro usuario y la configuración abierta a otros",
+         [&](const QString&, const QString& ajustes, QString&, QString& propia) {
+             deOtro(propia);
+             ASSERT_EQ(::chmod(QFile::encodeName(ajustes).constData(), 0777), 0);
+         },
+         Donde::Ninguna, true},
+        {"la propia abierta y la de la configuración, de otro usuario",
+         [&](const QString&, const QString& ajustes, QString&, QString& propia) {
+             abierta(propia);
+             deOtro(ajustes + QStringLiteral("/instancia"));
+         },
+         Donde::Ninguna, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -461,32 +534,47 @@ TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwn)
         QTemporaryDir dir;
         QString sistema = dir.filePath(QStringLiteral("run-user"));
         QString propia = dir.filePath(QStringLiteral("quorvalindo-usuario"));
-        c.prepara(dir.path(), sistema, propia);
-        const auto prepara = [&](QProcess& p) {
-            testsupport::prepararHijo(p, "instancia", home.path());
+        ASSERT_NO_FATAL_FAILURE(c.prepara(dir.path(), home.path(), sistema, propia));
+        const auto prepara = [&](QProcess& p, const char* hijo) {
+            testsupport::prepararHijo(p, hijo, home.path());
             ponEntorno(p, kLugares, sistema + u'|' + propia);
         };
         QProcess corriendo;
-        prepara(corriendo);
+        prepara(corriendo, "instancia");
         corriendo.start();
         ASSERT_TRUE(corriendo.waitForReadyRead(20000));
         ASSERT_EQ(corriendo.readLine().trimmed(), "1");
 
+        // The refusal is told the running one's window, or at once that there is none to tell.
+        QProcess ventana;
+        prepara(ventana, "instancia-ventana");
+        EXPECT_EQ(corre(ventana), c.donde == Donde::Ninguna ? QByteArray("0") : QByteArray::number(kVentana));
+        EXPECT_EQ(esperasDe(ventana), 0);
         QProcess refusada;
-        prepara(refusada);
+        prepara(refusada, "instancia");
         EXPECT_EQ(corre(refusada), "0");
         EXPECT_EQ(refusada.exitCode(), c.donde == Donde::Ninguna ? 3 : 0);
+        EXPECT_EQ(esperasDe(refusada), 0);
         if (c.donde != Donde::Ninguna) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return corriendo.canReadLine(); }, 5000));
             EXPECT_EQ(corriendo.readLine().trimmed(), "despertada");
-            const QString socket =
-                QDir(c.donde == Donde::Sistema ? sistema : propia).filePath(q::fncNombreInstancia());
+            const QString carpeta = c.donde == Donde::Sistema  ? sistema
+                                    : c.donde == Donde::Propia ? propia
+                                                               : home.path() + QStringLiteral("/instancia");
+            const QString socket = QDir(carpeta).filePath(q::fncNombreInstancia());
             EXPECT_TRUE(QFileInfo(socket).exists()) << socket.toStdString();
             EXPECT_EQ(QFileInfo(socket).permissions() &
                           (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                            QFileDevice::WriteOther),
                       QFileDevice::Permissions());
+            EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                          QFileDevice::ExeOther | QFileDevice::WriteGroup),
+                      QFileDevice::Permissions());
         }
+        // Nothing was made or left where a link of another's led.
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("de-todos"))).isEmpty());
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("destino"))).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nada"))));
         corriendo.closeWriteChannel();
         ASSERT_TRUE(corriendo.waitForFinished(20000));
         EXPECT_EQ(corriendo.readAllStandardOutput().trimmed(), "");

@@ -8,6 +8,7 @@
 #include "app/Programa.h"
 #include "orders/DisenosOrden.h"
 #include "orders/frmReimpOrd.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/report/VistaPrevia.h"
 #include "startup/EsperaLlamada.h"
 #include "startup/InstanciaUnica.h"
@@ -19,15 +20,18 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
-#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -415,6 +419,115 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     q::setVentanaInstancia({});
     q::prdLiberaInstancia();
 }
+
+// Where the running program's socket can live: the usual place, the folder of the settings folder
+// when another local user was first at the user's own folder in the shared temporary folder (a
+// folder of his, a link he planted, a folder open to all), or nowhere, when a link stands in that
+// one too. A later start is refused on top and active and, answered, ends; it brings the running
+// program's minimised main window back wherever the socket is, and where there is none the running
+// program has told the operator once, when it found it, that a later start cannot.
+enum class Propia { Usual, DeOtroUsuario, Enlace, Abierta };
+
+struct Lugar {
+    const char* nombre;
+    Propia propia;
+    bool ajustesEnlace; // a link stands in the settings folder's place too
+};
+
+const Lugar kLugares[] = {
+    {"LaUsual", Propia::Usual, false},       {"PropiaDeOtroUsuario", Propia::DeOtroUsuario, false},
+    {"PropiaEnlace", Propia::Enlace, false}, {"PropiaAbierta", Propia::Abierta, false},
+    {"NingunLugar", Propia::Enlace, true},
+};
+
+class SegundoArranqueSegunElLugar : public ::testing::TestWithParam<Lugar> {};
+
+TEST_P(SegundoArranqueSegunElLugar, IsRefusedAndBringsTheRunningProgramBackOrItWasToldOnce)
+{
+    const Lugar& c = GetParam();
+    if (c.propia == Propia::DeOtroUsuario && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    QTemporaryDir dir;
+    const QString propia = dir.filePath(QStringLiteral("quorvalindo-usuario"));
+    const QString deTodos = dir.filePath(QStringLiteral("de-todos"));
+    QDir().mkpath(deTodos);
+    ASSERT_EQ(::chmod(QFile::encodeName(deTodos).constData(), 01777), 0);
+    if (c.propia == Propia::DeOtroUsuario) {
+        const passwd* otro = ::getpwnam("nobody");
+        ASSERT_TRUE(otro);
+        ASSERT_EQ(::mkdir(QFile::encodeName(propia).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(propia).constData(), otro->pw_uid, otro->pw_gid), 0);
+    } else if (c.propia == Propia::Enlace) {
+        ASSERT_TRUE(QFile::link(deTodos, propia));
+    } else if (c.propia == Propia::Abierta) {
+        QDir().mkpath(propia);
+        ASSERT_EQ(::chmod(QFile::encodeName(propia).constData(), 01777), 0);
+    }
+    if (c.ajustesEnlace) {
+        ASSERT_TRUE(QFile::link(deTodos, q::fncCarpetaInstanciaAjustes()));
+    }
+    // The later start, the real program, looks where the user's starts look: the place made here
+    // stands in for its own folder in the shared temporary folder, which it finds unusable too.
+    if (c.propia != Propia::Usual)
+        q::setLugaresInstancia(q::LugaresInstancia{dir.filePath(QStringLiteral("run-user")), propia});
+    const bool ninguno = c.ajustesEnlace;
+
+    // The running program, as start-up leaves it; its main window is up and its boxes on the screen.
+    struct EnPantalla {
+        desktop::Backend* guion = desktop::install(nullptr);
+        ~EnPantalla() { desktop::install(guion); }
+    } const enPantalla;
+    q::prdAtiendeInstancia();
+    QStringList avisos;
+    bool avisoEncima = false;
+    const auto miraAvisos = [&] {
+        operador::alMostrarse<QMessageBox>(s.principal.get(), [&](QMessageBox* m) {
+            avisos << m->text();
+            avisoEncima = pantalla::encimaYActiva(m);
+            pantalla::teclas(QStringLiteral("Return"));
+        });
+    };
+    miraAvisos();
+    ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
+    if (ninguno) {
+        ASSERT_TRUE(
+            pantalla::espera([&] { return !avisos.isEmpty() && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(avisos[0].startsWith(
+            QStringLiteral("Un segundo arranque del programa no podrá traer esta ventana al frente: ")))
+            << avisos[0].toStdString();
+        EXPECT_TRUE(avisos[0].contains(propia + QStringLiteral(" es un enlace simbólico")));
+        EXPECT_TRUE(avisoEncima);
+        miraAvisos(); // any further one
+    }
+    ASSERT_TRUE(pantalla::activaVentana(s.principal.get()));
+    s.principal->showMinimized();
+    ASSERT_TRUE(pantalla::espera([&] { return s.principal->isMinimized(); }));
+
+    QProcess segundo;
+    ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(segundo.exitCode(), 1);
+    if (ninguno) {
+        pantalla::asienta(300);
+        EXPECT_TRUE(s.principal->isMinimized());
+        EXPECT_EQ(avisos.size(), 1) << "told once";
+    } else {
+        EXPECT_TRUE(pantalla::espera(
+            [&] { return !s.principal->isMinimized() && pantalla::activaEnX(s.principal.get()); }));
+        EXPECT_TRUE(avisos.isEmpty());
+    }
+    // Nothing was made where another user's link led.
+    EXPECT_TRUE(QDir(deTodos).isEmpty());
+    q::setLugaresInstancia(std::nullopt);
+    q::setAlFaltarLlamadas({});
+    q::setAlActivarInstancia({});
+    q::setVentanaInstancia({});
+    q::prdLiberaInstancia();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lugares, SegundoArranqueSegunElLugar, ::testing::ValuesIn(kLugares),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(Dondes, SegundoArranqueDevuelve, ::testing::ValuesIn(kDondes),
                          [](const auto& info) { return std::string(info.param.nombre); });
