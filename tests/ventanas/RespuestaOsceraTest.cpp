@@ -264,6 +264,237 @@ TEST_F(RespuestaOscera, TheRequestOfBothWindowsHandsTheAnswerOverAndReadsTheRow)
     }
 }
 
+// A row that holds a field the window reads, but no value in it: blank, a Null (as the look-up reads
+// one) or, for an accepted request's order number, naught.
+struct CasoVacio {
+    const char* nombre;
+    Fila fila;
+    const char* motivo; // under "Error al conectar al Web Service"
+};
+
+std::vector<CasoVacio> casosBeneficiarioVacio()
+{
+    const auto fila = [](QVariant estado, QVariant nombre) {
+        return Fila{{QStringLiteral("CODESTADO"), estado},
+                    {QStringLiteral("DESESTADO"), QStringLiteral("ACTIVO")},
+                    {QStringLiteral("ApeyNom"), nombre}};
+    };
+    const QString nombre = QStringLiteral("LOPEZ MARIA");
+    return {
+        {"CODESTADO vacio", fila(QString(), nombre), "trajo vacío el dato «CODESTADO»"},
+        {"CODESTADO en blanco", fila(QStringLiteral("   "), nombre), "trajo vacío el dato «CODESTADO»"},
+        {"CODESTADO nulo", fila(QVariant(), nombre), "trajo vacío el dato «CODESTADO»"},
+        {"aceptado con ApeyNom vacio", fila(QStringLiteral("B000"), QString()),
+         "trajo vacío el dato «ApeyNom»"},
+        {"aceptado con ApeyNom en blanco", fila(QStringLiteral("B000"), QStringLiteral("  ")),
+         "trajo vacío el dato «ApeyNom»"},
+        {"aceptado con ApeyNom nulo", fila(QStringLiteral("b000"), QVariant()),
+         "trajo vacío el dato «ApeyNom»"},
+    };
+}
+
+std::vector<CasoVacio> casosSolicitudVacia()
+{
+    const auto fila = [](QVariant orden, QVariant estado, QVariant op) {
+        return Fila{{QStringLiteral("nroorden"), orden},
+                    {QStringLiteral("CODESTADO"), estado},
+                    {QStringLiteral("nroop"), op},
+                    {QStringLiteral("DESESTADO"), QStringLiteral("AUTORIZADA")}};
+    };
+    const QString b000 = QStringLiteral("B000");
+    return {
+        {"CODESTADO vacio", fila(88021, QString(), 0), "trajo vacío el dato «CODESTADO»"},
+        {"CODESTADO nulo", fila(88021, QVariant(), 0), "trajo vacío el dato «CODESTADO»"},
+        {"aceptada con nroorden vacio", fila(QString(), b000, 0), "trajo vacío el dato «nroorden»"},
+        {"aceptada con nroorden en blanco", fila(QStringLiteral(" "), b000, 0),
+         "trajo vacío el dato «nroorden»"},
+        {"aceptada con nroorden nulo", fila(QVariant(), b000, 0), "trajo vacío el dato «nroorden»"},
+        {"aceptada con nroorden 0", fila(0, b000, 0),
+         "trajo en el dato «nroorden» el valor «0», que no es un número"},
+        {"aceptada con nroorden \"0\"", fila(QStringLiteral("0"), QStringLiteral("b000"), 0),
+         "trajo en el dato «nroorden» el valor «0», que no es un número"},
+        // Pending or refused is told by the request number: without one, neither.
+        {"no aceptada con nroop vacio", fila(0, QStringLiteral("B002"), QString()),
+         "trajo vacío el dato «nroop»"},
+    };
+}
+
+// Each row in turn on the window the previous one left, then the row that holds every value: the
+// failures keep what the operator typed, so the same request goes again as it stands.
+TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestGoesAgainAsItStands)
+{
+    const std::string otros = R"({"resultado":"OK"})";
+    peer.responde(kAfiliado, {200, otros});
+    const auto beneficiario = [&](auto* w) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 23));
+        ProcedimientoGuion propio(QStringLiteral("norq.OL_JSBenOscera"));
+        escribeEn(w->txtCampos[3], QStringLiteral("123456"));
+        for (const CasoVacio& c : casosBeneficiarioVacio()) {
+            SCOPED_TRACE(c.nombre);
+            propio.responde(c.fila);
+            propio.olvida();
+            s.desk.clear();
+            // Again from where the last failure left the operator: the document box, its text kept.
+            ASSERT_TRUE(llegaFocoA(w->txtCampos[3]))
+                << (foco() ? foco()->objectName().toStdString() : "none");
+            pantalla::teclas(QStringLiteral("Return"));
+            ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+            pantalla::asienta();
+            ASSERT_EQ(s.desk.messages().size(), 1u) << mensajes().toStdString();
+            const desktop::Message& aviso = s.desk.messages()[0];
+            EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+            EXPECT_TRUE(aviso.text.startsWith(kSinWS +
+                                              QStringLiteral("Consulta de afiliado (obra social 23): ") +
+                                              QStringLiteral("la evaluación de la respuesta ")))
+                << aviso.text.toStdString();
+            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(c.motivo))) << aviso.text.toStdString();
+            EXPECT_EQ(propio.recibidas(), QStringList{QString::fromStdString(otros)});
+            EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("123456"));
+            EXPECT_TRUE(w->lblDatos[3]->text().isEmpty());
+        }
+        propio.responde(Fila{{QStringLiteral("CODESTADO"), QStringLiteral("B000")},
+                             {QStringLiteral("DESESTADO"), QString()},
+                             {QStringLiteral("ApeyNom"), QStringLiteral("LOPEZ MARIA")}});
+        s.desk.clear();
+        ASSERT_TRUE(llegaFocoA(w->txtCampos[3]));
+        pantalla::teclas(QStringLiteral("Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return w->lblDatos[3]->text() == QStringLiteral("LOPEZ MARIA"); }))
+            << mensajes().toStdString();
+        EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
+        EXPECT_TRUE(llegaFocoA(w->txtCampos[0])) << (foco() ? foco()->objectName().toStdString() : "none");
+    };
+    {
+        SCOPED_TRACE("Ambulatorias, beneficiario");
+        beneficiario(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
+    }
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+    {
+        SCOPED_TRACE("Internaciones, beneficiario");
+        beneficiario(abreInternacion());
+    }
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+
+    peer.responde(kAfiliado, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+    const char* const kImpresion = "/modulos/orden/listarOrdenPractica.php";
+    peer.responde(kImpresion, {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    const auto impresiones = [&] {
+        int n = 0;
+        for (const PeticionHttp& p : peer.peticiones())
+            n += p.camino == kImpresion ? 1 : 0;
+        return n;
+    };
+    const auto solicitud = [&](auto* w, const char* procedimiento, const std::function<void()>& prepara,
+                               const std::function<void()>& mira) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 23));
+        prepara();
+        peer.responde(kSolicitud, {200, otros});
+        ProcedimientoGuion propio(QString::fromLatin1(procedimiento));
+        const QString antes = guardado();
+        for (const CasoVacio& c : casosSolicitudVacia()) {
+            SCOPED_TRACE(c.nombre);
+            propio.responde(c.fila);
+            propio.olvida();
+            peer.olvida();
+            s.desk.clear();
+            s.desk.answer(desktop::vbYes); // CONFIRMA PEDIDO DE AUTORIZACION???
+            pantalla::teclas(QStringLiteral("alt+a"));
+            ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() >= 2; }))
+                << mensajes().toStdString();
+            pantalla::asienta();
+            ASSERT_EQ(s.desk.messages().size(), 2u) << mensajes().toStdString();
+            const desktop::Message& aviso = s.desk.messages()[1];
+            EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+            EXPECT_TRUE(aviso.text.startsWith(kSinWS +
+                                              QStringLiteral("Solicitud de autorización (obra social 23): ") +
+                                              QStringLiteral("la evaluación de la respuesta ")))
+                << aviso.text.toStdString();
+            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(c.motivo))) << aviso.text.toStdString();
+            EXPECT_EQ(propio.recibidas(), QStringList{QString::fromStdString(otros)});
+            // Nothing stored, stamped or printed; the request as the operator left it.
+            EXPECT_EQ(guardado(), antes);
+            EXPECT_EQ(impresiones(), 0);
+            EXPECT_TRUE(s.desk.openedDocuments().isEmpty());
+            EXPECT_EQ(w->CboOS->currentData().toInt(), 23);
+            EXPECT_EQ(w->lblDatos[3]->text(), QStringLiteral("ROJAS TERESA"));
+            mira();
+        }
+        propio.responde(Fila{{QStringLiteral("nroorden"), 88021},
+                             {QStringLiteral("CODESTADO"), QStringLiteral("B000")},
+                             {QStringLiteral("nroop"), 0},
+                             {QStringLiteral("DESESTADO"), QString()}});
+        propio.olvida();
+        s.desk.clear();
+        s.desk.answer(desktop::vbYes);
+        pantalla::teclas(QStringLiteral("alt+a"));
+        EXPECT_TRUE(pantalla::espera([&] {
+            return cuenta(QStringLiteral("SELECT COUNT(*) FROM AutVersion WHERE Nro_Orden = 88021")) == 1;
+        })) << mensajes().toStdString();
+        EXPECT_TRUE(pantalla::espera([&] { return w->lblDatos[3]->text().isEmpty(); }));
+        EXPECT_EQ(propio.recibidas().size(), 1);
+    };
+    {
+        SCOPED_TRACE("Ambulatorias, solicitud");
+        q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        solicitud(
+            w, "norq.OL_JSSolOscera",
+            [&] {
+                escribeEn(w->txtCampos[3], QStringLiteral("27"));
+                pantalla::teclas(QStringLiteral("Return"));
+                ASSERT_TRUE(pantalla::espera([w] {
+                    return w->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA");
+                })) << mensajes().toStdString();
+                escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+                escribeEn(w->txtCampos[5], QStringLiteral("1"));
+                pantalla::teclas(QStringLiteral("alt+i"));
+                ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; }))
+                    << mensajes().toStdString();
+            },
+            [&] {
+                EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("27"));
+                ASSERT_EQ(w->ltwAutorizacion->topLevelItemCount(), 1);
+                EXPECT_EQ(w->ltwAutorizacion->topLevelItem(0)->text(2).trimmed(), QStringLiteral("42.01.01"));
+            });
+        // The accepted order prints under its number.
+        EXPECT_TRUE(pantalla::espera([&] { return impresiones() == 1; })) << mensajes().toStdString();
+    }
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+    {
+        SCOPED_TRACE("Internaciones, solicitud");
+        q::frmAutInt* w = abreInternacion();
+        QString practica;
+        solicitud(
+            w, "norq.OL_JSSolIntOscera",
+            [&] {
+                escribeEn(w->txtCampos[3], QStringLiteral("2045"));
+                pantalla::teclas(QStringLiteral("Return"));
+                ASSERT_TRUE(pantalla::espera([w] {
+                    return w->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA");
+                })) << mensajes().toStdString();
+                // The physician as his look-up leaves him; the practice through its own.
+                w->txtCampos[0]->setText(QStringLiteral("6012345"));
+                w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
+                escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+                pantalla::teclas(QStringLiteral("Tab"));
+                ASSERT_TRUE(pantalla::espera([w] { return !w->lblDatos[4]->text().isEmpty(); }))
+                    << mensajes().toStdString();
+                practica = w->lblDatos[4]->text();
+                ASSERT_EQ(w->txtCampos[39]->text(), QStringLiteral("OB420101"));
+            },
+            [&] {
+                EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("2045"));
+                EXPECT_EQ(w->txtCampos[0]->text(), QStringLiteral("6012345"));
+                EXPECT_EQ(w->txtCampos[4]->text(), QStringLiteral("42.01.01"));
+                EXPECT_EQ(w->txtCampos[39]->text(), QStringLiteral("OB420101"));
+                EXPECT_EQ(w->lblDatos[4]->text(), practica);
+            });
+    }
+}
+
 TEST_F(RespuestaOscera, ThePendingListsAuditorsAnswerAndAnnulmentHandTheAnswerOverAndReadTheRow)
 {
     QWidget* v = abreSola(s, "frmAutPendSinRes");
@@ -286,6 +517,9 @@ TEST_F(RespuestaOscera, ThePendingListsAuditorsAnswerAndAnnulmentHandTheAnswerOv
          "el servicio respondió con una falla: Afiliado inexistente en padron"},
         {"sin DESESTADO", {200, R"({"status":"APPROVED"})"},
          Fila{{QStringLiteral("CODESTADO"), QStringLiteral("B000")}}, true, "no trajo el dato «DESESTADO»"},
+        // The state text is all the evaluation says.
+        {"DESESTADO en blanco", {200, R"({"status":"APPROVED"})"},
+         Fila{{QStringLiteral("DESESTADO"), QStringLiteral(" ")}}, true, "trajo vacío el dato «DESESTADO»"},
         {"sin fila", {200, R"({"status":"APPROVED"})"}, std::nullopt, true, "no trajo ningún resultado"},
     };
     const struct {
