@@ -63,6 +63,38 @@ protected:
         return w;
     }
 
+    // The step's `n` boxes came, the last telling a failed evaluation of insurer 23's `servicio`
+    // that names `motivo`.
+    void esFallaDeEvaluacion(std::size_t n, const char* servicio, const char* motivo)
+    {
+        ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() >= n; }))
+            << mensajes().toStdString();
+        pantalla::asienta();
+        ASSERT_EQ(s.desk.messages().size(), n) << mensajes().toStdString();
+        const desktop::Message& aviso = s.desk.messages().back();
+        EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+        EXPECT_TRUE(
+            aviso.text.startsWith(kSinWS + QString::fromUtf8(servicio) +
+                                  QStringLiteral(" (obra social 23): la evaluación de la respuesta ")))
+            << aviso.text.toStdString();
+        EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(motivo))) << aviso.text.toStdString();
+    }
+
+    // `f` on a fresh ambulatory window, then on a fresh internment one.
+    template <class F> void enAmbas(F f)
+    {
+        {
+            SCOPED_TRACE("Ambulatorias");
+            f(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
+        }
+        s.desk.answer(desktop::vbYes);
+        s.principal->prdCierraForms();
+        {
+            SCOPED_TRACE("Internaciones");
+            f(abreInternacion());
+        }
+    }
+
     SesionEnPantalla s{1001, q::preparaPrograma};
     PeerFalso peer;
 };
@@ -115,16 +147,7 @@ TEST_F(RespuestaOscera, TheBeneficiaryLookUpOfBothWindowsHandsTheAnswerOverAndRe
                       c.llega ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
         }
     };
-    {
-        SCOPED_TRACE("Ambulatorias");
-        tabla(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
-    }
-    s.desk.answer(desktop::vbYes);
-    s.principal->prdCierraForms();
-    {
-        SCOPED_TRACE("Internaciones");
-        tabla(abreInternacion());
-    }
+    enAmbas(tabla);
 }
 
 TEST_F(RespuestaOscera, AnEmptyListFromIaposIsNobodyFoundInBothWindows)
@@ -143,16 +166,7 @@ TEST_F(RespuestaOscera, AnEmptyListFromIaposIsNobodyFoundInBothWindows)
         EXPECT_TRUE(w->lblDatos[3]->text().isEmpty());
         EXPECT_TRUE(llegaFocoA(w->txtCampos[3])) << (foco() ? foco()->objectName().toStdString() : "none");
     };
-    {
-        SCOPED_TRACE("Ambulatorias");
-        busca(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
-    }
-    s.desk.answer(desktop::vbYes);
-    s.principal->prdCierraForms();
-    {
-        SCOPED_TRACE("Internaciones");
-        busca(abreInternacion());
-    }
+    enAmbas(busca);
 }
 
 // A request's answer, and the row the insurer's procedure makes of it.
@@ -339,16 +353,7 @@ TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestG
             ASSERT_TRUE(llegaFocoA(w->txtCampos[3]))
                 << (foco() ? foco()->objectName().toStdString() : "none");
             pantalla::teclas(QStringLiteral("Return"));
-            ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
-            pantalla::asienta();
-            ASSERT_EQ(s.desk.messages().size(), 1u) << mensajes().toStdString();
-            const desktop::Message& aviso = s.desk.messages()[0];
-            EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
-            EXPECT_TRUE(aviso.text.startsWith(kSinWS +
-                                              QStringLiteral("Consulta de afiliado (obra social 23): ") +
-                                              QStringLiteral("la evaluación de la respuesta ")))
-                << aviso.text.toStdString();
-            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(c.motivo))) << aviso.text.toStdString();
+            esFallaDeEvaluacion(1, "Consulta de afiliado", c.motivo);
             EXPECT_EQ(propio.recibidas(), QStringList{QString::fromStdString(otros)});
             EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("123456"));
             EXPECT_TRUE(w->lblDatos[3]->text().isEmpty());
@@ -364,16 +369,7 @@ TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestG
         EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
         EXPECT_TRUE(llegaFocoA(w->txtCampos[0])) << (foco() ? foco()->objectName().toStdString() : "none");
     };
-    {
-        SCOPED_TRACE("Ambulatorias, beneficiario");
-        beneficiario(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
-    }
-    s.desk.answer(desktop::vbYes);
-    s.principal->prdCierraForms();
-    {
-        SCOPED_TRACE("Internaciones, beneficiario");
-        beneficiario(abreInternacion());
-    }
+    enAmbas(beneficiario);
     s.desk.answer(desktop::vbYes);
     s.principal->prdCierraForms();
 
@@ -386,10 +382,16 @@ TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestG
             n += p.camino == kImpresion ? 1 : 0;
         return n;
     };
-    const auto solicitud = [&](auto* w, const char* procedimiento, const std::function<void()>& prepara,
-                               const std::function<void()>& mira) {
+    // The request of beneficiary `documento`, the rest as `prepara` enters it and `mira` reads it back.
+    const auto solicitud = [&](auto* w, const char* procedimiento, const QString& documento,
+                               const std::function<void()>& prepara, const std::function<void()>& mira) {
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(eligeEnCombo(w->CboOS, 23));
+        escribeEn(w->txtCampos[3], documento);
+        pantalla::teclas(QStringLiteral("Return"));
+        ASSERT_TRUE(pantalla::espera([w] {
+            return w->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA");
+        })) << mensajes().toStdString();
         prepara();
         peer.responde(kSolicitud, {200, otros});
         ProcedimientoGuion propio(QString::fromLatin1(procedimiento));
@@ -402,17 +404,7 @@ TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestG
             s.desk.clear();
             s.desk.answer(desktop::vbYes); // CONFIRMA PEDIDO DE AUTORIZACION???
             pantalla::teclas(QStringLiteral("alt+a"));
-            ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() >= 2; }))
-                << mensajes().toStdString();
-            pantalla::asienta();
-            ASSERT_EQ(s.desk.messages().size(), 2u) << mensajes().toStdString();
-            const desktop::Message& aviso = s.desk.messages()[1];
-            EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
-            EXPECT_TRUE(aviso.text.startsWith(kSinWS +
-                                              QStringLiteral("Solicitud de autorización (obra social 23): ") +
-                                              QStringLiteral("la evaluación de la respuesta ")))
-                << aviso.text.toStdString();
-            EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(c.motivo))) << aviso.text.toStdString();
+            esFallaDeEvaluacion(2, "Solicitud de autorización", c.motivo);
             EXPECT_EQ(propio.recibidas(), QStringList{QString::fromStdString(otros)});
             // Nothing stored, stamped or printed; the request as the operator left it.
             EXPECT_EQ(guardado(), antes);
@@ -440,13 +432,8 @@ TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestG
         SCOPED_TRACE("Ambulatorias, solicitud");
         q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
         solicitud(
-            w, "norq.OL_JSSolOscera",
+            w, "norq.OL_JSSolOscera", QStringLiteral("27"),
             [&] {
-                escribeEn(w->txtCampos[3], QStringLiteral("27"));
-                pantalla::teclas(QStringLiteral("Return"));
-                ASSERT_TRUE(pantalla::espera([w] {
-                    return w->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA");
-                })) << mensajes().toStdString();
                 escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
                 escribeEn(w->txtCampos[5], QStringLiteral("1"));
                 pantalla::teclas(QStringLiteral("alt+i"));
@@ -468,13 +455,8 @@ TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestG
         q::frmAutInt* w = abreInternacion();
         QString practica;
         solicitud(
-            w, "norq.OL_JSSolIntOscera",
+            w, "norq.OL_JSSolIntOscera", QStringLiteral("2045"),
             [&] {
-                escribeEn(w->txtCampos[3], QStringLiteral("2045"));
-                pantalla::teclas(QStringLiteral("Return"));
-                ASSERT_TRUE(pantalla::espera([w] {
-                    return w->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA");
-                })) << mensajes().toStdString();
                 // The physician as his look-up leaves him; the practice through its own.
                 w->txtCampos[0]->setText(QStringLiteral("6012345"));
                 w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
