@@ -202,11 +202,14 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
         return r;
     }
     r.fila.prdArmaCampos();
-    // The verdict, and what it goes with: the name of an accepted beneficiary, the reason of a refusal.
+    // The verdict, and what it goes with: the name of an accepted beneficiary, the reason of a
+    // refusal (which may be blank: the refusal is given without it).
     const bool aceptado = vb::UCase(vb::Trim(r.fila.fncValorCampo(QStringLiteral("CODESTADO")))) == u"B000";
     if (!web::fncFilaEvaluada(r.fila, nombreWS(0),
-                              {QStringLiteral("CODESTADO"), aceptado ? QStringLiteral("ApeyNom")
-                                                                     : QStringLiteral("DESESTADO")})) {
+                              {{QStringLiteral("CODESTADO")},
+                               aceptado
+                                   ? web::DatoLeido{QStringLiteral("ApeyNom")}
+                                   : web::DatoLeido{QStringLiteral("DESESTADO"), web::Lectura::Palabras}})) {
         desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
         return r;
     }

@@ -112,12 +112,17 @@ RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString&
     }
     LectorCampos fila;
     fila.prdArmaCampos();
-    // The verdict, and what it goes with: an accepted request's order number; the request number
-    // and the reason of one that is not (its order number, when it has none, reads as 0).
+    // The verdict, and what it goes with: an accepted request's order number; the request number,
+    // which tells pending from refused, and the reason of one that is not (its order number, when it
+    // has none, reads as 0). The reason may be blank: the verdict is given without it.
     const bool aceptada = vb::UCase(vb::Trim(fila.fncValorCampo(QStringLiteral("CODESTADO")))) == u"B000";
-    const QStringList leidos = aceptada ? QStringList{QStringLiteral("CODESTADO"), QStringLiteral("nroorden")}
-                                        : QStringList{QStringLiteral("CODESTADO"), QStringLiteral("nroop"),
-                                                      QStringLiteral("DESESTADO")};
+    using web::Lectura;
+    const std::vector<web::DatoLeido> leidos =
+        aceptada ? std::vector<web::DatoLeido>{{QStringLiteral("CODESTADO")},
+                                               {QStringLiteral("nroorden"), Lectura::NroOrden}}
+                 : std::vector<web::DatoLeido>{{QStringLiteral("CODESTADO")},
+                                               {QStringLiteral("nroop")},
+                                               {QStringLiteral("DESESTADO"), Lectura::Palabras}};
     if (!web::fncFilaEvaluada(fila, nombreWS(kServicioSolicitud), leidos)) {
         r.desenlace = DesenlaceOnLine::SinEvaluacion;
         return r;

@@ -84,7 +84,8 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
         }
         LectorCampos campos;
         campos.prdArmaCampos();
-        if (!web::fncFilaEvaluada(campos, nombreWS(servicio), {QStringLiteral("DESESTADO")})) {
+        // The state text is all the evaluation says: a blank one says nothing.
+        if (!web::fncFilaEvaluada(campos, nombreWS(servicio), {{QStringLiteral("DESESTADO")}})) {
             errorWS();
             cnn->close();
             return;

@@ -1,9 +1,13 @@
 #include "remote/Servicios.h"
 
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "startup/Estado.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
 
 namespace q::web {
 
@@ -56,11 +60,31 @@ void fijaFallaEvaluacion(const QString& servicio)
                                : QStringLiteral("la respuesta del servidor no se pudo leer: ") + mensaje);
 }
 
-bool fncFilaEvaluada(const LectorCampos& fila, const QString& servicio, const QStringList& leidos)
+namespace {
+// What a field of an evaluation's row lacks for its reading; empty when it has it.
+QString faltaEn(const LectorCampos& fila, const DatoLeido& d)
 {
-    for (const QString& campo : leidos)
-        if (!fila.tieneCampo(campo)) {
-            fijaErrorWeb(servicio, QStringLiteral("la evaluación de la respuesta no trajo el dato «%1»").arg(campo));
+    if (!fila.tieneCampo(d.nombre))
+        return QStringLiteral("no trajo el dato «%1»").arg(d.nombre);
+    if (d.lectura == Lectura::Palabras)
+        return {};
+    const QString valor = fila.fncValorCampo(d.nombre).trimmed();
+    if (valor.isEmpty())
+        return QStringLiteral("trajo vacío el dato «%1»").arg(d.nombre);
+    const double n = vb::Val(valor);
+    if (d.lectura == Lectura::NroOrden &&
+        !(n >= 1 && n <= std::numeric_limits<int>::max() && n == std::floor(n)))
+        return QStringLiteral("trajo en el dato «%1» el valor «%2», que no es un número de orden")
+            .arg(d.nombre, valor);
+    return {};
+}
+} // namespace
+
+bool fncFilaEvaluada(const LectorCampos& fila, const QString& servicio, const std::vector<DatoLeido>& leidos)
+{
+    for (const DatoLeido& d : leidos)
+        if (const QString falta = faltaEn(fila, d); !falta.isEmpty()) {
+            fijaErrorWeb(servicio, QStringLiteral("la evaluación de la respuesta ") + falta);
             return false;
         }
     return true;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace q::web {
 
@@ -26,10 +27,20 @@ void fijaErrorWeb(const QString& servicio, const QString& motivo);
 // it; no result otherwise.
 void fijaFallaEvaluacion(const QString& servicio);
 
-// After that procedure gave its row: whether the row holds every field of `leidos`, matched by name
-// as fncValorCampo matches it (case ignored, as ADO does). A row without one is no evaluation:
-// ErrorProceso then names the service and the missing field.
-bool fncFilaEvaluada(const LectorCampos& fila, const QString& servicio, const QStringList& leidos);
+// What the window takes from a field of that procedure's row. A field it decides by, or stores,
+// shows or prints, needs a value: blank (as a Null reads) is none. An order number needs a number
+// above 0. The words that go with a verdict already given by another field only need the field.
+enum class Lectura { Valor, NroOrden, Palabras };
+struct DatoLeido {
+    QString nombre;
+    Lectura lectura = Lectura::Valor;
+};
+
+// After that procedure gave its row: whether the row holds every field of `leidos` as its reading
+// needs it, matched by name as fncValorCampo matches it (case ignored, as ADO does). A row without
+// one, or with one that holds no value, is no evaluation: ErrorProceso then names the service and
+// the field.
+bool fncFilaEvaluada(const LectorCampos& fila, const QString& servicio, const std::vector<DatoLeido>& leidos);
 
 // A failure the operator reads: `mensaje`, a blank line and the reason ErrorProceso holds (the
 // service and what failed) as a sentence; `mensaje` alone when ErrorProceso is clear.

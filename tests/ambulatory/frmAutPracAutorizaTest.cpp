@@ -383,6 +383,14 @@ TEST_F(Autoriza, InsurerTwentyThreeSendsTheRequestAndTheDatabaseJudgesTheAnswer)
          false, -1, false, fila({}, "B000", 0, "APROBADA")},
         {"rechazada sin DESESTADO", {200, R"({"codestado":"B002"})"}, "", "«DESESTADO»", false, -1, false,
          fila(0, "B002", 0, {})},
+        // A refusal without its words is still the insurer's verdict: told, and the request cleared.
+        {"rechazada con DESESTADO vacio", {200, R"({"codestado":"B002"})"}, "SOLICITUD RECHAZADA", "", true, 0,
+         false, fila(0, "B002", 0, QString())},
+        // Accepted under order 0: no order to print or follow, so no evaluation; the request stays.
+        {"aceptada con nroorden 0", {200, R"({"codestado":"B000","nroorden":0})"}, "",
+         "Error al conectar al Web Service\n\nSolicitud de autorización (obra social 23): la evaluación de la "
+         "respuesta trajo en el dato «nroorden» el valor «0», que no es un número de orden.",
+         false, -1, false},
         {"sin fila", {200, R"({"codestado":"B000"})"}, "",
          "Error al conectar al Web Service\n\nSolicitud de autorización (obra social 23): la respuesta del servidor "
          "no trajo ningún resultado.",

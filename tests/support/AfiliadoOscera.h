@@ -51,6 +51,9 @@ inline std::vector<CasoAfiliadoOscera> casosAfiliadoOscera()
          "no trajo el dato «ApeyNom»"},
         {"rechazado sin motivo", {200, otros}, fila("B010", nullptr, "LOPEZ MARIA"), true, nullptr, nullptr,
          "no trajo el dato «DESESTADO»"},
+        // The refusal is CODESTADO's: without its words it is still told as one.
+        {"rechazado con motivo en blanco", {200, otros}, fila("B010", " ", "LOPEZ MARIA"), true, nullptr, " ",
+         nullptr},
         {"sin fila", {200, otros}, std::nullopt, true, nullptr, nullptr, "no trajo ningún resultado"},
     };
 }

@@ -63,6 +63,38 @@ protected:
         return w;
     }
 
+    // The step's `n` boxes came, the last telling a failed evaluation of insurer 23's `servicio`
+    // that names `motivo`.
+    void esFallaDeEvaluacion(std::size_t n, const char* servicio, const char* motivo)
+    {
+        ASSERT_TRUE(pantalla::espera([&] { return s.desk.messages().size() >= n; }))
+            << mensajes().toStdString();
+        pantalla::asienta();
+        ASSERT_EQ(s.desk.messages().size(), n) << mensajes().toStdString();
+        const desktop::Message& aviso = s.desk.messages().back();
+        EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
+        EXPECT_TRUE(
+            aviso.text.startsWith(kSinWS + QString::fromUtf8(servicio) +
+                                  QStringLiteral(" (obra social 23): la evaluación de la respuesta ")))
+            << aviso.text.toStdString();
+        EXPECT_TRUE(aviso.text.contains(QString::fromUtf8(motivo))) << aviso.text.toStdString();
+    }
+
+    // `f` on a fresh ambulatory window, then on a fresh internment one.
+    template <class F> void enAmbas(F f)
+    {
+        {
+            SCOPED_TRACE("Ambulatorias");
+            f(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
+        }
+        s.desk.answer(desktop::vbYes);
+        s.principal->prdCierraForms();
+        {
+            SCOPED_TRACE("Internaciones");
+            f(abreInternacion());
+        }
+    }
+
     SesionEnPantalla s{1001, q::preparaPrograma};
     PeerFalso peer;
 };
@@ -115,16 +147,7 @@ TEST_F(RespuestaOscera, TheBeneficiaryLookUpOfBothWindowsHandsTheAnswerOverAndRe
                       c.llega ? QStringList{QString::fromStdString(c.respuesta.cuerpo)} : QStringList());
         }
     };
-    {
-        SCOPED_TRACE("Ambulatorias");
-        tabla(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
-    }
-    s.desk.answer(desktop::vbYes);
-    s.principal->prdCierraForms();
-    {
-        SCOPED_TRACE("Internaciones");
-        tabla(abreInternacion());
-    }
+    enAmbas(tabla);
 }
 
 TEST_F(RespuestaOscera, AnEmptyListFromIaposIsNobodyFoundInBothWindows)
@@ -143,16 +166,7 @@ TEST_F(RespuestaOscera, AnEmptyListFromIaposIsNobodyFoundInBothWindows)
         EXPECT_TRUE(w->lblDatos[3]->text().isEmpty());
         EXPECT_TRUE(llegaFocoA(w->txtCampos[3])) << (foco() ? foco()->objectName().toStdString() : "none");
     };
-    {
-        SCOPED_TRACE("Ambulatorias");
-        busca(abreAmbulatorio(s.principal.get(), s.principal->mdiArea));
-    }
-    s.desk.answer(desktop::vbYes);
-    s.principal->prdCierraForms();
-    {
-        SCOPED_TRACE("Internaciones");
-        busca(abreInternacion());
-    }
+    enAmbas(busca);
 }
 
 // A request's answer, and the row the insurer's procedure makes of it.
@@ -264,6 +278,205 @@ TEST_F(RespuestaOscera, TheRequestOfBothWindowsHandsTheAnswerOverAndReadsTheRow)
     }
 }
 
+// A row that holds a field the window reads, but no value in it: blank, a Null (as the look-up reads
+// one) or, for an accepted request's order number, naught.
+struct CasoVacio {
+    const char* nombre;
+    Fila fila;
+    const char* motivo; // under "Error al conectar al Web Service"
+};
+
+std::vector<CasoVacio> casosBeneficiarioVacio()
+{
+    const auto fila = [](QVariant estado, QVariant nombre) {
+        return Fila{{QStringLiteral("CODESTADO"), estado},
+                    {QStringLiteral("DESESTADO"), QStringLiteral("ACTIVO")},
+                    {QStringLiteral("ApeyNom"), nombre}};
+    };
+    const QString nombre = QStringLiteral("LOPEZ MARIA");
+    return {
+        {"CODESTADO vacio", fila(QString(), nombre), "trajo vacío el dato «CODESTADO»"},
+        {"CODESTADO en blanco", fila(QStringLiteral("   "), nombre), "trajo vacío el dato «CODESTADO»"},
+        {"CODESTADO nulo", fila(QVariant(), nombre), "trajo vacío el dato «CODESTADO»"},
+        {"aceptado con ApeyNom vacio", fila(QStringLiteral("B000"), QString()),
+         "trajo vacío el dato «ApeyNom»"},
+        {"aceptado con ApeyNom en blanco", fila(QStringLiteral("B000"), QStringLiteral("  ")),
+         "trajo vacío el dato «ApeyNom»"},
+        {"aceptado con ApeyNom nulo", fila(QStringLiteral("b000"), QVariant()),
+         "trajo vacío el dato «ApeyNom»"},
+    };
+}
+
+std::vector<CasoVacio> casosSolicitudVacia()
+{
+    const auto fila = [](QVariant orden, QVariant estado, QVariant op) {
+        return Fila{{QStringLiteral("nroorden"), orden},
+                    {QStringLiteral("CODESTADO"), estado},
+                    {QStringLiteral("nroop"), op},
+                    {QStringLiteral("DESESTADO"), QStringLiteral("AUTORIZADA")}};
+    };
+    const QString b000 = QStringLiteral("B000");
+    return {
+        {"CODESTADO vacio", fila(88021, QString(), 0), "trajo vacío el dato «CODESTADO»"},
+        {"CODESTADO nulo", fila(88021, QVariant(), 0), "trajo vacío el dato «CODESTADO»"},
+        {"aceptada con nroorden vacio", fila(QString(), b000, 0), "trajo vacío el dato «nroorden»"},
+        {"aceptada con nroorden en blanco", fila(QStringLiteral(" "), b000, 0),
+         "trajo vacío el dato «nroorden»"},
+        {"aceptada con nroorden nulo", fila(QVariant(), b000, 0), "trajo vacío el dato «nroorden»"},
+        {"aceptada con nroorden 0", fila(0, b000, 0),
+         "trajo en el dato «nroorden» el valor «0», que no es un número"},
+        {"aceptada con nroorden \"0\"", fila(QStringLiteral("0"), QStringLiteral("b000"), 0),
+         "trajo en el dato «nroorden» el valor «0», que no es un número"},
+        // Pending or refused is told by the request number: without one, neither.
+        {"no aceptada con nroop vacio", fila(0, QStringLiteral("B002"), QString()),
+         "trajo vacío el dato «nroop»"},
+    };
+}
+
+// Each row in turn on the window the previous one left, then the row that holds every value: the
+// failures keep what the operator typed, so the same request goes again as it stands.
+TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestGoesAgainAsItStands)
+{
+    const std::string otros = R"({"resultado":"OK"})";
+    peer.responde(kAfiliado, {200, otros});
+    const auto beneficiario = [&](auto* w) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 23));
+        ProcedimientoGuion propio(QStringLiteral("norq.OL_JSBenOscera"));
+        escribeEn(w->txtCampos[3], QStringLiteral("123456"));
+        for (const CasoVacio& c : casosBeneficiarioVacio()) {
+            SCOPED_TRACE(c.nombre);
+            propio.responde(c.fila);
+            propio.olvida();
+            s.desk.clear();
+            // Again from where the last failure left the operator: the document box, its text kept.
+            ASSERT_TRUE(llegaFocoA(w->txtCampos[3]))
+                << (foco() ? foco()->objectName().toStdString() : "none");
+            pantalla::teclas(QStringLiteral("Return"));
+            esFallaDeEvaluacion(1, "Consulta de afiliado", c.motivo);
+            EXPECT_EQ(propio.recibidas(), QStringList{QString::fromStdString(otros)});
+            EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("123456"));
+            EXPECT_TRUE(w->lblDatos[3]->text().isEmpty());
+        }
+        propio.responde(Fila{{QStringLiteral("CODESTADO"), QStringLiteral("B000")},
+                             {QStringLiteral("DESESTADO"), QString()},
+                             {QStringLiteral("ApeyNom"), QStringLiteral("LOPEZ MARIA")}});
+        s.desk.clear();
+        ASSERT_TRUE(llegaFocoA(w->txtCampos[3]));
+        pantalla::teclas(QStringLiteral("Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return w->lblDatos[3]->text() == QStringLiteral("LOPEZ MARIA"); }))
+            << mensajes().toStdString();
+        EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
+        EXPECT_TRUE(llegaFocoA(w->txtCampos[0])) << (foco() ? foco()->objectName().toStdString() : "none");
+    };
+    enAmbas(beneficiario);
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+
+    peer.responde(kAfiliado, {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
+    const char* const kImpresion = "/modulos/orden/listarOrdenPractica.php";
+    peer.responde(kImpresion, {200, std::string("%PDF-1.4\n%%EOF"), "application/pdf"});
+    const auto impresiones = [&] {
+        int n = 0;
+        for (const PeticionHttp& p : peer.peticiones())
+            n += p.camino == kImpresion ? 1 : 0;
+        return n;
+    };
+    // The request of beneficiary `documento`, the rest as `prepara` enters it and `mira` reads it back.
+    const auto solicitud = [&](auto* w, const char* procedimiento, const QString& documento,
+                               const std::function<void()>& prepara, const std::function<void()>& mira) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(eligeEnCombo(w->CboOS, 23));
+        escribeEn(w->txtCampos[3], documento);
+        pantalla::teclas(QStringLiteral("Return"));
+        ASSERT_TRUE(pantalla::espera([w] {
+            return w->lblDatos[3]->text() == QStringLiteral("ROJAS TERESA");
+        })) << mensajes().toStdString();
+        prepara();
+        peer.responde(kSolicitud, {200, otros});
+        ProcedimientoGuion propio(QString::fromLatin1(procedimiento));
+        const QString antes = guardado();
+        for (const CasoVacio& c : casosSolicitudVacia()) {
+            SCOPED_TRACE(c.nombre);
+            propio.responde(c.fila);
+            propio.olvida();
+            peer.olvida();
+            s.desk.clear();
+            s.desk.answer(desktop::vbYes); // CONFIRMA PEDIDO DE AUTORIZACION???
+            pantalla::teclas(QStringLiteral("alt+a"));
+            esFallaDeEvaluacion(2, "Solicitud de autorización", c.motivo);
+            EXPECT_EQ(propio.recibidas(), QStringList{QString::fromStdString(otros)});
+            // Nothing stored, stamped or printed; the request as the operator left it.
+            EXPECT_EQ(guardado(), antes);
+            EXPECT_EQ(impresiones(), 0);
+            EXPECT_TRUE(s.desk.openedDocuments().isEmpty());
+            EXPECT_EQ(w->CboOS->currentData().toInt(), 23);
+            EXPECT_EQ(w->lblDatos[3]->text(), QStringLiteral("ROJAS TERESA"));
+            mira();
+        }
+        propio.responde(Fila{{QStringLiteral("nroorden"), 88021},
+                             {QStringLiteral("CODESTADO"), QStringLiteral("B000")},
+                             {QStringLiteral("nroop"), 0},
+                             {QStringLiteral("DESESTADO"), QString()}});
+        propio.olvida();
+        s.desk.clear();
+        s.desk.answer(desktop::vbYes);
+        pantalla::teclas(QStringLiteral("alt+a"));
+        EXPECT_TRUE(pantalla::espera([&] {
+            return cuenta(QStringLiteral("SELECT COUNT(*) FROM AutVersion WHERE Nro_Orden = 88021")) == 1;
+        })) << mensajes().toStdString();
+        EXPECT_TRUE(pantalla::espera([&] { return w->lblDatos[3]->text().isEmpty(); }));
+        EXPECT_EQ(propio.recibidas().size(), 1);
+    };
+    {
+        SCOPED_TRACE("Ambulatorias, solicitud");
+        q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        solicitud(
+            w, "norq.OL_JSSolOscera", QStringLiteral("27"),
+            [&] {
+                escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+                escribeEn(w->txtCampos[5], QStringLiteral("1"));
+                pantalla::teclas(QStringLiteral("alt+i"));
+                ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; }))
+                    << mensajes().toStdString();
+            },
+            [&] {
+                EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("27"));
+                ASSERT_EQ(w->ltwAutorizacion->topLevelItemCount(), 1);
+                EXPECT_EQ(w->ltwAutorizacion->topLevelItem(0)->text(2).trimmed(), QStringLiteral("42.01.01"));
+            });
+        // The accepted order prints under its number.
+        EXPECT_TRUE(pantalla::espera([&] { return impresiones() == 1; })) << mensajes().toStdString();
+    }
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+    {
+        SCOPED_TRACE("Internaciones, solicitud");
+        q::frmAutInt* w = abreInternacion();
+        QString practica;
+        solicitud(
+            w, "norq.OL_JSSolIntOscera", QStringLiteral("2045"),
+            [&] {
+                // The physician as his look-up leaves him; the practice through its own.
+                w->txtCampos[0]->setText(QStringLiteral("6012345"));
+                w->lblDatos[0]->setText(QStringLiteral("PEREZ JUAN"));
+                escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+                pantalla::teclas(QStringLiteral("Tab"));
+                ASSERT_TRUE(pantalla::espera([w] { return !w->lblDatos[4]->text().isEmpty(); }))
+                    << mensajes().toStdString();
+                practica = w->lblDatos[4]->text();
+                ASSERT_EQ(w->txtCampos[39]->text(), QStringLiteral("OB420101"));
+            },
+            [&] {
+                EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("2045"));
+                EXPECT_EQ(w->txtCampos[0]->text(), QStringLiteral("6012345"));
+                EXPECT_EQ(w->txtCampos[4]->text(), QStringLiteral("42.01.01"));
+                EXPECT_EQ(w->txtCampos[39]->text(), QStringLiteral("OB420101"));
+                EXPECT_EQ(w->lblDatos[4]->text(), practica);
+            });
+    }
+}
+
 TEST_F(RespuestaOscera, ThePendingListsAuditorsAnswerAndAnnulmentHandTheAnswerOverAndReadTheRow)
 {
     QWidget* v = abreSola(s, "frmAutPendSinRes");
@@ -286,6 +499,9 @@ TEST_F(RespuestaOscera, ThePendingListsAuditorsAnswerAndAnnulmentHandTheAnswerOv
          "el servicio respondió con una falla: Afiliado inexistente en padron"},
         {"sin DESESTADO", {200, R"({"status":"APPROVED"})"},
          Fila{{QStringLiteral("CODESTADO"), QStringLiteral("B000")}}, true, "no trajo el dato «DESESTADO»"},
+        // The state text is all the evaluation says.
+        {"DESESTADO en blanco", {200, R"({"status":"APPROVED"})"},
+         Fila{{QStringLiteral("DESESTADO"), QStringLiteral(" ")}}, true, "trajo vacío el dato «DESESTADO»"},
         {"sin fila", {200, R"({"status":"APPROVED"})"}, std::nullopt, true, "no trajo ningún resultado"},
     };
     const struct {
