@@ -6,6 +6,10 @@
 #include "startup/EsperaLlamada.h"
 #include "startup/Secretos.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -393,18 +397,224 @@ std::optional<QString> razonFault(const QByteArray& cuerpo)
     return razonCorta(razon.trimmed().isEmpty() ? codigo : razon);
 }
 
-QString razonDelCuerpo(const QByteArray& cuerpo, const QByteArray& tipo)
+namespace {
+
+// A text that opens as an error report: "Error: ...", "ERROR al grabar", PHP's "Fatal error: ...",
+// "Exception ...", "No se pudo ...".
+bool abreComoError(const QString& texto)
+{
+    static const QRegularExpression informe(
+        QStringLiteral(
+            "^\\W*(php\\s+)?((fatal|parse|catchable\\s+fatal|recoverable\\s+fatal)\\s+)?"
+            "(error|errores|exception|excepci[oó]n|uncaught|falla|fallo|fall[oó]|failed|failure)\\b|"
+            "^\\W*no\\s+se\\s+(pudo|pudieron|puede|pueden)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return informe.match(texto).hasMatch();
+}
+
+// A page's title or heading that names an HTTP error status ("500 Internal Server Error", "HTTP
+// Status 404", "Error 503") or an error ("Not Found", "Forbidden", "Error de base de datos").
+bool nombraError(const QString& titulo)
+{
+    static const QRegularExpression error(
+        QStringLiteral(
+            "^\\W*[45]\\d\\d\\b|\\b(http|error|status|estado|c[oó]digo|code)\\W{0,3}[45]\\d\\d\\b|"
+            "\\b(error|errores|exception|excepci[oó]n|fatal|not\\s+found|forbidden|unauthori[sz]ed|"
+            "bad\\s+request|bad\\s+gateway|unavailable|time-?out|no\\s+encontrad[oa]|prohibido|"
+            "no\\s+autorizado|no\\s+disponible|falla|fallo|fall[oó]|no\\s+se\\s+pudo)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return error.match(titulo).hasMatch();
+}
+
+// The text of markup: tags dropped, the usual entities read, blanks simplified.
+QString sinMarcas(QString html)
+{
+    static const QRegularExpression marcas(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression antesDeSigno(QStringLiteral("\\s+([:;,.])"));
+    static const QRegularExpression numerica(QStringLiteral("&#(x?)([0-9a-fA-F]+);"));
+    html.replace(marcas, QStringLiteral(" ")).replace(antesDeSigno, QStringLiteral("\\1"));
+    QString texto;
+    qsizetype desde = 0;
+    for (auto it = numerica.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        texto += QStringView(html).mid(desde, m.capturedStart() - desde);
+        bool ok = false;
+        const uint codigo = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+        const char32_t c = ok && codigo > 0 && codigo < 0x110000 ? char32_t(codigo) : U'\uFFFD';
+        texto += QString::fromUcs4(&c, 1);
+        desde = m.capturedEnd();
+    }
+    texto += QStringView(html).mid(desde);
+    // The named ones error pages use, and the Spanish letters; "&amp;" last, so that it yields no other.
+    static const std::pair<const char*, const char*> kNombradas[] = {
+        {"&nbsp;", " "},   {"&lt;", "<"},     {"&gt;", ">"},     {"&quot;", "\""},  {"&apos;", "'"},
+        {"&ndash;", "–"},  {"&mdash;", "—"},  {"&aacute;", "á"}, {"&eacute;", "é"}, {"&iacute;", "í"},
+        {"&oacute;", "ó"}, {"&uacute;", "ú"}, {"&uuml;", "ü"},   {"&ntilde;", "ñ"}, {"&Aacute;", "Á"},
+        {"&Eacute;", "É"}, {"&Iacute;", "Í"}, {"&Oacute;", "Ó"}, {"&Uacute;", "Ú"}, {"&Ntilde;", "Ñ"},
+        {"&amp;", "&"},
+    };
+    for (const auto& [entidad, letra] : kNombradas)
+        texto.replace(QLatin1String(entidad), QString::fromUtf8(letra));
+    return texto.simplified();
+}
+
+// The text inside the first element `nombre` of a page; empty when it has none.
+QString elemento(const QString& html, const QString& nombre)
+{
+    const QRegularExpression re(QStringLiteral("<%1(\\s[^>]*)?>(.*?)</%1\\s*>").arg(nombre),
+                                QRegularExpression::CaseInsensitiveOption |
+                                    QRegularExpression::DotMatchesEverythingOption);
+    return sinMarcas(re.match(html).captured(2));
+}
+
+Dicho dichoDePagina(const QString& html)
+{
+    Dicho d{Dicho::Pagina, false, {}};
+    const QString titulo = elemento(html, QStringLiteral("title"));
+    const QString encabezado = elemento(html, QStringLiteral("h1"));
+    if (nombraError(titulo) || nombraError(encabezado)) {
+        d.falla = true;
+        d.palabras = razonCorta(nombraError(titulo) ? titulo : encabezado);
+        return d;
+    }
+    // An error printed as a page: PHP's "<br /><b>Fatal error</b>: ..." and its kin.
+    QString cuerpo = html;
+    static const QRegularExpression cabeza(QStringLiteral("<head(\\s[^>]*)?>.*?</head\\s*>"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QString texto = sinMarcas(cuerpo.remove(cabeza));
+    if (abreComoError(texto)) {
+        d.falla = true;
+        d.palabras = razonCorta(texto);
+        return d;
+    }
+    d.palabras = razonCorta(titulo.isEmpty() ? encabezado : titulo);
+    return d;
+}
+
+std::optional<QJsonValue> miembroJson(const QJsonObject& o, QLatin1String nombre)
+{
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (it.key().compare(nombre, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return std::nullopt;
+}
+
+// Whether a JSON value reads as "yes" (true, a number or numeric text other than 0, "true"), "no"
+// (false, 0, "false", an empty text, null) or neither (another text, an object, a list).
+std::optional<bool> siNo(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::Double:
+        return v.toDouble() != 0;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return false;
+    case QJsonValue::String: {
+        const QString t = v.toString().trimmed();
+        bool numero = false;
+        const double n = t.toDouble(&numero);
+        if (numero)
+            return n != 0;
+        if (t.isEmpty() || t.compare(u"false", Qt::CaseInsensitive) == 0)
+            return false;
+        if (t.compare(u"true", Qt::CaseInsensitive) == 0)
+            return true;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// A text that says something, not a flag.
+QString frase(const QJsonValue& v)
+{
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (const QLatin1String nombre : {QLatin1String("mensaje"), QLatin1String("message")})
+            if (const auto m = miembroJson(o, nombre); m && m->isString())
+                return m->toString().trimmed();
+        return {};
+    }
+    return v.isString() && !siNo(v).has_value() ? v.toString().trimmed() : QString();
+}
+
+Dicho dichoDeJson(const QJsonDocument& doc, const QByteArray& cuerpo)
+{
+    Dicho d{Dicho::Json, false, {}};
+    if (!doc.isObject())
+        return d; // a list is data
+    const QJsonObject o = doc.object();
+    const std::optional<QJsonValue> error = miembroJson(o, QLatin1String("error"));
+    if (error) {
+        // An error object or list says so by being there with something in it.
+        if (error->isObject() || error->isArray())
+            d.falla = error->isObject() ? !error->toObject().isEmpty() : !error->toArray().isEmpty();
+        else
+            d.falla = siNo(*error).value_or(true);
+    }
+    for (const QLatin1String nombre : {QLatin1String("success"), QLatin1String("ok")})
+        if (const auto v = miembroJson(o, nombre); v && siNo(*v) == false)
+            d.falla = true;
+    QString palabras;
+    for (const QLatin1String nombre : {QLatin1String("mensaje"), QLatin1String("message")})
+        if (const auto v = miembroJson(o, nombre); v && palabras.isEmpty())
+            palabras = frase(*v);
+    if (palabras.isEmpty() && error)
+        palabras = frase(*error);
+    // A failure that gives no sentence is quoted as it came.
+    if (palabras.isEmpty() && d.falla)
+        palabras = QString::fromUtf8(cuerpo).trimmed();
+    d.palabras = razonCorta(palabras);
+    return d;
+}
+
+// A well-formed XML document.
+bool esXml(const QByteArray& cuerpo)
+{
+    QXmlStreamReader lector(cuerpo);
+    while (!lector.atEnd())
+        lector.readNext();
+    return !lector.hasError();
+}
+
+} // namespace
+
+Dicho leeDicho(const QByteArray& cuerpo, const QByteArray& tipo)
 {
     const QString texto = textoDe(cuerpo, tipo).trimmed();
     if (texto.isEmpty())
         return {};
-    if (texto.startsWith(u'<'))
-        return razonFault(cuerpo).value_or(QString());
+    if (const std::optional<QString> fault = razonFault(cuerpo))
+        return {Dicho::Fault, true, *fault};
+    if (texto.startsWith(u'{') || texto.startsWith(u'[')) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(cuerpo, &error);
+        if (error.error == QJsonParseError::NoError)
+            return dichoDeJson(doc, cuerpo);
+    }
     const QByteArray t = tipo.toLower();
-    // A plain sentence, not data meant for a program.
-    if ((t.isEmpty() || t.startsWith("text/plain")) && !texto.startsWith(u'{') && !texto.startsWith(u'['))
-        return razonCorta(texto.section(u'\n', 0, 0));
-    return {};
+    static const QRegularExpression abrePagina(QStringLiteral("^(<!doctype\\s+html\\b|<html\\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const bool textoPlano = t.isEmpty() || t.startsWith("text/plain");
+    // Markup sent as text (PHP's "<br /><b>Fatal error</b>: ...") is read as a page; an XML document
+    // (a SOAP answer sent without its type) is not.
+    if (t.startsWith("text/html") || t.startsWith("application/xhtml") ||
+        abrePagina.match(texto).hasMatch() || (textoPlano && texto.startsWith(u'<') && !esXml(cuerpo)))
+        return dichoDePagina(texto);
+    if (textoPlano) {
+        const QString linea = texto.section(u'\n', 0, 0);
+        return {Dicho::Texto, abreComoError(linea), razonCorta(linea)};
+    }
+    return {Dicho::Otro, false, {}};
+}
+
+QString razonDelCuerpo(const QByteArray& cuerpo, const QByteArray& tipo)
+{
+    return leeDicho(cuerpo, tipo).palabras;
 }
 
 QString Respuesta::razonDelCuerpo() const
