@@ -43,9 +43,11 @@ void fijaErrorWeb(const QString& servicio, const QString& motivo)
 void fijaFallaEvaluacion(const QString& servicio, const QString& respuesta)
 {
     // A text or a page is no data for the procedure: the server's own words say more than the
-    // procedure's complaint about them.
-    if (const Dicho d = leeDicho(respuesta.toUtf8());
-        (d.forma == Dicho::Texto || d.forma == Dicho::Pagina) && !d.palabras.isEmpty()) {
+    // procedure's complaint about them. A cut JSON answer is neither: the procedure says what it lacks.
+    const QString inicio = respuesta.trimmed();
+    if (const Dicho d = leeDicho(respuesta.toUtf8()); !inicio.startsWith(u'{') && !inicio.startsWith(u'[') &&
+                                                      (d.forma == Dicho::Texto || d.forma == Dicho::Pagina) &&
+                                                      !d.palabras.isEmpty()) {
         fijaErrorWeb(servicio, ilegible(respuesta.toUtf8()));
         return;
     }

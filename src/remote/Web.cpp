@@ -414,8 +414,13 @@ bool abreComoError(const QString& texto)
 
 // A page's title or heading that names an HTTP error status ("500 Internal Server Error", "HTTP
 // Status 404", "Error 503") or an error ("Not Found", "Forbidden", "Error de base de datos").
-bool nombraError(const QString& titulo)
+bool nombraError(QString titulo)
 {
+    // "Carga sin errores", "No errors", "0 errores", "without error" say the opposite.
+    static const QRegularExpression negada(
+        QStringLiteral("\\b(sin|no|ning[uú]n|0|without|zero)\\s+(errors?|errores|fallas?|fallos?)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    titulo.remove(negada);
     static const QRegularExpression error(
         QStringLiteral(
             "^\\W*[45]\\d\\d\\b|\\b(http|error|status|estado|c[oó]digo|code)\\W{0,3}[45]\\d\\d\\b|"
@@ -500,32 +505,62 @@ std::optional<QJsonValue> miembroJson(const QJsonObject& o, QLatin1String nombre
     return std::nullopt;
 }
 
-// Whether a JSON value reads as "yes" (true, a number or numeric text other than 0, "true"), "no"
-// (false, 0, "false", an empty text, null) or neither (another text, an object, a list).
-std::optional<bool> siNo(const QJsonValue& v)
+// A text that is a flag, not a sentence: a number, yes/no in the forms the system uses, "OK".
+bool esBandera(const QString& texto)
+{
+    const QString t = texto.trimmed().toLower();
+    bool numero = false;
+    t.toDouble(&numero);
+    static const QStringList kPalabras = {
+        QString(),           QStringLiteral("true"), QStringLiteral("false"),
+        QStringLiteral("s"), QStringLiteral("si"),   QStringLiteral("sí"),
+        QStringLiteral("n"), QStringLiteral("no"),   QStringLiteral("ok"),
+        QStringLiteral("y"), QStringLiteral("yes")};
+    return numero || kPalabras.contains(t);
+}
+
+// Whether `success`/`ok` says no: only an explicit false, 0, "false", "0", "no" or "n".
+bool diceNo(const QJsonValue& v)
+{
+    if (v.isBool())
+        return !v.toBool();
+    if (v.isDouble())
+        return v.toDouble() == 0;
+    static const QStringList kNo = {QStringLiteral("false"), QStringLiteral("0"), QStringLiteral("no"),
+                                    QStringLiteral("n")};
+    return v.isString() && kNo.contains(v.toString().trimmed().toLower());
+}
+
+// Whether an `error` member names an error: true, a number other than 0, a text other than the "no
+// error" flags (S/N flags are used throughout the system); an object by its code when it has one,
+// else by having something in it.
+bool nombraErrorJson(const QJsonValue& v)
 {
     switch (v.type()) {
     case QJsonValue::Bool:
         return v.toBool();
     case QJsonValue::Double:
         return v.toDouble() != 0;
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return false;
     case QJsonValue::String: {
-        const QString t = v.toString().trimmed();
+        const QString t = v.toString().trimmed().toLower();
         bool numero = false;
-        const double n = t.toDouble(&numero);
-        if (numero)
+        if (const double n = t.toDouble(&numero); numero)
             return n != 0;
-        if (t.isEmpty() || t.compare(u"false", Qt::CaseInsensitive) == 0)
-            return false;
-        if (t.compare(u"true", Qt::CaseInsensitive) == 0)
-            return true;
-        return std::nullopt;
+        static const QStringList kSinError = {QString(), QStringLiteral("n"), QStringLiteral("no"),
+                                              QStringLiteral("ok"), QStringLiteral("false")};
+        return !kSinError.contains(t);
     }
+    case QJsonValue::Object: {
+        const QJsonObject o = v.toObject();
+        for (const QLatin1String nombre : {QLatin1String("code"), QLatin1String("codigo")})
+            if (const auto c = miembroJson(o, nombre); c && !c->isObject() && !c->isArray())
+                return nombraErrorJson(*c);
+        return !o.isEmpty();
+    }
+    case QJsonValue::Array:
+        return !v.toArray().isEmpty();
     default:
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -539,25 +574,20 @@ QString frase(const QJsonValue& v)
                 return m->toString().trimmed();
         return {};
     }
-    return v.isString() && !siNo(v).has_value() ? v.toString().trimmed() : QString();
+    return v.isString() && !esBandera(v.toString()) ? v.toString().trimmed() : QString();
 }
 
-Dicho dichoDeJson(const QJsonDocument& doc, const QByteArray& cuerpo)
+Dicho dichoDeJson(const QJsonDocument& doc, const QString& texto)
 {
     Dicho d{Dicho::Json, false, {}};
     if (!doc.isObject())
         return d; // a list is data
     const QJsonObject o = doc.object();
     const std::optional<QJsonValue> error = miembroJson(o, QLatin1String("error"));
-    if (error) {
-        // An error object or list says so by being there with something in it.
-        if (error->isObject() || error->isArray())
-            d.falla = error->isObject() ? !error->toObject().isEmpty() : !error->toArray().isEmpty();
-        else
-            d.falla = siNo(*error).value_or(true);
-    }
+    if (error)
+        d.falla = nombraErrorJson(*error);
     for (const QLatin1String nombre : {QLatin1String("success"), QLatin1String("ok")})
-        if (const auto v = miembroJson(o, nombre); v && siNo(*v) == false)
+        if (const auto v = miembroJson(o, nombre); v && diceNo(*v))
             d.falla = true;
     QString palabras;
     for (const QLatin1String nombre : {QLatin1String("mensaje"), QLatin1String("message")})
@@ -567,18 +597,32 @@ Dicho dichoDeJson(const QJsonDocument& doc, const QByteArray& cuerpo)
         palabras = frase(*error);
     // A failure that gives no sentence is quoted as it came.
     if (palabras.isEmpty() && d.falla)
-        palabras = QString::fromUtf8(cuerpo).trimmed();
+        palabras = texto;
     d.palabras = razonCorta(palabras);
     return d;
 }
 
-// A well-formed XML document.
-bool esXml(const QByteArray& cuerpo)
+// The root element's local name of a well-formed XML document; nothing when it is not one.
+std::optional<QString> raizXml(const QByteArray& cuerpo)
 {
     QXmlStreamReader lector(cuerpo);
+    QString raiz;
     while (!lector.atEnd())
-        lector.readNext();
-    return !lector.hasError();
+        if (lector.readNext() == QXmlStreamReader::StartElement && raiz.isEmpty())
+            raiz = lector.name().toString();
+    if (lector.hasError() || raiz.isEmpty())
+        return std::nullopt;
+    return raiz;
+}
+
+// An HTML element: a well-formed fragment such as "<p>Error: ...</p>" is a page, not an XML answer.
+bool esElementoHtml(const QString& nombre)
+{
+    static const QRegularExpression html(
+        QStringLiteral("^(html|head|body|title|h[1-6]|p|div|span|pre|b|i|strong|em|br|hr|center|font|table|"
+                       "ul|ol|li|a)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return html.match(nombre).hasMatch();
 }
 
 } // namespace
@@ -592,18 +636,24 @@ Dicho leeDicho(const QByteArray& cuerpo, const QByteArray& tipo)
         return {Dicho::Fault, true, *fault};
     if (texto.startsWith(u'{') || texto.startsWith(u'[')) {
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(cuerpo, &error);
+        // The decoded text: a Latin-1 body is no JSON as its bytes.
+        const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
         if (error.error == QJsonParseError::NoError)
-            return dichoDeJson(doc, cuerpo);
+            return dichoDeJson(doc, texto);
     }
     const QByteArray t = tipo.toLower();
     static const QRegularExpression abrePagina(QStringLiteral("^(<!doctype\\s+html\\b|<html\\b)"),
                                                QRegularExpression::CaseInsensitiveOption);
     const bool textoPlano = t.isEmpty() || t.startsWith("text/plain");
-    // Markup sent as text (PHP's "<br /><b>Fatal error</b>: ...") is read as a page; an XML document
-    // (a SOAP answer sent without its type) is not.
+    const std::optional<QString> raiz = texto.startsWith(u'<') ? raizXml(cuerpo) : std::nullopt;
+    // A SOAP answer is no page, whatever type it is labelled with.
+    if (raiz && raiz->compare(u"Envelope", Qt::CaseInsensitive) == 0)
+        return {Dicho::Otro, false, {}};
+    // Markup sent as text (PHP's "<br /><b>Fatal error</b>: ...", "<p>Error: ...</p>") is read as a
+    // page; an XML document (a SOAP answer sent without its type) is not.
     if (t.startsWith("text/html") || t.startsWith("application/xhtml") ||
-        abrePagina.match(texto).hasMatch() || (textoPlano && texto.startsWith(u'<') && !esXml(cuerpo)))
+        abrePagina.match(texto).hasMatch() ||
+        (textoPlano && texto.startsWith(u'<') && (!raiz || esElementoHtml(*raiz))))
         return dichoDePagina(texto);
     if (textoPlano) {
         const QString linea = texto.section(u'\n', 0, 0);

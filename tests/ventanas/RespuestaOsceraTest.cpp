@@ -191,6 +191,9 @@ std::vector<CasoSolicitud> casosSolicitud()
          fila(88021, "B000"), false, "el servidor respondió con un error: «Prestador no habilitado»"},
         {"texto", {200, "Servicio en mantenimiento", "text/plain; charset=utf-8"}, std::nullopt, true,
          "(no tiene el formato de datos del servicio): Servicio en mantenimiento"},
+        // A cut JSON answer is the procedure's to judge, not a sentence to quote.
+        {"json cortado", {200, R"({"resultado":"OK","orden":)", "text/plain"}, std::nullopt, true,
+         "no trajo ningún resultado"},
         {"otros nombres", {200, otros}, fila(88021, "B000"), true, nullptr},
     };
 }
