@@ -178,10 +178,10 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
     muestraEspera();
     // The answer goes to norq.OL_JSBenOscera as it came: its names are that procedure's business.
     const QString respuesta =
-        fncLlamaWSParaEvaluar(0,
-                              web::formulario({{QStringLiteral("cuil_prestador"), e.gCuitPrestador},
-                                               {QStringLiteral("nro_afil"), texto}}),
-                              QStringLiteral("13"));
+        fncLlamaWS(0,
+                   web::formulario({{QStringLiteral("cuil_prestador"), e.gCuitPrestador},
+                                    {QStringLiteral("nro_afil"), texto}}),
+                   QStringLiteral("13"));
     if (vb::Trim(respuesta).isEmpty()) {
         cierraEspera();
         desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
@@ -196,7 +196,7 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
         // The browser closed without a pick ends the look-up; an answer the procedure could not
         // evaluate (it failed, or gave no row) is a failure, never a refusal or nobody.
         if (e.gErrNro2 != 0 || (!e.gBusquedaCancelada && e.gBusquedaSTR.isEmpty())) {
-            web::fijaFallaEvaluacion(nombreWS(0));
+            web::fijaFallaEvaluacion(nombreWS(0), respuesta);
             desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
         }
         return r;

@@ -92,7 +92,7 @@ RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString&
 {
     RespuestaOnLine r;
     // The answer goes to the insurer's procedure as it came: its names are that procedure's business.
-    const QString respuesta = fncLlamaWSParaEvaluar(kServicioSolicitud, cuerpoSolicitudOnLine(s), kCodObSocWS);
+    const QString respuesta = fncLlamaWS(kServicioSolicitud, cuerpoSolicitudOnLine(s), kCodObSocWS);
     if (reinstala)
         reinstala();
     if (vb::Trim(respuesta).isEmpty())
@@ -106,7 +106,7 @@ RespuestaOnLine fncEnviaSolicitudOnLine(const SolicitudOnLine& s, const QString&
     parametros.insert(parametros.end(), valores.begin(), valores.end());
     prdBuscaSPParam(procedimiento, parametros, QStringLiteral("Valida Prácticas"));
     if (!e.gEncontroSN) {
-        web::fijaFallaEvaluacion(nombreWS(kServicioSolicitud));
+        web::fijaFallaEvaluacion(nombreWS(kServicioSolicitud), respuesta);
         r.desenlace = DesenlaceOnLine::SinEvaluacion;
         return r;
     }

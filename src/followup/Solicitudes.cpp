@@ -60,7 +60,7 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
         // The answer goes to the evaluating procedure as it came: its names are that procedure's
         // business.
         const int servicio = modo == kControlRespuesta ? 2 : 3;
-        const QString respuesta = fncLlamaWSParaEvaluar(servicio, cuerpo, kObraSocialWeb);
+        const QString respuesta = fncLlamaWS(servicio, cuerpo, kObraSocialWeb);
         if (respuesta.trimmed().isEmpty()) {
             errorWS();
             cnn->close();
@@ -77,7 +77,7 @@ void prdWSSolicitud(int nroOrden, int sucursal, int modo)
             prdBuscaSPParam(QStringLiteral("norq.OL_JSAnulaSolOscera"), {respuesta, nroSol},
                             QStringLiteral("Anula Ordenes"));
         if (!e.gEncontroSN) {
-            web::fijaFallaEvaluacion(nombreWS(servicio));
+            web::fijaFallaEvaluacion(nombreWS(servicio), respuesta);
             errorWS();
             cnn->close();
             return;

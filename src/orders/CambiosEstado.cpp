@@ -120,17 +120,13 @@ QString fncAnulaBonoIapos(int nroOrden)
         kObraSocialBonos);
     if (respuesta.contains(QLatin1String("Mensaje: Ok")))
         return QStringLiteral("S");
-    // An empty answer: fncLlamaWS has said why. Otherwise the service's own words: what its fault or
-    // its sentence says, or what it answered.
+    // An empty answer (a failure, one it said itself included): fncLlamaWS has said why. Otherwise the
+    // service's own words, or what it answered.
     if (!respuesta.isEmpty()) {
-        const QByteArray cuerpo = respuesta.toUtf8();
-        QString motivo = web::textoFault(cuerpo);
-        if (motivo.isEmpty()) {
-            const QString dicho = web::razonDelCuerpo(cuerpo);
-            motivo = QStringLiteral("la respuesta no confirma la anulación: «%1»")
-                         .arg(dicho.isEmpty() ? respuesta.simplified().left(200) : dicho);
-        }
-        web::fijaErrorWeb(nombreWS(kServicioAnulaBonos), motivo);
+        const QString dicho = web::razonDelCuerpo(respuesta.toUtf8());
+        web::fijaErrorWeb(nombreWS(kServicioAnulaBonos),
+                          QStringLiteral("la respuesta no confirma la anulación: «%1»")
+                              .arg(dicho.isEmpty() ? respuesta.simplified().left(200) : dicho));
     }
     return QStringLiteral("N");
 }

@@ -85,14 +85,12 @@ QString fncValidaTramosWS(int nroOrden)
                         QStringLiteral("Error"));
         return QStringLiteral("N");
     } else if (resultado.isEmpty() && mensaje.isEmpty()) {
-        // The service's own words when it gave some: its fault, or the sentence of a plain text.
-        const QByteArray cuerpo = respuesta.toUtf8();
-        const QString fault = web::textoFault(cuerpo);
-        const QString dicho = web::razonDelCuerpo(cuerpo);
-        mensaje = !fault.isEmpty() ? web::oracion(fault) + u'.'
-                  : dicho.isEmpty()
+        // The service's own words when it gave some (a failure it says is told by fncLlamaWS).
+        const QString dicho = web::razonDelCuerpo(respuesta.toUtf8());
+        mensaje = dicho.isEmpty()
                       ? QStringLiteral("La respuesta del servidor no trae el resultado de la validación.")
-                      : QStringLiteral("La respuesta del servidor no trae el resultado de la validación: ") + dicho + u'.';
+                      : QStringLiteral("La respuesta del servidor no trae el resultado de la validación: ") +
+                            dicho + u'.';
     }
     const QString texto = QStringLiteral("Resultado: ") + resultado + u'\n' + QStringLiteral("Mensaje: ") + mensaje;
     if (resultado == QLatin1String("OK")) {

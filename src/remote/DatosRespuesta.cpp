@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <functional>
 
 namespace q::web {
@@ -141,35 +140,12 @@ QString ilegible(const QByteArray& respuesta, const QByteArray& tipo)
 
 QString fallaDicha(const Respuesta& r)
 {
-    if (QString fault = textoFault(r.cuerpo); !fault.isEmpty())
-        return fault;
-    const QByteArray t = r.tipo.toLower();
-    const bool html = t.startsWith("text/html") || t.startsWith("application/xhtml");
-    if (!t.isEmpty() && !t.startsWith("text/plain") && !html)
+    const Dicho d = leeDicho(r.cuerpo, r.tipo);
+    if (!d.falla)
         return {};
-    QString texto = r.texto().trimmed();
-    // Data is the page's own report ({"error":0} often says all went well), not a sentence to read:
-    // PHP pages send it as text/html unless told otherwise.
-    if (QJsonParseError error{}; (texto.startsWith(u'{') || texto.startsWith(u'[')) &&
-                                 (QJsonDocument::fromJson(r.cuerpo, &error), error.error == QJsonParseError::NoError))
-        return {};
-    if (html || texto.startsWith(u'<')) {
-        // An error shown as a page (PHP's "<br /><b>Fatal error</b>: ..."): its words without the markup.
-        static const QRegularExpression marcas(QStringLiteral("<[^>]*>"));
-        static const QRegularExpression antesDeSigno(QStringLiteral("\\s+([:;,.])"));
-        texto.replace(marcas, QStringLiteral(" ")).replace(antesDeSigno, QStringLiteral("\\1"));
-    } else {
-        texto = texto.section(u'\n', 0, 0);
-    }
-    static const QRegularExpression informe(
-        QStringLiteral("^\\W*(php\\s+)?((fatal|parse|catchable\\s+fatal|recoverable\\s+fatal)\\s+)?"
-                       "(error|errores|exception|excepci[oó]n|uncaught|falla|fallo|fall[oó]|failed|failure)\\b|"
-                       "^\\W*no\\s+se\\s+(pudo|pudieron|puede|pueden)\\b"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    texto = texto.trimmed();
-    if (!informe.match(texto).hasMatch())
-        return {};
-    return QStringLiteral("el servidor respondió con un error: «%1»").arg(razonCorta(texto));
+    if (d.forma == Dicho::Fault)
+        return textoFault(r.cuerpo);
+    return QStringLiteral("el servidor respondió con un error: «%1»").arg(d.palabras);
 }
 
 } // namespace q::web

@@ -46,10 +46,10 @@ QString ilegible(const QByteArray& respuesta, const QByteArray& tipo = {});
 
 struct Respuesta;
 
-// Why an answer of status 200 to a request whose caller reads nothing from it says that the request
-// failed: a SOAP fault (textoFault), or a text that opens as an error report does ("Error: ...",
-// "ERROR al grabar", PHP's "Fatal error: ..." even inside its HTML, "No se pudo ..."). Empty when
-// it does not say so: an empty body or any other text is the server's acceptance.
+// Why an answer says, in its own words, that the call failed (web::leeDicho): a SOAP fault, an HTML
+// error page, a JSON failure ({"error":1}, {"success":false}) or a text that opens as an error report
+// ("Error: ...", "No se pudo ..."). Empty when it does not say so: an empty body, {"error":0} and any
+// other answer go to the caller as they came. Every call reads its answer of status 200 here.
 QString fallaDicha(const Respuesta& r);
 
 } // namespace q::web

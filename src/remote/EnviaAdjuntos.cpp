@@ -158,6 +158,10 @@ std::optional<QString> enviaAdjuntos(const QString& consulta, const QString& cla
             web::fijaErrorWeb(QStringLiteral("Envío de correo"), r);
             return std::nullopt;
         }
+        if (const QString falla = web::fallaDicha(r); !falla.isEmpty()) {
+            web::fijaErrorWeb(QStringLiteral("Envío de correo"), falla);
+            return std::nullopt;
+        }
         return r.texto().left(50);
     }
 
@@ -196,8 +200,9 @@ std::optional<QString> enviaAdjuntos(const QString& consulta, const QString& cla
                                        encabezados, cuerpo, config);
     if (!r.ok())
         return avisaNoEnviados(lista, r.motivo());
-    // Status 200 with a body that says the files were not taken is a failure all the same. An empty
-    // body is the page's acceptance: nothing is read from it, and the status says it succeeded.
+    // Status 200 with a body that says the files were not taken (an error page, {"error":1}, a fault,
+    // an error sentence) is a failure all the same. An empty body, {"error":0} or any other text is
+    // the page's acceptance: nothing else is read from it, and the status says it succeeded.
     if (const QString falla = web::fallaDicha(r); !falla.isEmpty())
         return avisaNoEnviados(lista, falla);
     return vb::Trim(r.texto()).toUpper();

@@ -39,7 +39,7 @@ QByteArray cuerpoMultiparte(const std::vector<ParteAdjunta>& partes, const QByte
 // /modulos/autorizaciones/save_img.php?<consulta> with the headers Content-Type, claveapi,
 // cod_obsoc and Content-Length; build `consulta` with web::formulario. Returns the answer trimmed
 // and upper-cased when the page took the files: status 200 and a body that does not say it failed
-// (web::fallaDicha; an empty body included).
+// (web::fallaDicha: an empty body and {"error":0} included).
 // Nothing is sent when a file is missing, cannot be read, has an extension outside the table or a
 // name the code page cannot hold;
 // then, and when the upload fails (no answer, the time-out, a status other than 200, an answer that

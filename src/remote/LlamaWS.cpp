@@ -51,14 +51,20 @@ QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc)
     const web::Respuesta r =
         web::post(web::direccion(config.hostFabricante, pagina),
                   web::encabezadosFormulario(estado().gClaveApi, codObSoc), cuerpo.toUtf8(), config);
-    if (r.ok() && !r.texto().trimmed().isEmpty())
-        return r.texto();
     // Callers take an empty text for a failure: it says why too.
-    if (r.ok())
-        web::fijaErrorWeb(nombre, QStringLiteral("el servidor respondió sin contenido"));
-    else
+    if (!r.ok()) {
         web::fijaErrorWeb(nombre, r);
-    return {};
+        return {};
+    }
+    if (r.texto().trimmed().isEmpty()) {
+        web::fijaErrorWeb(nombre, QStringLiteral("el servidor respondió sin contenido"));
+        return {};
+    }
+    if (const QString falla = web::fallaDicha(r); !falla.isEmpty()) {
+        web::fijaErrorWeb(nombre, falla);
+        return {};
+    }
+    return r.texto();
 }
 
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc, const web::Campos& leidos)
@@ -68,16 +74,6 @@ QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc,
         return respuesta;
     if (const QString falta = web::faltaEnJson(respuesta, leidos); !falta.isEmpty()) {
         web::fijaErrorWeb(nombreWS(servicio), falta);
-        return {};
-    }
-    return respuesta;
-}
-
-QString fncLlamaWSParaEvaluar(int servicio, const QString& cuerpo, const QString& codObSoc)
-{
-    const QString respuesta = fncLlamaWS(servicio, cuerpo, codObSoc);
-    if (const QString fault = web::textoFault(respuesta.toUtf8()); !fault.isEmpty()) {
-        web::fijaErrorWeb(nombreWS(servicio), fault);
         return {};
     }
     return respuesta;

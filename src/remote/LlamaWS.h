@@ -15,10 +15,13 @@ QString nombreWS(int servicio);
 
 // Posts `cuerpo` (build it with web::formulario, which encodes each value) to the service's page
 // with the headers Content-Type, claveapi (gClaveApi) and cod_obsoc (`codObSoc`). Returns the
-// answer text on status 200. Any other status, a failed transport, the time-out or an index
-// outside 0 to 6 return the empty text, which callers show as "Error al conectar al Web Service";
-// ErrorProceso then says which service failed and why (so does an answer of status 200 that is
-// empty). It shows nothing itself.
+// answer text, as it came, on status 200. Any other status, a failed transport, the time-out, an
+// index outside 0 to 6, an empty answer, or an answer that says in its own words that the call
+// failed (web::fallaDicha: a SOAP fault, an HTML error page, a JSON failure, an error sentence)
+// return the empty text, which callers show as "Error al conectar al Web Service"; ErrorProceso
+// then says which service failed and why, quoting the server. It shows nothing itself. Which names
+// the service gives the fields of any other answer is its reader's business (insurer 23's
+// procedures).
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc);
 
 // The same for a caller that reads the JSON fields `leidos` of the answer itself: an answer of
@@ -26,10 +29,5 @@ QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc)
 // see web::faltaEnJson) is a failed call too: the empty text, with ErrorProceso naming the service
 // and the reason.
 QString fncLlamaWS(int servicio, const QString& cuerpo, const QString& codObSoc, const web::Campos& leidos);
-
-// The same for a caller that hands the answer, unread, to the insurer's procedure: which names the
-// service gives its fields is that procedure's business. Only what is no answer at all fails here:
-// besides the failures above, a SOAP fault under status 200.
-QString fncLlamaWSParaEvaluar(int servicio, const QString& cuerpo, const QString& codObSoc);
 
 } // namespace q

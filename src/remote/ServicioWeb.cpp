@@ -98,14 +98,17 @@ QString fncServicioWeb(const QString& cuerpo, const QString& claveApi, const QSt
                                        config);
     if (!r.ok())
         return falla(selector, r.motivo());
-    if (listaSN != 1)
+    if (listaSN != 1) {
+        if (const QString dicha = web::fallaDicha(r); !dicha.isEmpty())
+            return falla(selector, dicha);
         return r.texto().left(50);
+    }
     if (r.cuerpo.trimmed().isEmpty())
         return falla(selector, QStringLiteral("el servidor respondió sin contenido"));
     if (!r.cuerpo.startsWith("%PDF-")) {
-        // In the service's own words when it gave some: its fault, or the sentence of a plain text.
-        if (const QString fault = web::textoFault(r.cuerpo); !fault.isEmpty())
-            return falla(selector, fault);
+        // In the service's own words when it gave some: a failure it says, or what it wrote.
+        if (const QString dicha = web::fallaDicha(r); !dicha.isEmpty())
+            return falla(selector, dicha);
         const QString dicho = r.razonDelCuerpo();
         return falla(selector, QStringLiteral("la respuesta no es un documento PDF") +
                                    (dicho.isEmpty() ? QString() : QStringLiteral(": ") + dicho));

@@ -2,6 +2,7 @@
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
+#include "remote/DatosRespuesta.h"
 #include "startup/Estado.h"
 
 #include <QRegularExpression>
@@ -43,8 +44,17 @@ void fijaErrorWeb(const QString& servicio, const QString& motivo)
     e.gErrTexto2 = QStringLiteral("-1 - ") + servicio + QStringLiteral(": ") + motivo;
 }
 
-void fijaFallaEvaluacion(const QString& servicio)
+void fijaFallaEvaluacion(const QString& servicio, const QString& respuesta)
 {
+    // A text or a page is no data for the procedure: the server's own words say more than the
+    // procedure's complaint about them. A cut JSON answer is neither: the procedure says what it lacks.
+    const QString inicio = respuesta.trimmed();
+    if (const Dicho d = leeDicho(respuesta.toUtf8()); !inicio.startsWith(u'{') && !inicio.startsWith(u'[') &&
+                                                      (d.forma == Dicho::Texto || d.forma == Dicho::Pagina) &&
+                                                      !d.palabras.isEmpty()) {
+        fijaErrorWeb(servicio, ilegible(respuesta.toUtf8()));
+        return;
+    }
     const Estado& e = estado();
     if (e.gErrNro2 == 0) {
         fijaErrorWeb(servicio, QStringLiteral("la respuesta del servidor no trajo ningún resultado"));

@@ -22,10 +22,11 @@ Encabezados encabezadosFormulario(const QString& claveApi, const QString& codObS
 void fijaErrorWeb(const QString& servicio, const Respuesta& r);
 void fijaErrorWeb(const QString& servicio, const QString& motivo);
 
-// After the stored procedure that evaluates a service's answer brought no row: ErrorProceso says
-// why: the answer could not be read, with the procedure's own message, when the procedure failed on
-// it; no result otherwise.
-void fijaFallaEvaluacion(const QString& servicio);
+// After the stored procedure that evaluates a service's answer `respuesta` brought no row:
+// ErrorProceso says why: the answer could not be read, quoting the server when it answered a plain
+// text or a page (web::ilegible), else with the procedure's own message when the procedure failed
+// on it; no result otherwise.
+void fijaFallaEvaluacion(const QString& servicio, const QString& respuesta);
 
 // What the window takes from a field of that procedure's row. A field it decides by, or stores,
 // shows or prints, needs a value: blank (as a Null reads) is none. An order number needs a number

@@ -36,11 +36,9 @@ QString escapaXml(const QString& t)
 
 // Why the answer says nothing the look-up reads; empty when it does. The verdict PROCESOESTADO
 // always, and for a beneficiary not refused ("N") the name it identifies, which is also what the
-// beneficiary is remembered under. A SOAP fault answered with status 200 gives its own reason.
-QString faltaEnRespuesta(const QByteArray& cuerpo, const QStringList& nombres, const QStringList& textos)
+// beneficiary is remembered under.
+QString faltaEnRespuesta(const QStringList& nombres, const QStringList& textos)
 {
-    if (QString fault = web::textoFault(cuerpo); !fault.isEmpty())
-        return fault;
     const QString estado = QStringLiteral("PROCESOESTADO");
     if (QString falta = web::faltaEnHojas(nombres, textos, {{estado}}); !falta.isEmpty())
         return falta;
@@ -167,13 +165,17 @@ void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, in
         avisaFalla(r.motivo());
         return;
     }
+    // An answer that says it failed (a fault, an error page, a JSON failure) is read no further: an
+    // error page is well-formed enough to be walked as data.
+    if (const QString dicha = web::fallaDicha(r); !dicha.isEmpty()) {
+        fallaLectura(dicha);
+        return;
+    }
     QString error;
     const std::optional<HojasXml> hojas = fncRecorreNodos(r.cuerpo, &error);
     if (!hojas) {
-        // An answer that cannot be walked may still say why in the service's own words.
-        if (const QString fault = web::textoFault(r.cuerpo); !fault.isEmpty())
-            error = fault;
-        else if (!r.razonDelCuerpo().isEmpty())
+        // An answer that cannot be walked may still say something in the service's own words.
+        if (!r.razonDelCuerpo().isEmpty())
             error = web::ilegible(r.cuerpo, r.tipo);
         fallaLectura(error);
         return;
@@ -187,7 +189,7 @@ void prdWSValidaBeneficiario(double nroAfiliado, const QString& fechaProceso, in
     };
     const QStringList nombres = recorta(hojas->nombres);
     const QStringList textos = recorta(hojas->textos);
-    if (const QString falta = faltaEnRespuesta(r.cuerpo, nombres, textos); !falta.isEmpty()) {
+    if (const QString falta = faltaEnRespuesta(nombres, textos); !falta.isEmpty()) {
         fallaLectura(falta);
         return;
     }

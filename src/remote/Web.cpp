@@ -6,6 +6,10 @@
 #include "startup/EsperaLlamada.h"
 #include "startup/Secretos.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -393,18 +397,274 @@ std::optional<QString> razonFault(const QByteArray& cuerpo)
     return razonCorta(razon.trimmed().isEmpty() ? codigo : razon);
 }
 
-QString razonDelCuerpo(const QByteArray& cuerpo, const QByteArray& tipo)
+namespace {
+
+// A text that opens as an error report: "Error: ...", "ERROR al grabar", PHP's "Fatal error: ...",
+// "Exception ...", "No se pudo ...".
+bool abreComoError(const QString& texto)
+{
+    static const QRegularExpression informe(
+        QStringLiteral(
+            "^\\W*(php\\s+)?((fatal|parse|catchable\\s+fatal|recoverable\\s+fatal)\\s+)?"
+            "(error|errores|exception|excepci[oó]n|uncaught|falla|fallo|fall[oó]|failed|failure)\\b|"
+            "^\\W*no\\s+se\\s+(pudo|pudieron|puede|pueden)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return informe.match(texto).hasMatch();
+}
+
+// A page's title or heading that names an HTTP error status ("500 Internal Server Error", "HTTP
+// Status 404", "Error 503") or an error ("Not Found", "Forbidden", "Error de base de datos").
+bool nombraError(QString titulo)
+{
+    // "Carga sin errores", "No errors", "0 errores", "without error" say the opposite.
+    static const QRegularExpression negada(
+        QStringLiteral("\\b(sin|no|ning[uú]n|0|without|zero)\\s+(errors?|errores|fallas?|fallos?)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    titulo.remove(negada);
+    static const QRegularExpression error(
+        QStringLiteral(
+            "^\\W*[45]\\d\\d\\b|\\b(http|error|status|estado|c[oó]digo|code)\\W{0,3}[45]\\d\\d\\b|"
+            "\\b(error|errores|exception|excepci[oó]n|fatal|not\\s+found|forbidden|unauthori[sz]ed|"
+            "bad\\s+request|bad\\s+gateway|unavailable|time-?out|no\\s+encontrad[oa]|prohibido|"
+            "no\\s+autorizado|no\\s+disponible|falla|fallo|fall[oó]|no\\s+se\\s+pudo)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return error.match(titulo).hasMatch();
+}
+
+// The text of markup: tags dropped, the usual entities read, blanks simplified.
+QString sinMarcas(QString html)
+{
+    static const QRegularExpression marcas(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression antesDeSigno(QStringLiteral("\\s+([:;,.])"));
+    static const QRegularExpression numerica(QStringLiteral("&#(x?)([0-9a-fA-F]+);"));
+    html.replace(marcas, QStringLiteral(" ")).replace(antesDeSigno, QStringLiteral("\\1"));
+    QString texto;
+    qsizetype desde = 0;
+    for (auto it = numerica.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        texto += QStringView(html).mid(desde, m.capturedStart() - desde);
+        bool ok = false;
+        const uint codigo = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+        const char32_t c = ok && codigo > 0 && codigo < 0x110000 ? char32_t(codigo) : U'\uFFFD';
+        texto += QString::fromUcs4(&c, 1);
+        desde = m.capturedEnd();
+    }
+    texto += QStringView(html).mid(desde);
+    // The named ones error pages use, and the Spanish letters; "&amp;" last, so that it yields no other.
+    static const std::pair<const char*, const char*> kNombradas[] = {
+        {"&nbsp;", " "},   {"&lt;", "<"},     {"&gt;", ">"},     {"&quot;", "\""},  {"&apos;", "'"},
+        {"&ndash;", "–"},  {"&mdash;", "—"},  {"&aacute;", "á"}, {"&eacute;", "é"}, {"&iacute;", "í"},
+        {"&oacute;", "ó"}, {"&uacute;", "ú"}, {"&uuml;", "ü"},   {"&ntilde;", "ñ"}, {"&Aacute;", "Á"},
+        {"&Eacute;", "É"}, {"&Iacute;", "Í"}, {"&Oacute;", "Ó"}, {"&Uacute;", "Ú"}, {"&Ntilde;", "Ñ"},
+        {"&amp;", "&"},
+    };
+    for (const auto& [entidad, letra] : kNombradas)
+        texto.replace(QLatin1String(entidad), QString::fromUtf8(letra));
+    return texto.simplified();
+}
+
+// The text inside the first element `nombre` of a page; empty when it has none.
+QString elemento(const QString& html, const QString& nombre)
+{
+    const QRegularExpression re(QStringLiteral("<%1(\\s[^>]*)?>(.*?)</%1\\s*>").arg(nombre),
+                                QRegularExpression::CaseInsensitiveOption |
+                                    QRegularExpression::DotMatchesEverythingOption);
+    return sinMarcas(re.match(html).captured(2));
+}
+
+Dicho dichoDePagina(const QString& html)
+{
+    Dicho d{Dicho::Pagina, false, {}};
+    const QString titulo = elemento(html, QStringLiteral("title"));
+    const QString encabezado = elemento(html, QStringLiteral("h1"));
+    if (nombraError(titulo) || nombraError(encabezado)) {
+        d.falla = true;
+        d.palabras = razonCorta(nombraError(titulo) ? titulo : encabezado);
+        return d;
+    }
+    // An error printed as a page: PHP's "<br /><b>Fatal error</b>: ..." and its kin.
+    QString cuerpo = html;
+    static const QRegularExpression cabeza(QStringLiteral("<head(\\s[^>]*)?>.*?</head\\s*>"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QString texto = sinMarcas(cuerpo.remove(cabeza));
+    if (abreComoError(texto)) {
+        d.falla = true;
+        d.palabras = razonCorta(texto);
+        return d;
+    }
+    d.palabras = razonCorta(titulo.isEmpty() ? encabezado : titulo);
+    return d;
+}
+
+std::optional<QJsonValue> miembroJson(const QJsonObject& o, QLatin1String nombre)
+{
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (it.key().compare(nombre, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return std::nullopt;
+}
+
+// A text that is a flag, not a sentence: a number, yes/no in the forms the system uses, "OK".
+bool esBandera(const QString& texto)
+{
+    const QString t = texto.trimmed().toLower();
+    bool numero = false;
+    t.toDouble(&numero);
+    static const QStringList kPalabras = {
+        QString(),           QStringLiteral("true"), QStringLiteral("false"),
+        QStringLiteral("s"), QStringLiteral("si"),   QStringLiteral("sí"),
+        QStringLiteral("n"), QStringLiteral("no"),   QStringLiteral("ok"),
+        QStringLiteral("y"), QStringLiteral("yes")};
+    return numero || kPalabras.contains(t);
+}
+
+// Whether `success`/`ok` says no: only an explicit false, 0, "false", "0", "no" or "n".
+bool diceNo(const QJsonValue& v)
+{
+    if (v.isBool())
+        return !v.toBool();
+    if (v.isDouble())
+        return v.toDouble() == 0;
+    static const QStringList kNo = {QStringLiteral("false"), QStringLiteral("0"), QStringLiteral("no"),
+                                    QStringLiteral("n")};
+    return v.isString() && kNo.contains(v.toString().trimmed().toLower());
+}
+
+// Whether an `error` member names an error: true, a number other than 0, a text other than the "no
+// error" flags (S/N flags are used throughout the system); an object by its code when it has one,
+// else by having something in it.
+bool nombraErrorJson(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::Double:
+        return v.toDouble() != 0;
+    case QJsonValue::String: {
+        const QString t = v.toString().trimmed().toLower();
+        bool numero = false;
+        if (const double n = t.toDouble(&numero); numero)
+            return n != 0;
+        static const QStringList kSinError = {QString(), QStringLiteral("n"), QStringLiteral("no"),
+                                              QStringLiteral("ok"), QStringLiteral("false")};
+        return !kSinError.contains(t);
+    }
+    case QJsonValue::Object: {
+        const QJsonObject o = v.toObject();
+        for (const QLatin1String nombre : {QLatin1String("code"), QLatin1String("codigo")})
+            if (const auto c = miembroJson(o, nombre); c && !c->isObject() && !c->isArray())
+                return nombraErrorJson(*c);
+        return !o.isEmpty();
+    }
+    case QJsonValue::Array:
+        return !v.toArray().isEmpty();
+    default:
+        return false;
+    }
+}
+
+// A text that says something, not a flag.
+QString frase(const QJsonValue& v)
+{
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (const QLatin1String nombre : {QLatin1String("mensaje"), QLatin1String("message")})
+            if (const auto m = miembroJson(o, nombre); m && m->isString())
+                return m->toString().trimmed();
+        return {};
+    }
+    return v.isString() && !esBandera(v.toString()) ? v.toString().trimmed() : QString();
+}
+
+Dicho dichoDeJson(const QJsonDocument& doc, const QString& texto)
+{
+    Dicho d{Dicho::Json, false, {}};
+    if (!doc.isObject())
+        return d; // a list is data
+    const QJsonObject o = doc.object();
+    const std::optional<QJsonValue> error = miembroJson(o, QLatin1String("error"));
+    if (error)
+        d.falla = nombraErrorJson(*error);
+    for (const QLatin1String nombre : {QLatin1String("success"), QLatin1String("ok")})
+        if (const auto v = miembroJson(o, nombre); v && diceNo(*v))
+            d.falla = true;
+    QString palabras;
+    for (const QLatin1String nombre : {QLatin1String("mensaje"), QLatin1String("message")})
+        if (const auto v = miembroJson(o, nombre); v && palabras.isEmpty())
+            palabras = frase(*v);
+    if (palabras.isEmpty() && error)
+        palabras = frase(*error);
+    // A failure that gives no sentence is quoted as it came.
+    if (palabras.isEmpty() && d.falla)
+        palabras = texto;
+    d.palabras = razonCorta(palabras);
+    return d;
+}
+
+// The root element's local name of a well-formed XML document; nothing when it is not one.
+std::optional<QString> raizXml(const QByteArray& cuerpo)
+{
+    QXmlStreamReader lector(cuerpo);
+    QString raiz;
+    while (!lector.atEnd())
+        if (lector.readNext() == QXmlStreamReader::StartElement && raiz.isEmpty())
+            raiz = lector.name().toString();
+    if (lector.hasError() || raiz.isEmpty())
+        return std::nullopt;
+    return raiz;
+}
+
+// An HTML element: a well-formed fragment such as "<p>Error: ...</p>" is a page, not an XML answer.
+bool esElementoHtml(const QString& nombre)
+{
+    static const QRegularExpression html(
+        QStringLiteral("^(html|head|body|title|h[1-6]|p|div|span|pre|b|i|strong|em|br|hr|center|font|table|"
+                       "ul|ol|li|a)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return html.match(nombre).hasMatch();
+}
+
+} // namespace
+
+Dicho leeDicho(const QByteArray& cuerpo, const QByteArray& tipo)
 {
     const QString texto = textoDe(cuerpo, tipo).trimmed();
     if (texto.isEmpty())
         return {};
-    if (texto.startsWith(u'<'))
-        return razonFault(cuerpo).value_or(QString());
+    if (const std::optional<QString> fault = razonFault(cuerpo))
+        return {Dicho::Fault, true, *fault};
+    if (texto.startsWith(u'{') || texto.startsWith(u'[')) {
+        QJsonParseError error{};
+        // The decoded text: a Latin-1 body is no JSON as its bytes.
+        const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
+        if (error.error == QJsonParseError::NoError)
+            return dichoDeJson(doc, texto);
+    }
     const QByteArray t = tipo.toLower();
-    // A plain sentence, not data meant for a program.
-    if ((t.isEmpty() || t.startsWith("text/plain")) && !texto.startsWith(u'{') && !texto.startsWith(u'['))
-        return razonCorta(texto.section(u'\n', 0, 0));
-    return {};
+    static const QRegularExpression abrePagina(QStringLiteral("^(<!doctype\\s+html\\b|<html\\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const bool textoPlano = t.isEmpty() || t.startsWith("text/plain");
+    const std::optional<QString> raiz = texto.startsWith(u'<') ? raizXml(cuerpo) : std::nullopt;
+    // A SOAP answer is no page, whatever type it is labelled with.
+    if (raiz && raiz->compare(u"Envelope", Qt::CaseInsensitive) == 0)
+        return {Dicho::Otro, false, {}};
+    // Markup sent as text (PHP's "<br /><b>Fatal error</b>: ...", "<p>Error: ...</p>") is read as a
+    // page; an XML document (a SOAP answer sent without its type) is not.
+    if (t.startsWith("text/html") || t.startsWith("application/xhtml") ||
+        abrePagina.match(texto).hasMatch() ||
+        (textoPlano && texto.startsWith(u'<') && (!raiz || esElementoHtml(*raiz))))
+        return dichoDePagina(texto);
+    if (textoPlano) {
+        const QString linea = texto.section(u'\n', 0, 0);
+        return {Dicho::Texto, abreComoError(linea), razonCorta(linea)};
+    }
+    return {Dicho::Otro, false, {}};
+}
+
+QString razonDelCuerpo(const QByteArray& cuerpo, const QByteArray& tipo)
+{
+    return leeDicho(cuerpo, tipo).palabras;
 }
 
 QString Respuesta::razonDelCuerpo() const

@@ -39,7 +39,8 @@ struct Respuesta {
     // The body as text: the charset the answer names, UTF-8 otherwise.
     QString texto() const;
     // What went wrong, for a message: the failure, or the status of an answer other than 200 with
-    // what that status means and the reason its body gives (a SOAP fault's text, a short plain text).
+    // what that status means and the body's own words (web::leeDicho: a fault's text, a page's
+    // title, a JSON message, a plain text's first line).
     QString motivo() const;
     // The reason the body gives (see web::razonDelCuerpo).
     QString razonDelCuerpo() const;
@@ -53,10 +54,31 @@ std::optional<QString> razonFault(const QByteArray& cuerpo);
 // A reason for a message: on one line, cut short.
 QString razonCorta(const QString& razon);
 
-// The reason a body gives in its own words: what its SOAP fault says, or the first line (cut short)
-// of a plain text that is neither JSON nor markup; empty otherwise. `tipo` is the answer's
-// Content-Type when known: its charset decodes the text, and a type other than text/plain gives no
-// plain-text reason.
+// What a body says of the call that brought it, in its own words: the one reader of every answer's
+// words (form posts, uploads, the SOAP call, the document pages), under any status. `tipo` is the
+// answer's Content-Type when known: its charset decodes the text.
+struct Dicho {
+    enum Forma {
+        Nada,   // an empty body
+        Fault,  // a SOAP fault: always a failure; its faultstring or Reason text
+        Pagina, // an HTML page (by its type, or a body that opens with <!DOCTYPE html or <html): a
+                // failure when its <title> or first <h1> names an HTTP error status or an error, or
+                // when its text opens as an error report (PHP's "<b>Fatal error</b>: ..."); its
+                // title (or that heading, or that report)
+        Json,   // a JSON object or list, whatever its type says: a failure when the object's `error`
+                // is true, a number or numeric text other than 0 or another text, or its `success` or
+                // `ok` false; its `mensaje`, `message` or `error` text
+        Texto,  // a plain text (text/plain or no type): a failure when it opens as an error report
+                // ("Error: ...", "No se pudo ..."); its first line
+        Otro,   // anything else (another XML document, a binary body): no words
+    };
+    Forma forma = Nada;
+    bool falla = false;
+    QString palabras; // cut short; empty when it has none
+};
+Dicho leeDicho(const QByteArray& cuerpo, const QByteArray& tipo = {});
+
+// The body's own words (leeDicho), for a message; empty when it has none.
 QString razonDelCuerpo(const QByteArray& cuerpo, const QByteArray& tipo = {});
 
 // Settings of secretos.ini [Web]: the hosts ("name" or "name:port", plain HTTP), the time-out and

@@ -125,7 +125,7 @@ bool prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
     if (e.gErrNro2 != 0) {
         // An answer the procedure could not load (not what the service sends: an error page, a cut
         // text) is a failed service, not a beneficiary unknown to it.
-        web::fijaFallaEvaluacion(nombreWS(4));
+        web::fijaFallaEvaluacion(nombreWS(4), respuesta);
         desktop::msgBox(web::conMotivo(kSinWS), desktop::Buttons::OK, desktop::Icon::Critical);
         dropTablaTmpWS();
         e.gEncontroSN = false;

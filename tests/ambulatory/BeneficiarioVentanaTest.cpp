@@ -142,7 +142,8 @@ TEST(BeneficiarioVentana, AnAnswerWithoutTheFieldsTheLookUpReadsIsAFailedCall)
           {"tipo", soap("<Procesoestado><Codigo>S</Codigo></Procesoestado><Afilnombre>PAZ ANA</Afilnombre>"),
            "no trae el dato «PROCESOESTADO»"},
           {"sin nombre", soap("<Afilnombre> </Afilnombre><Procesoestado>S</Procesoestado>"),
-           "«AFILNOMBRE» de la respuesta llegó vacío"}},
+           "«AFILNOMBRE» de la respuesta llegó vacío"},
+          {"pagina de error", {200, testsupport::kPaginaError500, "text/html"}, "«500 Internal Server Error»"}},
          soap("<Afilnombre>PAZ ANA</Afilnombre><Afilplan>210 PLAN JOVEN</Afilplan><Afiledad>40</Afiledad>"
               "<Procesoestado>S</Procesoestado>"),
          "PAZ ANA"},

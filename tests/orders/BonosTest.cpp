@@ -199,7 +199,7 @@ TEST_F(ValidaTramosWS, OnlyTheResultOKValidatesAndTheOperatorSeesEachAnswer)
          "Resultado: \nMensaje: El servicio respondió con una falla: Afiliado inexistente en padron."},
         {{200, R"({"tipodevalidacion":"OK"})"}, "N", desktop::Icon::Critical, "Error", "Error al analizar el JSON."},
         {{500, R"({"tipodevalidacion":"OK","mensaje":"x"})"}, "N", desktop::Icon::Critical,
-         "Error en la Validación", "Resultado: \nMensaje: El servidor respondió con el estado 500 (error interno del servidor)."},
+         "Error en la Validación", "Resultado: \nMensaje: El servidor respondió con el estado 500 (error interno del servidor): x."},
         {{200, "SSH-2.0-OpenSSH_9.2\r\n", "", 0, false, false, true}, "N", desktop::Icon::Critical,
          "Error en la Validación",
          "Resultado: \nMensaje: Se interrumpió la comunicación con el servidor *(su respuesta no es HTTP)."},

@@ -121,6 +121,10 @@ TEST_F(Motivos, EveryKindOfFailureIsToldWithItsReasonByEveryKindOfCall)
          "el servidor respondió con el estado 503 (servicio no disponible): Mantenimiento programado"},
         {"página HTML", RespuestaGuion{404, "<html><body>Not Found</body></html>", "text/html"},
          "el servidor respondió con el estado 404 (la página pedida no existe)"},
+        {"página HTML con título",
+         RespuestaGuion{500, "<!DOCTYPE html><html><head><title>Mantenimiento</title></head><body></body></html>",
+                        "text/html"},
+         "el servidor respondió con el estado 500 (error interno del servidor): Mantenimiento"},
         {"vacía", RespuestaGuion{200, "  "}, "el servidor respondió sin contenido"},
         {"falta SOAP con 200", RespuestaGuion{200, faltaSoap("Afiliado dado de baja"), "text/xml; charset=utf-8"},
          "el servicio respondió con una falla: Afiliado dado de baja"},
@@ -166,30 +170,53 @@ TEST_F(Motivos, EveryKindOfFailureIsToldWithItsReasonByEveryKindOfCall)
     }
 }
 
-// A plain text answered with status 200 where the call reads data or a document: each call says what
-// it missed and quotes the server's sentence, as an error status does.
-TEST_F(Motivos, APlainTextUnderStatus200IsQuotedByEveryKindOfCall)
+// An answer of status 200 that says in any common form that the call failed (an error sentence, an
+// HTML error page, a JSON failure) is a failure of every kind of call, quoted; a plain text that says
+// nothing of the kind, where the call reads data or a document: each call says what it missed and
+// quotes the server's sentence, as an error status does.
+TEST_F(Motivos, AnAnswerOfStatus200IsQuotedByEveryKindOfCall)
 {
     const std::vector<Llamada> llamadas = cadaLlamada();
-    const char* const ilegible =
-        "la respuesta del servidor no se pudo leer (no tiene el formato de datos del servicio): Error: base de "
-        "datos no disponible.";
-    const std::map<std::string, std::string> esperados = {
-        {"servicio del fabricante", ilegible},
-        {"SOAP", ilegible},
-        {"documento", "La respuesta no es un documento PDF: Error: base de datos no disponible."},
-        {"validación de bonos",
-         "La respuesta del servidor no trae el resultado de la validación: Error: base de datos no disponible."},
-        {"anulación de bonos", "La respuesta no confirma la anulación: «Error: base de datos no disponible»."},
+    const struct {
+        const char* nombre;
+        RespuestaGuion respuesta;
+        std::map<std::string, std::string> esperados; // by call; one key "*": every call
+    } casos[] = {
+        {"texto de error",
+         {200, "Error: base de datos no disponible\nreintente en unos minutos", "text/plain; charset=utf-8"},
+         {{"*", "el servidor respondió con un error: «Error: base de datos no disponible»."}}},
+        {"página de error",
+         {200,
+          "<html><head><title>500 Internal Server Error</title></head><body><h1>Internal Server Error</h1>"
+          "</body></html>",
+          "text/html"},
+         {{"*", "el servidor respondió con un error: «500 Internal Server Error»."}}},
+        {"json de error",
+         {200, R"({"error":1,"mensaje":"No se pudo guardar el archivo"})", "text/html; charset=UTF-8"},
+         {{"*", "el servidor respondió con un error: «No se pudo guardar el archivo»."}}},
+        {"texto",
+         {200, "Mantenimiento programado\nvuelva a las 14", "text/plain; charset=utf-8"},
+         {{"servicio del fabricante",
+           "la respuesta del servidor no se pudo leer (no tiene el formato de datos "
+           "del servicio): Mantenimiento programado."},
+          {"SOAP", "la respuesta del servidor no se pudo leer (no tiene el formato de datos del servicio): "
+                   "Mantenimiento programado."},
+          {"documento", "La respuesta no es un documento PDF: Mantenimiento programado."},
+          {"validación de bonos",
+           "La respuesta del servidor no trae el resultado de la validación: Mantenimiento programado."},
+          {"anulación de bonos", "La respuesta no confirma la anulación: «Mantenimiento programado»."}}},
     };
     testsupport::apuntaServiciosA(peer, 20);
-    for (const Llamada& l : llamadas) {
-        SCOPED_TRACE(l.nombre);
-        peer.responde(l.pagina, {200, "Error: base de datos no disponible\nreintente en unos minutos",
-                                 "text/plain; charset=utf-8"});
-        desk.clear();
-        estado().gErrNro2 = 0;
-        estado().gErrTexto2.clear();
-        EXPECT_EQ(l.llama().toStdString(), l.antes + esperados.at(l.nombre));
-    }
+    for (const auto& c : casos)
+        for (const Llamada& l : llamadas) {
+            SCOPED_TRACE(std::string(c.nombre) + " / " + l.nombre);
+            peer.responde(l.pagina, c.respuesta);
+            desk.clear();
+            estado().gErrNro2 = 0;
+            estado().gErrTexto2.clear();
+            const auto cada = c.esperados.find("*");
+            const QString motivo =
+                QString::fromStdString(cada != c.esperados.end() ? cada->second : c.esperados.at(l.nombre));
+            EXPECT_EQ(l.llama(), QString::fromUtf8(l.antes) + (l.oracion ? web::oracion(motivo) : motivo));
+        }
 }

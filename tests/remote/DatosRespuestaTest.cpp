@@ -89,7 +89,7 @@ TEST(DatosRespuesta, LeavesNeedTheirNamesAndAFullOneItsText)
 
 // One reader of what an answer says in its own words: a SOAP fault (1.1 or 1.2) by its reason, else
 // its code; a plain text by its first line; never a fault's detail or subcode, a document that
-// declares entities, data for a program or a page.
+// declares entities or another document.
 TEST(DatosRespuesta, AFaultOrAPlainSentenceIsReadInTheServicesOwnWords)
 {
     struct Lectura {
@@ -130,8 +130,8 @@ TEST(DatosRespuesta, AFaultOrAPlainSentenceIsReadInTheServicesOwnWords)
         {"texto latin1", "Ma\xf1" "ana", "text/plain; charset=iso-8859-1", std::nullopt, "Mañana"},
         {"texto sin tipo", "Error: base de datos no disponible", "", std::nullopt,
          "Error: base de datos no disponible"},
-        {"json", R"({"error":"x"})", "text/plain", std::nullopt, ""},
-        {"pagina", "<html><body>Error</body></html>", "text/html", std::nullopt, ""},
+        {"json", R"({"error":"x"})", "text/plain", std::nullopt, "x"},
+        {"pagina", "<html><body>Error</body></html>", "text/html", std::nullopt, "Error"},
         {"texto de otro tipo", "Error", "application/octet-stream", std::nullopt, ""},
     };
     for (const Lectura& l : lecturas) {
@@ -146,6 +146,137 @@ TEST(DatosRespuesta, AFaultOrAPlainSentenceIsReadInTheServicesOwnWords)
     }
     EXPECT_EQ(q::web::textoFault("<Envelope><Body><Fault></Fault></Body></Envelope>"),
               QStringLiteral("el servicio respondió con una falla: sin descripción"));
+}
+
+// Answers of status 200 as servers send them (Apache, nginx, IIS, Tomcat, PHP, the maker's pages):
+// whether each says the call failed, and the words a message quotes; an answer that says nothing of
+// the kind goes to its caller as it came.
+TEST(DatosRespuesta, AnHtmlErrorPageOrAJsonFailureSaysTheCallFailedInItsOwnWords)
+{
+    struct Caso {
+        const char* nombre;
+        std::string cuerpo;
+        const char* tipo;
+        const char* falla; // fallaDicha; empty: taken
+        std::string palabras;
+    };
+    const char* const kTomada = "";
+    const Caso casos[] = {
+        // Pages.
+        {"apache 500",
+         "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<html><head>\n<title>500 Internal Server "
+         "Error"
+         "</title>\n</head><body>\n<h1>Internal Server Error</h1>\n<p>The server encountered an internal "
+         "error."
+         "</p>\n</body></html>",
+         "text/html; charset=iso-8859-1", "el servidor respondió con un error: «500 Internal Server Error»",
+         "500 Internal Server Error"},
+        {"nginx 502 sin tipo",
+         "<html>\r\n<head><title>502 Bad Gateway</title></head>\r\n<body>\r\n<center><h1>502 Bad Gateway</h1>"
+         "</center>\r\n<hr><center>nginx</center>\r\n</body>\r\n</html>",
+         "", "el servidor respondió con un error: «502 Bad Gateway»", "502 Bad Gateway"},
+        {"iis 404 xhtml",
+         "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"><html "
+         "xmlns=\"http://www.w3.org/1999/xhtml\">"
+         "<head><title>IIS 10.0 Detailed Error - 404.0 - Not Found</title></head><body></body></html>",
+         "text/html", "el servidor respondió con un error: «IIS 10.0 Detailed Error - 404.0 - Not Found»",
+         "IIS 10.0 Detailed Error - 404.0 - Not Found"},
+        {"tomcat en texto",
+         "<!doctype html><html lang=\"en\"><head><title>HTTP Status 503 &ndash; Service Unavailable</title>"
+         "</head><body><h1>HTTP Status 503 &#8211; Service Unavailable</h1></body></html>",
+         "text/plain", "el servidor respondió con un error: «HTTP Status 503 – Service Unavailable»",
+         "HTTP Status 503 – Service Unavailable"},
+        {"titulo comun, encabezado de error",
+         "<html><head><title>Autorizaciones</title></head><body><h1 class=\"e\">Error de&nbsp;base de "
+         "datos</h1>"
+         "<h1>Otro</h1></body></html>",
+         "text/html", "el servidor respondió con un error: «Error de base de datos»",
+         "Error de base de datos"},
+        {"php fatal",
+         "<br />\n<b>Fatal error</b>:  Uncaught mysqli_sql_exception in /var/www/save_img.php:12",
+         "text/html; charset=UTF-8",
+         "el servidor respondió con un error: «Fatal error: Uncaught mysqli_sql_exception in "
+         "/var/www/save_img.php:12»",
+         "Fatal error: Uncaught mysqli_sql_exception in /var/www/save_img.php:12"},
+        {"pagina que acepta", "<html><head><title>Orden 450 guardada</title></head><body>OK</body></html>",
+         "text/html", kTomada, "Orden 450 guardada"},
+        {"pagina sin titulo", "<html><body><p>2 archivos</p></body></html>", "text/html", kTomada, ""},
+        {"titulo que niega el error",
+         "<html><head><title>Carga sin errores</title></head><body><h1>0 errores</h1>"
+         "</body></html>",
+         "text/html", kTomada, "Carga sin errores"},
+        {"fragmento sin tipo", "<p>Error: no se pudo guardar</p>", "",
+         "el servidor respondió con un error: «Error: no se pudo guardar»", "Error: no se pudo guardar"},
+        {"fragmento en texto", "<div><b>Fatal error</b>: sin disco</div>", "text/plain",
+         "el servidor respondió con un error: «Fatal error: sin disco»", "Fatal error: sin disco"},
+        {"soap como pagina",
+         "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><r><title>Error"
+         "</title><h1>Error</h1></r></soap:Body></soap:Envelope>",
+         "text/html", kTomada, ""},
+        // JSON, whatever type it comes under.
+        {"error 1", R"({"error":1,"mensaje":"No se pudo guardar el archivo"})", "application/json",
+         "el servidor respondió con un error: «No se pudo guardar el archivo»",
+         "No se pudo guardar el archivo"},
+        {"error true como pagina", R"({"error":true,"message":"Disk full"})", "text/html",
+         "el servidor respondió con un error: «Disk full»", "Disk full"},
+        {"error en texto numerico", R"( {"Error":"2"} )", "text/plain",
+         R"(el servidor respondió con un error: «{"Error":"2"}»)", R"({"Error":"2"})"},
+        {"error con su texto", R"({"error":"Clave de acceso invalida"})", "application/json",
+         "el servidor respondió con un error: «Clave de acceso invalida»", "Clave de acceso invalida"},
+        {"error como objeto", R"({"error":{"code":500,"message":"boom"}})", "application/json",
+         "el servidor respondió con un error: «boom»", "boom"},
+        {"success false", R"({"success":false,"mensaje":"Orden inexistente","error":"E12"})",
+         "application/json", "el servidor respondió con un error: «Orden inexistente»", "Orden inexistente"},
+        {"ok false", R"({"ok":false})", "application/json",
+         R"(el servidor respondió con un error: «{"ok":false}»)", R"({"ok":false})"},
+        {"error 0", R"({"error":0})", "application/json", kTomada, ""},
+        {"error false con mensaje", R"({"error":false,"mensaje":"Archivos guardados"})", "text/html", kTomada,
+         "Archivos guardados"},
+        {"error en texto 0", R"({"error":"0","success":true,"ok":1})", "text/html", kTomada, ""},
+        {"error nulo", R"({"error":null,"error_count":3})", "application/json", kTomada, ""},
+        {"lista", R"([{"error":1}])", "application/json", kTomada, ""},
+        {"latin-1 error 0", "{\"error\":0,\"mensaje\":\"Guardado el a\xf1o\"}",
+         "text/html; charset=ISO-8859-1", kTomada, "Guardado el año"},
+        {"latin-1 error 1", "{\"error\":1,\"mensaje\":\"No se guard\xf3\"}", "text/html; charset=ISO-8859-1",
+         "el servidor respondió con un error: «No se guardó»", "No se guardó"},
+        {"latin-1 sin frase", "{\"error\":\"S\",\"obs\":\"a\xf1o\"}", "text/plain; charset=iso-8859-1",
+         R"(el servidor respondió con un error: «{"error":"S","obs":"año"}»)",
+         R"({"error":"S","obs":"año"})"},
+        {"ok nulo", R"({"ok":null})", "application/json", kTomada, ""},
+        {"success vacio", R"({"success":""})", "application/json", kTomada, ""},
+        {"success no", R"({"success":"n"})", "application/json",
+         R"(el servidor respondió con un error: «{"success":"n"}»)", R"({"success":"n"})"},
+        {"error objeto con codigo 0", R"({"error":{"code":0,"message":"sin novedad"}})", "application/json",
+         kTomada, "sin novedad"},
+        {"error objeto con codigo", R"({"error":{"Codigo":"7","mensaje":"Sin cupo"}})", "application/json",
+         "el servidor respondió con un error: «Sin cupo»", "Sin cupo"},
+        {"error N", R"({"error":"N"})", "application/json", kTomada, ""},
+        {"error NO", R"({"error":"NO"})", "application/json", kTomada, ""},
+        {"error OK", R"({"error":"OK"})", "application/json", kTomada, ""},
+        {"error false en texto", R"({"error":"false"})", "application/json", kTomada, ""},
+        {"error vacio", R"({"error":""})", "application/json", kTomada, ""},
+        // Neither.
+        {"vacia", "", "text/html", kTomada, ""},
+        {"texto", "OK", "text/plain", kTomada, "OK"},
+        {"otro xml", "<?xml version=\"1.0\"?><r><error>1</error></r>", "text/xml", kTomada, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        q::web::Respuesta r;
+        r.estado = 200;
+        r.cuerpo = QByteArray::fromStdString(c.cuerpo);
+        r.tipo = c.tipo;
+        EXPECT_EQ(q::web::fallaDicha(r).toStdString(), c.falla);
+        EXPECT_EQ(q::web::razonDelCuerpo(r.cuerpo, r.tipo).toStdString(), c.palabras);
+    }
+    // Under an error status the message quotes the page's title.
+    q::web::Respuesta r;
+    r.estado = 500;
+    r.cuerpo = QByteArray::fromStdString(casos[0].cuerpo);
+    r.tipo = "text/html";
+    EXPECT_EQ(r.motivo(),
+              QStringLiteral("el servidor respondió con el estado 500 (error interno del servidor): 500 "
+                             "Internal Server Error"));
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(ServicioWeb, APdfIsSavedUnderItsOwnNameAndOpened)
 }
 
 // A 404, an empty body, a body that is no PDF, no answer or a selector without a page: nothing is
-// saved or opened, and the operator is told which page failed and why.
+// saved or opened, and the operator is told which page failed and why, in the page's own words.
 TEST_F(ServicioWeb, WhatIsNotAPdfIsNeitherSavedNorOpened)
 {
     struct Caso {
@@ -118,7 +118,9 @@ TEST_F(ServicioWeb, WhatIsNotAPdfIsNeitherSavedNorOpened)
         {"404", {404, "%PDF-1.4 not found"}, 4, "14", "El servidor respondió con el estado 404 (la página pedida no existe): %PDF-1.4 not found"},
         {"vacía", {200, ""}, 4, "14", "El servidor respondió sin contenido"},
         {"html", {200, "<html>Error: orden inexistente</html>", "text/html"}, 4, "14",
-         "La respuesta no es un documento PDF"},
+         "El servidor respondió con un error: «Error: orden inexistente»"},
+        {"otra pagina", {200, "<html><head><title>Ingreso</title></head><body></body></html>", "text/html"}, 4,
+         "14", "La respuesta no es un documento PDF: Ingreso"},
         {"cortada", {200, kPdf, "application/pdf", 0, true}, 4, "14", "Se interrumpió la comunicación"},
         {"otra obra social", {200, kPdf}, 5, "13", "No existe ese documento para la obra social «13»"},
     };

@@ -55,6 +55,15 @@ inline std::vector<CasoAfiliadoOscera> casosAfiliadoOscera()
         {"rechazado con motivo en blanco", {200, otros}, fila("B010", " ", "LOPEZ MARIA"), true, nullptr, " ",
          nullptr},
         {"sin fila", {200, otros}, std::nullopt, true, nullptr, nullptr, "no trajo ningún resultado"},
+        // A failure said as a page or as JSON never reaches the procedure; a plain text does, and when
+        // the procedure can make nothing of it the server's words are quoted.
+        {"pagina de error", {200, kPaginaError500, "text/html"}, fila("B000", "", "LOPEZ MARIA"), false, nullptr,
+         nullptr, "el servidor respondió con un error: «500 Internal Server Error»"},
+        {"json de error", {200, R"({"error":1,"mensaje":"Servicio suspendido"})", "application/json"},
+         fila("B000", "", "LOPEZ MARIA"), false, nullptr, nullptr,
+         "el servidor respondió con un error: «Servicio suspendido»"},
+        {"texto", {200, "Servicio en mantenimiento", "text/plain; charset=utf-8"}, std::nullopt, true, nullptr,
+         nullptr, "(no tiene el formato de datos del servicio): Servicio en mantenimiento"},
     };
 }
 

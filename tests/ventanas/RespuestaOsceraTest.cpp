@@ -2,9 +2,9 @@
 // (the beneficiary look-up and the on-line request of both request windows, the auditors' answer and
 // the annulment of the pending list) hands the service's answer as it came to the insurer's
 // procedure, which alone knows the names the service gives its fields, and the procedure's row
-// decides. No answer at all (an empty body, a fault) never reaches it; no row, or a row without what
-// the window reads, is a failed evaluation told with its reason, and nothing is stored. IAPOS's
-// empty list is nobody found.
+// decides. No answer at all (an empty body, a fault, an error page, a JSON failure) never reaches it;
+// no row, or a row without what the window reads, is a failed evaluation told with its reason (the
+// server's own words for a plain text), and nothing is stored. IAPOS's empty list is nobody found.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
@@ -199,6 +199,15 @@ std::vector<CasoSolicitud> casosSolicitud()
         {"sin CODESTADO", {200, otros}, fila(88021, {}), true, "no trajo el dato «CODESTADO»"},
         {"aceptada sin nroorden", {200, otros}, fila({}, "B000"), true, "no trajo el dato «nroorden»"},
         {"sin fila", {200, otros}, std::nullopt, true, "no trajo ningún resultado"},
+        {"pagina de error", {200, kPaginaError500, "text/html"}, fila(88021, "B000"), false,
+         "el servidor respondió con un error: «500 Internal Server Error»"},
+        {"success false", {200, R"({"success":false,"message":"Prestador no habilitado"})", "application/json"},
+         fila(88021, "B000"), false, "el servidor respondió con un error: «Prestador no habilitado»"},
+        {"texto", {200, "Servicio en mantenimiento", "text/plain; charset=utf-8"}, std::nullopt, true,
+         "(no tiene el formato de datos del servicio): Servicio en mantenimiento"},
+        // A cut JSON answer is the procedure's to judge, not a sentence to quote.
+        {"json cortado", {200, R"({"resultado":"OK","orden":)", "text/plain"}, std::nullopt, true,
+         "no trajo ningún resultado"},
         {"otros nombres", {200, otros}, fila(88021, "B000"), true, nullptr},
     };
 }
@@ -503,6 +512,12 @@ TEST_F(RespuestaOscera, ThePendingListsAuditorsAnswerAndAnnulmentHandTheAnswerOv
         {"DESESTADO en blanco", {200, R"({"status":"APPROVED"})"},
          Fila{{QStringLiteral("DESESTADO"), QStringLiteral(" ")}}, true, "trajo vacío el dato «DESESTADO»"},
         {"sin fila", {200, R"({"status":"APPROVED"})"}, std::nullopt, true, "no trajo ningún resultado"},
+        {"pagina de error", {200, kPaginaError500, "text/html"}, evaluada, false,
+         "el servidor respondió con un error: «500 Internal Server Error»"},
+        {"json de error", {200, R"({"error":true,"mensaje":"Solicitud inexistente"})", "text/html"}, evaluada,
+         false, "el servidor respondió con un error: «Solicitud inexistente»"},
+        {"texto", {200, "Servicio en mantenimiento", "text/plain; charset=utf-8"}, std::nullopt, true,
+         "(no tiene el formato de datos del servicio): Servicio en mantenimiento"},
     };
     const struct {
         const char* camino;

@@ -1,10 +1,11 @@
 // Attachments the upload page did not take, through the three windows that send them: an order
 // stored from the ambulatory window and from the internment window, and "Graba" of the order detail
-// window. However the page says it failed (an error status, a SOAP fault or an error sentence under
-// status 200, a connection dropped without an answer) the operator is told, naming the files, in the
-// page's own words; an empty answer of status 200 is the page's acceptance. Each try sends the files
-// once. A stored order keeps its rows and the files go with its failure (the next request starts with
-// none); the order detail window keeps them, and the observation unsaved, for "Graba" to try again.
+// window. However the page says it failed (an error status; under status 200 a SOAP fault, an error
+// sentence, an HTML error page or a JSON failure; a connection dropped without an answer) the
+// operator is told, naming the files, in the page's own words; an empty answer of status 200 and
+// {"error":0} are the page's acceptance. Each try sends the files once. A stored order keeps its rows
+// and the files go with its failure (the next request starts with none); the order detail window
+// keeps them, and the observation unsaved, for "Graba" to try again.
 #include "Operador.h"
 
 #include "ambulatory/frmAutPrac.h"
@@ -16,6 +17,7 @@
 #include "startup/Estado.h"
 #include "support/Pantalla.h"
 #include "support/PeerFalso.h"
+#include "support/RespuestasSinDatos.h"
 #include "ui/ListView.h"
 
 #include <QFile>
@@ -54,6 +56,19 @@ const Respuesta kRespuestas[] = {
     {"ErrorTextUnder200",
      {200, "Error: base de datos no disponible", "text/plain; charset=utf-8"},
      "El servidor respondió con un error: «Error: base de datos no disponible»."},
+    {"HtmlErrorPageUnder200",
+     {200, kPaginaError500, "text/html"},
+     "El servidor respondió con un error: «500 Internal Server Error»."},
+    {"JsonError1",
+     {200, R"({"error":1,"mensaje":"No se pudo guardar el archivo"})", "text/html; charset=UTF-8"},
+     "El servidor respondió con un error: «No se pudo guardar el archivo»."},
+    {"JsonErrorTrue",
+     {200, R"({"error":true,"message":"Disco lleno"})", "application/json"},
+     "El servidor respondió con un error: «Disco lleno»."},
+    {"SuccessFalse",
+     {200, R"({"success":false,"mensaje":"Orden inexistente"})", "application/json"},
+     "El servidor respondió con un error: «Orden inexistente»."},
+    {"JsonError0", {200, R"({"error":0})", "application/json"}, nullptr},
     {"EmptyUnder200", {200, ""}, nullptr},
     {"Status500",
      {500, "Error: base de datos no disponible"},
