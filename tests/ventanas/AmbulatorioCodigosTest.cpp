@@ -56,20 +56,6 @@ std::string nombreCaso(const ::testing::TestParamInfo<Caso>& info)
     return std::string(info.param.reabierta ? "Reabierta" : "Nueva") + info.param.codigo.nombre;
 }
 
-// A session whose request windows are let go, whatever they hold, when the test ends.
-template <class P> class EnPantalla : public ::testing::TestWithParam<P> {
-protected:
-    ~EnPantalla() override
-    {
-        s.desk.clear();
-        s.desk.answer(desktop::vbYes);
-        s.principal->prdCierraForms();
-    }
-    QString mensajes() const { return s.desk.texts().join(u'|'); }
-
-    SesionEnPantalla s{1001, q::preparaPrograma};
-};
-
 class AmbulatorioCodigos : public EnPantalla<Caso> {
 protected:
     // What the orders' rows hold, to tell that nothing was stored.

@@ -70,20 +70,6 @@ struct Vista {
     QLabel* nombre = nullptr;
 };
 
-// A session whose windows are let go, whatever they hold, when the test ends.
-template <class P> class EnPantalla : public ::testing::TestWithParam<P> {
-protected:
-    ~EnPantalla() override
-    {
-        s.desk.clear();
-        s.desk.answer(desktop::vbYes);
-        s.principal->prdCierraForms();
-    }
-    QString mensajes() const { return s.desk.texts().join(u'|'); }
-
-    SesionEnPantalla s{1001, q::preparaPrograma};
-};
-
 class AntesDeObraSocial : public EnPantalla<Caja> {
 protected:
     ~AntesDeObraSocial() override { QFile::rename(apartada(), s.base.archivo(QStringLiteral("bdOS20"))); }

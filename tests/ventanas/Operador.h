@@ -2,6 +2,7 @@
 // What an operator does with the mouse in the main window, for the window tests: menu paths, a
 // combo's item, the work window a menu opened.
 #include "ambulatory/frmAutPrac.h"
+#include "app/Programa.h"
 #include "followup/frmLista.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
@@ -296,5 +297,20 @@ inline void condicionSinFilas(QWidget* b, const char* tecla, QStringList* titulo
     EXPECT_TRUE(pantalla::espera([b] { return pantalla::activaEnX(b); }))
         << "active on the X server: " << pantalla::activaX() << ", the browser: " << b->winId();
 }
+
+// The demo operator's session on the screen, a test of a table of cases: its windows are let go,
+// whatever they hold, when the test ends.
+template <class P> class EnPantalla : public ::testing::TestWithParam<P> {
+protected:
+    ~EnPantalla() override
+    {
+        s.desk.clear();
+        s.desk.answer(desktop::vbYes);
+        s.principal->prdCierraForms();
+    }
+    QString mensajes() const { return s.desk.texts().join(u'|'); }
+
+    SesionEnPantalla s{1001, q::preparaPrograma};
+};
 
 } // namespace testsupport::operador
