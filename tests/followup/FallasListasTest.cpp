@@ -194,7 +194,7 @@ TEST_F(FallasListas, VouchersTheInsurerDidNotConfirmAsAnnulledAreToldWithTheirOr
                     .arg(c.orden)
                     .arg(c.orden == 701 ? 0 : 9));
             peer.olvida();
-            testsupport::apuntaServiciosA(peer, r.guion.demoraMs > 0 ? 1 : 20);
+            testsupport::apuntaServiciosA(peer, r.guion.demoraMs > 0 ? 1 : 0);
             peer.responde(pagina, r.guion);
             desk.clear();
             const std::unique_ptr<frmLista> w = c.crea();

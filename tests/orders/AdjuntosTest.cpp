@@ -18,7 +18,7 @@ class Adjuntos : public ConOrdenes {
 protected:
     Adjuntos()
     {
-        testsupport::apuntaServiciosA(peer, 20);
+        testsupport::apuntaServiciosA(peer);
         QStringList rutas;
         for (const char* nombre : {"orden.pdf", "estudio.jpg", "informe.pdf"}) {
             QFile f(dir.filePath(QString::fromLatin1(nombre)));

@@ -15,7 +15,7 @@ protected:
     {
         ordenGuardada(1000, 1, 17, 3);
         ordenGuardada(1000, 2, 17, 1); // same number, another branch
-        testsupport::apuntaServiciosA(peer, 20);
+        testsupport::apuntaServiciosA(peer);
     }
     QString estados(int orden, int sucursal)
     {

@@ -24,7 +24,7 @@ protected:
         e.gConexion = e.gConexionOS;
         e.gClaveApi = QStringLiteral("Tk4demo9Qz");
         ejecutar(QStringLiteral("DELETE FROM RBonos"));
-        testsupport::apuntaServiciosA(peer, 20);
+        testsupport::apuntaServiciosA(peer);
     }
 
     QVariant valor(const QString& sql) { return base.valor(kOS20, sql); }

@@ -142,12 +142,14 @@ TEST_F(Motivos, EveryKindOfFailureIsToldWithItsReasonByEveryKindOfCall)
         for (const Llamada& l : llamadas) {
             SCOPED_TRACE(std::string(f.nombre) + " / " + l.nombre);
             QString servidor = peer.host();
+            // The one-second time-out only where the peer is slower still: elsewhere a busy machine
+            // could take that long to answer, and the reason would be another.
             if (f.respuesta) {
-                testsupport::apuntaServiciosA(peer, 1);
+                testsupport::apuntaServiciosA(peer, f.respuesta->demoraMs > 0 ? 1 : 0);
                 peer.responde(l.pagina, *f.respuesta);
             } else {
                 servidor = QStringLiteral("127.0.0.1:%1").arg(cerrado);
-                testsupport::apuntaServiciosA(servidor, 1);
+                testsupport::apuntaServiciosA(servidor);
             }
             desk.clear();
             estado().gErrNro2 = 0;
@@ -206,7 +208,7 @@ TEST_F(Motivos, AnAnswerOfStatus200IsQuotedByEveryKindOfCall)
            "La respuesta del servidor no trae el resultado de la validación: Mantenimiento programado."},
           {"anulación de bonos", "La respuesta no confirma la anulación: «Mantenimiento programado»."}}},
     };
-    testsupport::apuntaServiciosA(peer, 20);
+    testsupport::apuntaServiciosA(peer);
     for (const auto& c : casos)
         for (const Llamada& l : llamadas) {
             SCOPED_TRACE(std::string(c.nombre) + " / " + l.nombre);

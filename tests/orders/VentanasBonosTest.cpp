@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         refdb::escribirSecretos(home.path());
-        testsupport::apuntaServiciosA(peer, 20);
+        testsupport::apuntaServiciosA(peer);
         ASSERT_EQ(fncLogin(1001, QStringLiteral("demo")), LoginAceptado);
         prdCargaOperadorLogin();
         prdCargaObrasSociales();

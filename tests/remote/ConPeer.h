@@ -18,7 +18,7 @@ protected:
     {
         q::estado().reset();
         q::estado().gClaveApi = QStringLiteral("Tk4demo9Qz");
-        testsupport::apuntaServiciosA(peer, 20);
+        testsupport::apuntaServiciosA(peer);
     }
     ~ConPeer() override { q::estado().reset(); }
 

@@ -224,7 +224,7 @@ TEST_F(EnviaAdjuntos, AFailedUploadNamesTheFiles)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         desk.clear();
-        testsupport::apuntaServiciosA(peer, c.guion.demoraMs > 0 ? 1 : 20);
+        testsupport::apuntaServiciosA(peer, c.guion.demoraMs > 0 ? 1 : 0);
         peer.respondeUnaVez(kPagina, c.guion);
         EXPECT_TRUE(envia(a + u';' + b).isEmpty());
         ASSERT_EQ(desk.messages().size(), 1u);

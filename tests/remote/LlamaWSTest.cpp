@@ -91,7 +91,7 @@ TEST_F(LlamaWS, EachClassOfAnswerGivesTheAnswerOrTheEmptyTextWithTheReason)
     for (const CasoRespuesta& c : casos) {
         SCOPED_TRACE(c.nombre);
         // A short time-out only where it is the point: a loaded machine may be slow to answer.
-        testsupport::apuntaServiciosA(peer, c.guion.demoraMs > 0 ? 1 : 20, 1);
+        testsupport::apuntaServiciosA(peer, c.guion.demoraMs > 0 ? 1 : 0, 1);
         q::estado().gErrTexto2.clear();
         peer.responde("/modulos/ws/afil_iapos.php", c.guion);
         EXPECT_EQ(s(q::fncLlamaWS(4, QStringLiteral("nro_afil=1"), QStringLiteral("20"))), c.resultado);

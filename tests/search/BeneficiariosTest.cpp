@@ -127,7 +127,7 @@ protected:
     Iapos() : ConBusqueda(QStringLiteral("bdOS20"))
     {
         estado().OperadorSesion.gOperadoresID = 15;
-        testsupport::apuntaServiciosA(peer, 20);
+        testsupport::apuntaServiciosA(peer);
     }
     // The tables of the catalog that only an IAPOS search makes.
     int tablasTmp()

@@ -1,5 +1,7 @@
 #include "support/PeerFalso.h"
 
+#include "support/Espera.h"
+
 #include "platform/ini/PrivateProfile.h"
 #include "startup/Secretos.h"
 
@@ -23,7 +25,13 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kEsperaSocketMs = 5000;
+// How long the peer waits for the client's next bytes: a busy machine can hold a client (and the
+// request it has begun) for seconds, so a stretched minute, which only a client that stopped reaches.
+int esperaSocketMs()
+{
+    static const int ms = tope(60000);
+    return ms;
+}
 
 bool igualSinCaso(const std::string& a, const std::string& b)
 {
@@ -79,7 +87,7 @@ private:
     bool espera(short eventos) const
     {
         pollfd p{sock_, eventos, 0};
-        return ::poll(&p, 1, kEsperaSocketMs) > 0 && (p.revents & eventos);
+        return ::poll(&p, 1, esperaSocketMs()) > 0 && (p.revents & eventos);
     }
     void direccion(bool remota, std::string& ip, int& port) const
     {
@@ -167,6 +175,7 @@ struct PeerFalso::Impl {
     std::map<std::string, RespuestaGuion> fijas;
     std::map<std::string, std::deque<RespuestaGuion>> unaVez;
     bool retenido = false;
+    std::function<bool(const PeticionHttp&)> retenidas; // empty: every request
     std::condition_variable soltado;
 
     RespuestaGuion guion(const std::string& camino)
@@ -199,7 +208,7 @@ struct PeerFalso::Impl {
         }
         {
             std::unique_lock lock(mutex);
-            soltado.wait(lock, [this] { return !retenido || parando; });
+            soltado.wait(lock, [&] { return !retenido || (retenidas && !retenidas(p)) || parando; });
         }
         const RespuestaGuion r = guion(p.camino);
         for (int ms = 0; ms < r.demoraMs && !parando; ms += 10)
@@ -270,10 +279,11 @@ void PeerFalso::respondeUnaVez(const std::string& camino, RespuestaGuion r)
     d->unaVez[camino].push_back(std::move(r));
 }
 
-void PeerFalso::retiene()
+void PeerFalso::retiene(std::function<bool(const PeticionHttp&)> cual)
 {
     std::lock_guard lock(d->mutex);
     d->retenido = true;
+    d->retenidas = std::move(cual);
 }
 
 void PeerFalso::suelta()
@@ -345,7 +355,7 @@ void apuntaServiciosA(const QString& host, int tiempoEsperaSeg, int limiteMB)
     };
     escribe(kHostFabricante, host);
     escribe(kHostSOAP, host);
-    escribe(kTiempoEsperaWeb, QString::number(tiempoEsperaSeg));
+    escribe(kTiempoEsperaWeb, QString::number(tiempoEsperaSeg > 0 ? tiempoEsperaSeg : tope(60000) / 1000));
     escribe(kLimiteRespuestaMB, limiteMB > 0 ? QString::number(limiteMB) : QString());
 }
 

@@ -12,6 +12,7 @@
 //   ... call the client ...
 //   EXPECT_EQ(peer.peticiones().at(0).cuerpo, "nro_afil=123");
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,9 +60,9 @@ public:
     // The next request to `camino` gets `r`; later ones the standing answer again.
     void respondeUnaVez(const std::string& camino, RespuestaGuion r);
 
-    // Held: every request that arrives from now on waits for suelta() before its scripted answer
-    // (or until the peer goes). For a test that acts while the client waits.
-    void retiene();
+    // Held: every request that arrives from now on (or only those `cual` picks) waits for suelta()
+    // before its scripted answer (or until the peer goes). For a test that acts while the client waits.
+    void retiene(std::function<bool(const PeticionHttp&)> cual = {});
     void suelta();
 
     std::vector<PeticionHttp> peticiones() const;
@@ -80,9 +81,11 @@ private:
 
 // Points the maker's and the SOAP host of secretos.ini ([Web] in the settings folder QUORVALINDO_HOME
 // names) at `host` (a peer's host(), or "127.0.0.1:<closed port>"), with the time-out in seconds and,
-// when given, the answer limit in MB.
-void apuntaServiciosA(const QString& host, int tiempoEsperaSeg = 20, int limiteMB = 0);
-inline void apuntaServiciosA(const PeerFalso& peer, int tiempoEsperaSeg = 20, int limiteMB = 0)
+// when given, the answer limit in MB. Without a time-out, one that only a peer that never answers
+// reaches (a minute, stretched like every cap of the tests): a busy machine can hold a call for
+// seconds, and the time-out is the client's, counted from its start.
+void apuntaServiciosA(const QString& host, int tiempoEsperaSeg = 0, int limiteMB = 0);
+inline void apuntaServiciosA(const PeerFalso& peer, int tiempoEsperaSeg = 0, int limiteMB = 0)
 {
     apuntaServiciosA(peer.host(), tiempoEsperaSeg, limiteMB);
 }

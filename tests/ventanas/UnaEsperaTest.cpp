@@ -442,18 +442,21 @@ TEST_F(UnaEspera, BetweenTwoOrdersOfARunNothingActs)
     peer.responde("/modulos/ws/anultramos_iapos.php", {200, "Mensaje: Ok"});
     peer.olvida();
     const QStringList ajenosAntes = ajenos(20);
-    // Polled at every chance the run gives the events, while the second order is announced: the run
-    // is then between its two calls.
+    // The second order's call is held at the peer until the operator has acted, at a chance the run
+    // gives the events while that order is announced: a call that answered at once could end before
+    // a busy machine gave the events any chance.
+    peer.retiene([](const testsupport::PeticionHttp& p) { return p.cuerpo == "nro_orden=711"; });
     bool intentado = false;
     QTimer vigia;
     vigia.setInterval(0);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (intentado || !s.principal->panel(1)->text().contains(QStringLiteral("711")))
+        if (intentado || peer.cantidad() < 2 || !s.principal->panel(1)->text().contains(QStringLiteral("711")))
             return;
         intentado = true;
         s.desk.answer(desktop::vbYes); // a second run would ask again
         pantalla::clic(dia->cmdControl[4]);
         intentaElegir(dia->CboOS, 40);
+        peer.suelta();
     });
     vigia.start();
     s.desk.answer(desktop::vbYes); // ELIMINA ORDENES MARCADAS
