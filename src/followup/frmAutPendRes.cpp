@@ -348,7 +348,7 @@ void frmAutPendRes::devuelveAlCerrarSinImprimir(report::VistaPrevia* vista,
                 ventana.data(),
                 [ventana] {
                     if (ventana && !ventana->ocupada_ && ventana->isVisible())
-                        ventana->prdCargaLtw();
+                        ventana->recargaCallada();
                 },
                 Qt::QueuedConnection);
     });

@@ -537,9 +537,19 @@ frmLista::Carga frmLista::llenaFilas(ListView* destino, const QString& procedimi
 
 void frmLista::prdCargaLtw()
 {
+    cargaLista(true);
+}
+
+void frmLista::recargaCallada()
+{
+    cargaLista(false);
+}
+
+void frmLista::cargaLista(bool avisa)
+{
     instala();
     // Without its insurer the list has no database of its own: the central one is never read.
-    if (!exigeObraSocial()) {
+    if (!(avisa ? exigeObraSocial() : obraSocial_.elegida)) {
         vaciaLista();
         cmdB->setEnabled(false);
         cmdSigue->setEnabled(false);
@@ -547,7 +557,7 @@ void frmLista::prdCargaLtw()
     }
     const Carga carga = llenaFilas(lista, config_.procFilas, argumentosFilas());
     const bool hay = carga == Carga::Filas;
-    if (carga == Carga::Vacia)
+    if (carga == Carga::Vacia && avisa)
         desktop::msgBox(config_.textoVacio, desktop::Buttons::OK, desktop::Icon::Information);
     cmdB->setEnabled(hay);
     cmdSigue->setEnabled(hay);

@@ -88,6 +88,9 @@ public:
     // The rows of a list in list order, and the ticked ones.
     static std::vector<QTreeWidgetItem*> filas(const ListView* lista);
     static std::vector<QTreeWidgetItem*> marcadas(const ListView* lista);
+    // The list read again for a change the operator did not ask for (an order given back): no box
+    // when it has no insurer or no rows.
+    void recargaCallada();
 
 public slots:
     void Form_Load();
@@ -181,6 +184,8 @@ protected:
     };
 
 private:
+    // Reads the list; `avisa`: a box when it has no insurer or no rows.
+    void cargaLista(bool avisa);
     void ItemCheck(ListView* lista, QTreeWidgetItem* item);
     void guardaInicial();
     void restauraInicial();
