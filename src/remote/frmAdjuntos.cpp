@@ -114,7 +114,9 @@ frmAdjuntos::frmAdjuntos(QWidget* parent)
     }
     auto* subroga = new QGroupBox(QStringLiteral("Subrogación"));
     subroga->setStyleSheet(QStringLiteral("QGroupBox { color: red; font-weight: bold; }"));
-    auto* lSubroga = new QHBoxLayout(subroga);
+    // The subrogated insurer and its period one under the other: a name as long as its column leaves
+    // the dates their room.
+    auto* lSubroga = new QVBoxLayout(subroga);
     for (int i = 4; i <= 6; ++i) {
         lblDatos[std::size_t(i)]->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
         lSubroga->addWidget(lblDatos[std::size_t(i)]);
@@ -153,12 +155,19 @@ frmAdjuntos::frmAdjuntos(QWidget* parent)
     cabecera->addWidget(lblDatos[1], 0, 1);
     cabecera->addWidget(conTitulo(QStringLiteral("Afiliado: "), lblDatos[2]), 1, 0);
     cabecera->addWidget(lblDatos[3], 1, 1);
-    cabecera->addWidget(lblDatos[7], 2, 0);
+    // The plan has the row to itself: a long one does not set the first column's width.
+    cabecera->addWidget(lblDatos[7], 2, 0, 1, 2);
     cabecera->addWidget(subroga, 0, 2, 3, 1);
-    cabecera->addWidget(conTitulo(QStringLiteral("Fecha Carga: "), lblDatos[8]), 3, 0);
-    cabecera->addWidget(conTitulo(QStringLiteral("Fecha Auditor: "), lblDatos[9]), 3, 1);
-    cabecera->addWidget(conTitulo(QStringLiteral("Fecha Notificación: "), lblDatos[10]), 3, 2);
     cabecera->addWidget(cmdSalir, 0, 3, Qt::AlignRight | Qt::AlignTop);
+    // Room to spare goes to the names.
+    cabecera->setColumnStretch(1, 1);
+    cabecera->setColumnStretch(2, 1);
+    // The dates in a row of their own, each as wide as it asks, whatever room the names above take.
+    auto* fechas = new QHBoxLayout;
+    fechas->addWidget(conTitulo(QStringLiteral("Fecha Carga: "), lblDatos[8]));
+    fechas->addWidget(conTitulo(QStringLiteral("Fecha Auditor: "), lblDatos[9]));
+    fechas->addWidget(conTitulo(QStringLiteral("Fecha Notificación: "), lblDatos[10]));
+    fechas->addStretch();
 
     auto* imagenes = new QVBoxLayout;
     imagenes->addWidget(lstImg, 1);
@@ -179,6 +188,7 @@ frmAdjuntos::frmAdjuntos(QWidget* parent)
 
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(cabecera);
+    todo->addLayout(fechas);
     todo->addLayout(medio, 1);
     todo->addWidget(inferior_, 2);
 

@@ -12,6 +12,7 @@
 #include "support/Buscador.h"
 #include "support/Pantalla.h"
 #include "support/PeerFalso.h"
+#include "support/Rotulos.h"
 #include "support/ServidorX.h"
 #include "ui/ListView.h"
 
@@ -115,31 +116,6 @@ QMdiSubWindow* marcoDe(QWidget* w)
     return qobject_cast<QMdiSubWindow*>(w->parentWidget());
 }
 
-// The captions of a window that its own boxes cut or that another control covers.
-QStringList rotulosTapados(QWidget* ventana)
-{
-    QStringList res;
-    for (QLabel* l : ventana->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->text().isEmpty() || l->wordWrap())
-            continue;
-        const QString texto = sinAcceso(l->text());
-        const QFontMetrics fm(l->font());
-        const QRect dentro = l->contentsRect();
-        const QSize tamano(fm.horizontalAdvance(texto), fm.height());
-        if (tamano.width() > dentro.width() || tamano.height() > dentro.height() + 2)
-            res << QStringLiteral("cut: ") + texto;
-        const QRect pintado =
-            QStyle::alignedRect(l->layoutDirection(), l->alignment(), tamano.boundedTo(dentro.size()), dentro)
-                .translated(l->pos());
-        for (QObject* o : l->parentWidget()->children()) {
-            auto* otro = qobject_cast<QWidget*>(o);
-            if (otro && otro != l && otro->isVisible() && otro->geometry().intersects(pintado))
-                res << QStringLiteral("covered: %1 by %2").arg(texto, otro->objectName());
-        }
-    }
-    return res;
-}
-
 // The captions of a window shown in another family than the font set's (a face the set lacks).
 QStringList rotulosEnOtraLetra(QWidget* ventana)
 {
@@ -226,7 +202,7 @@ TEST_F(Marcos, EveryWindowOpensInItsFrameWithItsButtonsAndWholeCaptionsAndCloses
         const QRect cierre = botonDeTitulo(sub, QStyle::SC_TitleBarCloseButton);
         EXPECT_EQ(!cierre.isEmpty(), medidas->second.cierre);
         EXPECT_EQ(rotulosEnOtraLetra(w).join(u'|').toStdString(), "");
-        EXPECT_EQ(rotulosTapados(w).join(u'|').toStdString(), "");
+        EXPECT_EQ(testsupport::rotulosCortados(w).join(u'|').toStdString(), "");
         EXPECT_EQ(fueraDeVista(w).join(u'|').toStdString(), "");
 
         // Closed by its own exit button, or by its close box where it has one: no frame stays.

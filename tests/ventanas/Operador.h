@@ -248,15 +248,16 @@ inline bool buscaBeneficiario(q::frmAutPrac* w, const QString& documento)
     return pantalla::espera([w] { return !w->lblDatos[3]->text().isEmpty(); });
 }
 
-// Runs `pasos` once, as soon as a modal window of type T (other than `salvo`) is shown and active:
-// inside the event loop of whatever opened it.
+// Runs `pasos` once, as soon as a modal window of type T (other than `salvo`) is shown and active
+// (and `listo`, when given, says it is loaded): inside the event loop of whatever opened it.
 template <class T>
-void alMostrarse(QObject* dueno, std::function<void(T*)> pasos, const QWidget* salvo = nullptr)
+void alMostrarse(QObject* dueno, std::function<void(T*)> pasos, const QWidget* salvo = nullptr,
+                 std::function<bool(T*)> listo = {})
 {
     auto* reloj = new QTimer(dueno);
-    QObject::connect(reloj, &QTimer::timeout, dueno, [reloj, pasos, salvo] {
+    QObject::connect(reloj, &QTimer::timeout, dueno, [reloj, pasos, salvo, listo] {
         auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d || d == salvo || !d->isActiveWindow())
+        if (!d || d == salvo || !d->isActiveWindow() || (listo && !listo(d)))
             return;
         reloj->stop();
         reloj->deleteLater();
