@@ -439,6 +439,8 @@ void pintaMarco(QGroupBox* g, const Encaje& e)
 
 void encajaSiCambio(QWidget* w)
 {
+    if (w->isWindow())
+        return;
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (!vigente(l, l->text()))
             encajaRotulo(l);
@@ -588,10 +590,16 @@ void encajaMarco(QGroupBox* marco)
     e->dibujado = titulo;
     bool corto = false;
     // From the design: the controls that gave way to an earlier title go back where the window put
-    // them (unless the program has placed them since).
-    for (const Encaje::Cedido& c : e->cedidos)
-        if (c.control && c.control->geometry() == c.puesta)
+    // them; one the program has sized again since keeps that size from its designed top, one it has
+    // moved stays where it is.
+    for (const Encaje::Cedido& c : e->cedidos) {
+        if (!c.control)
+            continue;
+        if (c.control->geometry() == c.puesta)
             c.control->setGeometry(c.disenada);
+        else if (c.control->pos() == c.puesta.topLeft())
+            c.control->setGeometry(QRect(c.disenada.topLeft(), c.control->size()));
+    }
     e->cedidos.clear();
     // The title in its own type, the controls below it giving way where a taller face than the
     // design's runs into them; where they cannot, narrower, then smaller type. The style lays the

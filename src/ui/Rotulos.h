@@ -19,8 +19,10 @@ namespace q {
 void encajaRotulo(QLabel* rotulo);
 void encajaMarco(QGroupBox* marco);
 // Fits every label and frame title of the program whenever its text, box or font changes and when
-// it is shown, whichever window holds it. In a layout, a label the program fills at run time gives
-// up room down to what a date and time take, never to less than that; its text fits what it is given.
+// it is shown, whichever window holds it (a label that is a window of its own sizes itself). In a
+// layout, a label the program fills at run time gives up room down to what its text, or a date and
+// time where shorter, takes in the smallest readable type, and a longer one asks for no more: the
+// room a window lacks is taken from long names, not from numbers and dates.
 void encajaRotulosAlMostrar();
 
 // What the label draws: the font, and its text whole or cut short with "…".
