@@ -77,7 +77,7 @@ MarcoX leeMarco(QWidget* w)
     QApplication::sync();
     QProcess p;
     p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId())});
-    p.waitForFinished(10000);
+    p.waitForFinished(tope(10000));
     return {QString::fromUtf8(p.readAllStandardOutput())};
 }
 
