@@ -200,6 +200,10 @@ bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::
 
 bool VentanaSolicitud::validaCampo(QLineEdit* caja, int index, QWidget* destino)
 {
+    // A command whose wait was given up moves the focus to the box it was given up in: the box left
+    // on the way is not judged by what can no longer be looked up.
+    if (esperaAbandonada())
+        return true;
     validando_ = true;
     destino_ = destino;
     const bool abandonada = cajaAbandonada(caja);

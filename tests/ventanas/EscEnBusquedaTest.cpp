@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -27,7 +28,8 @@ const QString kAbandonada =
     QStringLiteral("Espera abandonada por el operador: la base de datos sigue bloqueada por otro puesto");
 
 enum class Ventana { Ambulatorio, Internacion, Reimpresion };
-enum class Accion { Return, Lupa };
+// Salida: given up from Enter as Return is, and once the database is free the box is left instead.
+enum class Accion { Return, Lupa, Salida };
 
 struct Caja {
     const char* nombre;
@@ -169,8 +171,11 @@ TEST_P(EscEnBusqueda, OneEscGivesTheWholeLookUpUpSaysSoAndTheSameKeyLooksItUpOnc
 {
     const Caja& c = GetParam();
     const QString escrito = QString::fromLatin1(c.escrito);
-    for (Accion accion : {Accion::Return, Accion::Lupa}) {
-        SCOPED_TRACE(accion == Accion::Return ? "Return" : "Lupa");
+    std::vector<Accion> acciones{Accion::Return, Accion::Lupa};
+    if (c.salidaMira)
+        acciones.push_back(Accion::Salida);
+    for (Accion accion : acciones) {
+        SCOPED_TRACE(accion == Accion::Return ? "Return" : accion == Accion::Lupa ? "Lupa" : "Salida");
         const Vista v = abre(c);
         ASSERT_NE(v.ventana, nullptr) << mensajes().toStdString();
         escribeEn(v.caja, escrito);
@@ -189,10 +194,10 @@ TEST_P(EscEnBusqueda, OneEscGivesTheWholeLookUpUpSaysSoAndTheSameKeyLooksItUpOnc
         EXPECT_EQ(vigia.vistas(), 1) << "the look-up waited again after its Esc";
         ASSERT_EQ(s.desk.messages().size(), 1u) << mensajes().toStdString();
         const desktop::Message& aviso = s.desk.messages().front();
-        EXPECT_EQ(aviso.text, kAbandonada);
+        EXPECT_EQ(aviso.text.toStdString(), kAbandonada.toStdString());
         EXPECT_FALSE(aviso.text.contains(QRegularExpression(QStringLiteral("\\d")))) << aviso.text.toStdString();
         EXPECT_EQ(aviso.icon, desktop::Icon::Critical);
-        EXPECT_EQ(v.caja->text(), escrito);
+        EXPECT_EQ(v.caja->text().toStdString(), c.escrito);
         EXPECT_TRUE(llegaFocoA(v.caja)) << (foco() ? foco()->objectName().toStdString() : "none");
         EXPECT_TRUE(v.nombre->text().trimmed().isEmpty()) << v.nombre->text().toStdString();
 
@@ -208,17 +213,23 @@ TEST_P(EscEnBusqueda, OneEscGivesTheWholeLookUpUpSaysSoAndTheSameKeyLooksItUpOnc
         pantalla::asienta();
         EXPECT_TRUE(s.desk.messages().empty()) << mensajes().toStdString();
         EXPECT_EQ(vigia.vistas(), 1) << "leaving the box waited again";
-        EXPECT_EQ(v.caja->text(), escrito);
+        EXPECT_EQ(v.caja->text().toStdString(), c.escrito);
         vigia.para();
 
-        // The other workstation lets go: the same key names the code.
+        // The other workstation lets go: the same key names the code, and so does leaving a box
+        // whose code is checked on leaving (looked up then, the focus goes on).
         otroPuesto->execute(QStringLiteral("ROLLBACK"));
         otroPuesto.reset();
-        if (accion == Accion::Return && foco() != v.caja) {
+        if (accion != Accion::Lupa && foco() != v.caja) {
             pantalla::clic(v.caja);
             ASSERT_TRUE(llegaFocoA(v.caja));
         }
-        busca(accion, v);
+        if (accion == Accion::Salida) {
+            pantalla::teclas(QStringLiteral("Tab"));
+            EXPECT_TRUE(pantalla::espera([&] { return foco() != v.caja; }));
+        } else {
+            busca(accion, v);
+        }
         EXPECT_TRUE(pantalla::espera([&] { return v.nombre->text().trimmed() == QString::fromUtf8(c.hallado); }))
             << v.nombre->text().toStdString() << " | " << mensajes().toStdString();
         for (const QString& t : s.desk.texts())
@@ -231,3 +242,37 @@ INSTANTIATE_TEST_SUITE_P(PorCaja, EscEnBusqueda, ::testing::ValuesIn(kCajas),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
+
+// The focus was in another box, its code typed without its look-up, when the practice's magnifier
+// was clicked and its wait given up: the focus goes to the practice, and the box it passes is not
+// judged (its look-up could not run either); it is checked when the request is entered.
+TEST(EscEnBusquedaFoco, TheFocusGoesToTheBoxGivenUpAndTheBoxItLeavesIsNotJudged)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eligeEnCombo(w->CboOS, 40));
+    escribeEn(w->txtCampos[4], QStringLiteral("66.01.01"));
+    escribeEn(w->txtCampos[0], QStringLiteral("1004"));
+    ASSERT_TRUE(llegaFocoA(w->txtCampos[0]));
+    ASSERT_EQ(w->lblDatos[4]->text().trimmed(), QStringLiteral("HEMOGRAMA"));
+    s.desk.clear();
+
+    const db::ConnectionPtr otroPuesto = db::Connection::open(s.base.conexion(QStringLiteral("bdOS40")));
+    otroPuesto->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    Vigia vigia;
+    pantalla::clic(w->cmdBusPractica);
+    ASSERT_TRUE(pantalla::espera([&] { return vigia.vistas() > 0 && !s.desk.messages().empty(); }, 60000));
+    ASSERT_TRUE(pantalla::espera([] { return !q::esperaAbandonada(); }, 60000));
+    pantalla::asienta();
+    vigia.para();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_EQ(vigia.vistas(), 1);
+    EXPECT_EQ(s.desk.texts().join(u'|').toStdString(), kAbandonada.toStdString());
+    EXPECT_TRUE(llegaFocoA(w->txtCampos[4])) << (foco() ? foco()->objectName().toStdString() : "none");
+    EXPECT_EQ(w->txtCampos[0]->text(), QStringLiteral("1004"));
+    EXPECT_EQ(w->txtCampos[4]->text().trimmed(), QStringLiteral("66.01.01"));
+    s.desk.answer(desktop::vbYes);
+    s.principal->prdCierraForms();
+}
