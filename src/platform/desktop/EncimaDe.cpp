@@ -87,24 +87,16 @@ QList<quint32> EncimaDe::propiedad(quint32 ventana, quint32 atomo, quint32 tipo)
 
 bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*)
 {
-    if (tipo != "xcb_generic_event_t" || !ventana_)
+    if (tipo != "xcb_generic_event_t" || !ventana_ || pendiente_)
         return false;
     const auto* evento = static_cast<const xcb_generic_event_t*>(mensaje);
-    // The X server's own word that the kept window got the keyboard, in the order things happened
-    // (the window manager's property may have moved on by the time it is read).
-    if ((evento->response_type & 0x7f) == XCB_FOCUS_IN) {
-        const auto* foco = reinterpret_cast<const xcb_focus_in_event_t*>(evento);
-        if (foco->event == quint32(ventana_->internalWinId()) && foco->detail != XCB_NOTIFY_DETAIL_POINTER)
-            tuvoTeclado_ = true;
-        return false;
-    }
     if ((evento->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* cambio = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
     const bool deRaiz =
         cambio->window == raiz_ && (cambio->atom == atomoActiva_ || cambio->atom == atomoPila_);
     const bool deEstado = cambio->window == otra_ && cambio->atom == atomoEstado_;
-    if ((!deRaiz && !deEstado) || pendiente_)
+    if (!deRaiz && !deEstado)
         return false;
     // Once the event is handled, and once for a burst of changes.
     pendiente_ = true;
@@ -185,7 +177,9 @@ void EncimaDe::revisa()
         return;
     const quint32 activa = propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0);
     const auto propia = quint32(ventana_->winId());
-    // Another window named active after the kept one (none named is a moment between two).
+    // Another window named active after the kept one (none named is a moment between two). Both from
+    // the window manager alone: the X server's focus runs ahead of its property, which still names
+    // the window it held active before.
     if (activa == propia)
         tuvoTeclado_ = true;
     else if (activa != 0 && tuvoTeclado_ && !fueraDeCapa_)
