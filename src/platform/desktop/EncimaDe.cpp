@@ -175,12 +175,19 @@ void EncimaDe::revisa()
     pendiente_ = false;
     if (!ventana_ || !ventana_->isVisible())
         return;
+    const quint32 activa = propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0);
+    const auto propia = quint32(ventana_->winId());
+    // Another window named active after the kept one (none named is a moment between two). Both from
+    // the window manager alone: the X server's focus runs ahead of its property, which still names
+    // the window it held active before.
+    if (activa == propia)
+        tuvoTeclado_ = true;
+    else if (activa != 0 && tuvoTeclado_ && !fueraDeCapa_)
+        dejaCapaSuperior();
     declaraDueno();
-    const QList<quint32> activa = propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW);
-    if (activa.value(0) != otra_)
+    if (activa != otra_)
         return;
     const QList<quint32> pila = propiedad(raiz_, atomoPila_, XCB_ATOM_WINDOW); // bottom to top
-    const auto propia = quint32(ventana_->winId());
     if (!pila.contains(propia))
         return;
     if (pila.indexOf(propia) > pila.indexOf(otra_)) {
