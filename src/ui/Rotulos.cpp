@@ -437,6 +437,13 @@ void pintaMarco(QGroupBox* g, const Encaje& e)
     p.drawComplexControl(QStyle::CC_GroupBox, opcionMarco(g, e.dibujado));
 }
 
+// Whether the program has placed again a control that gave way to the frame's title.
+bool recolocado(const Encaje& e)
+{
+    return std::any_of(e.cedidos.begin(), e.cedidos.end(),
+                       [](const Encaje::Cedido& c) { return c.control && c.control->geometry() != c.puesta; });
+}
+
 void encajaSiCambio(QWidget* w)
 {
     if (w->isWindow())
@@ -445,9 +452,9 @@ void encajaSiCambio(QWidget* w)
         if (!vigente(l, l->text()))
             encajaRotulo(l);
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-        // Also when its controls moved over the title.
+        // Also when its controls moved over the title, or one that gave way to it was placed again.
         const Encaje* e = encajeDe(g);
-        if (!vigente(g, g->title()) || (!e->tapado && !tituloDescubierto(g, tituloDibujado(g))))
+        if (!vigente(g, g->title()) || recolocado(*e) || (!e->tapado && !tituloDescubierto(g, tituloDibujado(g))))
             encajaMarco(g);
     }
 }
@@ -462,8 +469,15 @@ public:
             return false;
         auto* w = static_cast<QWidget*>(objeto);
         switch (evento->type()) {
-        case QEvent::Show:
+        case QEvent::Move:
         case QEvent::Resize:
+            // A frame's control placed by the program, as it happens: the title is fitted above it.
+            if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget()); g && !w->isWindow() && g->isVisible())
+                encajaSiCambio(g);
+            if (evento->type() == QEvent::Move)
+                break;
+            [[fallthrough]];
+        case QEvent::Show:
         case QEvent::FontChange:
             encajaSiCambio(w);
             break;

@@ -181,10 +181,14 @@ TEST_F(Listas, ButtonsKeepTheirPlaces)
 
 // A list ends where the design puts it (top and height in twips); its top gives way to its frame's
 // title where the face in use needs the room, by no more than a quarter of its height.
-bool terminaDondeSeDiseno(const QWidget* lista, int arriba, int alto)
+::testing::AssertionResult terminaDondeSeDiseno(const QWidget* lista, int arriba, int alto)
 {
-    return lista->geometry().bottom() == (arriba + alto) / 15 - 1 && lista->height() <= alto / 15 &&
-           lista->height() >= alto / 15 * 3 / 4;
+    const QRect g = lista->geometry();
+    if (g.bottom() == (arriba + alto) / 15 - 1 && g.height() <= alto / 15 && g.height() >= alto / 15 * 3 / 4)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << lista->objectName().toStdString() << " from " << g.top() << " to "
+                                         << g.bottom() << ", designed from " << arriba / 15 << " to "
+                                         << (arriba + alto) / 15 - 1;
 }
 
 TEST_F(Listas, TheResolvedOrdersAndTheNewReportsStandAtTheirDesignedHeights)
@@ -197,10 +201,10 @@ TEST_F(Listas, TheResolvedOrdersAndTheNewReportsStandAtTheirDesignedHeights)
     eligeYLee(w, l, kIapos);
     ASSERT_GT(w->lista->topLevelItemCount(), 0);
     EXPECT_EQ(w->FraAuditadas->geometry(), QRect(0, 855 / 15, 11265 / 15, 3525 / 15));
-    EXPECT_PRED3(terminaDondeSeDiseno, w->lista, 225, 3255);
+    EXPECT_TRUE(terminaDondeSeDiseno(w->lista, 225, 3255));
     ASSERT_TRUE(w->fraInformes->isVisible());
     EXPECT_EQ(w->fraInformes->geometry(), QRect(0, 4410 / 15, 11265 / 15, 2175 / 15));
-    EXPECT_PRED3(terminaDondeSeDiseno, w->ltwAutPenInf, 180, 1950);
+    EXPECT_TRUE(terminaDondeSeDiseno(w->ltwAutPenInf, 180, 1950));
     for (QWidget* marco : {w->FraAuditadas, w->fraInformes})
         EXPECT_TRUE(w->rect().contains(marco->geometry())) << marco->objectName().toStdString();
     EXPECT_TRUE(w->ltwAutPenInf->isVisible());
@@ -208,7 +212,7 @@ TEST_F(Listas, TheResolvedOrdersAndTheNewReportsStandAtTheirDesignedHeights)
     // One that does not: the resolved list takes the whole frame.
     eligeYLee(w, l, kOSLocal);
     EXPECT_EQ(w->FraAuditadas->height(), 5730 / 15);
-    EXPECT_PRED3(terminaDondeSeDiseno, w->lista, 225, 5415);
+    EXPECT_TRUE(terminaDondeSeDiseno(w->lista, 225, 5415));
     EXPECT_FALSE(w->fraInformes->isVisible());
     EXPECT_TRUE(w->rect().contains(w->FraAuditadas->geometry()));
 }
