@@ -21,7 +21,7 @@ void preparaPrograma()
     letra.setPointSize(8);
     QApplication::setFont(letra);
     // The desktop's face decides how much room a caption needs, whatever size the layout gave it.
-    encajaRotulosAlMostrar();
+    encajaRotulosAlCambiar();
     refdb::registrarProcedimientos();
     instalaEsperaBloqueo();
     registraVentanasOrdenes();

@@ -648,7 +648,7 @@ void encajaMarco(QGroupBox* marco)
         marco->update();
 }
 
-void encajaRotulosAlMostrar()
+void encajaRotulosAlCambiar()
 {
     static QPointer<AlCambiar> filtro;
     if (filtro)

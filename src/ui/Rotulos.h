@@ -23,7 +23,7 @@ void encajaMarco(QGroupBox* marco);
 // layout, a label the program fills at run time gives up room down to what its text, or a date and
 // time where shorter, takes in the smallest readable type, and a longer one asks for no more: the
 // room a window lacks is taken from long names, not from numbers and dates.
-void encajaRotulosAlMostrar();
+void encajaRotulosAlCambiar();
 
 // What the label draws: the font, and its text whole or cut short with "…".
 QFont letraDibujada(const QLabel* rotulo);

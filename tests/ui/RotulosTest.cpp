@@ -103,7 +103,7 @@ TEST(Rotulos, AHeadingGrowsFromItsAlignedSideOrTakesSmallerTypeWhereAControlStan
 // the whole in the tooltip, which goes back to the label's own when a text fits again.
 TEST(Rotulos, AValueSetAgainAndAgainIsFittedFromItsDesignedBoxAndCutShortWithItsTooltipOnlyWhenNothingHoldsIt)
 {
-    q::encajaRotulosAlMostrar();
+    q::encajaRotulosAlCambiar();
     QWidget ventana;
     ventana.resize(600, 200);
     auto* rotulo = new QLabel(&ventana);
@@ -222,7 +222,7 @@ TEST(Rotulos, AWrappedLabelGrowsOrTakesSmallerTypeOrEndsInAnEllipsis)
 // beside it: the captions and the date stay whole, the long name fits what is left or ends in "…".
 TEST(Rotulos, InALayoutALongValueGivesWayToItsCaptionAndADateBeside)
 {
-    q::encajaRotulosAlMostrar();
+    q::encajaRotulosAlCambiar();
     QWidget ventana;
     auto* fila = new QHBoxLayout(&ventana);
     auto rotulo = [&](const char* nombre, const QString& texto) {

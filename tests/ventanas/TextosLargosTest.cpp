@@ -50,6 +50,13 @@ std::string faltas(const QWidget* w)
     return rotulosCortados(w).join(u'|').toStdString();
 }
 
+// What is wrong once the fit has followed the events the new texts posted: waited for, up to a cap.
+std::string faltasAsentadas(const QWidget* w)
+{
+    pantalla::espera([w] { return rotulosCortados(w).isEmpty(); }, 5000);
+    return faltas(w);
+}
+
 // A request window: a beneficiary and a practice given values as long as their columns, then the next
 // beneficiary and practice with short ones.
 struct Solicitud {
@@ -127,9 +134,8 @@ TEST_P(TextoLargo, EveryValueShowsWholeOrCutShortWithItsTooltipAndTheNextGoesBac
     QPushButton* lupaPractica = amb ? amb->cmdBusPractica : inte->cmdBusPractica;
     const Datos d = amb ? datosDe(amb, false) : datosDe(inte, true);
     ASSERT_TRUE(eligeEnCombo(combo, c.obraSocial));
-    pantalla::asienta();
     // The boxes the window designed, before any value.
-    std::map<QLabel*, QRect> disenadas;
+    std::map<const QLabel*, QRect> disenadas;
     for (QLabel* l : {d.nombre, d.plan, d.practica})
         disenadas[l] = l->geometry();
 
@@ -138,9 +144,8 @@ TEST_P(TextoLargo, EveryValueShowsWholeOrCutShortWithItsTooltipAndTheNextGoesBac
     std::function<void(const QString&)> esperaMaximo = [&](const QString& titulo) {
         alMostrarse<q::frmCtrlMax>(w, [&, titulo](q::frmCtrlMax* m) {
             ++maximos;
-            pantalla::asienta();
             EXPECT_EQ(m->lblTitulo->text(), titulo);
-            EXPECT_EQ(faltas(m), "");
+            EXPECT_EQ(faltasAsentadas(m), "");
             pantalla::teclas(QStringLiteral("Return"));
         });
     };
@@ -156,12 +161,11 @@ TEST_P(TextoLargo, EveryValueShowsWholeOrCutShortWithItsTooltipAndTheNextGoesBac
     ASSERT_TRUE(pantalla::espera([&] { return d.nombre->text() == kNombre; })) << mensajes().toStdString();
     buscaPractica(c.practicaLarga, kTitulo);
     ASSERT_TRUE(pantalla::espera([&] { return d.practica->text() == kPractica; })) << mensajes().toStdString();
-    pantalla::asienta();
     EXPECT_EQ(d.plan->text(), kPlan);
     if (c.medico) {
         EXPECT_EQ(d.medico->text(), kMedico);
     }
-    EXPECT_EQ(faltas(w), "");
+    EXPECT_EQ(faltasAsentadas(w), "");
 
     // The next beneficiary and practice, with short values: back in the boxes the window designed.
     s.base.ejecutar(catalogo, QStringLiteral("UPDATE TNomenc SET Descripcion = '%1' WHERE Cod_Practi = '%2'")
@@ -172,8 +176,12 @@ TEST_P(TextoLargo, EveryValueShowsWholeOrCutShortWithItsTooltipAndTheNextGoesBac
         << mensajes().toStdString();
     buscaPractica(c.practicaCorta, QStringLiteral("HEMOGRAMA"));
     ASSERT_TRUE(pantalla::espera([&] { return d.practica->text() == practicaCorta; })) << mensajes().toStdString();
-    pantalla::asienta();
-    EXPECT_EQ(faltas(w), "");
+    const auto enSuCaja = [&](const QLabel* l) {
+        return l->geometry() == disenadas.at(l) && q::letraDibujada(l) == l->font() &&
+               q::textoDibujado(l) == l->text();
+    };
+    pantalla::espera([&] { return enSuCaja(d.nombre) && enSuCaja(d.plan) && enSuCaja(d.practica); }, 5000);
+    EXPECT_EQ(faltasAsentadas(w), "");
     for (QLabel* l : {d.nombre, d.plan, d.practica}) {
         SCOPED_TRACE(l->text().toStdString());
         EXPECT_EQ(l->geometry(), disenadas[l]);
@@ -212,7 +220,7 @@ TEST_P(DetalleLargo, TheFramesAndTheOrderDetailShowEveryValueWholeOrCutShortWith
     QTreeWidgetItem* fila = esperaFilaDeOrden(lista->lista, 901);
     ASSERT_NE(fila, nullptr) << mensajes().toStdString();
     ASSERT_TRUE(lista->fraInformes->isVisible());
-    EXPECT_EQ(faltas(lista), "");
+    EXPECT_EQ(faltasAsentadas(lista), "");
 
     // The detail, read once shown, active and loaded (its labels filled), inside its own loop; closed
     // with "Salir".
@@ -222,7 +230,6 @@ TEST_P(DetalleLargo, TheFramesAndTheOrderDetailShowEveryValueWholeOrCutShortWith
         alMostrarse<q::frmAdjuntos>(
             lista,
             [&](q::frmAdjuntos* d) {
-                pantalla::asienta();
                 visto = true;
                 revisa(d);
                 pantalla::clicSinEsperar(d->cmdSalir);
@@ -236,7 +243,7 @@ TEST_P(DetalleLargo, TheFramesAndTheOrderDetailShowEveryValueWholeOrCutShortWith
         EXPECT_EQ(d->lblDatos[3]->text(), kNombre);
         EXPECT_EQ(d->lblDatos[4]->text(), subroga);
         EXPECT_EQ(d->lblDatos[7]->text(), kPlan);
-        EXPECT_EQ(faltas(d), "");
+        EXPECT_EQ(faltasAsentadas(d), "");
     });
 
     // Short values: whole, in the type the window gives them.
@@ -244,7 +251,7 @@ TEST_P(DetalleLargo, TheFramesAndTheOrderDetailShowEveryValueWholeOrCutShortWith
                                              "Nro_Documento = 20123456; UPDATE AuditoriaOrden SET ObsSubRoga = "
                                              "'SUBROGA OSDE' WHERE Nro_Orden = 901"));
     detalle([&](q::frmAdjuntos* d) {
-        EXPECT_EQ(faltas(d), "");
+        EXPECT_EQ(faltasAsentadas(d), "");
         for (int i : {3, 4}) {
             QLabel* l = d->lblDatos[static_cast<std::size_t>(i)];
             EXPECT_EQ(q::textoDibujado(l), l->text());
