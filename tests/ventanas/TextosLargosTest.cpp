@@ -204,12 +204,15 @@ TEST_P(DetalleLargo, TheFramesAndTheOrderDetailShowEveryValueWholeOrCutShortWith
     const int obraSocial = GetParam();
     const QString catalogo = QStringLiteral("bdOS%1").arg(obraSocial);
     const QString subroga = deLargo("SUBROGA OBRA SOCIAL DE LOS EMPLEADOS DE COMERCIO Y ACTIVIDADES CIVILES", 100);
+    // AuditoriaOrden.Observacion: the auditor's wrapped observation.
+    const QString observacion = deLargo("FALTA INFORME DEL ESPECIALISTA CON FIRMA Y SELLO DEL PROFESIONAL", 255);
     s.base.ejecutar(catalogo, QStringLiteral("UPDATE MPersonas SET Nombre_RSocial = '%1' WHERE Nro_Documento = "
                                              "20123456; UPDATE TPlanes SET Descripcion = '%2' WHERE Cod_Plan = 1; "
                                              "UPDATE AuditoriaOrden SET ObsSubRoga = '%3', FDesdeSubRoga = "
-                                             "'2024-05-01 08:30:00', FHastaSubRoga = '2024-06-30 23:59:00' "
-                                             "WHERE Nro_Orden = 901")
-                                  .arg(kNombre, kPlan, subroga));
+                                             "'2024-05-01 08:30:00', FHastaSubRoga = '2024-06-30 23:59:00', "
+                                             "Fecha_Aud = '2024-12-28 23:58:48', Fecha_Not = '2024-12-28 23:59:58', "
+                                             "Observacion = '%4' WHERE Nro_Orden = 901")
+                                  .arg(kNombre, kPlan, subroga, observacion));
 
     menu(s.principal.get(), {QStringLiteral("Sistemas"), QStringLiteral("Autorizaciones"),
                              QStringLiteral("Informes Internaciones"), QStringLiteral("Pedidos Resueltos")});
@@ -243,6 +246,7 @@ TEST_P(DetalleLargo, TheFramesAndTheOrderDetailShowEveryValueWholeOrCutShortWith
         EXPECT_EQ(d->lblDatos[3]->text(), kNombre);
         EXPECT_EQ(d->lblDatos[4]->text(), subroga);
         EXPECT_EQ(d->lblDatos[7]->text(), kPlan);
+        EXPECT_EQ(d->lblDatos[11]->text(), observacion);
         EXPECT_EQ(faltasAsentadas(d), "");
     });
 
