@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -60,13 +61,19 @@ bool encimaYActivaX(quint64 v)
     return v != 0 && !p.isEmpty() && p.back() == v && pantalla::activaX() == v;
 }
 
-// Whether the X window is mapped and shown (a window manager unmaps what it hides).
+// Whether the X window is mapped and shown: a window manager unmaps what it hides, or (a compositing
+// one, mutter) keeps it mapped and says it is hidden.
 bool mostradaX(quint64 v)
 {
     QProcess p;
     p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(v)});
     p.waitForFinished(tope(10000));
-    return QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("IsViewable"));
+    if (!QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("IsViewable")))
+        return false;
+    p.start(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(v), QStringLiteral("_NET_WM_STATE")});
+    p.waitForFinished(tope(10000));
+    return !QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
 // The refusal answered with Return as the operator answers it: it takes no key pressed sooner than a
@@ -86,6 +93,7 @@ void contestaConReturn(QProcess& segundo, quint64 rechazo)
 // How the running program's main window comes back to the front while the refusal is up.
 enum class Vuelta {
     CajaRespondida,     // a later box of the program, answered with its own Return, gives it the activation
+    CajaCliqueada,      // the same box, clicked by the operator before answering it
     ClicEnPrincipal,    // the operator clicks the main window beside the refusal
     DesdeMinimizada,    // the operator minimises it, then brings it back from the task bar
     MinimizadaTrasClic, // the operator clicks it, then minimises it and brings it back
@@ -97,9 +105,8 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    {"CajaRespondida", Vuelta::CajaRespondida},
-    {"ClicEnPrincipal", Vuelta::ClicEnPrincipal},
-    {"DesdeMinimizada", Vuelta::DesdeMinimizada},
+    {"CajaRespondida", Vuelta::CajaRespondida},         {"CajaCliqueada", Vuelta::CajaCliqueada},
+    {"ClicEnPrincipal", Vuelta::ClicEnPrincipal},       {"DesdeMinimizada", Vuelta::DesdeMinimizada},
     {"MinimizadaTrasClic", Vuelta::MinimizadaTrasClic},
 };
 
@@ -150,21 +157,34 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     EXPECT_TRUE(encimaYActivaX(rechazo));
     EXPECT_EQ(segundo.state(), QProcess::Running);
 
-    if (GetParam().vuelta == Vuelta::CajaRespondida) {
+    if (GetParam().vuelta == Vuelta::CajaRespondida || GetParam().vuelta == Vuelta::CajaCliqueada) {
         // The call's result box comes up later: it has the keyboard and is on top, the refusal stays
-        // above the windows that were there when it showed.
+        // above the windows that were there when it showed (put back there once the window manager
+        // has stacked the box), and a click on the box changes none of it.
         QMessageBox resultado(QMessageBox::Critical, QStringLiteral("Error en grabación"),
                               QStringLiteral("No se pudo actualizar la orden."), QMessageBox::Ok,
                               s.principal.get());
         resultado.show();
         const quint64 caja = resultado.winId();
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == caja; }));
-        EXPECT_TRUE(pantalla::espera([&] {
-            return pantalla::pila().value(pantalla::pila().size() - 1) == caja;
-        })) << "on top: "
-            << pantalla::pila().value(pantalla::pila().size() - 1) << ", the refusal " << rechazo;
-        const QList<quint64> pila = pantalla::pila();
-        EXPECT_GT(pila.indexOf(rechazo), pila.indexOf(s.principal->winId()));
+        const auto enSuSitio = [&] {
+            const QList<quint64> pila = pantalla::pila();
+            return pantalla::activaX() == caja && pila.value(pila.size() - 1) == caja &&
+                   pila.indexOf(rechazo) > pila.indexOf(s.principal->winId());
+        };
+        const auto pila = [] {
+            QStringList ids;
+            for (const quint64 v : pantalla::pila())
+                ids << QString::number(v);
+            return ids.join(u' ').toStdString();
+        };
+        EXPECT_TRUE(pantalla::espera(enSuSitio))
+            << "active " << pantalla::activaX() << ", stacking " << pila() << "; the box " << caja
+            << ", the refusal " << rechazo << ", the main window " << s.principal->winId();
+        if (GetParam().vuelta == Vuelta::CajaCliqueada) {
+            pantalla::clic(resultado.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+            EXPECT_TRUE(pantalla::espera(enSuSitio))
+                << "after the click: active " << pantalla::activaX() << ", stacking " << pila();
+        }
 
         // Answered with its own Return, the box gives the activation back to the main window.
         pantalla::teclas(QStringLiteral("Return"));
@@ -400,17 +420,24 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
 
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
     EXPECT_TRUE(operador::llegaFocoA(esperado));
-    // The keys go on where they went: Return answers the box, Escape closes the preview, digits go
-    // to Nro.Orden.
+    // The keys go on where they went: Return answers the box; Return presses the preview's
+    // "Imprimir" (its printer dialog cancelled) and Escape closes it, nothing reaching the window under
+    // it, whose Nro.Orden takes the digits then; digits go to Nro.Orden.
     const QString antes = reimpresion->txtOrden->text();
     if (caja) {
         pantalla::teclas(QStringLiteral("Return"));
         EXPECT_TRUE(pantalla::espera([&] { return caja.isNull() || !caja->isVisible(); }));
     } else if (vista) {
-        pantalla::escribe(QStringLiteral("55"));
-        EXPECT_EQ(reimpresion->txtOrden->text(), antes);
+        s.desk.printer(QString());
+        pantalla::teclas(QStringLiteral("Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return s.desk.printerDialogs() == 1; }));
         pantalla::teclas(QStringLiteral("Escape"));
         EXPECT_TRUE(pantalla::espera([&] { return vista.isNull() || !vista->isVisible(); }));
+        EXPECT_EQ(reimpresion->txtOrden->text(), antes);
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(reimpresion); }));
+        pantalla::escribe(QStringLiteral("55"));
+        EXPECT_EQ(reimpresion->txtOrden->text(), antes + QStringLiteral("55"));
+        EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
     } else {
         pantalla::escribe(QStringLiteral("55"));
         EXPECT_EQ(reimpresion->txtOrden->text(), antes + QStringLiteral("55"));
