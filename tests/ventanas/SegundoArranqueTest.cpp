@@ -11,8 +11,10 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/report/VistaPrevia.h"
 #include "startup/EsperaLlamada.h"
+#include "startup/Estado.h"
 #include "startup/InstanciaUnica.h"
 #include "startup/Main.h"
+#include "support/BaseDemo.h"
 #include "support/Espera.h"
 #include "support/Pantalla.h"
 
@@ -364,9 +366,10 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
 }
 
 // The window the operator was in when the later start came is the one its answered refusal brings
-// back, with its keyboard: a preview above the re-print window, a box of the program's own over it,
-// or that work window itself.
-enum class Encima { Nada, Vista, Caja };
+// back, with its keyboard: a preview above the re-print window, the order's preview after a new
+// request's "Autoriza", a box of the program's own over the re-print window, or that work window
+// itself. The operator's next keys act there.
+enum class Encima { Nada, Vista, VistaDeOrden, Caja };
 
 struct Donde {
     const char* nombre;
@@ -375,6 +378,7 @@ struct Donde {
 
 const Donde kDondes[] = {
     {"VistaPrevia", Encima::Vista},
+    {"VistaDeOrdenNueva", Encima::VistaDeOrden},
     {"CajaModal", Encima::Caja},
     {"VentanaDeTrabajo", Encima::Nada},
 };
@@ -387,43 +391,70 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     q::setAlActivarInstancia(q::prdTraeAlFrente);
     q::setVentanaInstancia(q::fncVentanaPrincipal);
     ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
-    s.principal->accion(QStringLiteral("mnuReImp(2)"))->trigger();
-    auto* reimpresion = operador::ventanaActiva<q::frmReimpOrd>(s.principal->mdiArea);
-    ASSERT_NE(reimpresion, nullptr);
-    pantalla::clic(reimpresion->txtOrden);
-    ASSERT_TRUE(operador::llegaFocoA(reimpresion->txtOrden));
+    const Encima encima = GetParam().encima;
 
+    // The work window and the box in it that takes the keys once nothing stands over it.
+    QLineEdit* entrada = nullptr;
     QPointer<q::report::VistaPrevia> vista;
     QPointer<QMessageBox> caja;
-    QWidget* esperado = reimpresion->txtOrden;
-    if (GetParam().encima == Encima::Caja) {
+    if (encima == Encima::VistaDeOrden) {
+        // A day whose free consultations the demo patient has not used up: authorised at once.
+        const QDateTime hoy(QDate(2025, 3, 10), QTime(10, 30));
+        s.base.fijarFechaServidor(hoy);
+        q::estado().gFechaServidor = hoy;
+        q::frmAutPrac* w = operador::abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(operador::eligeEnCombo(w->CboOS, 40));
+        ASSERT_TRUE(operador::buscaBeneficiario(w, QStringLiteral("20999888")));
+        operador::escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+        operador::escribeEn(w->txtCampos[5], QStringLiteral("1"));
+        pantalla::clic(w->cmdControl[0]); // "Ingresa"
+        ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; }));
+        s.desk.answer(desktop::vbYes); // "CONFIRMA PEDIDO DE AUTORIZACION???"
+        pantalla::teclas(QStringLiteral("alt+a"));
+        ASSERT_TRUE(pantalla::espera([&] { return (vista = operador::vistaPrevia()) != nullptr; }))
+            << s.desk.texts().join(u'|').toStdString();
+        entrada = w->txtCampos[3];
+    } else {
+        s.principal->accion(QStringLiteral("mnuReImp(2)"))->trigger();
+        auto* reimpresion = operador::ventanaActiva<q::frmReimpOrd>(s.principal->mdiArea);
+        ASSERT_NE(reimpresion, nullptr);
+        pantalla::clic(reimpresion->txtOrden);
+        ASSERT_TRUE(operador::llegaFocoA(reimpresion->txtOrden));
+        entrada = reimpresion->txtOrden;
+    }
+    QWidget* esperado = entrada;
+    if (encima == Encima::Caja) {
         caja = new QMessageBox(QMessageBox::Information, QStringLiteral("Aviso"),
                                QStringLiteral("Orden impresa."), QMessageBox::Ok, s.principal.get());
         caja->setAttribute(Qt::WA_DeleteOnClose);
         caja->setWindowModality(Qt::ApplicationModal);
         caja->show();
         esperado = caja->button(QMessageBox::Ok);
-        ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(caja); }));
-    } else if (GetParam().encima == Encima::Vista) {
+    } else if (encima == Encima::Vista) {
         vista = new q::report::VistaPrevia(q::report::maquetar(q::drInfAutorizacion(), {q::report::Grupo{}}),
                                            s.principal.get());
         vista->abre();
-        esperado = vista->findChild<QPushButton*>(QStringLiteral("cmdImprimir"));
-        ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(vista); }));
     }
+    if (vista)
+        esperado = vista->findChild<QPushButton*>(QStringLiteral("cmdImprimir"));
     QWidget* ventana = esperado->window();
+    ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
     ASSERT_TRUE(operador::llegaFocoA(esperado));
+    s.desk.clear();
 
     QProcess segundo;
     ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
     EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
 
-    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }))
+        << "active on the X server: " << pantalla::activaX() << ", the window: " << ventana->winId()
+        << ", the main window: " << s.principal->winId();
     EXPECT_TRUE(operador::llegaFocoA(esperado));
-    // The keys go on where they went: Return answers the box; Return presses the preview's
-    // "Imprimir" (its printer dialog cancelled) and Escape closes it, nothing reaching the window under
-    // it, whose Nro.Orden takes the digits then; digits go to Nro.Orden.
-    const QString antes = reimpresion->txtOrden->text();
+    // The keys go on where they went: Return answers the box; in a preview Return presses
+    // "Imprimir" (its printer dialog cancelled), nothing else opening, and Escape closes it; then the
+    // work window's box takes the digits.
+    const QString antes = entrada->text();
     if (caja) {
         pantalla::teclas(QStringLiteral("Return"));
         EXPECT_TRUE(pantalla::espera([&] { return caja.isNull() || !caja->isVisible(); }));
@@ -431,17 +462,17 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
         s.desk.printer(QString());
         pantalla::teclas(QStringLiteral("Return"));
         EXPECT_TRUE(pantalla::espera([&] { return s.desk.printerDialogs() == 1; }));
+        for (QWidget* t : QApplication::topLevelWidgets())
+            EXPECT_TRUE(!t->isVisible() || t == vista || t == s.principal.get())
+                << "also shown: " << t->windowTitle().toStdString();
         pantalla::teclas(QStringLiteral("Escape"));
         EXPECT_TRUE(pantalla::espera([&] { return vista.isNull() || !vista->isVisible(); }));
-        EXPECT_EQ(reimpresion->txtOrden->text(), antes);
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(reimpresion); }));
-        pantalla::escribe(QStringLiteral("55"));
-        EXPECT_EQ(reimpresion->txtOrden->text(), antes + QStringLiteral("55"));
-        EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
-    } else {
-        pantalla::escribe(QStringLiteral("55"));
-        EXPECT_EQ(reimpresion->txtOrden->text(), antes + QStringLiteral("55"));
     }
+    EXPECT_TRUE(operador::llegaFocoA(entrada));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(entrada); }));
+    pantalla::escribe(QStringLiteral("55"));
+    EXPECT_EQ(entrada->text(), antes + QStringLiteral("55"));
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
     q::setAlActivarInstancia({});
     q::setVentanaInstancia({});
     q::prdLiberaInstancia();
