@@ -9,6 +9,7 @@
 #include "search/Protocolo.h"
 #include "search/Texto.h"
 #include "startup/Datos.h"
+#include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 
 #include "platform/desktop/Desktop.h"
@@ -33,7 +34,9 @@ const QString kCaption = QStringLiteral("Beneficiarios");
 void muestraFalloBusqueda()
 {
     const Estado& e = estado();
-    if (e.gErrNro2 != 0)
+    if (e.gErrNro2 == vb::errGivenUp)
+        avisaAbandono();
+    else if (e.gErrNro2 != 0)
         desktop::msgBox(e.gErrTexto2, Buttons::OK, Icon::Critical, kTituloBusqueda);
 }
 
@@ -131,7 +134,10 @@ ResultadoBenef porServicioOSSEG(const ObraSocialBenef& os, const QString& texto,
     const int responsable = numeroOperador(QStringLiteral("Nro_Responsable"), falloResponsable);
     if (falloProveedor || falloResponsable) {
         cierraEspera();
-        desktop::msgBox(estado().gErrTexto, Buttons::OK, Icon::Critical, kTituloBusqueda);
+        if (esperaAbandonada())
+            avisaAbandono();
+        else
+            desktop::msgBox(estado().gErrTexto, Buttons::OK, Icon::Critical, kTituloBusqueda);
         return r;
     }
     prdWSValidaBeneficiario(vb::Val(texto), *fecha, proveedor, responsable);
@@ -195,7 +201,9 @@ ResultadoBenef porServicioOSCERA(const QString& texto, const QString& textoCaja)
     if (!e.gEncontroSN) {
         // The browser closed without a pick ends the look-up; an answer the procedure could not
         // evaluate (it failed, or gave no row) is a failure, never a refusal or nobody.
-        if (e.gErrNro2 != 0 || (!e.gBusquedaCancelada && e.gBusquedaSTR.isEmpty())) {
+        if (e.gErrNro2 == vb::errGivenUp) {
+            avisaAbandono();
+        } else if (e.gErrNro2 != 0 || (!e.gBusquedaCancelada && e.gBusquedaSTR.isEmpty())) {
             web::fijaFallaEvaluacion(nombreWS(0), respuesta);
             desktop::msgBox(web::conMotivo(kSinWS), Buttons::OK, Icon::Critical);
         }
@@ -319,8 +327,9 @@ ResultadoBenef fncBuscaBeneficiario(const ObraSocialBenef& os, const QString& te
         fecha = *f;
     }
     if (!porBaseDeDatos(os, texto, fecha)) {
-        // Stopped with Esc: the boxes stay as the operator left them.
-        r.desenlace = e.gBusquedaCancelada ? Desenlace::SinCambios : Desenlace::NoEncontrado;
+        // Stopped with Esc, or its wait for another workstation given up: the boxes stay as the
+        // operator left them.
+        r.desenlace = e.gBusquedaCancelada || esperaAbandonada() ? Desenlace::SinCambios : Desenlace::NoEncontrado;
         return r;
     }
     r.fila.prdArmaCampos();

@@ -3,6 +3,7 @@
 #include "orders/Bonos.h"
 #include "search/Busqueda.h"
 #include "startup/Datos.h"
+#include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 #include "startup/FechaServidor.h"
 
@@ -75,7 +76,7 @@ public:
             if (!pasos())
                 return r_;
         } catch (const ErrorLectura& error) {
-            desktop::msgBox(error.texto, Buttons::OK, Icon::Critical, kAutorizacion);
+            prdMuestraErrorLectura(error, kAutorizacion);
             r_.rechazo = Rechazo::A;
         }
         return r_;
@@ -296,6 +297,14 @@ int wfncMaxDiasCar(quint8 tipoDocumento, double nroDocumento, qint32 plan)
                                  "HAVING      (MAX(CantDias) IS NOT NULL)"),
                   {plan})
         .value_or(0);
+}
+
+void prdMuestraErrorLectura(const ErrorLectura& error, const QString& titulo)
+{
+    if (esperaAbandonada())
+        avisaAbandono();
+    else
+        desktop::msgBox(error.texto, Buttons::OK, Icon::Critical, titulo);
 }
 
 void prdMuestraAlerta(const QString& textoAlerta)

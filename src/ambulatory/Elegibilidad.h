@@ -84,6 +84,8 @@ void prdMuestraAlerta(const QString& textoAlerta);
 struct ErrorLectura {
     QString texto;
 };
+// The read's failure told under `titulo`; a wait the operator gave up, as every give-up is told.
+void prdMuestraErrorLectura(const ErrorLectura& error, const QString& titulo);
 
 // The end of coverage: the later of Fecha_Cobertura and FechaBaja (one that is not a date counts
 // as 01/01/1900); 01/01/2100 when neither is a date.

@@ -25,7 +25,7 @@ public:
         try {
             pasos();
         } catch (const ErrorLectura& error) {
-            desktop::msgBox(error.texto, Buttons::OK, Icon::Critical, QStringLiteral("Autorización de Internaciones"));
+            prdMuestraErrorLectura(error, QStringLiteral("Autorización de Internaciones"));
             r_.rechazo = RechazoInternacion::Plan;
         }
         return r_;

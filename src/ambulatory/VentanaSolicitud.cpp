@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "remote/MarcoAdjuntos.h"
+#include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 #include "startup/TeclasAcceso.h"
 #include "startup/mmain00.h"
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace q {
 
@@ -158,7 +160,8 @@ bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         const auto it = std::find(campos.begin(), campos.end(), objeto);
         if (it != campos.end() && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-            txtCampos_KeyPress(static_cast<int>(it - campos.begin()));
+            const int index = static_cast<int>(it - campos.begin());
+            buscaEnCaja(*it, [this, index] { txtCampos_KeyPress(index); });
             return true;
         }
         if (it != campos.end() && (tecla == Qt::Key_Up || tecla == Qt::Key_Down))
@@ -183,7 +186,7 @@ bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::
         if (!destino || !isAncestorOf(destino) ||
             std::find(sinValidar.begin(), sinValidar.end(), destino) != sinValidar.end())
             return false;
-        if (!validaCampo(static_cast<int>(it - campos.begin()), destino))
+        if (!validaCampo(*it, static_cast<int>(it - campos.begin()), destino))
             QTimer::singleShot(0, *it, [this, caja = *it] {
                 // Sent back, the box leaves nothing to check behind it (two refused boxes would
                 // otherwise send the focus to and fro).
@@ -195,14 +198,85 @@ bool VentanaSolicitud::filtraCampos(QObject* objeto, QEvent* evento, const std::
     return false;
 }
 
-bool VentanaSolicitud::validaCampo(int index, QWidget* destino)
+bool VentanaSolicitud::validaCampo(QLineEdit* caja, int index, QWidget* destino)
 {
+    // A command whose wait was given up moves the focus to the box it was given up in: the box left
+    // on the way is not judged by what can no longer be looked up.
+    if (esperaAbandonada())
+        return true;
     validando_ = true;
     destino_ = destino;
-    const bool valido = txtCampos_Validate(index);
+    const bool abandonada = cajaAbandonada(caja);
+    bool valido = false;
+    {
+        // Its look-up given up before: looked up again without waiting (the operator knows the
+        // database is held, and left the box).
+        std::optional<SinEsperaBloqueo> sinEspera;
+        if (abandonada)
+            sinEspera.emplace();
+        valido = txtCampos_Validate(index);
+    }
+    if (esperaAbandonada()) {
+        // Its look-up given up: not judged, and the focus stays (the give-up is told).
+        anotaAbandono(caja);
+        valido = false;
+    } else if (abandonada) {
+        olvidaAbandono(caja);
+    }
     destino_ = nullptr;
     validando_ = false;
     return valido;
+}
+
+void VentanaSolicitud::buscaEnCaja(QLineEdit* caja, const std::function<void()>& busqueda)
+{
+    const QString escrito = caja->text();
+    busqueda();
+    if (!esperaAbandonada()) {
+        olvidaAbandono(caja);
+        return;
+    }
+    avisaAbandono();
+    // A step that took the give-up for "not found" (or for a refusal) emptied the box: what the
+    // operator typed is his still.
+    if (caja->text().isEmpty() && !escrito.isEmpty())
+        caja->setText(escrito);
+    anotaAbandono(caja);
+    if (caja->isVisible() && caja->isEnabled())
+        caja->setFocus(Qt::OtherFocusReason);
+}
+
+void VentanaSolicitud::conectaLupa(QPushButton* lupa, QLineEdit* caja, std::function<void()> busqueda)
+{
+    connect(lupa, &QPushButton::clicked, this,
+            [this, caja, busqueda = std::move(busqueda)] { buscaEnCaja(caja, busqueda); });
+}
+
+void VentanaSolicitud::anotaAbandono(QLineEdit* caja)
+{
+    olvidaAbandono(caja);
+    abandonadas_.emplace_back(caja, caja->text());
+}
+
+void VentanaSolicitud::olvidaAbandono(const QLineEdit* caja)
+{
+    std::erase_if(abandonadas_, [caja](const auto& a) { return !a.first || a.first == caja; });
+}
+
+bool VentanaSolicitud::cajaAbandonada(const QLineEdit* caja) const
+{
+    return std::any_of(abandonadas_.begin(), abandonadas_.end(),
+                       [caja](const auto& a) { return a.first == caja && caja->text() == a.second; });
+}
+
+bool VentanaSolicitud::rechazaCodigo(QLineEdit* caja)
+{
+    if (esperaAbandonada())
+        avisaAbandono();
+    else
+        desktop::msgBox(caja->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
+                        QStringLiteral("Error en Validación"));
+    return false;
 }
 
 void VentanaSolicitud::pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,
@@ -213,7 +287,7 @@ void VentanaSolicitud::pulsaPorAcceso(QPushButton* boton, const std::vector<QLin
     if (std::find(sinValidar.begin(), sinValidar.end(), boton) == sinValidar.end()) {
         QWidget* actual = QApplication::focusWidget();
         const auto it = actual ? std::find(campos.begin(), campos.end(), actual) : campos.end();
-        if (it != campos.end() && !validaCampo(static_cast<int>(it - campos.begin()), boton))
+        if (it != campos.end() && !validaCampo(*it, static_cast<int>(it - campos.begin()), boton))
             return;
         if (!Validacion::de(this).puedeMover(boton))
             return;
@@ -281,10 +355,11 @@ bool VentanaSolicitud::buscaCodigos(std::initializer_list<Codigo> codigos)
             continue;
         if (!conObraSocial())
             return false;
-        c.busca();
+        buscaEnCaja(c.caja, c.busca);
+        if (esperaAbandonada())
+            return false;
         if (c.nombre->text().trimmed().isEmpty()) {
-            desktop::msgBox(c.caja->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
-                            QStringLiteral("Error en Validación"));
+            rechazaCodigo(c.caja);
             c.caja->setFocus();
             return false;
         }

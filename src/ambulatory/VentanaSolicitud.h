@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -134,8 +135,24 @@ protected:
     };
     // Every code typed without its look-up (its name empty) is looked up before the request goes
     // anywhere; false, told with the box's own message (its tooltip) and the focus in the box, at the
-    // first one not found. A 0 is a reopened order's "no code".
+    // first one not found, or at the first whose look-up the operator gave up (buscaEnCaja). A 0 is a
+    // reopened order's "no code".
     bool buscaCodigos(std::initializer_list<Codigo> codigos);
+    // Runs a look-up of `caja` (its Enter, its magnifier, the request's own look-ups). Where the
+    // operator gave up a wait for another workstation's lock in it, the rest of it was given up with
+    // it (EsperaBloqueo): he is told so once, the box keeps what he typed and the focus, and nothing
+    // is judged not found. Leaving the box afterwards looks its code up again without waiting: the
+    // database still held, the box is not judged and keeps the focus.
+    void buscaEnCaja(QLineEdit* caja, const std::function<void()>& busqueda);
+    // The magnifier's click runs `busqueda` through buscaEnCaja.
+    void conectaLupa(QPushButton* lupa, QLineEdit* caja, std::function<void()> busqueda);
+    // Whether the operator gave up the look-up of `caja` and it holds the text he gave it up with: its
+    // check on leaving looks it up again first (a code whose look-up never ended has no name yet).
+    bool cajaAbandonada(const QLineEdit* caja) const;
+    // A code box left with a code and no name: "Error en Validación" with the box's message (its
+    // tooltip); where the command gave its wait up, nothing is judged (the give-up is told). false:
+    // the focus stays in the box.
+    bool rechazaCodigo(QLineEdit* caja);
     // No code in a code box: nothing but blanks (a row stored without one loads a blank), or a 0 (a
     // reopened order's "no code").
     static bool sinCodigo(const QString& texto);
@@ -163,7 +180,10 @@ protected:
 private:
     bool empiezaBusqueda(QWidget* boton);
     void terminaBusqueda(QWidget* boton);
-    bool validaCampo(int index, QWidget* destino);
+    bool validaCampo(QLineEdit* caja, int index, QWidget* destino);
+    // Notes that the command in `caja` was given up, or that its look-up ended without a give-up.
+    void anotaAbandono(QLineEdit* caja);
+    void olvidaAbandono(const QLineEdit* caja);
     void pulsaPorAcceso(QPushButton* boton, const std::vector<QLineEdit*>& campos,
                         const std::vector<QPushButton*>& sinValidar);
 
@@ -171,6 +191,8 @@ private:
     bool validando_ = false;
     QWidget* destino_ = nullptr;
     std::vector<const QWidget*> buscando_;
+    // The boxes whose look-up the operator gave up, with the text they held then.
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> abandonadas_;
 };
 
 } // namespace q

@@ -104,12 +104,12 @@ void frmAutPrac::conectaCampos()
     connect(Timer, &QTimer::timeout, this, &frmAutPrac::Timer_Timer);
     // A typed code is chosen once, when the typing is done.
     EleccionTecleada::conecta(CboOS, [this] { CboOS_Click(); });
-    connect(cmdBusMatEf, &QPushButton::clicked, this, &frmAutPrac::cmdBusMatEf_Click);
-    connect(cmdBusMatPre, &QPushButton::clicked, this, &frmAutPrac::cmdBusMatPre_Click);
-    connect(cmdBusBenef, &QPushButton::clicked, this, &frmAutPrac::cmdBusBenef_Click);
+    conectaLupa(cmdBusMatEf, txtCampos[0], [this] { cmdBusMatEf_Click(); });
+    conectaLupa(cmdBusMatPre, txtCampos[1], [this] { cmdBusMatPre_Click(); });
+    conectaLupa(cmdBusBenef, txtCampos[3], [this] { cmdBusBenef_Click(); });
     connect(cmdAlerta, &QPushButton::clicked, this, &frmAutPrac::cmdAlerta_Click);
-    connect(cmdBusPractica, &QPushButton::clicked, this, &frmAutPrac::cmdBusPractica_Click);
-    connect(cmdBusDiag, &QPushButton::clicked, this, &frmAutPrac::cmdBusDiag_Click);
+    conectaLupa(cmdBusPractica, txtCampos[4], [this] { cmdBusPractica_Click(); });
+    conectaLupa(cmdBusDiag, txtCampos[34], [this] { cmdBusDiag_Click(); });
     connect(cmdControl[0], &QPushButton::clicked, this, [this] { cmdControl_Click(0); });
     connect(cmdControl[1], &QPushButton::clicked, this, [this] { cmdControl_Click(1); });
     connect(cmdAutoriza, &QPushButton::clicked, this, &frmAutPrac::cmdAutoriza_Click);
@@ -340,14 +340,15 @@ bool frmAutPrac::txtCampos_Validate(int index)
         if (codigo && !sinCodigo(campo->text()) &&
             lblDatos[static_cast<std::size_t>(index)]->text().isEmpty() && !conObraSocial())
             return true;
+        // A practice typed is looked up on leaving; another code only where its look-up was given up
+        // (it never ended, so its name is still to come).
         if (index == 4 && !campo->text().isEmpty() && lblDatos[4]->text().isEmpty())
             buscaPracticaSinFoco();
-        if (codigo && !sinCodigo(campo->text()) &&
-            lblDatos[static_cast<std::size_t>(index)]->text().isEmpty()) {
-            desktop::msgBox(campo->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
-                            QStringLiteral("Error en Validación"));
-            return false;
-        }
+        else if (codigo && !sinCodigo(campo->text()) &&
+                 lblDatos[static_cast<std::size_t>(index)]->text().isEmpty() && cajaAbandonada(campo))
+            buscaCodigoSinFoco(index);
+        if (codigo && !sinCodigo(campo->text()) && lblDatos[static_cast<std::size_t>(index)]->text().isEmpty())
+            return rechazaCodigo(campo);
         if (index == 5 && vb::Val(campo->text()) > 5) {
             desktop::msgBox(campo->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
                             QStringLiteral("Error en Validación"));
@@ -374,10 +375,29 @@ bool frmAutPrac::hayPedido() const
 bool frmAutPrac::codigosBuscados()
 {
     instalaObraSocial();
-    return buscaCodigos({{txtCampos[0], lblDatos[0], [this] { buscaMedico(0, false); }},
-                         {txtCampos[1], lblDatos[1], [this] { buscaMedico(1, false); }},
-                         {txtCampos[4], lblDatos[4], [this] { buscaPracticaSinFoco(); }},
-                         {txtCampos[34], lblDatos[34], [this] { buscaDiagnostico(); }}});
+    return buscaCodigos({{txtCampos[0], lblDatos[0], [this] { buscaCodigoSinFoco(0); }},
+                         {txtCampos[1], lblDatos[1], [this] { buscaCodigoSinFoco(1); }},
+                         {txtCampos[4], lblDatos[4], [this] { buscaCodigoSinFoco(4); }},
+                         {txtCampos[34], lblDatos[34], [this] { buscaCodigoSinFoco(34); }}});
+}
+
+void frmAutPrac::buscaCodigoSinFoco(int index)
+{
+    instalaObraSocial();
+    switch (index) {
+    case 0:
+    case 1:
+        buscaMedico(index, false);
+        break;
+    case 4:
+        buscaPracticaSinFoco();
+        break;
+    case 34:
+        buscaDiagnostico();
+        break;
+    default:
+        break;
+    }
 }
 
 void frmAutPrac::aceptaBeneficiario()

@@ -200,6 +200,8 @@ private:
     void buscaPracticaSinFoco();
     // The diagnosis of box 34 into its box and name; false when none was found (the boxes untouched).
     bool buscaDiagnostico();
+    // The look-up of code box 0, 1, 4 or 34 that moves no focus (a box being left, the request's checks).
+    void buscaCodigoSinFoco(int index);
     reglas::Dinero totalCoseguro();
     void finCarga();
     void prdControlMaximos();

@@ -4,6 +4,7 @@
 #include "platform/report/VistaPrevia.h"
 #include "platform/vb/Error.h"
 #include "startup/Datos.h"
+#include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 #include "startup/mmain00.h"
 
@@ -21,6 +22,11 @@ db::RecordsetPtr ejecutaInforme(const QString& procedimiento, const std::vector<
 
 void muestraErrorProceso()
 {
+    // A wait given up is told in the same words wherever it was given up, once for the command.
+    if (estado().gErrNro2 == vb::errGivenUp) {
+        avisaAbandono();
+        return;
+    }
     desktop::msgBox(vb::errorMessage(estado().gErrNro2, estado().gErrTexto2), desktop::Buttons::OK,
                     desktop::Icon::Critical);
 }

@@ -18,7 +18,8 @@ namespace seguimiento {
 // it failed, the operator told its error.
 db::RecordsetPtr ejecutaInforme(const QString& procedimiento, const std::vector<QVariant>& argumentos);
 
-// Shows the error a list's procedure left in ErrorProceso (its number and text).
+// Shows the error a list's procedure left in ErrorProceso (its number and text); a wait the operator
+// gave up, in its own words and once a command (avisaAbandono).
 void muestraErrorProceso();
 
 // Every row of the set, each field under its name; the set is left on its first row.

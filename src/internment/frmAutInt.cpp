@@ -94,14 +94,14 @@ void frmAutInt::conectaCampos()
         opcion->installEventFilter(this);
         connect(opcion, &QRadioButton::toggled, this, paradas);
     }
-    connect(cmdBusBenef, &QPushButton::clicked, this, &frmAutInt::cmdBusBenef_Click);
-    connect(cmdBusPlan, &QPushButton::clicked, this, &frmAutInt::cmdBusPlan_Click);
-    connect(cmdBusMatEf, &QPushButton::clicked, this, &frmAutInt::cmdBusMatEf_Click);
-    connect(cmdBusMatPre, &QPushButton::clicked, this, &frmAutInt::cmdBusMatPre_Click);
-    connect(cmdBusPractica, &QPushButton::clicked, this, &frmAutInt::cmdBusPractica_Click);
-    connect(cmdBusTipoInt, &QPushButton::clicked, this, &frmAutInt::cmdBusTipoInt_Click);
-    connect(cmdBusDiag, &QPushButton::clicked, this, &frmAutInt::cmdBusDiag_Click);
-    connect(cmdBusPiso, &QPushButton::clicked, this, &frmAutInt::cmdBusPiso_Click);
+    conectaLupa(cmdBusBenef, txtCampos[3], [this] { cmdBusBenef_Click(); });
+    conectaLupa(cmdBusPlan, txtCampos[7], [this] { cmdBusPlan_Click(); });
+    conectaLupa(cmdBusMatEf, txtCampos[0], [this] { cmdBusMatEf_Click(); });
+    conectaLupa(cmdBusMatPre, txtCampos[1], [this] { cmdBusMatPre_Click(); });
+    conectaLupa(cmdBusPractica, txtCampos[4], [this] { cmdBusPractica_Click(); });
+    conectaLupa(cmdBusTipoInt, txtCampos[10], [this] { cmdBusTipoInt_Click(); });
+    conectaLupa(cmdBusDiag, txtCampos[11], [this] { cmdBusDiag_Click(); });
+    conectaLupa(cmdBusPiso, txtCampos[12], [this] { cmdBusPiso_Click(); });
     connect(cmdAlerta, &QPushButton::clicked, this, &frmAutInt::cmdAlerta_Click);
     connect(cmdAutoriza, &QPushButton::clicked, this, &frmAutInt::cmdAutoriza_Click);
     connect(cmdSalir[0], &QPushButton::clicked, this, [this] { cmdSalir_Click(0); });
@@ -305,13 +305,14 @@ bool frmAutInt::txtCampos_Validate(int index)
         // refused ("&Autoriza" asks for the insurer itself).
         if (sinDescripcion() && (destinoDeSalida() == cmdAutoriza ? !obraSocial_.elegida : !conObraSocial()))
             return true;
+        // A practice is looked up on leaving; a physician only where its look-up was given up (it
+        // never ended, so its name is still to come).
         if (index == 4 && sinDescripcion())
             cmdBusPractica_Click();
-        if (sinDescripcion()) {
-            desktop::msgBox(caja->toolTip(), desktop::Buttons::OK, desktop::Icon::Critical,
-                            QStringLiteral("Error en Validación"));
-            return false;
-        }
+        else if (sinDescripcion() && cajaAbandonada(caja))
+            buscaMedicoDe(index);
+        if (sinDescripcion())
+            return rechazaCodigo(caja);
     } catch (const vb::Error&) {
     } catch (const std::exception&) {
     }

@@ -125,6 +125,8 @@ private:
     // The physicians', plan, diagnosis and place codes each with its name: looked up when typed
     // without it; false (told, the focus in the box) when one is not found.
     bool codigosBuscados();
+    // The physician of box 0 or 1 into the box and its name, moving no focus; false when not found.
+    bool buscaMedicoDe(int campo);
     bool enviaEnLinea(const QDateTime& fechaInicio);
     bool grabaInternacion();
 

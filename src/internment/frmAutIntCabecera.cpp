@@ -259,11 +259,17 @@ void frmAutInt::cmdBusPractica_Click()
 bool frmAutInt::codigosBuscados()
 {
     // A code typed without its look-up is never stored beside a description the window does not show.
-    return buscaCodigos({{txtCampos[0], lblDatos[0], [this] { buscaMedico(txtCampos[0], lblDatos[0]); }},
-                         {txtCampos[1], lblDatos[1], [this] { buscaMedico(txtCampos[1], lblDatos[1]); }},
+    return buscaCodigos({{txtCampos[0], lblDatos[0], [this] { buscaMedicoDe(0); }},
+                         {txtCampos[1], lblDatos[1], [this] { buscaMedicoDe(1); }},
                          {txtCampos[7], lblDatos[7], [this] { cmdBusPlan_Click(); }},
                          {txtCampos[11], lblDatos[6], [this] { cmdBusDiag_Click(); }},
                          {txtCampos[12], lblDatos[8], [this] { cmdBusPiso_Click(); }}});
+}
+
+bool frmAutInt::buscaMedicoDe(int campo)
+{
+    instalaObraSocial();
+    return buscaMedico(txtCampos[static_cast<std::size_t>(campo)], lblDatos[static_cast<std::size_t>(campo)]);
 }
 
 void frmAutInt::cmdBusMatEf_Click()

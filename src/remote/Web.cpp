@@ -531,6 +531,18 @@ bool diceNo(const QJsonValue& v)
     return v.isString() && kNo.contains(v.toString().trimmed().toLower());
 }
 
+// Whether a `status`/`estado`/`resultado` member says the call failed: only one of the failure words
+// (any case); "ok", "success", "éxito" and any other text are the page's acceptance or its data.
+bool diceFalla(const QJsonValue& v)
+{
+    static const QStringList kFalla = {QStringLiteral("error"),   QStringLiteral("fail"),
+                                       QStringLiteral("failed"),  QStringLiteral("failure"),
+                                       QStringLiteral("ko"),      QStringLiteral("false")};
+    if (v.isBool())
+        return !v.toBool();
+    return v.isString() && kFalla.contains(v.toString().trimmed().toLower());
+}
+
 // Whether an `error` member names an error: true, a number other than 0, a text other than the "no
 // error" flags (S/N flags are used throughout the system); an object by its code when it has one,
 // else by having something in it.
@@ -588,6 +600,10 @@ Dicho dichoDeJson(const QJsonDocument& doc, const QString& texto)
         d.falla = nombraErrorJson(*error);
     for (const QLatin1String nombre : {QLatin1String("success"), QLatin1String("ok")})
         if (const auto v = miembroJson(o, nombre); v && diceNo(*v))
+            d.falla = true;
+    for (const QLatin1String nombre :
+         {QLatin1String("status"), QLatin1String("estado"), QLatin1String("resultado")})
+        if (const auto v = miembroJson(o, nombre); v && diceFalla(*v))
             d.falla = true;
     QString palabras;
     for (const QLatin1String nombre : {QLatin1String("mensaje"), QLatin1String("message")})

@@ -7,10 +7,12 @@
 #include "remote/LlamaWS.h"
 #include "remote/Servicios.h"
 #include "startup/Datos.h"
+#include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
 namespace q {
@@ -124,9 +126,13 @@ bool prdValidaBenefIapos(const QString& procedimiento, QString& afiliado, const 
     prdBuscaSP(procedimiento, {respuesta, e.gTablaTmpWS}, QStringLiteral("Beneficiarios"));
     if (e.gErrNro2 != 0) {
         // An answer the procedure could not load (not what the service sends: an error page, a cut
-        // text) is a failed service, not a beneficiary unknown to it.
-        web::fijaFallaEvaluacion(nombreWS(4), respuesta);
-        desktop::msgBox(web::conMotivo(kSinWS), desktop::Buttons::OK, desktop::Icon::Critical);
+        // text) is a failed service, not a beneficiary unknown to it; a wait given up is neither.
+        if (e.gErrNro2 == vb::errGivenUp) {
+            avisaAbandono();
+        } else {
+            web::fijaFallaEvaluacion(nombreWS(4), respuesta);
+            desktop::msgBox(web::conMotivo(kSinWS), desktop::Buttons::OK, desktop::Icon::Critical);
+        }
         dropTablaTmpWS();
         e.gEncontroSN = false;
         return false;

@@ -1,6 +1,7 @@
 #include "search/Protocolo.h"
 
 #include "startup/Datos.h"
+#include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 
 #include "search/Pagina.h"
@@ -53,6 +54,9 @@ void prdIniciaBusqueda()
     e.gBusquedaCancelada = false;
     e.gBusquedaConFilas = false;
     e.gCpoID1.clear();
+    // Nothing will be read after a give-up (prdEntregaLectura): no wait window comes and goes.
+    if (esperaAbandonada())
+        return;
     desktop::yieldToEvents();
     muestraEspera();
 }
@@ -90,7 +94,9 @@ void entrega(const db::RecordsetPtr& rst, const QString& caption, std::shared_pt
     if (const Buscador& b = buscadorInstalado()) {
         // A stand-in browser gets the whole set.
         if (pedido.lectura)
-            esperaLectura(*pedido.lectura, [] { return false; }, QStringLiteral("Leyendo ") + caption);
+            if (esperaLectura(*pedido.lectura, [] { return false; }, QStringLiteral("Leyendo ") + caption) ==
+            FinEspera::Abandonada)
+            avisaAbandono();
         pedido.lectura.reset();
         b(pedido);
     } else {
@@ -120,15 +126,40 @@ void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption)
     entrega(rst, caption, nullptr);
 }
 
+namespace {
+
+// The read failed: its error where the runners leave theirs, and nothing found.
+void falla(const vb::Error& err, const db::StreamedRead::Source& origen, const QString& caption)
+{
+    if (origen.procedure.isEmpty())
+        prdFijaErrorAcceso(err);
+    else
+        prdFijaErrorProceso(err);
+    entrega(nullptr, caption, nullptr);
+}
+
+} // namespace
+
 void prdEntregaLectura(const db::StreamedRead::Source& origen, const QString& caption, bool limpiaError)
 {
+    // The operator gave this command's wait up: its look-ups neither wait again nor answer from a
+    // database let go meanwhile.
+    if (esperaAbandonada()) {
+        falla(db::givenUpError(), origen, caption);
+        return;
+    }
     auto lectura = std::make_shared<db::StreamedRead>(origen);
     // A page of rows tells "several" from "one" and fills the browser's first page.
-    const bool leida = esperaLectura(
+    const FinEspera fin = esperaLectura(
         *lectura, [&] { return lectura->rowCount() >= std::size_t(kFilasPagina); },
         QStringLiteral("Buscando ") + caption);
-    if (!leida) {
+    if (fin != FinEspera::Leida)
         lectura.reset(); // stops the read
+    if (fin == FinEspera::Abandonada) {
+        falla(db::givenUpError(), origen, caption);
+        return;
+    }
+    if (fin == FinEspera::Cancelada) {
         cierraEspera();
         Estado& e = estado();
         e.gBusquedaCancelada = true;
@@ -136,12 +167,7 @@ void prdEntregaLectura(const db::StreamedRead::Source& origen, const QString& ca
         return;
     }
     if (lectura->finished() && lectura->error()) {
-        const vb::Error& err = *lectura->error();
-        if (origen.procedure.isEmpty())
-            prdFijaErrorAcceso(err);
-        else
-            prdFijaErrorProceso(err);
-        entrega(nullptr, caption, nullptr);
+        falla(*lectura->error(), origen, caption);
         return;
     }
     if (origen.procedure.isEmpty() && limpiaError)
@@ -182,6 +208,10 @@ bool fncBusquedaFallida()
 void prdAvisaFalloBusqueda(const QString& que)
 {
     const Estado& e = estado();
+    if (e.gErrNro2 == vb::errGivenUp) {
+        avisaAbandono();
+        return;
+    }
     // The runners already write the number into the text, the look-ups do not.
     desktop::msgBox(que + QStringLiteral(":\n") + vb::errorMessage(e.gErrNro2, e.gErrTexto2),
                     desktop::Buttons::OK, desktop::Icon::Critical);

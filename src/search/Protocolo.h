@@ -38,7 +38,9 @@ void prdEntregaResultado(const db::RecordsetPtr& rst, const QString& caption);
 // waits, the wait window saying what for, until the query found nothing, one row or a page of rows.
 // A failure fills ErrorProceso for a procedure, ErrorAcceso for a statement (cleared on success when
 // `limpiaError`), as fncEjecutaSP and fncAbreRst do. Esc stops the look-up: gBusquedaCancelada, not
-// found, and the result lists as they were.
+// found, and the result lists as they were. A wait for another workstation's lock given up (Esc, or
+// at once after the command gave one up) is a failure of its own, vb::errGivenUp: never "not found".
+// After such a give-up the command's look-ups read nothing and fail the same way.
 void prdEntregaLectura(const db::StreamedRead::Source& origen, const QString& caption, bool limpiaError = true);
 // A run-time error inside a look-up: not found, the error in ErrorProceso (its description only).
 void prdFalloBusqueda(int numero, const QString& descripcion);
@@ -48,7 +50,8 @@ void prdFalloBusqueda(int numero, const QString& descripcion);
 void prdLimpiaErroresBusqueda();
 bool fncBusquedaFallida();
 // The failure of a look-up as the operator reads it: `que`, ":", a line break and ErrorProceso
-// (its number, " - " and its text), critical.
+// (its number, " - " and its text), critical. A wait given up is told as the lists tell it, once a
+// command (avisaAbandono).
 void prdAvisaFalloBusqueda(const QString& que);
 // After such a look-up: true when it found a row; otherwise false, and a failed search told under
 // `que` (nothing found is the operator's to see in the unchanged box).
@@ -57,9 +60,17 @@ bool fncEncontroOAvisa(const QString& que);
 // The wait window and the caller's window, behind seams so that the logic stays free of widgets.
 void muestraEspera();
 void cierraEspera();
+// How the wait for a background read ended.
+enum class FinEspera {
+    Leida,     // `listo` holds or the read ended
+    Cancelada, // Esc while it read
+    Abandonada // the wait for another workstation's lock given up: with Esc, or at once where the
+               // command gave one up already (recorded for the rest of the command, abandonaEspera)
+};
 // Runs the events (input set aside, the wait window up and counting the rows read, `que` saying what
-// it waits for) until `listo` holds or the read ends; false when the operator pressed Esc first.
-bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo, const QString& que);
+// it waits for, or that the database is held) until `listo` holds, the read ends or the operator
+// pressed Esc.
+FinEspera esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo, const QString& que);
 void traeAlFrente(); // gFormActual back to the front after a pick
 
 } // namespace q

@@ -27,34 +27,43 @@ void cierraEspera()
     frmEsperando::cerrar();
 }
 
-bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo, const QString& que)
+FinEspera esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo, const QString& que)
 {
     if (lectura.finished() || listo())
-        return true;
+        return FinEspera::Leida;
     const bool propia = !frmEsperando::actual();
     if (propia)
         muestraEspera();
-    const auto texto = [&] {
-        // A read held by another workstation's lock says so, as a store held by it does.
-        const QString t = lectura.lockWaitMs() >= kAvisoBloqueoMs
-                              ? kTextoBloqueo
-                              : que + QStringLiteral("\n") +
-                                    QLocale().toString(qulonglong(lectura.rowCount())) +
-                                    QStringLiteral(" registros\n(Esc cancela)");
+    QEventLoop bucle;
+    bool bloqueo = false; // the window says the database is held
+    FinEspera fin = FinEspera::Leida;
+    const auto mira = [&] {
+        // A read held by another workstation's lock says so, as a store held by it does; where the
+        // command gave such a wait up already, it is given up as soon as it would show.
+        bloqueo = lectura.lockWaitMs() >= kAvisoBloqueoMs;
+        if (bloqueo && esperaSinVentana()) {
+            fin = FinEspera::Abandonada;
+            bucle.quit();
+            return;
+        }
+        const QString t = bloqueo ? kTextoBloqueo
+                                  : que + QStringLiteral("\n") + QLocale().toString(qulonglong(lectura.rowCount())) +
+                                        QStringLiteral(" registros\n(Esc cancela)");
         if (frmEsperando* w = frmEsperando::actual(); w && w->textoMostrado() != t)
             w->cambiaTexto(t);
+        if (lectura.finished() || listo())
+            bucle.quit();
     };
-    texto();
     // The read's thread tells no event of its wait for a lock: looked at while waiting.
-    QTimer bloqueo;
-    bloqueo.setInterval(100);
-    QObject::connect(&bloqueo, &QTimer::timeout, texto);
-    bloqueo.start();
-    QEventLoop bucle;
-    bool cancelada = false;
+    QTimer bloqueoVisto;
+    bloqueoVisto.setInterval(100);
+    QObject::connect(&bloqueoVisto, &QTimer::timeout, mira);
+    bloqueoVisto.start();
     const SoloEsc soloEsc(
         [&] {
-            cancelada = true;
+            // Esc while the window says the database is held gives that wait up; otherwise it stops
+            // the read.
+            fin = bloqueo ? FinEspera::Abandonada : FinEspera::Cancelada;
             bucle.quit();
         },
         SoloEsc::Cierres::DelOperador);
@@ -62,18 +71,21 @@ bool esperaLectura(db::StreamedRead& lectura, const std::function<bool()>& listo
     lectura.onProgress([&] {
         if (anterior)
             anterior();
-        texto();
-        if (lectura.finished() || listo())
-            bucle.quit();
+        mira();
     });
+    mira();
     // Showing the wait box ran the events: the read's end may have gone to the previous callback,
     // and nothing more would come to quit the loop.
-    if (!lectura.finished() && !listo())
+    if (fin == FinEspera::Leida && !lectura.finished() && !listo())
         bucle.exec();
     lectura.onProgress(std::move(anterior));
     if (propia)
         cierraEspera();
-    return !cancelada;
+    // Recorded here, back in the command, not in the loop above: a give-up recorded there would end
+    // with the loop's event.
+    if (fin == FinEspera::Abandonada)
+        abandonaEspera();
+    return fin;
 }
 
 void traeAlFrente()

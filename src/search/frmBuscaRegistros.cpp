@@ -6,6 +6,7 @@
 #include "search/frmClasif.h"
 #include "search/frmFiltro.h"
 
+#include "startup/EsperaBloqueo.h"
 #include "startup/Estado.h"
 
 #include "platform/desktop/Desktop.h"
@@ -296,7 +297,16 @@ bool frmBuscaRegistros::asegura(const std::function<bool()>& listo)
 {
     if (!lectura || lectura->finished() || listo())
         return true;
-    return esperaLectura(*lectura, listo, QStringLiteral("Leyendo ") + NameTable);
+    switch (esperaLectura(*lectura, listo, QStringLiteral("Leyendo ") + NameTable)) {
+    case FinEspera::Leida:
+        return true;
+    case FinEspera::Abandonada:
+        avisaAbandono();
+        return false;
+    case FinEspera::Cancelada:
+        return false;
+    }
+    return false;
 }
 
 void frmBuscaRegistros::muestraPagina(const db::RecordsetPtr& pagina)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/vb/Error.h"
 #include "startup/SoloEsc.h"
 #include "startup/frmEsperando.h"
 
@@ -14,15 +15,18 @@ namespace q {
 
 namespace {
 
+struct Espera;
+
 // Lets a give-up stand until the command that gave it up has ended: it is deleted once control is back
 // in the event loop the command runs from, not in a box's own loop nor at a DoEvents of the command.
+// One is made for each give-up and each telling; the last one gone ends them.
 class HastaFinDelComando : public QObject {
 public:
-    explicit HastaFinDelComando(bool& abandonada) : abandonada_(abandonada) { deleteLater(); }
-    ~HastaFinDelComando() override { abandonada_ = false; }
+    explicit HastaFinDelComando(Espera& e);
+    ~HastaFinDelComando() override;
 
 private:
-    bool& abandonada_;
+    Espera& e_;
 };
 
 struct Espera {
@@ -37,7 +41,33 @@ struct Espera {
     // list's own read) would wait anew, and a lock let go meanwhile would let the list answer as if
     // nothing had been given up.
     bool abandonada = false;
+    bool avisada = false; // the operator was told of it
+    int comandos = 0;     // the HastaFinDelComando alive
+    int sinEspera = 0;    // SinEsperaBloqueo alive: a wait that would be shown is given up at once
 };
+
+HastaFinDelComando::HastaFinDelComando(Espera& e) : e_(e)
+{
+    ++e_.comandos;
+    deleteLater();
+}
+
+HastaFinDelComando::~HastaFinDelComando()
+{
+    if (--e_.comandos > 0)
+        return;
+    e_.abandonada = false;
+    e_.avisada = false;
+}
+
+void registraAbandono(Espera& e)
+{
+    e.abandonada = true;
+    new HastaFinDelComando(e);
+    // Given up without a wait in sight: the operator already knows the database is held.
+    if (e.sinEspera > 0)
+        e.avisada = true;
+}
 
 Espera& espera()
 {
@@ -79,6 +109,10 @@ bool esperando(qint64 ms)
         return true;
     if (e.abandonada || (e.enEventos && e.desiste))
         return false;
+    if (e.sinEspera > 0 && !e.enEventos && !e.retencion) {
+        registraAbandono(e);
+        return false;
+    }
     if (e.enEventos) {
         // A step the events of the wait ran (another window's timer) meets the lock too. Waiting
         // without events, it would hold the program unpainted and deaf to Esc until its time is up:
@@ -112,10 +146,8 @@ void terminada()
     if (!e.retencion || e.enEventos || !enHiloVentanas())
         return;
     e.retencion.reset();
-    if (e.desiste && !e.abandonada) {
-        e.abandonada = true;
-        new HastaFinDelComando(e.abandonada);
-    }
+    if (e.desiste && !e.abandonada)
+        registraAbandono(e);
     if (e.ventanaPropia)
         frmEsperando::cerrar();
     else if (frmEsperando* w = frmEsperando::actual())
@@ -131,5 +163,36 @@ void instalaEsperaBloqueo()
 {
     db::setBusyObserver({esperando, terminada});
 }
+
+bool esperaAbandonada()
+{
+    return enHiloVentanas() && espera().abandonada;
+}
+
+bool esperaSinVentana()
+{
+    const Espera& e = espera();
+    return enHiloVentanas() && (e.abandonada || e.sinEspera > 0);
+}
+
+void abandonaEspera()
+{
+    if (enHiloVentanas())
+        registraAbandono(espera());
+}
+
+void avisaAbandono()
+{
+    Espera& e = espera();
+    if (e.avisada)
+        return;
+    e.avisada = true;
+    new HastaFinDelComando(e);
+    desktop::msgBox(db::givenUpError().message(), desktop::Buttons::OK, desktop::Icon::Critical);
+}
+
+SinEsperaBloqueo::SinEsperaBloqueo() { ++espera().sinEspera; }
+
+SinEsperaBloqueo::~SinEsperaBloqueo() { --espera().sinEspera; }
 
 } // namespace q

@@ -149,8 +149,9 @@ TEST_F(LecturaEnCurso, AReadThatEndsWhileTheWaitBoxComesUpIsNotWaitedForAgain)
         colgada = true;
         QTest::keyClick(&caja, Qt::Key_Escape);
     });
-    EXPECT_TRUE(esperaLectura(
-        lectura, [] { return false; }, QStringLiteral("Leyendo Beneficiarios")));
+    EXPECT_EQ(esperaLectura(
+                  lectura, [] { return false; }, QStringLiteral("Leyendo Beneficiarios")),
+              FinEspera::Leida);
     EXPECT_FALSE(colgada);
     EXPECT_TRUE(lectura.finished());
     EXPECT_GT(lectura.rowCount(), 0u);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
@@ -240,6 +241,29 @@ QList<quint64> propiedadX(const QStringList& donde, const QString& propiedad)
 
 } // namespace
 
+bool punteroLibre()
+{
+    // A grab of our own, on a connection of its own (one on Qt's would replace a grab of this
+    // program's), succeeds only when nobody holds the pointer; it is let go at once.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    bool libre = false;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> r(
+            xcb_grab_pointer_reply(c,
+                                   xcb_grab_pointer(c, 0, raiz, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                   nullptr),
+            &std::free);
+        libre = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+        if (libre)
+            xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    xcb_disconnect(c);
+    return libre;
+}
+
 QList<quint64> pila()
 {
     return propiedadX({QStringLiteral("-root")}, QStringLiteral("_NET_CLIENT_LIST_STACKING"));
@@ -255,6 +279,74 @@ qint64 procesoDe(quint64 ventana)
     return static_cast<qint64>(
         propiedadX({QStringLiteral("-id"), QString::number(ventana)}, QStringLiteral("_NET_WM_PID"))
             .value(0));
+}
+
+namespace {
+
+// The window's title as the window manager shows it (_NET_WM_NAME, else WM_NAME).
+QString tituloX(xcb_connection_t* c, xcb_window_t v)
+{
+    for (const char* nombre : {"_NET_WM_NAME", "WM_NAME"}) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> a(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(nombre)), nombre), nullptr), &std::free);
+        if (!a)
+            continue;
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, v, a->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr),
+            &std::free);
+        if (r && xcb_get_property_value_length(r.get()) > 0)
+            return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                     xcb_get_property_value_length(r.get()));
+    }
+    return {};
+}
+
+} // namespace
+
+std::string escena()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return "no X server";
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const quint64 activa = activaX();
+    const QList<quint64> ventanas = pila();
+    QString texto = QStringLiteral("stacking, top first (window manager %1):").arg(QLatin1String(ServidorX::gestor()));
+    for (auto it = ventanas.crbegin(); it != ventanas.crend(); ++it) {
+        const auto v = xcb_window_t(*it);
+        // A window gone meanwhile answers with an error, taken here.
+        xcb_generic_error_t* error = nullptr;
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, v), &error), &std::free);
+        std::free(error);
+        error = nullptr;
+        const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> o(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, v, raiz, 0, 0), &error), &std::free);
+        std::free(error);
+        texto += QStringLiteral("\n  0x%1%2 pid %3 \"%4\"")
+                     .arg(*it, 0, 16)
+                     .arg(*it == activa ? QStringLiteral(" (active)") : QString())
+                     .arg(procesoDe(*it))
+                     .arg(tituloX(c, v));
+        if (g && o)
+            texto += QStringLiteral(" %1x%2 at %3,%4").arg(g->width).arg(g->height).arg(o->dst_x).arg(o->dst_y);
+    }
+    if (!ventanas.contains(activa))
+        texto += QStringLiteral("\n  active: 0x%1").arg(activa, 0, 16);
+    // The picture, named for the test.
+    const ::testing::TestInfo* prueba = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString nombre = prueba ? QString::fromLatin1(prueba->test_suite_name()) + u'.' + QString::fromLatin1(prueba->name())
+                            : QStringLiteral("escena");
+    nombre.replace(u'/', u'_');
+    static int cuenta = 0;
+    const QDir carpeta(QDir::temp().filePath(QStringLiteral("quorvalindo-escenas")));
+    const QString archivo = carpeta.filePath(
+        QStringLiteral("%1-%2-%3.png").arg(nombre).arg(QCoreApplication::applicationPid()).arg(++cuenta));
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    if (pantalla && carpeta.mkpath(QStringLiteral(".")) && pantalla->grabWindow(0).save(archivo))
+        texto += QStringLiteral("\n  screen: ") + archivo;
+    return texto.toStdString();
 }
 
 void pideCierre(QWidget* w)

@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -76,6 +77,10 @@ private:
     bool detenido_ = true;
 };
 
+// Whether no program holds the pointer (a window manager moving a window, a drop-down list open):
+// a click now reaches the window under it.
+bool punteroLibre();
+
 // The windows the window manager stacks, bottom to top, and the one it holds active (X window ids, of
 // any program on the display).
 QList<quint64> pila();
@@ -88,6 +93,11 @@ bool activaEnX(QWidget* w);
 bool encimaYActiva(QWidget* w);
 // Whether the window manager stacks the top-level window of `arriba` above that of `abajo`.
 bool encima(QWidget* arriba, QWidget* abajo);
+
+// What the screen shows now, for a failure's message: the windows the window manager stacks, top
+// first, each with its process, title and place, the one it holds active, and the file a picture of
+// the whole screen was saved to (a folder "quorvalindo-escenas" of the temporary folder).
+std::string escena();
 
 // Where the X server has the window's client area on the screen, whatever Qt has heard of it yet.
 std::optional<QPoint> origenX(QWidget* ventana);

@@ -1,5 +1,7 @@
 #include "support/Pdf.h"
 
+#include "support/Espera.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,7 +14,7 @@ QString corre(const QString& programa, const QStringList& argumentos)
 {
     QProcess p;
     p.start(programa, argumentos);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(tope(60000)))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

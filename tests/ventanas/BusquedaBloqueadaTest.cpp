@@ -119,8 +119,10 @@ TEST(BusquedaBloqueada, TheBeneficiarySearchSaysAtOnceThatTheDatabaseIsHeldAndEs
         pantalla::espera([&] { return !texto.isEmpty() && q::frmEsperando::actual() == nullptr; }))
         << texto.toStdString();
     EXPECT_EQ(texto, q::kTextoBloqueo);
-    // Given up: nothing found, nothing said, the document as typed for another try.
-    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
+    // Given up: said so, never "nobody found", the document as typed for another try.
+    ASSERT_TRUE(pantalla::espera([&] { return !s.desk.messages().empty(); }));
+    EXPECT_EQ(s.desk.texts().join(u'|').toStdString(),
+              "Espera abandonada por el operador: la base de datos sigue bloqueada por otro puesto");
     EXPECT_EQ(w->txtCampos[3]->text(), QStringLiteral("20999888"));
     EXPECT_TRUE(w->lblDatos[3]->text().isEmpty());
 

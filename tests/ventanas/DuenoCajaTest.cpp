@@ -10,6 +10,7 @@
 #include "platform/desktop/TeclasPrevias.h"
 #include "platform/report/VistaPrevia.h"
 #include "startup/frmEsperando.h"
+#include "support/Espera.h"
 #include "support/Pantalla.h"
 
 #include <QMessageBox>
@@ -30,7 +31,7 @@ quint64 transitoriaDe(QWidget* w)
     QProcess p;
     p.start(QStringLiteral("xprop"),
             {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("WM_TRANSIENT_FOR")});
-    p.waitForFinished(10000);
+    p.waitForFinished(tope(10000));
     const QString salida = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
     const qsizetype marca = salida.indexOf(u'#');
     return marca < 0 ? 0 : salida.mid(marca + 1).trimmed().toULongLong(nullptr, 16);

@@ -6,6 +6,7 @@
 #include "refdb/Secretos.h"
 #include "startup/Conexion.h"
 #include "startup/Secretos.h"
+#include "support/Espera.h"
 #include "support/Pantalla.h"
 #include "support/PeerFalso.h"
 #include "support/TempHome.h"
@@ -117,7 +118,7 @@ TEST(EsperaPintada, BeforeEachTryHoldsTheProgramItsWaitBoxIsUpAndPainted)
     programa.setProcessEnvironment(entorno);
     programa.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
     programa.start();
-    ASSERT_TRUE(programa.waitForStarted(10000));
+    ASSERT_TRUE(programa.waitForStarted(tope(10000)));
 
     for (const char* intento : {"Buscando Servidor", "Reintentando Conexion"}) {
         SCOPED_TRACE(intento);
@@ -132,7 +133,7 @@ TEST(EsperaPintada, BeforeEachTryHoldsTheProgramItsWaitBoxIsUpAndPainted)
         mudo.suelta();
     }
     programa.kill();
-    programa.waitForFinished(10000);
+    programa.waitForFinished(tope(10000));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "search/frmBuscaRegistros.h"
 #include "startup/Estado.h"
 #include "startup/frmLogin.h"
+#include "support/Espera.h"
 #include "support/Pantalla.h"
 #include "support/ServidorX.h"
 #include "ui/frmCtrlMax.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QProcess>
@@ -75,7 +77,7 @@ MarcoX leeMarco(QWidget* w)
     QApplication::sync();
     QProcess p;
     p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId())});
-    p.waitForFinished(10000);
+    p.waitForFinished(tope(10000));
     return {QString::fromUtf8(p.readAllStandardOutput())};
 }
 
@@ -285,7 +287,12 @@ void verificaMarco(QWidget* d, const Dialogo& caso)
     }
 }
 
-// Drags the window by the middle of its title bar, as the operator moves it.
+// Drags the window by the middle of its title bar, as the operator moves it: the button is held
+// until the window follows the pointer, and the next step waits for the window manager to let the
+// pointer go. A manager takes a drag for its own only once it reads the pointer moving with the
+// button down: a busy one reads that after a quick hand has let go, and its grab is then refused as
+// older than the release (the window stays); and while it still holds the pointer after the
+// release, the click that follows goes to it.
 void arrastra(QWidget* d)
 {
     const QList<quint32> bordes = leeMarco(d).numeros("_NET_FRAME_EXTENTS");
@@ -294,14 +301,27 @@ void arrastra(QWidget* d)
     const QPoint barra = antes + QPoint(d->width() / 2, -int(bordes[2]) / 2);
     const QPoint paso(60, 40);
     auto xdotool = [](const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); };
-    auto punto = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    xdotool(QStringList{QStringLiteral("mousemove")} + punto(barra) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int i = 1; i <= 3; ++i)
-        xdotool(QStringList{QStringLiteral("mousemove")} + punto(barra + paso * i / 3));
+    auto hasta = [](QPoint p) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
+    };
+    EXPECT_TRUE(pantalla::espera([] { return pantalla::punteroLibre(); })) << pantalla::escena();
+    xdotool(hasta(barra) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+    // The hand moves on until the window follows: a manager may take the first steps it reads to
+    // tell a drag from a click (xfwm4), and moves the window on the steps after.
+    const QDeadlineTimer tope(testsupport::tope(20000));
+    bool sigue = false;
+    for (int i = 1; !(sigue = pantalla::origenX(d) != antes) && !tope.hasExpired(); ++i)
+        xdotool(hasta(barra + paso * (1 + i % 2) / 3));
+    EXPECT_TRUE(sigue) << "the window did not follow the pointer: " << pantalla::escena();
+    if (sigue) {
+        xdotool(hasta(barra + paso));
+        pantalla::espera([&] { return pantalla::origenX(d) == antes + paso; });
+    }
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    EXPECT_TRUE(pantalla::espera([&] { return pantalla::origenX(d) == antes + paso; }))
+    EXPECT_TRUE(pantalla::espera([] { return pantalla::punteroLibre(); })) << pantalla::escena();
+    EXPECT_TRUE(pantalla::origenX(d) == antes + paso)
         << "from " << antes.x() << ',' << antes.y() << " to " << pantalla::origenX(d)->x() << ','
-        << pantalla::origenX(d)->y();
+        << pantalla::origenX(d)->y() << "; " << pantalla::escena();
 }
 
 enum class Como { Control, CajaDeCierre, Escape };

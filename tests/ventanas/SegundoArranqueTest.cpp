@@ -132,6 +132,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     bool termina = false;
     quint64 rechazo = 0;
     bool encimaEnLaEspera = false;
+    std::string escena;
     QTimer guion;
     guion.setSingleShot(true);
     QObject::connect(&guion, &QTimer::timeout, [&] {
@@ -142,6 +143,8 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         }
         pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000);
         encimaEnLaEspera = pantalla::espera([&] { return encimaYActivaX(rechazo); });
+        if (!encimaEnLaEspera)
+            escena = pantalla::escena();
         // The running program has seen the activation go to the refusal before its call ends.
         pantalla::espera([] { return QApplication::activeWindow() == nullptr; });
         termina = true;
@@ -152,7 +155,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         return termina;
     });
     ASSERT_NE(rechazo, 0u) << segundo.readAllStandardError().toStdString();
-    EXPECT_TRUE(encimaEnLaEspera);
+    EXPECT_TRUE(encimaEnLaEspera) << "the refusal 0x" << std::hex << rechazo << "; " << escena;
 
     // The wait is over and the main window active again: the refusal stays above it and active.
     pantalla::asienta(500);

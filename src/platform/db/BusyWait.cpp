@@ -1,4 +1,6 @@
 #include "platform/db/BusyWait.h"
+#include "platform/db/ConnectionAccess.h"
+#include "platform/vb/Error.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -19,6 +21,11 @@ BusyObserver& busyObserver()
 void setBusyObserver(BusyObserver observer)
 {
     busyObserver() = std::move(observer);
+}
+
+vb::Error givenUpError()
+{
+    return vb::Error(vb::errGivenUp, QString::fromUtf8(access::kGivenUpText));
 }
 
 namespace detail {

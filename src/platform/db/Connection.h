@@ -6,6 +6,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/Recordset.h"
+#include "platform/vb/Error.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -106,5 +107,8 @@ struct BusyObserver {
     std::function<void()> done;
 };
 void setBusyObserver(BusyObserver observer);
+// The failure of a statement whose wait was given up (vb::errGivenUp, in the operator's words): also
+// for a read whose wait, seen from another thread, the operator gave up.
+vb::Error givenUpError();
 
 } // namespace db

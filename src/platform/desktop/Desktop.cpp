@@ -164,25 +164,6 @@ void anchoParaTitulo(QMessageBox& box)
                   grid->columnCount());
 }
 
-// A box kept above the windows that were up when it showed, not above one that comes later: once
-// another window takes the keyboard from it, it leaves the topmost layer, and the window manager
-// stacks it under the window that has the keyboard.
-class EncimaHastaCederTeclado : public QObject {
-public:
-    explicit EncimaHastaCederTeclado(EncimaDe& encima) : encima_(encima) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::WindowDeactivate)
-            encima_.dejaCapaSuperior();
-        return false;
-    }
-
-private:
-    EncimaDe& encima_;
-};
-
 // The window a box stands over and gives the keyboard back to: the active one, unless that one is
 // already hidden (the wait window the box's own hook has just closed, active for Qt until the window
 // manager says otherwise): then the window that one stood over. A box over a window that is gone is
@@ -214,7 +195,6 @@ public:
             m.buttons == Buttons::OK || std::find(answers.begin(), answers.end(), vbCancel) != answers.end();
         // Declared before the box, so that they outlive it: the box holds the first until it closes.
         std::optional<EncimaDe> sobreLaOtra;
-        std::optional<EncimaHastaCederTeclado> encima;
         ButtonsOnlyBox box(duenoDeCaja(), canEscape);
         box.setWindowTitle(m.title);
         box.setTextFormat(Qt::PlainText); // a "<" in a message is text, not markup
@@ -235,10 +215,8 @@ public:
         descartaTeclasPrevias(&box);
         if (BoxesAboveOthers::active()) {
             sobreLaOtra.emplace(&box, BoxesAboveOthers::owner());
-            encima.emplace(*sobreLaOtra);
             box.sueltaAlContestar(&*sobreLaOtra);
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
-            box.installEventFilter(&*encima);
             // Once shown: a window of another program is not activated on its mapping alone.
             QTimer::singleShot(0, &box, [&box, &sobreLaOtra] {
                 sobreLaOtra->dejaDeSerModal();

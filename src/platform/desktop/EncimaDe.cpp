@@ -225,9 +225,16 @@ void EncimaDe::revisa()
     pendiente_ = false;
     if (!ventana_ || !ventana_->isVisible())
         return;
-    declaraDueno();
     const quint32 activa = propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0);
     const auto propia = quint32(ventana_->winId());
+    // Another window named active after the kept one (none named is a moment between two). Both from
+    // the window manager alone: the X server's focus runs ahead of its property, which still names
+    // the window it held active before.
+    if (activa == propia)
+        tuvoTeclado_ = true;
+    else if (activa != 0 && tuvoTeclado_ && !fueraDeCapa_)
+        dejaCapaSuperior();
+    declaraDueno();
     const bool otraActiva = activa == otra_;
     // The other window active, or a box of its program over it that took the keyboard from the kept
     // window (one active before it, its wait box, stays under it; the kept window, declared on behalf

@@ -1,6 +1,9 @@
 #pragma once
-// A window of this program kept above a window of another one (an X window id). Once it has left
-// the topmost layer (another window took the keyboard from it), it is declared a window on behalf of
+// A window of this program kept above a window of another one (an X window id), in the topmost layer
+// until another window takes the keyboard from it, as the window manager says on the root window
+// once the kept window has held it: Qt's own deactivation is no such word (under load it comes
+// while the manager still gives the keyboard to the kept window, which then stood under the other
+// program's wait box). Once it has left the topmost layer, it is declared a window on behalf of
 // that one (WM_TRANSIENT_FOR), not modal there, from a moment that one is not minimised: window
 // managers stack such a window above the one it serves whichever of them is active. GNOME's (metacity,
 // mutter) keep a raise asked by another program from covering the active window whose keyboard
@@ -34,9 +37,6 @@ public:
     // would, while it is modal only to this program, which has no other window. Asked while it is
     // still on top and active: a window manager may raise a window whose modality changes (openbox).
     void dejaDeSerModal();
-    // The kept window leaves the topmost layer (another window took the keyboard from it), and from
-    // then on is declared on behalf of the other one.
-    void dejaCapaSuperior();
     // The kept window is about to close: no longer on behalf of the other one, so that the window
     // manager does not hand the keyboard to that window as it would to a closing dialog's owner (its
     // program gives it to the window its operator was in).
@@ -44,6 +44,9 @@ public:
 
 private:
     void revisa();
+    // The kept window leaves the topmost layer, and from then on is declared on behalf of the other
+    // one.
+    void dejaCapaSuperior();
     // Declares the kept window on behalf of the other one, once that one is not minimised: a window
     // manager hides the windows on behalf of a minimised one, which would hide the kept window
     // where the operator has not put it. Declared, it goes and comes back with that one.
@@ -64,6 +67,7 @@ private:
     quint32 atomoModal_ = 0;
     quint32 atomoReapila_ = 0;
     bool fueraDeCapa_ = false;
+    bool tuvoTeclado_ = false; // the window manager has held the kept window active
     bool suelta_ = false;
     bool declarado_ = false;
     bool pendiente_ = false;
