@@ -52,12 +52,10 @@ TEST_P(SalirDeReabierta, TheListIsReadAgainAndTakesTheNextKey)
                     QStringLiteral("UPDATE Consumo SET estado = 18 WHERE Nro_Orden = 712"));
     desktop::install(nullptr); // the boxes on the screen
     q::frmAutPendRes* lista = nullptr;
-    // The first click of a session may only be taken as the window's activation: click again.
-    for (int intento = 0; intento < 3 && !lista; ++intento) {
-        pantalla::clic(
-            s.principal->Toolbar1->widgetForAction(s.principal->boton(QString::fromLatin1(c.boton))));
-        lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 1500);
-    }
+    clicQueAbre(s.principal->Toolbar1->widgetForAction(s.principal->boton(QString::fromLatin1(c.boton))),
+                QPoint(-1, -1), [&] {
+                    return (lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 0)) != nullptr;
+                });
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(eligeEnCombo(lista->CboOS, kOSLocal));
     pantalla::clic(lista->cmdControl[2]); // "Buscar" reads the list

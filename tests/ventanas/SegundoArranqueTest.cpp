@@ -57,6 +57,16 @@ quint64 ventanaDe(qint64 proceso)
     return 0;
 }
 
+// The refusal's window once the later start shows it; 0 when that start ends without one.
+quint64 esperaRechazo(QProcess& segundo)
+{
+    quint64 v = 0;
+    pantalla::espera(
+        [&] { return (v = ventanaDe(segundo.processId())) != 0 || segundo.state() == QProcess::NotRunning; },
+        kTopeHijo);
+    return v;
+}
+
 bool encimaYActivaX(quint64 v)
 {
     const QList<quint64> p = pantalla::pila();
@@ -137,11 +147,11 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     guion.setSingleShot(true);
     QObject::connect(&guion, &QTimer::timeout, [&] {
         segundo.start();
-        if (!segundo.waitForStarted(tope(10000))) {
+        if (!segundo.waitForStarted(tope(kTopeHijo))) {
             termina = true;
             return;
         }
-        pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000);
+        rechazo = esperaRechazo(segundo);
         encimaEnLaEspera = pantalla::espera([&] { return encimaYActivaX(rechazo); });
         if (!encimaEnLaEspera)
             escena = pantalla::escena();
@@ -236,7 +246,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
                        QStringLiteral("1")});
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == rechazo; }));
     contestaConReturn(segundo, rechazo);
-    EXPECT_TRUE(segundo.waitForFinished(tope(20000)));
+    EXPECT_TRUE(segundo.waitForFinished(tope(kTopeHijo)));
     EXPECT_EQ(segundo.exitCode(), 1);
     EXPECT_TRUE(pantalla::espera([&] { return despertares == 1; }));
     q::setAlActivarInstancia({});
@@ -259,10 +269,9 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
     segundo.setProcessEnvironment(entorno);
     segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
     segundo.start();
-    ASSERT_TRUE(segundo.waitForStarted(tope(10000)));
-    quint64 rechazo = 0;
-    ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
-        << segundo.readAllStandardError().toStdString();
+    ASSERT_TRUE(segundo.waitForStarted(tope(kTopeHijo)));
+    const quint64 rechazo = esperaRechazo(segundo);
+    ASSERT_NE(rechazo, 0u) << segundo.readAllStandardError().toStdString();
     ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
     contestaConReturn(segundo, rechazo);
 }
@@ -275,9 +284,9 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
 struct Camino {
     const char* nombre;
     bool porEnlace;
-    const char* usuario;     // USER of the later start; null: the same
-    bool primeroConRuntime;  // the running program's start had XDG_RUNTIME_DIR
-    bool segundoConRuntime;  // the later start has XDG_RUNTIME_DIR (another session's)
+    const char* usuario;      // USER of the later start; null: the same
+    bool primeroConRuntime;   // the running program's start had XDG_RUNTIME_DIR
+    bool segundoConRuntime;   // the later start has XDG_RUNTIME_DIR (another session's)
     bool segundoOtraTemporal; // the later start has another TMPDIR
 };
 
@@ -349,7 +358,8 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
     QProcess segundo;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     if (c.segundoConRuntime)
-        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePrivada(sesiones, QStringLiteral("runtime2")));
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                       runtimePrivada(sesiones, QStringLiteral("runtime2")));
     else
         entorno.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     if (c.segundoOtraTemporal) {
@@ -361,7 +371,7 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
 
     EXPECT_TRUE(pantalla::espera(
         [&] { return !s.principal->isMinimized() && pantalla::activaEnX(s.principal.get()); }));
-    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, kTopeHijo));
     EXPECT_EQ(segundo.exitCode(), 1);
     q::setAlActivarInstancia({});
     q::setVentanaInstancia({});
@@ -448,7 +458,7 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
 
     QProcess segundo;
     ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
-    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, kTopeHijo));
 
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }))
         << "active on the X server: " << pantalla::activaX() << ", the window: " << ventana->winId()
@@ -567,7 +577,7 @@ TEST_P(SegundoArranqueSegunElLugar, IsRefusedAndBringsTheRunningProgramBackOrItW
 
     QProcess segundo;
     ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
-    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, kTopeHijo));
     EXPECT_EQ(segundo.exitCode(), 1);
     if (ninguno) {
         pantalla::asienta(300);
