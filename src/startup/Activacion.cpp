@@ -46,7 +46,9 @@ void Activacion::observa(QObject* watched, QEvent* event)
             vuelveDeMinimizado(w);
             return;
         }
-    if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched))
+        cuidaSubventana(sub, event);
+    else if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
         cuidaDialogo(d, event);
     else if (auto* w = qobject_cast<QWidget*>(watched); w && w->windowType() == Qt::Tool)
         cuidaEspera(w, event);
@@ -96,6 +98,31 @@ QWidget* Activacion::primerFoco(QWidget* w)
     return nullptr;
 }
 
+void Activacion::cuidaSubventana(QMdiSubWindow* sub, QEvent* event)
+{
+    // A work window closed while it was the active one: the area makes none of the others active, and
+    // the keys go nowhere until the operator clicks one (the main window itself stays active). The one
+    // active before it takes them: the list that reopened an order and waited for its window. Once
+    // the events the closing queued have run: a window opened meanwhile is the active one.
+    if (event->type() != QEvent::Hide || event->spontaneous())
+        return;
+    const QPointer<QMdiArea> area = sub->mdiArea();
+    if (!area)
+        return;
+    QTimer::singleShot(0, this, [area] {
+        if (!area)
+            return;
+        if (const QMdiSubWindow* activa = area->activeSubWindow(); activa && activa->isVisible())
+            return;
+        const QList<QMdiSubWindow*> subs = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = subs.crbegin(); it != subs.crend(); ++it)
+            if ((*it)->isVisible() && !(*it)->isMinimized()) {
+                area->setActiveSubWindow(*it);
+                return;
+            }
+    });
+}
+
 void Activacion::cuidaDialogo(QDialog* d, QEvent* event)
 {
     // When a modal window closes, the window that showed it is the active one again, with its
@@ -123,12 +150,41 @@ void Activacion::vuelveDeMinimizado(QWidget* w)
 
 void Activacion::sigueActiva(QObject* watched, QEvent* event)
 {
-    // The windows the operator works in: not a wait window, a drop-down list or a tip.
-    if (event->type() != QEvent::WindowActivate)
-        return;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w->isWindow() && (w == principal_ || esDialogo(w)))
-        ultimaActiva_ = w;
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        // An activation the program did not ask for, of a window that the one the operator was in
+        // still stands over, is the window manager's own choice: xfwm4 hands the keyboard to the main
+        // window when another program's window goes (a refused second start's), passing over a preview
+        // (which keeps no task-bar entry). The operator is still in the window on top.
+        if (esDeTrabajo(w) && (desktop::tomaPedido(w) || !sobreVentana(ultimaActiva(), w)))
+            ultimaActiva_ = w;
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        // The operator acts in a window: that one is where the operator is.
+        if (event->spontaneous() && w && esDeTrabajo(w->window()))
+            ultimaActiva_ = w->window();
+        break;
+    default:
+        break;
+    }
+}
+
+bool Activacion::esDeTrabajo(const QWidget* w) const
+{
+    // The windows the operator works in: not a wait window, a drop-down list or a tip.
+    return w && w->isWindow() && (w == principal_ || esDialogo(w));
+}
+
+bool Activacion::sobreVentana(const QWidget* arriba, const QWidget* abajo)
+{
+    if (!arriba || arriba == abajo || arriba->isMinimized())
+        return false;
+    for (const QWidget* p = arriba->parentWidget(); p; p = p->parentWidget())
+        if (p->window() == abajo)
+            return true;
+    return false;
 }
 
 QWidget* Activacion::ultimaActiva() const

@@ -30,8 +30,9 @@ public:
     // when none, or when the operator has acted elsewhere since).
     QWidget* porVer() const;
 
-    // The window the operator was in last (the one last active of the program's own, a box or a
-    // preview included) while it is still shown; null when none.
+    // The window the operator was in last (of the program's own, a box or a preview included: the one
+    // last acted in or made active, but for the window manager's own activation of a window it stands
+    // over) while it is still shown; null when none.
     QWidget* ultimaActiva() const;
 
     // The control a window just opened starts on: where its load put the focus, or its first control.
@@ -39,9 +40,13 @@ public:
 
 private:
     void olvidaFoco(QMdiSubWindow* sub);
+    void cuidaSubventana(QMdiSubWindow* sub, QEvent* event);
     void cuidaDialogo(QDialog* d, QEvent* event);
     void vuelveDeMinimizado(QWidget* w);
     void sigueActiva(QObject* watched, QEvent* event);
+    bool esDeTrabajo(const QWidget* w) const;
+    // Whether `arriba`, shown, stands over `abajo` (a dialog of it, or of one of its dialogs).
+    static bool sobreVentana(const QWidget* arriba, const QWidget* abajo);
     void cuidaEspera(QWidget* w, QEvent* event);
     void siguePorVer(QObject* watched, QEvent* event);
     void cuidaMostrada(QWidget* w, QEvent* event);

@@ -8,6 +8,7 @@
 #include "startup/Login.h"
 #include "startup/ObraSocial.h"
 #include "support/BaseDemo.h"
+#include "support/Espera.h"
 #include "support/Pdf.h"
 #include "support/PeerFalso.h"
 #include "support/Sesion.h"
@@ -242,7 +243,7 @@ TEST_F(ImprimeOrden, EverySheetOfALongOrderNamesTheOrderAndCarriesTheBarCode)
         una.start(QStringLiteral("pdftotext"),
                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p + 1),
                    QStringLiteral("-l"), QString::number(p + 1), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(una.waitForFinished(60000));
+        ASSERT_TRUE(una.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
         const QString texto = QString::fromUtf8(una.readAllStandardOutput());
         enOrden(texto, {QStringLiteral("Beneficiario:"), QStringLiteral("GOMEZ MARIA"),
                         QStringLiteral("ORDEN NRO.:"), QStringLiteral("12345"), QStringLiteral("Código"),

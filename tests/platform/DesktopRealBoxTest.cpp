@@ -1,5 +1,6 @@
 // The real message box, driven offscreen: Spanish captions, default button, Escape.
 #include "platform/desktop/Desktop.h"
+#include "support/Espera.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -110,11 +111,11 @@ TEST(DesktopRealBox, ABoxAfterTheActiveWindowHidStandsOverTheWindowBeneath)
     QWidget principal;
     principal.show();
     principal.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal, testsupport::tope(20000)));
     auto* espera = new QWidget(&principal, Qt::Tool);
     espera->show();
     espera->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(espera));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(espera, testsupport::tope(20000)));
     static QWidget* gEspera = nullptr;
     gEspera = espera;
     setBeforeMessageBox([] { gEspera->hide(); });

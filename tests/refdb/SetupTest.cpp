@@ -6,6 +6,7 @@
 #include "refdb/Secretos.h"
 #include "startup/Cifrado.h"
 #include "startup/Secretos.h"
+#include "support/Espera.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -47,11 +48,11 @@ Salida setup(const QStringList& argumentos, const QByteArray& entrada = {}, cons
     if (!carpeta.isEmpty())
         p.setWorkingDirectory(carpeta);
     p.start(QStringLiteral(QUORVALINDO_SETUP), argumentos);
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(testsupport::tope(testsupport::kTopeHijo)))
         return {};
     p.write(entrada);
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
+    if (!p.waitForFinished(testsupport::tope(testsupport::kTopeHijo)))
         return {};
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
@@ -183,7 +184,7 @@ TEST_F(SetupDemo, ADamagedDemoIsNamedWithTheCommandThatMakesItAgain)
         QProcess consola;
         consola.setWorkingDirectory(QDir::rootPath());
         consola.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), orden});
-        ASSERT_TRUE(consola.waitForFinished(120000));
+        ASSERT_TRUE(consola.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
         EXPECT_EQ(consola.exitCode(), 0) << consola.readAllStandardError().toStdString();
         EXPECT_EQ(refdb::problemaDemo(base), QString());
     }

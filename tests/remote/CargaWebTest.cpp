@@ -1,6 +1,7 @@
 // The web client's library is loaded by the first call, not with the program: a process that never
 // calls a peer (start-up, the login) maps none of it.
 #include "remote/Web.h"
+#include "support/Espera.h"
 #include "support/Hijo.h"
 #include "support/TempHome.h"
 
@@ -46,7 +47,7 @@ TEST(CargaWeb, TheFirstCallLoadsTheLibraryAndNothingBefore)
     QProcess p;
     testsupport::prepararHijo(p, "primeraLlamadaWeb", home.path());
     p.start();
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
     // 1: mapped before any call; 2: the call did not fail to connect; 3: still not mapped after it.
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }

@@ -1,6 +1,7 @@
 // The window bookkeeping on its own: which windows a command showed for the operator to meet next,
 // what a closing box or wait window gives the keyboard back to, and where an opening starts.
 #include "startup/Activacion.h"
+#include "support/Espera.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,7 +46,7 @@ struct Programa {
         principal.setCentralWidget(area);
         principal.show();
         principal.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&principal));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&principal, testsupport::tope(20000)));
     }
     ~Programa()
     {
@@ -165,7 +166,7 @@ TEST_P(Devuelve, TheKeyboardGoesBackToAWindowStillShown)
         otra = p.nueva(Qt::Window);
         otra->show();
         otra->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(otra));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(otra, testsupport::tope(20000)));
     }
     QWidget* dueno = otra ? otra : &p.principal;
     QWidget* cierra = c.tipo == Qt::Dialog ? new QDialog(dueno) : new QWidget(dueno, Qt::Tool);
@@ -174,7 +175,7 @@ TEST_P(Devuelve, TheKeyboardGoesBackToAWindowStillShown)
         cierra->setWindowModality(Qt::ApplicationModal);
     cierra->show();
     cierra->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cierra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cierra, testsupport::tope(20000)));
     QWidget* vista = nullptr;
     if (c.vistaMostrada) {
         vista = p.nueva(Qt::Window);
@@ -187,7 +188,8 @@ TEST_P(Devuelve, TheKeyboardGoesBackToAWindowStillShown)
     QWidget* esperada = QLatin1String(c.activa) == QLatin1String("otra")    ? otra
                         : QLatin1String(c.activa) == QLatin1String("vista") ? vista
                                                                              : &p.principal;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == esperada; }, 3000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == esperada; }, testsupport::tope(20000)))
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
 }
 
@@ -224,13 +226,14 @@ TEST(Apertura, StartsWhereTheLoadPutTheFocusElseOnTheFirstControl)
         QMdiSubWindow* sub = p.area->addSubWindow(w);
         p.activacion->muestra(sub, true);
         segunda->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return segunda->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return segunda->hasFocus(); }, testsupport::tope(20000)));
         sub->hide();
         if (cargaDaFoco)
             w->cargaDaFocoA = segunda;
         p.activacion->muestra(sub, true);
         QWidget* esperada = cargaDaFoco ? segunda : primera;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == esperada; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == esperada; },
+                                    testsupport::tope(20000)))
             << cargaDaFoco;
         EXPECT_EQ(p.area->activeSubWindow(), sub);
     }

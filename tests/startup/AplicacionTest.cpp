@@ -7,6 +7,7 @@
 #include "startup/Datos.h"
 #include "startup/Estado.h"
 #include "support/BaseDemo.h"
+#include "support/Espera.h"
 #include "support/Hijo.h"
 #include "support/TempHome.h"
 
@@ -54,7 +55,7 @@ Salida corre(const char* hijo)
     QProcess p;
     testsupport::prepararHijo(p, hijo, home.path());
     p.start();
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(testsupport::tope(testsupport::kTopeHijo)))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput())};

@@ -1,6 +1,7 @@
 #include "startup/Carpeta.h"
 #include "platform/desktop/ScriptedDesktop.h"
 #include "refdb/Secretos.h"
+#include "support/Espera.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ TEST_F(Carpeta, TheSetUpCommandStandsAloneOnTheLastLineAndRuns)
     QProcess consola;
     consola.setWorkingDirectory(QDir::rootPath());
     consola.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), lineas[2]});
-    ASSERT_TRUE(consola.waitForFinished(120000));
+    ASSERT_TRUE(consola.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
     EXPECT_EQ(consola.exitCode(), 0) << consola.readAllStandardError().toStdString();
     EXPECT_EQ(q::fncProblemaCarpeta(), QString());
 }

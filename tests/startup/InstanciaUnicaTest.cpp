@@ -1,5 +1,6 @@
 // One running program per settings folder and user: a later start wakes the running one.
 #include "startup/InstanciaUnica.h"
+#include "support/Espera.h"
 #include "support/Hijo.h"
 #include "support/TempHome.h"
 
@@ -183,8 +184,9 @@ void ponEntorno(QProcess& p, const char* variable, const QString& valor)
 QByteArray corre(QProcess& p)
 {
     p.start();
-    EXPECT_TRUE(p.waitForStarted(10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_TRUE(p.waitForStarted(testsupport::tope(testsupport::kTopeHijo)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; },
+                                testsupport::tope(testsupport::kTopeHijo)));
     return p.readAllStandardOutput().trimmed();
 }
 
@@ -208,14 +210,15 @@ TEST(InstanciaUnica, ALaterStartIsToldTheMainWindowWithoutWakingTheRunningOne)
     QProcess refusada;
     testsupport::prepararHijo(refusada, "instancia-ventana", home.path());
     refusada.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refusada.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusada.state() == QProcess::NotRunning; },
+                                testsupport::tope(testsupport::kTopeHijo)));
     EXPECT_EQ(refusada.readAllStandardOutput().trimmed(), QByteArray::number(kVentana));
     QTest::qWait(100);
     EXPECT_EQ(despertares, 0);
 
     // Its later wake still brings the running one to the front.
     EXPECT_TRUE(q::fncActivaOtraInstancia());
-    EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, testsupport::tope(20000)));
     q::prdLiberaInstancia();
     q::setVentanaInstancia({});
     q::setAlActivarInstancia({});
@@ -253,7 +256,7 @@ TEST(InstanciaUnica, TheFirstHoldsTheLockAndIsWokenByALaterStart)
               QFileDevice::Permissions());
 
     EXPECT_TRUE(q::fncActivaOtraInstancia());
-    EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares == 1; }, testsupport::tope(20000)));
 
     q::prdLiberaInstancia();
     EXPECT_TRUE(q::CandadoArchivo(q::fncArchivoInstancia()).tomado()); // released at the end
@@ -274,7 +277,7 @@ TEST(InstanciaUnica, WhatAProgramKilledLeftBehindIsTakenOver)
     ASSERT_EQ(linea[0], "1");
     const auto lanzado = pid_t(linea[1].toLongLong());
     muerta.kill();
-    ASSERT_TRUE(muerta.waitForFinished(10000));
+    ASSERT_TRUE(muerta.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
     ASSERT_TRUE(QFile::exists(q::fncArchivoInstancia()));
     ASSERT_EQ(::kill(lanzado, 0), 0); // still running
 
@@ -315,7 +318,7 @@ TEST(InstanciaUnica, OfStartsAtTheSameMomentExactlyOneRuns)
         QProcess* corriendo = nullptr;
         int tomadas = 0;
         for (auto& p : procesos) {
-            ASSERT_TRUE(p->waitForStarted(10000));
+            ASSERT_TRUE(p->waitForStarted(testsupport::tope(testsupport::kTopeHijo)));
             ASSERT_TRUE(p->canReadLine() || p->waitForReadyRead(20000));
             if (p->readLine().trimmed() == "1") {
                 ++tomadas;
@@ -327,11 +330,11 @@ TEST(InstanciaUnica, OfStartsAtTheSameMomentExactlyOneRuns)
         for (auto& p : procesos) {
             if (p.get() == corriendo)
                 continue;
-            EXPECT_TRUE(p->waitForFinished(30000));
+            EXPECT_TRUE(p->waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
             EXPECT_EQ(p->exitCode(), 0); // woke the running one
         }
         corriendo->closeWriteChannel();
-        EXPECT_TRUE(corriendo->waitForFinished(20000));
+        EXPECT_TRUE(corriendo->waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
     }
 }
 
@@ -415,11 +418,12 @@ TEST(InstanciaUnica, ALaterStartReachesTheRunningProgramByAnyPathToItsFolderFrom
         segundo(refusada, "instancia");
         EXPECT_EQ(corre(refusada), "0");
         EXPECT_EQ(refusada.exitCode(), 0); // it woke the running one
-        EXPECT_TRUE(QTest::qWaitFor([&] { return corriendo.canReadLine(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return corriendo.canReadLine(); },
+                                    testsupport::tope(testsupport::kTopeHijo)));
         EXPECT_EQ(corriendo.readLine().trimmed(), "despertada");
 
         corriendo.closeWriteChannel();
-        EXPECT_TRUE(corriendo.waitForFinished(20000));
+        EXPECT_TRUE(corriendo.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
     }
 }
 
@@ -556,7 +560,8 @@ TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwnAndALaterStartNever
         EXPECT_EQ(refusada.exitCode(), c.donde == Donde::Ninguna ? 3 : 0);
         EXPECT_EQ(esperasDe(refusada), 0);
         if (c.donde != Donde::Ninguna) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return corriendo.canReadLine(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return corriendo.canReadLine(); },
+                                        testsupport::tope(testsupport::kTopeHijo)));
             EXPECT_EQ(corriendo.readLine().trimmed(), "despertada");
             const QString carpeta = c.donde == Donde::Sistema  ? sistema
                                     : c.donde == Donde::Propia ? propia
@@ -576,7 +581,7 @@ TEST(InstanciaUnica, TheSocketLivesOnlyInAFolderOfTheUsersOwnAndALaterStartNever
         EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("destino"))).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nada"))));
         corriendo.closeWriteChannel();
-        ASSERT_TRUE(corriendo.waitForFinished(20000));
+        ASSERT_TRUE(corriendo.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
         EXPECT_EQ(corriendo.readAllStandardOutput().trimmed(), "");
         const QList<QByteArray> dicho = corriendo.readAllStandardError().split('\n');
         const auto avisos = std::count_if(dicho.begin(), dicho.end(),
@@ -611,7 +616,7 @@ TEST(InstanciaUnica, AnotherUsersProgramIsNeitherCalledNorAnswered)
         EXPECT_EQ(corre(refusada), "0");
         EXPECT_EQ(refusada.exitCode(), 3); // nobody of ours answered
         ajeno.closeWriteChannel();
-        ASSERT_TRUE(ajeno.waitForFinished(20000));
+        ASSERT_TRUE(ajeno.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
         EXPECT_EQ(ajeno.readAllStandardOutput().trimmed(), "recibido:");
     }
     {
@@ -626,7 +631,7 @@ TEST(InstanciaUnica, AnotherUsersProgramIsNeitherCalledNorAnswered)
         EXPECT_EQ(ajeno.exitCode(), 0);
         // A call of ours after it is answered: the foreign one was handled before.
         EXPECT_TRUE(q::fncActivaOtraInstancia());
-        EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares >= 1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&despertares] { return despertares >= 1; }, testsupport::tope(20000)));
         EXPECT_EQ(despertares, 1);
         q::prdLiberaInstancia();
         q::setVentanaInstancia({});

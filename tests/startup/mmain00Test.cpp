@@ -224,7 +224,7 @@ TEST_F(Principal, ThePrinterChosenIsTheDefaultAlsoAfterARestart)
     QProcess despues;
     testsupport::prepararHijo(despues, "impresora", home.path());
     despues.start();
-    ASSERT_TRUE(despues.waitForFinished(20000));
+    ASSERT_TRUE(despues.waitForFinished(testsupport::tope(testsupport::kTopeHijo)));
     EXPECT_EQ(QString::fromUtf8(despues.readAllStandardOutput().trimmed()), QStringLiteral("Laser Admisión"));
 }
 

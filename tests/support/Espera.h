@@ -10,6 +10,11 @@ namespace testsupport {
 // A cap of `ms` milliseconds, stretched by the setting.
 int tope(int ms);
 
+// The cap on a child program's start, first window or end: a sanitized Qt program starting or
+// ending beside many times as much work as the machine has cores can take minutes, and a wait that
+// can tell a child that ended sooner stops there. Only a hung child reaches it.
+inline constexpr int kTopeHijo = 180000;
+
 // Processes events until the condition holds or the stretched cap runs out; says whether it held.
 bool esperaQue(const std::function<bool()>& condicion, int ms = 20000);
 

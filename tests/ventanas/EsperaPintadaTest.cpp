@@ -80,9 +80,10 @@ quint64 ventanaDe(qint64 proceso)
 // Whether the display shows the wait box's picture in the window: mostly its background, and its text.
 bool pintada(quint64 ventana)
 {
-    const QImage imagen =
-        QGuiApplication::primaryScreen()->grabWindow(static_cast<WId>(ventana)).toImage().convertToFormat(
-            QImage::Format_RGB32);
+    const QImage imagen = QGuiApplication::primaryScreen()
+                              ->grabWindow(static_cast<WId>(ventana))
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
     if (imagen.isNull())
         return false;
     const QColor fondo(0xEA, 0xE6, 0xD5);
@@ -118,11 +119,13 @@ TEST(EsperaPintada, BeforeEachTryHoldsTheProgramItsWaitBoxIsUpAndPainted)
     programa.setProcessEnvironment(entorno);
     programa.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
     programa.start();
-    ASSERT_TRUE(programa.waitForStarted(tope(10000)));
+    ASSERT_TRUE(programa.waitForStarted(tope(kTopeHijo)));
 
     for (const char* intento : {"Buscando Servidor", "Reintentando Conexion"}) {
         SCOPED_TRACE(intento);
-        ASSERT_TRUE(pantalla::espera([&] { return mudo.llego(); }, 60000))
+        ASSERT_TRUE(pantalla::espera([&] { return mudo.llego() || programa.state() == QProcess::NotRunning; },
+                                     kTopeHijo) &&
+                    mudo.llego())
             << programa.readAllStandardError().toStdString();
         // The program is inside its try now, and stays there until the connection goes: what the display
         // shows of it meanwhile was painted before the try began.
@@ -133,7 +136,7 @@ TEST(EsperaPintada, BeforeEachTryHoldsTheProgramItsWaitBoxIsUpAndPainted)
         mudo.suelta();
     }
     programa.kill();
-    programa.waitForFinished(tope(10000));
+    programa.waitForFinished(tope(kTopeHijo));
 }
 
 } // namespace

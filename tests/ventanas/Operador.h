@@ -20,9 +20,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,6 +55,20 @@ inline QAction* entradaDe(const QList<QAction*>& acciones, const QString& texto)
     return nullptr;
 }
 
+// A click that opens something (a menu, a work window), made as an operator makes it: once the
+// window manager holds the window active (a first click on a window not yet active may be taken as
+// its activation alone), then waiting for what it opens. Clicked again only after the whole wait: a
+// second click sooner would close a menu that a busy machine opened late.
+inline bool clicQueAbre(QWidget* w, QPoint en, const std::function<bool()>& abierto)
+{
+    pantalla::espera([w] { return pantalla::activaEnX(w); });
+    for (int intento = 0; intento < 2 && !abierto(); ++intento) {
+        pantalla::clic(w, en);
+        pantalla::espera(abierto);
+    }
+    return abierto();
+}
+
 // Opens the menu path with the mouse: a click on the bar's menu, the pointer over each submenu, and
 // a click on the last entry (or, with `soloAbre`, the pointer left on it). Returns the last menu.
 inline QMenu* menu(QMainWindow* principal, const QStringList& camino, bool soloAbre = false)
@@ -65,12 +79,7 @@ inline QMenu* menu(QMainWindow* principal, const QStringList& camino, bool soloA
     if (!a)
         return nullptr;
     QMenu* actual = a->menu();
-    // The first click of a session may only be taken as the window's activation: click again.
-    for (int intento = 0; intento < 3 && !actual->isVisible(); ++intento) {
-        pantalla::clic(barra, barra->actionGeometry(a).center());
-        pantalla::espera([&] { return actual->isVisible(); }, 1500);
-    }
-    EXPECT_TRUE(actual->isVisible());
+    EXPECT_TRUE(clicQueAbre(barra, barra->actionGeometry(a).center(), [&] { return actual->isVisible(); }));
     for (qsizetype i = 1; i < camino.size(); ++i) {
         QAction* b = entradaDe(actual->actions(), camino[i]);
         EXPECT_NE(b, nullptr) << camino[i].toStdString();
@@ -132,7 +141,8 @@ inline QRect botonDeTitulo(QMdiSubWindow* sub, QStyle::SubControl boton)
     o.icon = sub->windowIcon();
     QStyle* s = sub->style();
     const int borde = s->styleHint(QStyle::SH_TitleBar_NoBorder, &o, sub) ? 0 : 4;
-    o.rect = QRect(borde, borde, sub->width() - 2 * borde, s->pixelMetric(QStyle::PM_TitleBarHeight, &o, sub) - borde);
+    o.rect = QRect(borde, borde, sub->width() - 2 * borde,
+                   s->pixelMetric(QStyle::PM_TitleBarHeight, &o, sub) - borde);
     return s->subControlRect(QStyle::CC_TitleBar, &o, boton, sub);
 }
 
@@ -169,7 +179,7 @@ inline std::vector<QLineEdit*> fechasDeLista(QWidget* w)
 }
 
 // The work window `T` the main window shows, once it is the active sub-window.
-template <class T> T* ventanaActiva(QMdiArea* area, int ms = 5000)
+template <class T> T* ventanaActiva(QMdiArea* area, int ms = 20000)
 {
     T* w = nullptr;
     pantalla::espera(
@@ -188,7 +198,7 @@ inline QWidget* foco()
 {
     return QApplication::focusWidget();
 }
-inline bool llegaFocoA(QWidget* w, int ms = 3000)
+inline bool llegaFocoA(QWidget* w, int ms = 20000)
 {
     return pantalla::espera([w] { return foco() == w; }, ms);
 }

@@ -49,12 +49,10 @@ inline Reabiertas reabreYGraba(SesionEnPantalla& s, const std::vector<int>& orde
                                const std::function<void(q::frmAutInt*)>& lee)
 {
     q::frmAutPendRes* lista = nullptr;
-    // The first click of a session may only be taken as the window's activation: click again.
-    for (int intento = 0; intento < 3 && !lista; ++intento) {
-        pantalla::clic(
-            s.principal->Toolbar1->widgetForAction(s.principal->boton(QStringLiteral("Autorizados"))));
-        lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 1500);
-    }
+    clicQueAbre(s.principal->Toolbar1->widgetForAction(s.principal->boton(QStringLiteral("Autorizados"))),
+                QPoint(-1, -1), [&] {
+                    return (lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 0)) != nullptr;
+                });
     EXPECT_NE(lista, nullptr);
     if (!lista || !eligeEnCombo(lista->CboOS, kOSLocal))
         return {};

@@ -104,10 +104,9 @@ TEST(ReaperturaInternacion, OneClickOnAnotherToolbarButtonClosesTheReopenedOrder
         return s.principal->Toolbar1->widgetForAction(s.principal->boton(QString::fromLatin1(clave)));
     };
     q::frmAutPendRes* lista = nullptr;
-    for (int intento = 0; intento < 3 && !lista; ++intento) {
-        pantalla::clic(botonBarra("Autorizados"));
-        lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 1500);
-    }
+    clicQueAbre(botonBarra("Autorizados"), QPoint(-1, -1), [&] {
+        return (lista = ventanaActiva<q::frmAutPendRes>(s.principal->mdiArea, 0)) != nullptr;
+    });
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(eligeEnCombo(lista->CboOS, kOSLocal));
     pantalla::clic(lista->cmdControl[2]);

@@ -11,14 +11,17 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/report/VistaPrevia.h"
 #include "startup/EsperaLlamada.h"
+#include "startup/Estado.h"
 #include "startup/InstanciaUnica.h"
 #include "startup/Main.h"
+#include "support/BaseDemo.h"
 #include "support/Espera.h"
 #include "support/Pantalla.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -54,19 +57,35 @@ quint64 ventanaDe(qint64 proceso)
     return 0;
 }
 
+// The refusal's window once the later start shows it; 0 when that start ends without one.
+quint64 esperaRechazo(QProcess& segundo)
+{
+    quint64 v = 0;
+    pantalla::espera(
+        [&] { return (v = ventanaDe(segundo.processId())) != 0 || segundo.state() == QProcess::NotRunning; },
+        kTopeHijo);
+    return v;
+}
+
 bool encimaYActivaX(quint64 v)
 {
     const QList<quint64> p = pantalla::pila();
     return v != 0 && !p.isEmpty() && p.back() == v && pantalla::activaX() == v;
 }
 
-// Whether the X window is mapped and shown (a window manager unmaps what it hides).
+// Whether the X window is mapped and shown: a window manager unmaps what it hides, or (a compositing
+// one, mutter) keeps it mapped and says it is hidden.
 bool mostradaX(quint64 v)
 {
     QProcess p;
     p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(v)});
     p.waitForFinished(tope(10000));
-    return QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("IsViewable"));
+    if (!QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("IsViewable")))
+        return false;
+    p.start(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(v), QStringLiteral("_NET_WM_STATE")});
+    p.waitForFinished(tope(10000));
+    return !QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
 // The refusal answered with Return as the operator answers it: it takes no key pressed sooner than a
@@ -86,6 +105,7 @@ void contestaConReturn(QProcess& segundo, quint64 rechazo)
 // How the running program's main window comes back to the front while the refusal is up.
 enum class Vuelta {
     CajaRespondida,     // a later box of the program, answered with its own Return, gives it the activation
+    CajaCliqueada,      // the same box, clicked by the operator before answering it
     ClicEnPrincipal,    // the operator clicks the main window beside the refusal
     DesdeMinimizada,    // the operator minimises it, then brings it back from the task bar
     MinimizadaTrasClic, // the operator clicks it, then minimises it and brings it back
@@ -97,9 +117,8 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    {"CajaRespondida", Vuelta::CajaRespondida},
-    {"ClicEnPrincipal", Vuelta::ClicEnPrincipal},
-    {"DesdeMinimizada", Vuelta::DesdeMinimizada},
+    {"CajaRespondida", Vuelta::CajaRespondida},         {"CajaCliqueada", Vuelta::CajaCliqueada},
+    {"ClicEnPrincipal", Vuelta::ClicEnPrincipal},       {"DesdeMinimizada", Vuelta::DesdeMinimizada},
     {"MinimizadaTrasClic", Vuelta::MinimizadaTrasClic},
 };
 
@@ -128,11 +147,11 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     guion.setSingleShot(true);
     QObject::connect(&guion, &QTimer::timeout, [&] {
         segundo.start();
-        if (!segundo.waitForStarted(tope(10000))) {
+        if (!segundo.waitForStarted(tope(kTopeHijo))) {
             termina = true;
             return;
         }
-        pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000);
+        rechazo = esperaRechazo(segundo);
         encimaEnLaEspera = pantalla::espera([&] { return encimaYActivaX(rechazo); });
         if (!encimaEnLaEspera)
             escena = pantalla::escena();
@@ -153,21 +172,34 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     EXPECT_TRUE(encimaYActivaX(rechazo));
     EXPECT_EQ(segundo.state(), QProcess::Running);
 
-    if (GetParam().vuelta == Vuelta::CajaRespondida) {
+    if (GetParam().vuelta == Vuelta::CajaRespondida || GetParam().vuelta == Vuelta::CajaCliqueada) {
         // The call's result box comes up later: it has the keyboard and is on top, the refusal stays
-        // above the windows that were there when it showed.
+        // above the windows that were there when it showed (put back there once the window manager
+        // has stacked the box), and a click on the box changes none of it.
         QMessageBox resultado(QMessageBox::Critical, QStringLiteral("Error en grabación"),
                               QStringLiteral("No se pudo actualizar la orden."), QMessageBox::Ok,
                               s.principal.get());
         resultado.show();
         const quint64 caja = resultado.winId();
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == caja; }));
-        EXPECT_TRUE(pantalla::espera([&] {
-            return pantalla::pila().value(pantalla::pila().size() - 1) == caja;
-        })) << "on top: "
-            << pantalla::pila().value(pantalla::pila().size() - 1) << ", the refusal " << rechazo;
-        const QList<quint64> pila = pantalla::pila();
-        EXPECT_GT(pila.indexOf(rechazo), pila.indexOf(s.principal->winId()));
+        const auto enSuSitio = [&] {
+            const QList<quint64> pila = pantalla::pila();
+            return pantalla::activaX() == caja && pila.value(pila.size() - 1) == caja &&
+                   pila.indexOf(rechazo) > pila.indexOf(s.principal->winId());
+        };
+        const auto pila = [] {
+            QStringList ids;
+            for (const quint64 v : pantalla::pila())
+                ids << QString::number(v);
+            return ids.join(u' ').toStdString();
+        };
+        EXPECT_TRUE(pantalla::espera(enSuSitio))
+            << "active " << pantalla::activaX() << ", stacking " << pila() << "; the box " << caja
+            << ", the refusal " << rechazo << ", the main window " << s.principal->winId();
+        if (GetParam().vuelta == Vuelta::CajaCliqueada) {
+            pantalla::clic(resultado.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+            EXPECT_TRUE(pantalla::espera(enSuSitio))
+                << "after the click: active " << pantalla::activaX() << ", stacking " << pila();
+        }
 
         // Answered with its own Return, the box gives the activation back to the main window.
         pantalla::teclas(QStringLiteral("Return"));
@@ -214,7 +246,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
                        QStringLiteral("1")});
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == rechazo; }));
     contestaConReturn(segundo, rechazo);
-    EXPECT_TRUE(segundo.waitForFinished(tope(20000)));
+    EXPECT_TRUE(segundo.waitForFinished(tope(kTopeHijo)));
     EXPECT_EQ(segundo.exitCode(), 1);
     EXPECT_TRUE(pantalla::espera([&] { return despertares == 1; }));
     q::setAlActivarInstancia({});
@@ -237,10 +269,9 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
     segundo.setProcessEnvironment(entorno);
     segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
     segundo.start();
-    ASSERT_TRUE(segundo.waitForStarted(tope(10000)));
-    quint64 rechazo = 0;
-    ASSERT_TRUE(pantalla::espera([&] { return (rechazo = ventanaDe(segundo.processId())) != 0; }, 30000))
-        << segundo.readAllStandardError().toStdString();
+    ASSERT_TRUE(segundo.waitForStarted(tope(kTopeHijo)));
+    const quint64 rechazo = esperaRechazo(segundo);
+    ASSERT_NE(rechazo, 0u) << segundo.readAllStandardError().toStdString();
     ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
     contestaConReturn(segundo, rechazo);
 }
@@ -253,9 +284,9 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
 struct Camino {
     const char* nombre;
     bool porEnlace;
-    const char* usuario;     // USER of the later start; null: the same
-    bool primeroConRuntime;  // the running program's start had XDG_RUNTIME_DIR
-    bool segundoConRuntime;  // the later start has XDG_RUNTIME_DIR (another session's)
+    const char* usuario;      // USER of the later start; null: the same
+    bool primeroConRuntime;   // the running program's start had XDG_RUNTIME_DIR
+    bool segundoConRuntime;   // the later start has XDG_RUNTIME_DIR (another session's)
     bool segundoOtraTemporal; // the later start has another TMPDIR
 };
 
@@ -327,7 +358,8 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
     QProcess segundo;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     if (c.segundoConRuntime)
-        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePrivada(sesiones, QStringLiteral("runtime2")));
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                       runtimePrivada(sesiones, QStringLiteral("runtime2")));
     else
         entorno.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     if (c.segundoOtraTemporal) {
@@ -339,7 +371,7 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
 
     EXPECT_TRUE(pantalla::espera(
         [&] { return !s.principal->isMinimized() && pantalla::activaEnX(s.principal.get()); }));
-    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, kTopeHijo));
     EXPECT_EQ(segundo.exitCode(), 1);
     q::setAlActivarInstancia({});
     q::setVentanaInstancia({});
@@ -347,9 +379,10 @@ TEST_P(SegundoArranquePorOtroCamino, TheAnsweredRefusalBringsTheMinimisedMainWin
 }
 
 // The window the operator was in when the later start came is the one its answered refusal brings
-// back, with its keyboard: a preview above the re-print window, a box of the program's own over it,
-// or that work window itself.
-enum class Encima { Nada, Vista, Caja };
+// back, with its keyboard: a preview above the re-print window, the order's preview after a new
+// request's "Autoriza", a box of the program's own over the re-print window, or that work window
+// itself. The operator's next keys act there.
+enum class Encima { Nada, Vista, VistaDeOrden, Caja };
 
 struct Donde {
     const char* nombre;
@@ -358,6 +391,7 @@ struct Donde {
 
 const Donde kDondes[] = {
     {"VistaPrevia", Encima::Vista},
+    {"VistaDeOrdenNueva", Encima::VistaDeOrden},
     {"CajaModal", Encima::Caja},
     {"VentanaDeTrabajo", Encima::Nada},
 };
@@ -370,54 +404,88 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     q::setAlActivarInstancia(q::prdTraeAlFrente);
     q::setVentanaInstancia(q::fncVentanaPrincipal);
     ASSERT_EQ(q::fncTomaInstancia(), q::Instancia::Unica);
-    s.principal->accion(QStringLiteral("mnuReImp(2)"))->trigger();
-    auto* reimpresion = operador::ventanaActiva<q::frmReimpOrd>(s.principal->mdiArea);
-    ASSERT_NE(reimpresion, nullptr);
-    pantalla::clic(reimpresion->txtOrden);
-    ASSERT_TRUE(operador::llegaFocoA(reimpresion->txtOrden));
+    const Encima encima = GetParam().encima;
 
+    // The work window and the box in it that takes the keys once nothing stands over it.
+    QLineEdit* entrada = nullptr;
     QPointer<q::report::VistaPrevia> vista;
     QPointer<QMessageBox> caja;
-    QWidget* esperado = reimpresion->txtOrden;
-    if (GetParam().encima == Encima::Caja) {
+    if (encima == Encima::VistaDeOrden) {
+        // A day whose free consultations the demo patient has not used up: authorised at once.
+        const QDateTime hoy(QDate(2025, 3, 10), QTime(10, 30));
+        s.base.fijarFechaServidor(hoy);
+        q::estado().gFechaServidor = hoy;
+        q::frmAutPrac* w = operador::abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(operador::eligeEnCombo(w->CboOS, 40));
+        ASSERT_TRUE(operador::buscaBeneficiario(w, QStringLiteral("20999888")));
+        operador::escribeEn(w->txtCampos[4], QStringLiteral("42.01.01"));
+        operador::escribeEn(w->txtCampos[5], QStringLiteral("1"));
+        pantalla::clic(w->cmdControl[0]); // "Ingresa"
+        ASSERT_TRUE(pantalla::espera([w] { return w->ltwAutorizacion->topLevelItemCount() == 1; }));
+        s.desk.answer(desktop::vbYes); // "CONFIRMA PEDIDO DE AUTORIZACION???"
+        pantalla::teclas(QStringLiteral("alt+a"));
+        ASSERT_TRUE(pantalla::espera([&] { return (vista = operador::vistaPrevia()) != nullptr; }))
+            << s.desk.texts().join(u'|').toStdString();
+        entrada = w->txtCampos[3];
+    } else {
+        s.principal->accion(QStringLiteral("mnuReImp(2)"))->trigger();
+        auto* reimpresion = operador::ventanaActiva<q::frmReimpOrd>(s.principal->mdiArea);
+        ASSERT_NE(reimpresion, nullptr);
+        pantalla::clic(reimpresion->txtOrden);
+        ASSERT_TRUE(operador::llegaFocoA(reimpresion->txtOrden));
+        entrada = reimpresion->txtOrden;
+    }
+    QWidget* esperado = entrada;
+    if (encima == Encima::Caja) {
         caja = new QMessageBox(QMessageBox::Information, QStringLiteral("Aviso"),
                                QStringLiteral("Orden impresa."), QMessageBox::Ok, s.principal.get());
         caja->setAttribute(Qt::WA_DeleteOnClose);
         caja->setWindowModality(Qt::ApplicationModal);
         caja->show();
         esperado = caja->button(QMessageBox::Ok);
-        ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(caja); }));
-    } else if (GetParam().encima == Encima::Vista) {
+    } else if (encima == Encima::Vista) {
         vista = new q::report::VistaPrevia(q::report::maquetar(q::drInfAutorizacion(), {q::report::Grupo{}}),
                                            s.principal.get());
         vista->abre();
-        esperado = vista->findChild<QPushButton*>(QStringLiteral("cmdImprimir"));
-        ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(vista); }));
     }
+    if (vista)
+        esperado = vista->findChild<QPushButton*>(QStringLiteral("cmdImprimir"));
     QWidget* ventana = esperado->window();
+    ASSERT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
     ASSERT_TRUE(operador::llegaFocoA(esperado));
+    s.desk.clear();
 
     QProcess segundo;
     ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
-    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, kTopeHijo));
 
-    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }))
+        << "active on the X server: " << pantalla::activaX() << ", the window: " << ventana->winId()
+        << ", the main window: " << s.principal->winId();
     EXPECT_TRUE(operador::llegaFocoA(esperado));
-    // The keys go on where they went: Return answers the box, Escape closes the preview, digits go
-    // to Nro.Orden.
-    const QString antes = reimpresion->txtOrden->text();
+    // The keys go on where they went: Return answers the box; in a preview Return presses
+    // "Imprimir" (its printer dialog cancelled), nothing else opening, and Escape closes it; then the
+    // work window's box takes the digits.
+    const QString antes = entrada->text();
     if (caja) {
         pantalla::teclas(QStringLiteral("Return"));
         EXPECT_TRUE(pantalla::espera([&] { return caja.isNull() || !caja->isVisible(); }));
     } else if (vista) {
-        pantalla::escribe(QStringLiteral("55"));
-        EXPECT_EQ(reimpresion->txtOrden->text(), antes);
+        s.desk.printer(QString());
+        pantalla::teclas(QStringLiteral("Return"));
+        EXPECT_TRUE(pantalla::espera([&] { return s.desk.printerDialogs() == 1; }));
+        for (QWidget* t : QApplication::topLevelWidgets())
+            EXPECT_TRUE(!t->isVisible() || t == vista || t == s.principal.get())
+                << "also shown: " << t->windowTitle().toStdString();
         pantalla::teclas(QStringLiteral("Escape"));
         EXPECT_TRUE(pantalla::espera([&] { return vista.isNull() || !vista->isVisible(); }));
-    } else {
-        pantalla::escribe(QStringLiteral("55"));
-        EXPECT_EQ(reimpresion->txtOrden->text(), antes + QStringLiteral("55"));
     }
+    EXPECT_TRUE(operador::llegaFocoA(entrada));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(entrada); }));
+    pantalla::escribe(QStringLiteral("55"));
+    EXPECT_EQ(entrada->text(), antes + QStringLiteral("55"));
+    EXPECT_TRUE(s.desk.messages().empty()) << s.desk.texts().join(u'|').toStdString();
     q::setAlActivarInstancia({});
     q::setVentanaInstancia({});
     q::prdLiberaInstancia();
@@ -509,7 +577,7 @@ TEST_P(SegundoArranqueSegunElLugar, IsRefusedAndBringsTheRunningProgramBackOrItW
 
     QProcess segundo;
     ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
-    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, kTopeHijo));
     EXPECT_EQ(segundo.exitCode(), 1);
     if (ninguno) {
         pantalla::asienta(300);

@@ -14,6 +14,12 @@ namespace desktop {
 
 namespace {
 
+// The window the program last asked to make active, until an activation is seen.
+QPointer<QWidget> gPedida;
+// The request last made: one made before it and not sent yet is not sent (two previews shown at once
+// are exposed in either order on a busy desktop, and the one on top is the operator's).
+QPointer<QObject> gUltimo;
+
 xcb_connection_t* conexion()
 {
     auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -37,6 +43,7 @@ public:
     Pedido(QWidget* ventana, xcb_connection_t* c, quint32 marca)
         : QObject(ventana), ventana_(ventana), c_(c), id_(quint32(ventana->winId())), marca_(marca)
     {
+        gUltimo = this;
         QCoreApplication::instance()->installNativeEventFilter(this);
         if (ventana->windowHandle()->isExposed())
             tocaMarca();
@@ -84,9 +91,10 @@ private:
 
     void envia()
     {
-        // A box opened meanwhile keeps the keyboard.
+        // A box opened meanwhile keeps the keyboard; a later request replaces this one.
         const QWidget* modal = QApplication::activeModalWidget();
-        if (!ventana_ || !ventana_->isVisible() || ventana_->isMinimized() || (modal && modal != ventana_))
+        if (gUltimo != this || !ventana_ || !ventana_->isVisible() || ventana_->isMinimized() ||
+            (modal && modal != ventana_))
             return;
         const quint32 pedido = atomo(c_, "_NET_ACTIVE_WINDOW");
         if (pedido == 0)
@@ -141,10 +149,18 @@ bool programaActivo()
     return ventanaActiva() != nullptr;
 }
 
+bool tomaPedido(const QWidget* ventana)
+{
+    const bool pedida = ventana && gPedida == ventana;
+    gPedida.clear();
+    return pedida;
+}
+
 void activa(QWidget* ventana)
 {
     if (!ventana)
         return;
+    gPedida = ventana;
     ventana->raise();
     xcb_connection_t* c = conexion();
     const quint32 marca = c && ventana->windowHandle() ? atomo(c, "_QUORVALINDO_ACTIVA") : 0;

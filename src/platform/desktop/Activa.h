@@ -13,6 +13,10 @@ namespace desktop {
 // Raises `ventana` and asks the window manager to make it active; off X11, Qt's own request.
 void activa(QWidget* ventana);
 
+// Whether `ventana` is the window the program last asked to make active (activa), and forgets the
+// request: an activation that comes without one is the window manager's own choice.
+bool tomaPedido(const QWidget* ventana);
+
 // The window of this program the window manager holds active now (on X11 as it says on the root
 // window, which Qt may not have heard yet; elsewhere as Qt knows it); null when none is.
 QWidget* ventanaActiva();

@@ -41,6 +41,10 @@ EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(qu
     atomoEstado_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE"));
     atomoOculta_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE_HIDDEN"));
     atomoModal_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE_MODAL"));
+    // Restacking beside another window, where the window manager says it takes it.
+    if (const quint32 reapila = atomo(c, QByteArrayLiteral("_NET_RESTACK_WINDOW"));
+        propiedad(raiz_, atomo(c, QByteArrayLiteral("_NET_SUPPORTED")), XCB_ATOM_ATOM).contains(reapila))
+        atomoReapila_ = reapila;
     if (atomoActiva_ == 0 || atomoPila_ == 0)
         return;
     // The window manager tells the active window and the stacking on the root window: their changes
@@ -170,6 +174,52 @@ void EncimaDe::declaraDueno()
     declarado_ = true;
 }
 
+bool EncimaDe::sobreLaOtra(quint32 v) const
+{
+    // A box of that program stands over its main window, or over one of its dialogs.
+    for (int paso = 0; v != 0 && paso < 8; ++paso) {
+        v = propiedad(v, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).value(0);
+        if (v == otra_)
+            return true;
+    }
+    return false;
+}
+
+void EncimaDe::apila(quint32 hermana, bool encima)
+{
+    xcb_connection_t* c = conexion();
+    if (!c || !ventana_)
+        return;
+    const auto propia = xcb_window_t(ventana_->winId());
+    if (atomoReapila_ != 0) {
+        // As a pager asks it: a window manager takes it whichever window has the keyboard.
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = propia;
+        e.type = atomoReapila_;
+        e.data.data32[0] = 2;
+        e.data.data32[1] = hermana;
+        e.data.data32[2] = encima ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
+        xcb_send_event(c, 0, raiz_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+    } else {
+        // A manager that does not take that (xfwm4) takes a request beside another window, sent to the
+        // root window as that one is not a sibling (each is inside its frame); unlike a raise alone it
+        // never makes the window active.
+        xcb_configure_request_event_t e{};
+        e.response_type = XCB_CONFIGURE_REQUEST;
+        e.stack_mode = encima ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
+        e.parent = raiz_;
+        e.window = propia;
+        e.sibling = hermana;
+        e.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+        xcb_send_event(c, 0, raiz_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+    }
+    xcb_flush(c);
+}
+
 void EncimaDe::revisa()
 {
     pendiente_ = false;
@@ -185,12 +235,20 @@ void EncimaDe::revisa()
     else if (activa != 0 && tuvoTeclado_ && !fueraDeCapa_)
         dejaCapaSuperior();
     declaraDueno();
-    if (activa != otra_)
+    const bool otraActiva = activa == otra_;
+    // The other window active, or a box of its program over it that took the keyboard from the kept
+    // window (one active before it, its wait box, stays under it; the kept window, declared on behalf
+    // of the other one, is none).
+    if (activa == 0 || activa == propia || (!otraActiva && (!fueraDeCapa_ || !sobreLaOtra(activa))))
         return;
     const QList<quint32> pila = propiedad(raiz_, atomoPila_, XCB_ATOM_WINDOW); // bottom to top
-    if (!pila.contains(propia))
+    const qsizetype aqui = pila.indexOf(propia);
+    const qsizetype otra = pila.indexOf(otra_);
+    const qsizetype caja = pila.indexOf(activa);
+    if (aqui < 0 || otra < 0 || caja < 0)
         return;
-    if (pila.indexOf(propia) > pila.indexOf(otra_)) {
+    // Above the other window; under a box of that program, which has the keyboard.
+    if (aqui > otra && (otraActiva || aqui < caja)) {
         pilaAlSubir_.clear();
         return;
     }
@@ -200,9 +258,12 @@ void EncimaDe::revisa()
     }
     if (++intentos_ > kIntentos)
         return;
-    // The window manager hears the layer change before the raise.
+    // The window manager hears the layer change and the declaration before the request.
     dejaCapaSuperior();
-    ventana_->raise();
+    if (otraActiva)
+        apila(pila.back(), true);
+    else
+        apila(activa, false);
 }
 
 } // namespace desktop

@@ -12,7 +12,9 @@
 // window is the active one and the window manager stacks it above the kept window (it came back to
 // the front: activated again, clicked, raised by its own program), the kept window is raised over
 // it, without taking the keyboard. A window of that program that takes the keyboard from the kept
-// window still comes above it.
+// window (a box over that window) still comes above it; while that box is active the kept window is
+// put back between the two whenever the window manager stacks it elsewhere (xfwm4 drops a window that
+// leaves the topmost layer to the bottom; mutter keeps it over the box).
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QPointer>
@@ -50,6 +52,10 @@ private:
     // where the operator has not put it. Declared, it goes and comes back with that one.
     void declaraDueno();
     QList<quint32> propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const;
+    // Whether the X window `v` is a box of the other program, standing over the other window.
+    bool sobreLaOtra(quint32 v) const;
+    // Asks the window manager to stack the kept window right above (or below) `hermana`.
+    void apila(quint32 hermana, bool encima);
 
     QPointer<QWidget> ventana_;
     quint32 otra_;
@@ -59,6 +65,7 @@ private:
     quint32 atomoEstado_ = 0;
     quint32 atomoOculta_ = 0;
     quint32 atomoModal_ = 0;
+    quint32 atomoReapila_ = 0;
     bool fueraDeCapa_ = false;
     bool tuvoTeclado_ = false; // the window manager has held the kept window active
     bool suelta_ = false;

@@ -150,8 +150,11 @@ protected:
         // window mapped inside a frame not yet on the screen, shows nothing. The exposure is drawn while
         // it is handled: the clock is read once that is over (at the next turn of the loop, or at a key
         // that comes first).
-        if (!mostrada_ && tipo == QEvent::Expose && objeto == caja_->windowHandle() &&
-            caja_->windowHandle()->isExposed()) {
+        // Brought back from the task bar by a window manager that kept it mapped meanwhile (a compositing
+        // one: mutter) it is exposed again with no exposure: its showing stands for one.
+        const bool devuelta = tipo == QEvent::Show && evento->spontaneous() && objeto == caja_;
+        if (!mostrada_ && (devuelta || (tipo == QEvent::Expose && objeto == caja_->windowHandle())) &&
+            caja_->windowHandle() && caja_->windowHandle()->isExposed()) {
             expuesta_ = true;
             if (!dibujada_ && relojX().visible(xcb_window_t(caja_->winId()))) {
                 dibujada_ = true;
