@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -69,6 +70,13 @@ inline bool clicQueAbre(QWidget* w, QPoint en, const std::function<bool()>& abie
     return abierto();
 }
 
+// A menu on the screen: Qt holds a popup shown before the X server has mapped it, and the pointer
+// sent there sooner lands on the window under it.
+inline bool aLaVista(const QMenu* m)
+{
+    return m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed();
+}
+
 // Opens the menu path with the mouse: a click on the bar's menu, the pointer over each submenu, and
 // a click on the last entry (or, with `soloAbre`, the pointer left on it). Returns the last menu.
 inline QMenu* menu(QMainWindow* principal, const QStringList& camino, bool soloAbre = false)
@@ -79,7 +87,7 @@ inline QMenu* menu(QMainWindow* principal, const QStringList& camino, bool soloA
     if (!a)
         return nullptr;
     QMenu* actual = a->menu();
-    EXPECT_TRUE(clicQueAbre(barra, barra->actionGeometry(a).center(), [&] { return actual->isVisible(); }));
+    EXPECT_TRUE(clicQueAbre(barra, barra->actionGeometry(a).center(), [&] { return aLaVista(actual); }));
     for (qsizetype i = 1; i < camino.size(); ++i) {
         QAction* b = entradaDe(actual->actions(), camino[i]);
         EXPECT_NE(b, nullptr) << camino[i].toStdString();
@@ -87,13 +95,17 @@ inline QMenu* menu(QMainWindow* principal, const QStringList& camino, bool soloA
             return nullptr;
         const QPoint centro = actual->actionGeometry(b).center();
         const bool ultima = i + 1 == camino.size();
-        if (b->menu() || (ultima && soloAbre)) {
-            pantalla::mueve(actual, centro);
-            if (b->menu()) {
-                QMenu* sub = b->menu();
-                EXPECT_TRUE(pantalla::espera([&] { return sub->isVisible(); })) << camino[i].toStdString();
-                actual = sub;
+        if (QMenu* sub = b->menu()) {
+            // The pointer over the entry until its submenu shows: a motion is safe to repeat, and one
+            // the menu had no window for yet is lost.
+            for (int paso = 0; paso < 5 && !aLaVista(sub); ++paso) {
+                pantalla::mueve(actual, centro + QPoint(paso % 2, 0));
+                pantalla::espera([&] { return aLaVista(sub); }, 4000);
             }
+            EXPECT_TRUE(aLaVista(sub)) << camino[i].toStdString();
+            actual = sub;
+        } else if (ultima && soloAbre) {
+            pantalla::mueve(actual, centro);
         } else {
             pantalla::clic(actual, centro);
         }
