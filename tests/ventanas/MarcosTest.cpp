@@ -283,9 +283,8 @@ TEST_F(Marcos, AFollowUpListClosedWithSalirOpensAgainWithoutItsSortOrSearch)
     ASSERT_EQ(abre(), w);
     // Nothing typed in this opening: the next match finds nothing and selects nothing.
     pantalla::clic(w->cmdSigue);
-    pantalla::asienta();
+    EXPECT_TRUE(pantalla::espera([&] { return !w->cmdSigue->isVisible(); }));
     EXPECT_TRUE(w->lista->selectedItems().isEmpty());
-    EXPECT_FALSE(w->cmdSigue->isVisible());
     EXPECT_EQ(ordenaPorPrimera(w), Qt::DescendingOrder);
     EXPECT_EQ(s.desk.unused(), 0u);
 }
