@@ -152,19 +152,33 @@ void Activacion::sigueActiva(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::WindowActivate:
+    case QEvent::WindowActivate: {
         // An activation the program did not ask for, of a window that the one the operator was in
         // still stands over, is the window manager's own choice: xfwm4 hands the keyboard to the main
         // window when another program's window goes (a refused second start's), passing over a preview
         // (which keeps no task-bar entry). The operator is still in the window on top.
-        if (esDeTrabajo(w) && (desktop::tomaPedido(w) || !sobreVentana(ultimaActiva(), w)))
+        const bool pedida = desktop::tomaPedido(w);
+        if (esDeTrabajo(w) && (pedida || !sobreVentana(ultimaActiva(), w)))
             ultimaActiva_ = w;
+        // The same choice made after a closing window gave the keyboard back to the one over it.
+        if (!pedida && devuelta_ && devuelta_ != w && sobreVentana(devuelta_, w))
+            QTimer::singleShot(0, this, [this] {
+                const QWidget* modal = QApplication::activeModalWidget();
+                if (devuelta_ && devuelta_->isVisible() && !devuelta_->isMinimized() &&
+                    (!modal || modal == devuelta_) && !esLaActiva(devuelta_)) {
+                    ultimaActiva_ = devuelta_;
+                    desktop::activa(devuelta_);
+                }
+            });
         break;
+    }
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
         // The operator acts in a window: that one is where the operator is.
-        if (event->spontaneous() && w && esDeTrabajo(w->window()))
+        if (event->spontaneous() && w && esDeTrabajo(w->window())) {
             ultimaActiva_ = w->window();
+            devuelta_.clear();
+        }
         break;
     default:
         break;
@@ -241,6 +255,7 @@ void Activacion::devuelveActivacion(QPointer<QWidget> dueno, quint64 comando)
         // no box is left: it comes up on top and active, whichever window the box closed over.
         if (!modal)
             if (QWidget* v = arribaDe(comando)) {
+                devuelta_ = v;
                 if (!esLaActiva(v))
                     desktop::activa(v);
                 return;
@@ -251,9 +266,11 @@ void Activacion::devuelveActivacion(QPointer<QWidget> dueno, quint64 comando)
         if (!w)
             w = principal_;
         // A modal window opened meanwhile keeps the activation.
-        if (!w->isVisible() || w->isMinimized() || (modal && modal != w) || esLaActiva(w))
+        if (!w->isVisible() || w->isMinimized() || (modal && modal != w))
             return;
-        desktop::activa(w);
+        devuelta_ = w;
+        if (!esLaActiva(w))
+            desktop::activa(w);
     });
 }
 

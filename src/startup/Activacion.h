@@ -71,6 +71,10 @@ private:
     quint64 comando_ = 0;
     // Only sigueActiva changes it.
     QPointer<QWidget> ultimaActiva_;
+    // The window a closing window gave the keyboard back to, until the operator acts: a window
+    // manager that gets to the closing late (xfwm4 on a busy machine) hands the keyboard to the
+    // window under it afterwards, which gives it back.
+    QPointer<QWidget> devuelta_;
 };
 
 } // namespace q
