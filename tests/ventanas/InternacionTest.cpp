@@ -83,13 +83,17 @@ protected:
     }
     QVariant valor(const QString& sql) { return s.base.valor(kCatalogo, sql); }
     int internaciones() { return valor(QStringLiteral("SELECT count(*) FROM Consumo WHERE Clase = 1")).toInt(); }
-    // "Autoriza" by its key, answered Yes; whether the request was stored.
+    // "Autoriza" by its key, answered Yes; whether the request was stored. Waits for the one or for
+    // a box that refuses it before its confirmation is asked, not for a cap.
     bool autoriza()
     {
         const int antes = internaciones();
+        const std::size_t vistos = s.desk.messages().size();
         s.desk.answer(desktop::vbYes);
         pantalla::teclas(QStringLiteral("alt+a"));
-        pantalla::espera([&] { return internaciones() > antes; });
+        pantalla::espera([&] {
+            return internaciones() > antes || (s.desk.unused() > 0 && s.desk.messages().size() > vistos);
+        });
         return internaciones() > antes;
     }
     QStringList titulos() const
