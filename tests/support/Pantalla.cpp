@@ -5,6 +5,7 @@
 #include "support/Espera.h"
 #include "support/ServidorX.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -57,6 +60,84 @@ void leeLaCaja(bool conEventos)
         QThread::msleep(2);
 }
 
+// Whether the window manager has been stopped (GestorDemorado).
+bool gGestorDetenido = false;
+
+// Counts the button releases the X server hands the program, whatever Qt then does with them (a window
+// a modal box blocks drops them): core events, or XInput 2's where Qt takes the pointer through it.
+class Soltados : public QAbstractNativeEventFilter {
+public:
+    Soltados()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
+            static constexpr char kNombre[] = "XInputExtension";
+            const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> xi(
+                xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kNombre - 1, kNombre), nullptr),
+                &std::free);
+            if (xi && xi->present)
+                xinput_ = xi->major_opcode;
+        }
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~Soltados() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    Soltados(const Soltados&) = delete;
+    Soltados& operator=(const Soltados&) = delete;
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensaje);
+        const int clase = e->response_type & 0x7f;
+        constexpr quint16 kXiButtonRelease = 5;
+        if (clase == XCB_BUTTON_RELEASE ||
+            (clase == XCB_GE_GENERIC && xinput_ != 0 &&
+             reinterpret_cast<const xcb_ge_generic_event_t*>(e)->extension == xinput_ &&
+             reinterpret_cast<const xcb_ge_generic_event_t*>(e)->event_type == kXiButtonRelease))
+            ++vistos;
+        return false;
+    }
+
+    int vistos = 0;
+
+private:
+    quint8 xinput_ = 0;
+};
+
+// Whether the pointer is over a window of this program, as the X server stacks the windows of every
+// program and the window manager's frames.
+bool punteroSobrePrograma()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    xcb_window_t v = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Down to the deepest window under the pointer: a frame holds its program's window.
+    for (int paso = 0; paso < 16; ++paso) {
+        const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> r(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, v), nullptr), &std::free);
+        if (!r || r->child == XCB_NONE)
+            break;
+        v = r->child;
+    }
+    const QList<QWindow*> ventanas = QGuiApplication::allWindows();
+    return std::any_of(ventanas.begin(), ventanas.end(),
+                       [v](QWindow* w) { return w->handle() && xcb_window_t(w->winId()) == v; });
+}
+
+// The server's round trip does not bring the click with it: on a busy desktop a click can reach the
+// program after the keys sent once xdotool has ended (a Ctrl+A ahead of the click, which then puts
+// the caret in the middle of the text). A click that fell on a window of the program is waited for
+// until its releases have reached it; one held by a stopped window manager reaches it when that goes on.
+void esperaElClic(const Soltados& soltados, int clics)
+{
+    if (gGestorDetenido || soltados.vistos >= clics || !punteroSobrePrograma())
+        return;
+    esperaQue([&] { return soltados.vistos >= clics; });
+}
+
 QStringList mueveA(QPoint p)
 {
     // --sync waits for the pointer to move, for ever when it is there already.
@@ -95,8 +176,10 @@ bool activa()
 void clic(QWidget* w, QPoint en, Qt::MouseButton boton)
 {
     const QString b = boton == Qt::RightButton ? QStringLiteral("3") : QStringLiteral("1");
+    const Soltados soltados;
     xdotool(mueveA(global(w, en)) + QStringList{QStringLiteral("click"), b});
     asienta();
+    esperaElClic(soltados, 1);
 }
 
 void clicSinEsperar(QWidget* w, QPoint en)
@@ -106,10 +189,12 @@ void clicSinEsperar(QWidget* w, QPoint en)
 
 void dobleClic(QWidget* w, QPoint en)
 {
+    const Soltados soltados;
     xdotool(mueveA(global(w, en)) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
                                                 QStringLiteral("2"), QStringLiteral("--delay"),
                                                 QStringLiteral("80"), QStringLiteral("1")});
     asienta();
+    esperaElClic(soltados, 2);
 }
 
 void mueve(QWidget* w, QPoint en)
@@ -198,6 +283,7 @@ GestorDemorado::GestorDemorado()
     QApplication::processEvents(); // what was done before goes to it first
     QApplication::sync();
     ServidorX::detieneGestor(true);
+    gGestorDetenido = true;
 }
 
 GestorDemorado::~GestorDemorado()
@@ -212,6 +298,7 @@ void GestorDemorado::sigue()
     detenido_ = false;
     QApplication::sync(); // what the windows did is on the server before it looks
     ServidorX::detieneGestor(false);
+    gGestorDetenido = false;
 }
 
 namespace {

@@ -26,7 +26,9 @@ namespace testsupport::pantalla {
 // Whether this process runs in the window test mode.
 bool activa();
 
-// Mouse at a point of the widget (its centre by default), in the widget's coordinates.
+// Mouse at a point of the widget (its centre by default), in the widget's coordinates. A click that
+// falls on a window of the program returns once it has reached the program, however late a busy
+// desktop brings it: the keys typed next come after it, as an operator's do.
 void clic(QWidget* w, QPoint en = QPoint(-1, -1), Qt::MouseButton boton = Qt::LeftButton);
 void dobleClic(QWidget* w, QPoint en = QPoint(-1, -1));
 void mueve(QWidget* w, QPoint en = QPoint(-1, -1));
