@@ -529,7 +529,8 @@ void encajaRotulo(QLabel* rotulo)
     e->propio = false;
     e->dibujo = e->letraDisenada;
     e->dibujado = texto;
-    if (enCapa)
+    // A picture (a box's icon, an insurer's logo) keeps its width: only a text gives up room.
+    if (enCapa && rotulo->pixmap().isNull() && !rotulo->movie())
         dejaEncoger(rotulo, e);
 
     bool corto = false;

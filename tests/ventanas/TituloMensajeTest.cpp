@@ -3,9 +3,12 @@
 #include "platform/desktop/BordesGestor.h"
 #include "platform/desktop/Desktop.h"
 #include "support/Pantalla.h"
+#include "ui/Rotulos.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QLabel>
+#include <QtMath>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -107,6 +110,9 @@ struct Lectura {
     int tinta = -1;
     QRect marco;
     bool mismoTamano = false;
+    // The widths of the box's pictures (its icon) as laid out, and of the pictures themselves.
+    QList<int> anchoDePintura;
+    QList<int> anchoDeImagen;
 };
 
 Lectura cajaDelPrograma(const QString& texto, const QString& titulo, desktop::Icon icono)
@@ -123,6 +129,11 @@ Lectura cajaDelPrograma(const QString& texto, const QString& titulo, desktop::Ic
             res.tinta = tintaPintada(caja);
             res.marco = pantalla::marco(caja);
             res.mismoTamano = alMapear.de(caja) == caja->size();
+            for (const QLabel* l : caja->findChildren<QLabel*>())
+                if (!l->pixmap().isNull()) {
+                    res.anchoDePintura << l->contentsRect().width();
+                    res.anchoDeImagen << qCeil(l->pixmap().deviceIndependentSize().width());
+                }
         }
         if (auto* box = qobject_cast<QMessageBox*>(caja))
             box->buttons().value(0)->click();
@@ -178,5 +189,38 @@ const Mensaje kMensajes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Programa, TituloMensaje, ::testing::ValuesIn(kMensajes),
                          [](const auto& info) { return "M" + std::to_string(info.index); });
+
+// However long the text beside it, a box's icon keeps its whole width, and the box is answered.
+class IconoMensaje : public ::testing::TestWithParam<Mensaje> {};
+
+TEST_P(IconoMensaje, TheIconStaysWholeBesideALongText)
+{
+    ASSERT_TRUE(pantalla::activa());
+    q::encajaRotulosAlCambiar(); // as the program fits every caption of its windows and boxes
+    const Mensaje& m = GetParam();
+    const Lectura l = cajaDelPrograma(QString::fromUtf8(m.texto), QString::fromUtf8(m.titulo), m.icono);
+    ASSERT_GT(l.tinta, 0);
+    ASSERT_EQ(l.anchoDeImagen.size(), 1);
+    EXPECT_GE(l.anchoDePintura.at(0), l.anchoDeImagen.at(0));
+    // Answered, it is gone and nothing else is up.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+const Mensaje kLargos[] = {
+    {"No se pudo abrir http://127.0.0.1:8080/imagenes/informe.pdf con el escritorio.", "Adjuntos",
+     desktop::Icon::Critical},
+    {"No se pudo abrir http://127.0.0.1:8080/imagenes/estudios/2024/05/rx%20torax%20frente%20y%20perfil%20"
+     "del%20beneficiario%2020999888%20pedido%20por%20el%20medico%20de%20cabecera.jpg con el escritorio.",
+     "Adjuntos", desktop::Icon::Exclamation},
+    {"SUPERA LA CANTIDAD MAXIMA DEL MES PARA LA PRACTICA CONSULTA MEDICA DOMICILIARIA EN HORARIO NOCTURNO "
+     "Y FERIADOS CON TRASLADO DEL PROFESIONAL",
+     "Autorizaciones", desktop::Icon::Information},
+    {"¿Confirma la anulación de la orden 123456789 del beneficiario con todas sus prácticas y bonos "
+     "emitidos?",
+     "Anulación", desktop::Icon::Question},
+};
+
+INSTANTIATE_TEST_SUITE_P(Largos, IconoMensaje, ::testing::ValuesIn(kLargos),
+                         [](const auto& info) { return "I" + std::to_string(info.index); });
 
 } // namespace
