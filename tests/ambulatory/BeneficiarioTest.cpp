@@ -346,7 +346,9 @@ TEST_F(BuscaBenef, AFailedBeneficiaryServiceIsToldInSpanishWithItsReason)
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::to_string(sv.codigo) + " " + c.nombre);
             if (c.respuesta) {
-                testsupport::apuntaServiciosA(peer, 1);
+                // A short limit only where the service is late on purpose: a busy machine may take
+                // longer than that to bring any other answer.
+                testsupport::apuntaServiciosA(peer, c.respuesta->demoraMs > 0 ? 1 : 0);
                 peer.responde(sv.pagina, *c.respuesta);
             } else {
                 testsupport::apuntaServiciosA(QStringLiteral("127.0.0.1:%1").arg(cerrado), 1);

@@ -57,7 +57,7 @@ public:
 
     Solicitud()
     {
-        testsupport::apuntaServiciosA(peer, 5);
+        testsupport::apuntaServiciosA(peer);
         peer.responde(kIapos, {200, R"([{"nroafil":"28100001","apenom":"ACTIVO ALBA","nrodoc":"28100001",)"
                                     R"("tipodoc":"1","cod_plan":"1","edad":"42","sdt_cob":""}])"});
         peer.responde(kAdjuntos, {200, "ok"});

@@ -38,7 +38,7 @@ class CodigoReabierto : public ::testing::Test {
 protected:
     CodigoReabierto()
     {
-        apuntaServiciosA(peer, 10);
+        apuntaServiciosA(peer);
         peer.responde(kAfiliado,
                       {200, R"({"codestado":"B000","desestado":"ACTIVO","apeynom":"ROJAS TERESA"})"});
         peer.responde(kSolicitud, {200, kPendiente});

@@ -146,10 +146,10 @@ TEST_P(EsperaBusqueda, TheWaitBoxGoesBeforeTheFailureIsToldAndTheNextLookUpFinds
 {
     const Falla& c = GetParam();
     if (c.respuesta) {
-        apuntaServiciosA(peer, 5);
+        apuntaServiciosA(peer);
         peer.responde(c.pagina, *c.respuesta);
     } else {
-        apuntaServiciosA(QStringLiteral("127.0.0.1:%1").arg(PeerFalso::puertoCerrado()), 5);
+        apuntaServiciosA(QStringLiteral("127.0.0.1:%1").arg(PeerFalso::puertoCerrado()));
     }
     q::frmAutPrac* w = abreAmbulatorio(s.principal.get(), s.principal->mdiArea);
     ASSERT_NE(w, nullptr);
@@ -167,7 +167,7 @@ TEST_P(EsperaBusqueda, TheWaitBoxGoesBeforeTheFailureIsToldAndTheNextLookUpFinds
     EXPECT_FALSE(esperaALaVista());
 
     // The service back: Enter in the box looks her up again.
-    apuntaServiciosA(peer, 5);
+    apuntaServiciosA(peer);
     peer.responde("/OssegWebServer/servlet/com.ossegwebserver.avalidarbeneficiariows",
                   {200, kAfiliadoOsseg, "text/xml; charset=utf-8"});
     peer.responde("/modulos/ws/afil_osceara.php",

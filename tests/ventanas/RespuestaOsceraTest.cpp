@@ -36,7 +36,7 @@ const QString kCatalogo = QStringLiteral("bdOS23");
 
 class RespuestaOscera : public ::testing::Test {
 protected:
-    RespuestaOscera() { apuntaServiciosA(peer, 10); }
+    RespuestaOscera() { apuntaServiciosA(peer); }
     ~RespuestaOscera() override
     {
         s.desk.clear();
