@@ -130,7 +130,7 @@ bool punteroSobrePrograma()
 // The server's round trip does not bring the click with it: on a busy desktop a click can reach the
 // program after the keys sent once xdotool has ended (a Ctrl+A ahead of the click, which then puts
 // the caret in the middle of the text). A click that fell on a window of the program is waited for
-// until its releases have reached it; one held by a stopped window manager reaches it when that goes on.
+// until its releases have reached it (not while GestorDemorado holds the window manager stopped).
 void esperaElClic(const Soltados& soltados, int clics)
 {
     if (gGestorDetenido || soltados.vistos >= clics || !punteroSobrePrograma())
