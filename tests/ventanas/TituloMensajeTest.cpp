@@ -8,13 +8,13 @@
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
-#include <QtMath>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace {
