@@ -9,6 +9,7 @@
 #include "followup/rfrmCargado.h"
 #include "orders/DisenosOrden.h"
 #include "orders/frmReimpOrd.h"
+#include "platform/desktop/Activa.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Pantalla.h"
 #include "support/Pdf.h"
@@ -222,6 +223,62 @@ public:
 private:
     QWidget* vista_;
 };
+
+// The spontaneous button presses the main window's widgets receive.
+class PulsadoEn : public QObject {
+public:
+    explicit PulsadoEn(QWidget* ventana) : ventana_(ventana) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && e->spontaneous() && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() == ventana_)
+            ++veces;
+        return false;
+    }
+    int veces = 0;
+
+private:
+    QWidget* ventana_;
+};
+
+// The program asks for the preview to be made active (a closing box hands the keyboard back to it),
+// and the operator's click on the main window reaches the X server before the request but the
+// program only after the request went out, as a busy desktop brings it. Or it reaches the program
+// before the request goes. Either way the click wins: the main window is the active one, takes the
+// keys typed next, and the preview stays above it.
+TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBefore)
+{
+    for (const bool antesDelPedido : {true, false}) {
+        SCOPED_TRACE(antesDelPedido ? "click first" : "request first");
+        q::report::VistaPrevia* vista = abre();
+        ASSERT_NE(vista, nullptr);
+        const QPoint fuera =
+            QPoint(pantalla::marco(vista).right() + 40, 400) - pantalla::origenX(s.principal.get()).value();
+        ASSERT_TRUE(s.principal->rect().contains(fuera));
+        PulsadoEn pulsado(s.principal.get());
+        if (antesDelPedido) {
+            pantalla::clicSinEsperar(s.principal.get(), fuera);
+            desktop::activa(vista);
+        } else {
+            desktop::activa(vista);
+            pantalla::clicSinEsperar(s.principal.get(), fuera);
+        }
+        EXPECT_TRUE(pantalla::espera([&] { return pulsado.veces > 0; }));
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+        pantalla::asienta(300);
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+        {
+            TeclasFuera teclas(vista);
+            pantalla::teclas(QStringLiteral("shift"));
+            EXPECT_TRUE(pantalla::espera([&] { return !teclas.fuera.isEmpty(); }));
+        }
+        EXPECT_TRUE(vista->isVisible());
+        EXPECT_TRUE(pantalla::encima(vista, s.principal.get()));
+        QPointer<q::report::VistaPrevia> cerrada(vista);
+        vista->close();
+        EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
+    }
+}
 
 TEST_P(CadaVista, TakesTheKeysTypedAtOnceAndEscapeGivesThemBackToTheWindowThatPrinted)
 {

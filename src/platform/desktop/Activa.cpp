@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QInputEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -34,17 +35,35 @@ quint32 atomo(xcb_connection_t* c, const char* nombre)
     return r ? r->atom : 0;
 }
 
+// A window the operator can click into and work in: not a drop-down list, a tip or a wait window.
+QWidget* ventanaDeTrabajo(QObject* objeto)
+{
+    auto* w = objeto && objeto->isWidgetType() ? static_cast<QWidget*>(objeto)->window() : nullptr;
+    if (!w)
+        return nullptr;
+    const Qt::WindowType tipo = w->windowType();
+    return tipo == Qt::Window || tipo == Qt::Dialog ? w : nullptr;
+}
+
 // One request: a property of the window touched, and the server's time of that change, heard among
 // the program's events, stamped on the request. A window just shown is asked for once it is on the
 // screen: a window manager does not activate a window it does not manage yet, and the time is taken
 // after whatever it did on mapping it.
+//
+// The operator's click in another window wins over the request: one that reaches the program before
+// the request goes keeps it from going; one the server had before the request's time but that
+// reaches the program after it went (a busy desktop brings it late) may have been undone by it, and
+// its window is made active again. The request stays until the next one replaces it.
 class Pedido : public QObject, public QAbstractNativeEventFilter {
 public:
     Pedido(QWidget* ventana, xcb_connection_t* c, quint32 marca)
         : QObject(ventana), ventana_(ventana), c_(c), id_(quint32(ventana->winId())), marca_(marca)
     {
+        if (gUltimo)
+            gUltimo->deleteLater();
         gUltimo = this;
         QCoreApplication::instance()->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
         if (ventana->windowHandle()->isExposed())
             tocaMarca();
         else
@@ -54,6 +73,10 @@ public:
 
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
+        if (evento->type() == QEvent::MouseButtonPress && evento->spontaneous()) {
+            clicFuera(ventanaDeTrabajo(objeto), quint32(static_cast<QInputEvent*>(evento)->timestamp()));
+            return false;
+        }
         if (evento->type() == QEvent::Expose && ventana_ && ventana_->windowHandle() == objeto &&
             ventana_->windowHandle()->isExposed()) {
             objeto->removeEventFilter(this);
@@ -73,15 +96,24 @@ public:
         if (cambio->window != id_ || cambio->atom != marca_)
             return false;
         hora_ = cambio->time;
-        // Out of the filter: it is not removed while it runs.
-        QTimer::singleShot(0, this, [this] {
-            envia();
-            deleteLater();
-        });
+        QTimer::singleShot(0, this, [this] { envia(); });
         return false;
     }
 
 private:
+    void clicFuera(QWidget* clicada, quint32 hora)
+    {
+        if (!clicada || clicada == ventana_ || anulado_ || gUltimo != this)
+            return;
+        // The server's times are milliseconds that wrap round.
+        if (enviado_ && qint32(hora - hora_) >= 0)
+            return;
+        anulado_ = true;
+        // The window was raised with the request, which a window manager may take as its activation
+        // (xfwm4 does): the clicked window is asked for, as the window manager's click would.
+        activa(clicada);
+    }
+
     void tocaMarca()
     {
         // Qt hears the property changes of its windows: the change comes back with the time.
@@ -93,9 +125,12 @@ private:
     {
         // A box opened meanwhile keeps the keyboard; a later request replaces this one.
         const QWidget* modal = QApplication::activeModalWidget();
-        if (gUltimo != this || !ventana_ || !ventana_->isVisible() || ventana_->isMinimized() ||
-            (modal && modal != ventana_))
+        if (anulado_ || gUltimo != this || !ventana_ || !ventana_->isVisible() || ventana_->isMinimized() ||
+            (modal && modal != ventana_)) {
+            anulado_ = true;
             return;
+        }
+        enviado_ = true;
         const quint32 pedido = atomo(c_, "_NET_ACTIVE_WINDOW");
         if (pedido == 0)
             return;
@@ -119,6 +154,9 @@ private:
     quint32 id_;
     quint32 marca_;
     quint32 hora_ = 0;
+    bool enviado_ = false;
+    // Not sent, or a click in another window came first: nothing more is done for this request.
+    bool anulado_ = false;
 };
 
 } // namespace

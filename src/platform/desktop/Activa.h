@@ -10,7 +10,9 @@ class QWidget;
 
 namespace desktop {
 
-// Raises `ventana` and asks the window manager to make it active; off X11, Qt's own request.
+// Raises `ventana` and asks the window manager to make it active; off X11, Qt's own request. The
+// operator's click in another window that comes before the request, at the X server or in the
+// program, wins: that window is the active one.
 void activa(QWidget* ventana);
 
 // Whether `ventana` is the window the program last asked to make active (activa), and forgets the
