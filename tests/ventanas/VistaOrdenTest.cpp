@@ -241,22 +241,22 @@ private:
     QWidget* ventana_;
 };
 
-// The program asks for the preview to be made active (a closing box hands the keyboard back to it),
-// and the operator's click on the main window reaches the X server before the request but the
-// program only after the request went out, as a busy desktop brings it. Or it reaches the program
-// before the request goes. Either way the click wins: the main window is the active one, takes the
-// keys typed next, and the preview stays above it.
+// The program asks for the preview to be made active (as when a closing box hands the keyboard back
+// to it) just before or just after the operator's click on the main window reaches the X server: the
+// click wins, whether it reaches the program before the request goes or after. The main window is
+// the active one, takes the keys typed next, and the preview stays above it.
 TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBefore)
 {
-    for (const bool antesDelPedido : {true, false}) {
-        SCOPED_TRACE(antesDelPedido ? "click first" : "request first");
+    for (const bool clicPrimero : {true, false}) {
+        SCOPED_TRACE(clicPrimero ? "click first" : "request first");
         q::report::VistaPrevia* vista = abre();
         ASSERT_NE(vista, nullptr);
         const QPoint fuera =
             QPoint(pantalla::marco(vista).right() + 40, 400) - pantalla::origenX(s.principal.get()).value();
         ASSERT_TRUE(s.principal->rect().contains(fuera));
         PulsadoEn pulsado(s.principal.get());
-        if (antesDelPedido) {
+        // Nothing is handled in between: the program hears of the click after it has asked.
+        if (clicPrimero) {
             pantalla::clicSinEsperar(s.principal.get(), fuera);
             desktop::activa(vista);
         } else {
@@ -265,8 +265,10 @@ TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBe
         }
         EXPECT_TRUE(pantalla::espera([&] { return pulsado.veces > 0; }));
         EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+        // Time for a request that went out late to undo the click, which it must not.
         pantalla::asienta(300);
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }))
+            << pantalla::escena();
         {
             TeclasFuera teclas(vista);
             pantalla::teclas(QStringLiteral("shift"));

@@ -36,7 +36,7 @@ quint32 atomo(xcb_connection_t* c, const char* nombre)
 }
 
 // A window the operator can click into and work in: not a drop-down list, a tip or a wait window.
-QWidget* ventanaDeTrabajo(QObject* objeto)
+QWidget* ventanaClicable(QObject* objeto)
 {
     auto* w = objeto && objeto->isWidgetType() ? static_cast<QWidget*>(objeto)->window() : nullptr;
     if (!w)
@@ -50,10 +50,12 @@ QWidget* ventanaDeTrabajo(QObject* objeto)
 // screen: a window manager does not activate a window it does not manage yet, and the time is taken
 // after whatever it did on mapping it.
 //
-// The operator's click in another window wins over the request: one that reaches the program before
-// the request goes keeps it from going; one the server had before the request's time but that
-// reaches the program after it went (a busy desktop brings it late) may have been undone by it, and
-// its window is made active again. The request stays until the next one replaces it.
+// The operator's click in another window wins over the request. The server's time of the request's
+// going out is heard the same way, once it is sent: a click the server had before that time reached
+// the window manager before the request did, however late a busy desktop brings it to the program,
+// and the request may have undone it; so may a click that reaches the program before that time is
+// heard. Its window is asked for then, and a request not sent yet is not sent. The request stays
+// until the next one replaces it.
 class Pedido : public QObject, public QAbstractNativeEventFilter {
 public:
     Pedido(QWidget* ventana, xcb_connection_t* c, quint32 marca)
@@ -66,28 +68,22 @@ public:
         qApp->installEventFilter(this);
         if (ventana->windowHandle()->isExposed())
             tocaMarca();
-        else
-            ventana->windowHandle()->installEventFilter(this);
     }
     ~Pedido() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (evento->type() == QEvent::MouseButtonPress && evento->spontaneous()) {
-            clicFuera(ventanaDeTrabajo(objeto), quint32(static_cast<QInputEvent*>(evento)->timestamp()));
-            return false;
-        }
-        if (evento->type() == QEvent::Expose && ventana_ && ventana_->windowHandle() == objeto &&
-            ventana_->windowHandle()->isExposed()) {
-            objeto->removeEventFilter(this);
+        if (evento->type() == QEvent::MouseButtonPress && evento->spontaneous())
+            clicFuera(ventanaClicable(objeto), quint32(static_cast<QInputEvent*>(evento)->timestamp()));
+        else if (!marcado_ && evento->type() == QEvent::Expose && ventana_ &&
+                 ventana_->windowHandle() == objeto && ventana_->windowHandle()->isExposed())
             tocaMarca();
-        }
         return false;
     }
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
     {
-        if (hora_ != 0 || tipo != "xcb_generic_event_t")
+        if (enviadoEn_ != 0 || tipo != "xcb_generic_event_t")
             return false;
         const auto* evento = static_cast<const xcb_generic_event_t*>(mensaje);
         if ((evento->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
@@ -95,28 +91,41 @@ public:
         const auto* cambio = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
         if (cambio->window != id_ || cambio->atom != marca_)
             return false;
-        hora_ = cambio->time;
-        QTimer::singleShot(0, this, [this] { envia(); });
+        if (hora_ == 0) {
+            hora_ = cambio->time;
+            QTimer::singleShot(0, this, [this] { envia(); });
+        } else if (enviado_) {
+            enviadoEn_ = cambio->time;
+        }
         return false;
     }
 
 private:
     void clicFuera(QWidget* clicada, quint32 hora)
     {
-        if (!clicada || clicada == ventana_ || anulado_ || gUltimo != this)
+        // A press that the server had while a closing window was still on the screen reaches it
+        // hidden.
+        if (!clicada || clicada == ventana_ || anulado_ || gUltimo != this || !clicada->isVisible() ||
+            clicada->isMinimized())
             return;
-        // The server's times are milliseconds that wrap round.
-        if (enviado_ && qint32(hora - hora_) >= 0)
+        // Later than the request at the server: the window manager had the request first. The
+        // server's times are milliseconds that wrap round.
+        if (enviadoEn_ != 0 && qint32(hora - enviadoEn_) > 0)
             return;
         anulado_ = true;
         // The window was raised with the request, which a window manager may take as its activation
-        // (xfwm4 does): the clicked window is asked for, as the window manager's click would.
-        activa(clicada);
+        // (xfwm4 does): the clicked window is asked for, as the window manager's click would. Out of
+        // the filter: a filter installed while the application's filters run makes Qt skip some.
+        QTimer::singleShot(0, clicada, [clicada] {
+            if (clicada->isVisible() && !clicada->isMinimized())
+                activa(clicada);
+        });
     }
 
     void tocaMarca()
     {
         // Qt hears the property changes of its windows: the change comes back with the time.
+        marcado_ = true;
         xcb_change_property(c_, XCB_PROP_MODE_APPEND, id_, marca_, XCB_ATOM_INTEGER, 32, 0, nullptr);
         xcb_flush(c_);
     }
@@ -125,15 +134,12 @@ private:
     {
         // A box opened meanwhile keeps the keyboard; a later request replaces this one.
         const QWidget* modal = QApplication::activeModalWidget();
+        const quint32 pedido = atomo(c_, "_NET_ACTIVE_WINDOW");
         if (anulado_ || gUltimo != this || !ventana_ || !ventana_->isVisible() || ventana_->isMinimized() ||
-            (modal && modal != ventana_)) {
+            (modal && modal != ventana_) || pedido == 0) {
             anulado_ = true;
             return;
         }
-        enviado_ = true;
-        const quint32 pedido = atomo(c_, "_NET_ACTIVE_WINDOW");
-        if (pedido == 0)
-            return;
         xcb_client_message_event_t e{};
         e.response_type = XCB_CLIENT_MESSAGE;
         e.format = 32;
@@ -146,7 +152,8 @@ private:
         const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
         xcb_send_event(c_, 0, raiz, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&e));
-        xcb_flush(c_);
+        enviado_ = true;
+        tocaMarca();
     }
 
     QPointer<QWidget> ventana_;
@@ -154,7 +161,10 @@ private:
     quint32 id_;
     quint32 marca_;
     quint32 hora_ = 0;
+    bool marcado_ = false;
     bool enviado_ = false;
+    // When the server had the request (heard once it is sent).
+    quint32 enviadoEn_ = 0;
     // Not sent, or a click in another window came first: nothing more is done for this request.
     bool anulado_ = false;
 };

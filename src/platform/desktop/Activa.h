@@ -10,9 +10,9 @@ class QWidget;
 
 namespace desktop {
 
-// Raises `ventana` and asks the window manager to make it active; off X11, Qt's own request. The
-// operator's click in another window that comes before the request, at the X server or in the
-// program, wins: that window is the active one.
+// Raises `ventana` and asks the window manager to make it active; off X11, Qt's own request. An
+// operator's click in another window of the program wins over a request the window manager had
+// after it, or that the program had not sent yet: that window is asked for instead.
 void activa(QWidget* ventana);
 
 // Whether `ventana` is the window the program last asked to make active (activa), and forgets the
