@@ -242,40 +242,54 @@ private:
 };
 
 // The program asks for the preview to be made active (as when a closing box hands the keyboard back
-// to it) just before or just after the operator's click on the main window reaches the X server: the
-// click wins, whether it reaches the program before the request goes or after. The main window is
-// the active one, takes the keys typed next, and the preview stays above it.
+// to it), its request stamped just before or just after the operator's click on the main window
+// reaches the X server; the request goes out once the program next handles its events, after the
+// click either way, and the press reaches the program before or after it went. The click wins: the
+// main window is the active one, takes the keys typed next, and the preview stays above it.
 TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBefore)
 {
-    for (const bool clicPrimero : {true, false}) {
-        SCOPED_TRACE(clicPrimero ? "click first" : "request first");
+    // The order of the program's asking and the clicks, and whether the operator then clicks the
+    // preview itself: the last click's window is the active one.
+    struct Caso {
+        const char* nombre;
+        bool clicPrimero;
+        bool luegoEnVista;
+    };
+    for (const Caso& caso : {Caso{"click first", true, false}, Caso{"stamp first", false, false},
+                             Caso{"main window, then the preview", false, true}}) {
+        SCOPED_TRACE(caso.nombre);
         q::report::VistaPrevia* vista = abre();
         ASSERT_NE(vista, nullptr);
-        const QPoint fuera =
-            QPoint(pantalla::marco(vista).right() + 40, 400) - pantalla::origenX(s.principal.get()).value();
-        ASSERT_TRUE(s.principal->rect().contains(fuera));
-        PulsadoEn pulsado(s.principal.get());
-        // Nothing is handled in between: the program hears of the click after it has asked.
-        if (clicPrimero) {
-            pantalla::clicSinEsperar(s.principal.get(), fuera);
+        QWidget* principal = s.principal.get();
+        const QPoint fuera = QPoint(pantalla::marco(vista).right() + 40, 400) - pantalla::origenX(principal).value();
+        ASSERT_TRUE(principal->rect().contains(fuera));
+        PulsadoEn pulsado(caso.luegoEnVista ? static_cast<QWidget*>(vista) : principal);
+        // Nothing is handled in between: the program hears of the clicks after it has asked.
+        if (caso.clicPrimero) {
+            pantalla::clicSinEsperar(principal, fuera);
             desktop::activa(vista);
         } else {
             desktop::activa(vista);
-            pantalla::clicSinEsperar(s.principal.get(), fuera);
+            pantalla::clicSinEsperar(principal, fuera);
         }
+        if (caso.luegoEnVista)
+            pantalla::clicSinEsperar(vista);
+        QWidget* elegida = caso.luegoEnVista ? static_cast<QWidget*>(vista) : principal;
         EXPECT_TRUE(pantalla::espera([&] { return pulsado.veces > 0; }));
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }));
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(elegida); }));
         // Time for a request that went out late to undo the click, which it must not.
         pantalla::asienta(300);
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(s.principal.get()); }))
-            << pantalla::escena();
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(elegida); })) << pantalla::escena();
         {
             TeclasFuera teclas(vista);
             pantalla::teclas(QStringLiteral("shift"));
-            EXPECT_TRUE(pantalla::espera([&] { return !teclas.fuera.isEmpty(); }));
+            if (caso.luegoEnVista)
+                EXPECT_TRUE(pantalla::activaEnX(vista) && teclas.fuera.isEmpty());
+            else
+                EXPECT_TRUE(pantalla::espera([&] { return !teclas.fuera.isEmpty(); }));
         }
         EXPECT_TRUE(vista->isVisible());
-        EXPECT_TRUE(pantalla::encima(vista, s.principal.get()));
+        EXPECT_TRUE(pantalla::encima(vista, principal));
         QPointer<q::report::VistaPrevia> cerrada(vista);
         vista->close();
         EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
