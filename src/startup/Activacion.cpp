@@ -42,7 +42,8 @@ void Activacion::observa(QObject* watched, QEvent* event)
     siguePorVer(watched, event);
     sigueActiva(watched, event);
     if (event->type() == QEvent::WindowStateChange)
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w != principal_ && esDialogo(w) && w->isMinimized()) {
+        if (auto* w = qobject_cast<QWidget*>(watched);
+            w && w != principal_ && esDialogo(w) && w->isMinimized()) {
             vuelveDeMinimizado(w);
             return;
         }
@@ -178,6 +179,8 @@ void Activacion::sigueActiva(QObject* watched, QEvent* event)
         if (event->spontaneous() && w && esDeTrabajo(w->window())) {
             ultimaActiva_ = w->window();
             devuelta_.clear();
+            if (event->type() == QEvent::MouseButtonPress && w->window()->isVisible())
+                ++clics_;
         }
         break;
     default:
@@ -249,7 +252,9 @@ void Activacion::cuidaMostrada(QWidget* w, QEvent* event)
 
 void Activacion::devuelveActivacion(QPointer<QWidget> dueno, quint64 comando)
 {
-    QTimer::singleShot(0, this, [this, dueno, comando] {
+    QTimer::singleShot(0, this, [this, dueno, comando, clics = clics_] {
+        if (clics != clics_)
+            return;
         const QWidget* modal = QApplication::activeModalWidget();
         // What the command showed (a preview, another window) is the operator's next step once
         // no box is left: it comes up on top and active, whichever window the box closed over.

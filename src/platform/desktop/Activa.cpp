@@ -51,11 +51,10 @@ QWidget* ventanaClicable(QObject* objeto)
 class Pedido : public QObject, public QAbstractNativeEventFilter {
 public:
     Pedido(QWidget* ventana, xcb_connection_t* c, quint32 marca, quint32 enviada);
-    ~Pedido() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     QWidget* ventana() const { return ventana_; }
     bool pendiente() const { return !enviado_ && !anulado_; }
-    // A click in another window came before it went: it does not go.
+    // A click in another window or a later request came before it went, or it cannot go: it does not.
     void anula();
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -103,6 +102,9 @@ public:
         enviadaA_ = ventana;
         oida_ = false;
     }
+    // A request made after the click (the click's own command opening a window) replaces the asking
+    // for the clicked window.
+    void olvida() { ganadora_.clear(); }
     void oido(const Pedido* p, quint32 hora)
     {
         if (ultimo_ != p)
@@ -164,9 +166,6 @@ Pedido::Pedido(QWidget* ventana, xcb_connection_t* c, quint32 marca, quint32 env
     : QObject(ventana), ventana_(ventana), c_(c), id_(quint32(ventana->winId())), marca_(marca),
       enviada_(enviada)
 {
-    Clics::uno();
-    if (gUltimo)
-        gUltimo->anula();
     gUltimo = this;
     QCoreApplication::instance()->installNativeEventFilter(this);
     if (ventana->windowHandle()->isExposed())
@@ -229,18 +228,14 @@ void Pedido::toca(quint32 propiedad)
 
 void Pedido::envia()
 {
+    if (anulado_)
+        return;
     // A box opened meanwhile keeps the keyboard; a later request replaces this one.
     const QWidget* modal = QApplication::activeModalWidget();
-    if (anulado_ || gUltimo != this || !ventana_ || !ventana_->isVisible() || ventana_->isMinimized() ||
+    const quint32 pedido = gUltimo == this ? atomo(c_, "_NET_ACTIVE_WINDOW") : 0;
+    if (pedido == 0 || !ventana_ || !ventana_->isVisible() || ventana_->isMinimized() ||
         (modal && modal != ventana_)) {
-        anulado_ = true;
-        deleteLater();
-        return;
-    }
-    const quint32 pedido = atomo(c_, "_NET_ACTIVE_WINDOW");
-    if (pedido == 0) {
-        anulado_ = true;
-        deleteLater();
+        anula();
         return;
     }
     xcb_client_message_event_t e{};
@@ -303,8 +298,13 @@ void activa(QWidget* ventana)
     xcb_connection_t* c = conexion();
     const quint32 marca = c && ventana->windowHandle() ? atomo(c, "_QUORVALINDO_ACTIVA") : 0;
     const quint32 enviada = marca != 0 ? atomo(c, "_QUORVALINDO_ENVIADA") : 0;
-    if (enviada != 0)
-        new Pedido(ventana, c, marca, enviada); // replacing one not sent, which forgets its window
+    // A request not sent yet is replaced (and forgets its window).
+    if (gUltimo)
+        gUltimo->anula();
+    if (enviada != 0) {
+        Clics::uno()->olvida();
+        new Pedido(ventana, c, marca, enviada);
+    }
     gPedida = ventana;
     if (enviada == 0)
         ventana->activateWindow();
