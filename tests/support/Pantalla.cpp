@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 
 namespace testsupport::pantalla {
@@ -218,11 +220,15 @@ void teclas(const QString& secuencia)
     asienta();
 }
 
-void teclaYa(quint32 keysym)
+void teclasYa(std::initializer_list<quint32> acorde, int ms, quint32 luego)
 {
+    // For a wait before `luego`, a connection of its own: the server holds it, not the program's.
+    const bool espera = luego != 0 && ms > 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> propia(
+        espera ? xcb_connect(nullptr, nullptr) : nullptr, &xcb_disconnect);
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_NE(x11, nullptr);
-    xcb_connection_t* c = x11->connection();
+    xcb_connection_t* c = espera ? propia.get() : x11 ? x11->connection() : nullptr;
+    ASSERT_TRUE(c && xcb_connection_has_error(c) == 0);
     const xcb_setup_t* setup = xcb_get_setup(c);
     const auto primera = setup->min_keycode;
     const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapa(
@@ -233,17 +239,50 @@ void teclaYa(quint32 keysym)
     const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(mapa.get());
     const int porTecla = mapa->keysyms_per_keycode;
     const int total = xcb_get_keyboard_mapping_keysyms_length(mapa.get());
-    // The key's own symbol (its first column), pressed with no modifier.
-    for (int i = 0; i < total; i += porTecla)
-        if (simbolos[i] == keysym) {
-            const auto codigo = quint8(primera + i / porTecla);
-            xcb_test_fake_input(c, XCB_KEY_PRESS, codigo, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            xcb_test_fake_input(c, XCB_KEY_RELEASE, codigo, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            // A round trip: the server has made the key when this returns.
-            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-            return;
-        }
-    ADD_FAILURE() << "no key gives keysym " << keysym;
+    // The key whose own symbol (its first column) it is.
+    const auto codigo = [&](quint32 keysym) -> quint8 {
+        for (int i = 0; i < total; i += porTecla)
+            if (simbolos[i] == keysym)
+                return quint8(primera + i / porTecla);
+        ADD_FAILURE() << "no key gives keysym " << keysym;
+        return 0;
+    };
+    std::vector<quint8> teclas;
+    for (const quint32 k : acorde)
+        teclas.push_back(codigo(k));
+    const quint8 despues = luego != 0 ? codigo(luego) : 0;
+    if (std::count(teclas.begin(), teclas.end(), 0) > 0 || (luego != 0 && despues == 0))
+        return;
+    for (const quint8 t : teclas)
+        xcb_test_fake_input(c, XCB_KEY_PRESS, t, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (auto t = teclas.rbegin(); t != teclas.rend(); ++t)
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, *t, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    if (despues != 0) {
+        // The time of a fake event is how long the server waits before it makes it.
+        xcb_test_fake_input(c, XCB_KEY_PRESS, despues, quint32(ms), XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, despues, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    // A round trip: the server has made the keys when it answers.
+    const xcb_get_input_focus_cookie_t hecho = xcb_get_input_focus(c);
+    xcb_flush(c);
+    if (!espera) {
+        std::free(xcb_get_input_focus_reply(c, hecho, nullptr));
+        return;
+    }
+    // Through the wait the program goes on handling what arrives.
+    EXPECT_TRUE(esperaQue([&] {
+        void* respuesta = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        const bool llego = xcb_poll_for_reply(c, hecho.sequence, &respuesta, &error) != 0;
+        std::free(respuesta);
+        std::free(error);
+        return llego || xcb_connection_has_error(c) != 0;
+    }));
+}
+
+void teclaYa(quint32 keysym)
+{
+    teclasYa({keysym});
 }
 
 void escribe(const QString& texto)

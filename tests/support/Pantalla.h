@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,11 @@ void teclasSinEsperar(const QString& secuencia);
 // and handling no event: for a key that must reach the server within milliseconds. The server has
 // made it when this returns.
 void teclaYa(quint32 keysym);
+// Keys at the X server's own times, as teclaYa: `acorde` pressed in its order and released the other
+// way round (Alt_L, 0xffe9, then a letter: its access key), then, `ms` later by the server's clock
+// however slow this process runs, `luego` pressed and released (none when 0). Through that wait the
+// program handles what arrives, as it would while an operator types.
+void teclasYa(std::initializer_list<quint32> acorde, int ms = 0, quint32 luego = 0);
 // Text typed into whatever has the keyboard focus.
 void escribe(const QString& texto);
 

@@ -216,6 +216,24 @@ q::frmLista* imprimeDelDia(SesionEnPantalla& s)
     return lista;
 }
 
+// The previews in the order they show. The program asks for each as it shows, so the last one shown
+// ends on top and active; until its request is handled, the window manager may have put it under the
+// one before (openbox does, for a window it does not activate on mapping).
+class OrdenDeVistas : public QObject {
+public:
+    OrdenDeVistas() { qApp->installEventFilter(this); }
+    std::vector<QPointer<q::report::VistaPrevia>> vistas;
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show)
+            if (auto* v = qobject_cast<q::report::VistaPrevia*>(objeto);
+                v && std::find(vistas.begin(), vistas.end(), v) == vistas.end())
+                vistas.emplace_back(v);
+        return false;
+    }
+};
+
 class DosDeUnImprimir : public ::testing::TestWithParam<CasoDosDeUnImprimir> {};
 
 // The operator closes the top one of the two previews one "Imprimir" showed: the other is then on
@@ -225,6 +243,7 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
 {
     const CasoDosDeUnImprimir& c = GetParam();
     SesionEnPantalla s{1001, q::preparaPrograma};
+    const OrdenDeVistas orden;
     std::optional<Cajas> cajas;
     q::frmLista* lista = nullptr;
     if (c.lista == Lista::AutorizadasDelDia) {
@@ -240,17 +259,16 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
         return vistasAbiertas().size() == 2 && (!cajas || cajas->contestadas());
     })) << vistasAbiertas().size()
         << " " << (cajas ? cajas->textos.join(u'|').toStdString() : std::string());
-    // Both managed by the window manager, the one on top of them active.
-    auto vistas = vistasAbiertas();
-    QPointer<q::report::VistaPrevia> arriba;
+    // Both managed by the window manager, the last one shown on top of them and active.
+    ASSERT_EQ(orden.vistas.size(), 2u);
+    QPointer<q::report::VistaPrevia> otra = orden.vistas[0];
+    QPointer<q::report::VistaPrevia> arriba = orden.vistas[1];
+    ASSERT_TRUE(otra && arriba);
     ASSERT_TRUE(pantalla::espera([&] {
-        const QList<quint64> pila = pantalla::pila();
-        if (!pila.contains(vistas[0]->winId()) || !pila.contains(vistas[1]->winId()))
-            return false;
-        arriba = pila.indexOf(vistas[0]->winId()) > pila.indexOf(vistas[1]->winId()) ? vistas[0] : vistas[1];
-        return pantalla::encimaYActiva(arriba);
-    }));
-    QPointer<q::report::VistaPrevia> otra = vistas[0] == arriba ? vistas[1] : vistas[0];
+        return pantalla::pila().contains(otra->winId()) && pantalla::encimaYActiva(arriba);
+    })) << "active on the X server: "
+        << pantalla::activaX() << ", the last preview: " << arriba->winId()
+        << ", the first: " << otra->winId();
 
     std::optional<VentanaAjena> ajena;
     switch (c.cierre) {

@@ -35,8 +35,6 @@ using namespace testsupport::operador;
 constexpr int kOSLocal = 40;
 const QString kCatalogo = QStringLiteral("bdOS40");
 
-// The access key, then Return `ms` later by the X server's clock (xdotool sleeps between them),
-// while the program goes on handling what arrives.
 void xdotool(const QStringList& args)
 {
     QProcess p;
@@ -45,15 +43,12 @@ void xdotool(const QStringList& args)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
-void accesoYReturn(const char* acceso, int ms)
+// Alt and the access key `letra`, then Return `ms` later by the X server's clock (the server waits,
+// however late a busy machine runs this process), while the program goes on handling what arrives.
+void accesoYReturn(char letra, int ms)
 {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"),
-            {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QString::fromLatin1(acceso),
-             QStringLiteral("sleep"), QString::number(ms / 1000.0, 'f', 3), QStringLiteral("key"),
-             QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("Return")});
-    ASSERT_TRUE(pantalla::espera([&] { return p.state() == QProcess::NotRunning; }));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        pantalla::teclasYa({0xffe9 /* Alt_L */, quint32(letra)}, ms, 0xff0d /* Return */));
     pantalla::asienta();
 }
 
@@ -95,7 +90,7 @@ protected:
     }
     // The access key and the Return after it; then whatever the press started has ended: the button
     // is up again and what it showed has come.
-    void pulsaYReturn(QPushButton* boton, const char* tecla)
+    void pulsaYReturn(QPushButton* boton, char tecla)
     {
         ASSERT_NO_FATAL_FAILURE(accesoYReturn(tecla, GetParam()));
         ASSERT_TRUE(pantalla::espera([boton] { return !boton->isDown(); }));
@@ -117,7 +112,7 @@ TEST_P(UnaPulsacion, AmbulatoryAutorizaStoresOneOrder)
     const auto antes = s.desk.messages().size();
 
     s.desk.answer(desktop::vbYes);
-    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, "alt+a"));
+    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, 'a'));
     // Authorised at once: one printed order.
     ASSERT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; })) << mensajes();
     EXPECT_EQ(vistas(), 1);
@@ -145,7 +140,7 @@ TEST_P(UnaPulsacion, InternmentAutorizaSendsOneRequest)
     const auto antes = s.desk.messages().size();
 
     s.desk.answer(desktop::vbYes);
-    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, "alt+a"));
+    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, 'a'));
     ASSERT_TRUE(pantalla::espera([w] { return w->CboOS->currentIndex() < 0; })) << mensajes();
     pantalla::asienta();
     EXPECT_EQ(proximaOrden(), orden + 1);
@@ -165,7 +160,7 @@ TEST_P(UnaPulsacion, PeriodReportEmitirShowsOnePreview)
         << mensajes();
     const auto antes = s.desk.messages().size();
 
-    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, "alt+e"));
+    ASSERT_NO_FATAL_FAILURE(pulsaYReturn(w->cmdAutoriza, 'e'));
     ASSERT_TRUE(pantalla::espera([] { return vistaPrevia() != nullptr; })) << mensajes();
     pantalla::asienta();
     EXPECT_EQ(vistas(), 1);
