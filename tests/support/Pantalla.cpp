@@ -427,6 +427,17 @@ QString tituloX(xcb_connection_t* c, xcb_window_t v)
     return {};
 }
 
+// The window's state for the window manager (its layer among it) and the window it stands over, as
+// xprop prints them.
+QString estadoX(quint64 ventana)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(ventana),
+                                      QStringLiteral("_NET_WM_STATE"), QStringLiteral("WM_TRANSIENT_FOR")});
+    p.waitForFinished(tope(30000));
+    return QString::fromLatin1(p.readAllStandardOutput()).simplified();
+}
+
 } // namespace
 
 std::string escena()
@@ -457,6 +468,7 @@ std::string escena()
                      .arg(tituloX(c, v));
         if (g && o)
             texto += QStringLiteral(" %1x%2 at %3,%4").arg(g->width).arg(g->height).arg(o->dst_x).arg(o->dst_y);
+        texto += u' ' + estadoX(*it);
     }
     if (!ventanas.contains(activa))
         texto += QStringLiteral("\n  active: 0x%1").arg(activa, 0, 16);

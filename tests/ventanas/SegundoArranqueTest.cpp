@@ -194,11 +194,12 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         };
         EXPECT_TRUE(pantalla::espera(enSuSitio))
             << "active " << pantalla::activaX() << ", stacking " << pila() << "; the box " << caja
-            << ", the refusal " << rechazo << ", the main window " << s.principal->winId();
+            << ", the refusal " << rechazo << ", the main window " << s.principal->winId() << "; "
+            << pantalla::escena();
         if (GetParam().vuelta == Vuelta::CajaCliqueada) {
             pantalla::clic(resultado.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
-            EXPECT_TRUE(pantalla::espera(enSuSitio))
-                << "after the click: active " << pantalla::activaX() << ", stacking " << pila();
+            EXPECT_TRUE(pantalla::espera(enSuSitio)) << "after the click: active " << pantalla::activaX()
+                                                     << ", stacking " << pila() << "; " << pantalla::escena();
         }
 
         // Answered with its own Return, the box gives the activation back to the main window.
