@@ -154,6 +154,10 @@ void Activacion::sigueActiva(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::WindowActivate: {
+        // A request the operator's click overruled, carried out late: the clicked window is asked
+        // for next, and the operator is there.
+        if (desktop::vencida(w))
+            break;
         // An activation the program did not ask for, of a window that the one the operator was in
         // still stands over, is the window manager's own choice: xfwm4 hands the keyboard to the main
         // window when another program's window goes (a refused second start's), passing over a preview

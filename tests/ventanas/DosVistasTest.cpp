@@ -243,7 +243,7 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
 {
     const CasoDosDeUnImprimir& c = GetParam();
     SesionEnPantalla s{1001, q::preparaPrograma};
-    const OrdenDeVistas orden;
+    OrdenDeVistas orden;
     std::optional<Cajas> cajas;
     q::frmLista* lista = nullptr;
     if (c.lista == Lista::AutorizadasDelDia) {
@@ -265,10 +265,10 @@ TEST_P(DosDeUnImprimir, TheOtherPreviewIsOnTopActiveAndTakesTheKeysThenTheListHa
     QPointer<q::report::VistaPrevia> arriba = orden.vistas[1];
     ASSERT_TRUE(otra && arriba);
     ASSERT_TRUE(pantalla::espera([&] {
-        return pantalla::pila().contains(otra->winId()) && pantalla::encimaYActiva(arriba);
+        return otra && arriba && pantalla::pila().contains(otra->winId()) && pantalla::encimaYActiva(arriba);
     })) << "active on the X server: "
-        << pantalla::activaX() << ", the last preview: " << arriba->winId()
-        << ", the first: " << otra->winId();
+        << pantalla::activaX() << ", the last preview: " << (arriba ? arriba->winId() : 0)
+        << ", the first: " << (otra ? otra->winId() : 0);
 
     std::optional<VentanaAjena> ajena;
     switch (c.cierre) {

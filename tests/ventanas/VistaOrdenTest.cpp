@@ -14,17 +14,21 @@
 #include "support/Pantalla.h"
 #include "support/Pdf.h"
 
-#include <QFile>
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -241,22 +245,46 @@ private:
     QWidget* ventana_;
 };
 
+// A command run by the press on the widget it is installed on: it opens a window of its own and asks
+// for it, after the program's own filters have judged the press.
+class AlPulsar : public QObject {
+public:
+    AlPulsar(QWidget* blanco, std::function<void()> comando) : comando_(std::move(comando))
+    {
+        blanco->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && e->spontaneous() && comando_)
+            std::exchange(comando_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> comando_;
+};
+
 // The program asks for the preview to be made active (as when a closing box hands the keyboard back
 // to it), its request stamped just before or just after the operator's click on the main window
 // reaches the X server; the request goes out once the program next handles its events, after the
 // click either way, and the press reaches the program before or after it went. The click wins: the
-// main window is the active one, takes the keys typed next, and the preview stays above it.
+// main window is the active one, takes the keys typed next, and the preview stays above it; unless
+// the click's own command opens a window, which then is.
 TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBefore)
 {
-    // The order of the program's asking and the clicks, and whether the operator then clicks the
-    // preview itself: the last click's window is the active one.
+    // The order of the program's asking and the clicks, whether the operator then clicks the preview
+    // itself, and whether the click opens a window: the last click's window, or the one it opened,
+    // is the active one.
     struct Caso {
         const char* nombre;
         bool clicPrimero;
         bool luegoEnVista;
+        bool abreVentana;
     };
-    for (const Caso& caso : {Caso{"click first", true, false}, Caso{"stamp first", false, false},
-                             Caso{"main window, then the preview", false, true}}) {
+    for (const Caso& caso :
+         {Caso{"click first", true, false, false}, Caso{"stamp first", false, false, false},
+          Caso{"main window, then the preview", false, true, false},
+          Caso{"main window, whose command opens a window", false, false, true}}) {
         SCOPED_TRACE(caso.nombre);
         q::report::VistaPrevia* vista = abre();
         ASSERT_NE(vista, nullptr);
@@ -264,6 +292,19 @@ TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBe
         const QPoint fuera = QPoint(pantalla::marco(vista).right() + 40, 400) - pantalla::origenX(principal).value();
         ASSERT_TRUE(principal->rect().contains(fuera));
         PulsadoEn pulsado(caso.luegoEnVista ? static_cast<QWidget*>(vista) : principal);
+        QPointer<QDialog> abierta;
+        std::optional<AlPulsar> comando;
+        if (caso.abreVentana) {
+            QWidget* blanco = principal->childAt(fuera);
+            comando.emplace(blanco ? blanco : principal, [&] {
+                abierta = new QDialog(principal);
+                abierta->setAttribute(Qt::WA_DeleteOnClose);
+                abierta->setWindowTitle(QStringLiteral("Comando"));
+                abierta->resize(200, 100);
+                abierta->show();
+                desktop::activa(abierta);
+            });
+        }
         // Nothing is handled in between: the program hears of the clicks after it has asked.
         if (caso.clicPrimero) {
             pantalla::clicSinEsperar(principal, fuera);
@@ -274,12 +315,17 @@ TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBe
         }
         if (caso.luegoEnVista)
             pantalla::clicSinEsperar(vista);
-        QWidget* elegida = caso.luegoEnVista ? static_cast<QWidget*>(vista) : principal;
         EXPECT_TRUE(pantalla::espera([&] { return pulsado.veces > 0; }));
+        ASSERT_TRUE(!caso.abreVentana || abierta);
+        QWidget* elegida = caso.abreVentana    ? static_cast<QWidget*>(abierta)
+                           : caso.luegoEnVista ? static_cast<QWidget*>(vista)
+                                               : principal;
         EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(elegida); }));
         // Time for a request that went out late to undo the click, which it must not.
         pantalla::asienta(300);
         EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(elegida); })) << pantalla::escena();
+        // The program knows where the operator is: a wait window going hands the keyboard back there.
+        EXPECT_EQ(s.principal->ultimaActiva(), elegida);
         {
             TeclasFuera teclas(vista);
             pantalla::teclas(QStringLiteral("shift"));
@@ -290,6 +336,8 @@ TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBe
         }
         EXPECT_TRUE(vista->isVisible());
         EXPECT_TRUE(pantalla::encima(vista, principal));
+        if (abierta)
+            abierta->close();
         QPointer<q::report::VistaPrevia> cerrada(vista);
         vista->close();
         EXPECT_TRUE(pantalla::espera([&] { return cerrada.isNull() || !cerrada->isVisible(); }));
