@@ -154,16 +154,18 @@ void Activacion::sigueActiva(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::WindowActivate: {
-        // A request the operator's click overruled, carried out late: the clicked window is asked
-        // for next, and the operator is there.
-        if (desktop::vencida(w))
-            break;
         // An activation the program did not ask for, of a window that the one the operator was in
         // still stands over, is the window manager's own choice: xfwm4 hands the keyboard to the main
         // window when another program's window goes (a refused second start's), passing over a preview
         // (which keeps no task-bar entry). The operator is still in the window on top.
         const bool pedida = desktop::tomaPedido(w);
-        if (esDeTrabajo(w) && (pedida || !sobreVentana(ultimaActiva(), w)))
+        // The window of the operator's last click: the window manager may carry out a request the
+        // click overruled after it, and then this one again; the operator is here, whatever stands
+        // over it.
+        const bool pulsada = w && w == pulsada_;
+        if (pedida && !pulsada)
+            pulsada_.clear();
+        if (esDeTrabajo(w) && (pedida || pulsada || !sobreVentana(ultimaActiva(), w)))
             ultimaActiva_ = w;
         // The same choice made after a closing window gave the keyboard back to the one over it.
         if (!pedida && devuelta_ && devuelta_ != w && sobreVentana(devuelta_, w))
@@ -183,6 +185,10 @@ void Activacion::sigueActiva(QObject* watched, QEvent* event)
         if (event->spontaneous() && w && esDeTrabajo(w->window())) {
             ultimaActiva_ = w->window();
             devuelta_.clear();
+            if (event->type() == QEvent::MouseButtonPress)
+                pulsada_ = w->window();
+            else if (pulsada_ != w->window())
+                pulsada_.clear();
             if (event->type() == QEvent::MouseButtonPress && w->window()->isVisible())
                 ++clics_;
         }

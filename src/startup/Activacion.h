@@ -75,6 +75,9 @@ private:
     // manager that gets to the closing late (xfwm4 on a busy machine) hands the keyboard to the
     // window under it afterwards, which gives it back.
     QPointer<QWidget> devuelta_;
+    // The window of the operator's last click, until a key in another window or the program's asked
+    // activation of another one. Only sigueActiva changes it.
+    QPointer<QWidget> pulsada_;
     // The operator's clicks in the program's windows so far: a hand-back queued before one is not
     // made after it (the click chose the window).
     quint64 clics_ = 0;

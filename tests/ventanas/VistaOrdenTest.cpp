@@ -336,6 +336,9 @@ TEST_P(CadaVista, AClickOnTheMainWindowWinsOverAnActivationTheProgramAskedJustBe
         }
         EXPECT_TRUE(vista->isVisible());
         EXPECT_TRUE(pantalla::encima(vista, principal));
+        // Back in the preview as from a task bar: the program knows the operator is there.
+        EXPECT_TRUE(pantalla::activaVentana(vista));
+        EXPECT_TRUE(pantalla::espera([&] { return s.principal->ultimaActiva() == vista; }));
         if (abierta)
             abierta->close();
         QPointer<q::report::VistaPrevia> cerrada(vista);

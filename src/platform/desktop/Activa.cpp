@@ -3,7 +3,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QInputEvent>
-#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -18,10 +17,6 @@ namespace {
 
 // The window the program last asked to make active, until an activation is seen.
 QPointer<QWidget> gPedida;
-// The windows of requests an operator's click in another window overruled after their raise or
-// their request had gone: the window manager may still carry them out (xfwm4 activates a window
-// raised alone), and those activations are not where the operator is.
-QList<QPointer<QWidget>> gVencidas;
 
 xcb_connection_t* conexion()
 {
@@ -131,18 +126,14 @@ private:
 
     void pulsa(QWidget* w, quint32 hora)
     {
-        // The clicked window's activation, whenever it comes, is the operator's.
-        vencida(w);
         if (ganadora_) {
             ganadora_ = w;
             return;
         }
-        // The operator acts again once the last asking is done: what was overruled before is past.
-        gVencidas.clear();
-        // Its raise has gone already.
+        bool gana = false;
         if (Pedido* p = gUltimo; p && p->pendiente() && p->ventana() != w) {
-            gVencidas.append(p->ventana());
             p->anula();
+            gana = true;
         }
         if (enviadaA_) {
             // Later than the request at the server (times are milliseconds that wrap round): so is
@@ -150,9 +141,9 @@ private:
             if (oida_ && qint32(hora - oidaEn_) > 0)
                 enviadaA_.clear();
             else if (enviadaA_ != w)
-                gVencidas.append(enviadaA_);
+                gana = true;
         }
-        if (gVencidas.isEmpty())
+        if (!gana)
             return;
         ganadora_ = w;
         // Out of the filters: one installed while the application's filters run makes Qt skip some.
@@ -296,16 +287,7 @@ bool tomaPedido(const QWidget* ventana)
 {
     const bool pedida = ventana && gPedida == ventana;
     gPedida.clear();
-    // The window manager carries requests out in order: an overruled one has been, or never will be.
-    if (pedida)
-        gVencidas.clear();
     return pedida;
-}
-
-bool vencida(const QWidget* ventana)
-{
-    gVencidas.removeIf([](const QPointer<QWidget>& v) { return v.isNull(); });
-    return ventana && gVencidas.removeAll(ventana) > 0;
 }
 
 void activa(QWidget* ventana)
@@ -319,7 +301,6 @@ void activa(QWidget* ventana)
     // A request not sent yet is replaced (and forgets its window).
     if (gUltimo)
         gUltimo->anula();
-    vencida(ventana);
     if (enviada != 0) {
         Clics::uno()->olvida();
         new Pedido(ventana, c, marca, enviada);

@@ -19,11 +19,6 @@ void activa(QWidget* ventana);
 // request: an activation that comes without one is the window manager's own choice.
 bool tomaPedido(const QWidget* ventana);
 
-// Whether the activation of `ventana` is the window manager carrying out a request of the program
-// that an operator's click in another window overruled after it had gone out (that window is asked
-// for next), and forgets it: the operator is not in `ventana`.
-bool vencida(const QWidget* ventana);
-
 // The window of this program the window manager holds active now (on X11 as it says on the root
 // window, which Qt may not have heard yet; elsewhere as Qt knows it); null when none is.
 QWidget* ventanaActiva();
