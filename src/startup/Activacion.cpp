@@ -185,12 +185,13 @@ void Activacion::sigueActiva(QObject* watched, QEvent* event)
         if (event->spontaneous() && w && esDeTrabajo(w->window())) {
             ultimaActiva_ = w->window();
             devuelta_.clear();
-            if (event->type() == QEvent::MouseButtonPress)
+            if (event->type() == QEvent::MouseButtonPress) {
                 pulsada_ = w->window();
-            else if (pulsada_ != w->window())
+                if (w->window()->isVisible())
+                    ++clics_;
+            } else if (pulsada_ != w->window()) {
                 pulsada_.clear();
-            if (event->type() == QEvent::MouseButtonPress && w->window()->isVisible())
-                ++clics_;
+            }
         }
         break;
     default:
