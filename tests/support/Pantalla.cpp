@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -65,9 +66,13 @@ void leeLaCaja(bool conEventos)
 // Whether the window manager has been stopped (GestorDemorado).
 bool gGestorDetenido = false;
 
-// Counts the button releases the X server hands the program, whatever Qt then does with them (a window
-// a modal box blocks drops them): core events, or XInput 2's where Qt takes the pointer through it.
-class Soltados : public QAbstractNativeEventFilter {
+// Counts the button releases of a click: those the X server hands the program, whatever Qt then does
+// with them (a window a modal box blocks drops them): core events, or XInput 2's where Qt takes the
+// pointer through it; and those Qt delivers to a window. A click is in only once Qt has delivered
+// it: XInput 2 hands one release per device, and the one Qt takes can come after another one, and
+// after keys sent meanwhile (a Ctrl+A ahead of the click, which then puts the caret in the middle of
+// the text).
+class Soltados : public QObject, public QAbstractNativeEventFilter {
 public:
     Soltados()
     {
@@ -81,8 +86,13 @@ public:
                 xinput_ = xi->major_opcode;
         }
         QCoreApplication::instance()->installNativeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
-    ~Soltados() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~Soltados() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
     Soltados(const Soltados&) = delete;
     Soltados& operator=(const Soltados&) = delete;
 
@@ -101,20 +111,28 @@ public:
         return false;
     }
 
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease && evento->spontaneous() && objeto->isWindowType())
+            ++entregados;
+        return false;
+    }
+
     int vistos = 0;
+    int entregados = 0;
 
 private:
     quint8 xinput_ = 0;
 };
 
-// Whether the pointer is over a window of this program, as the X server stacks the windows of every
-// program and the window manager's frames.
-bool punteroSobrePrograma()
+// The program's window under the pointer, as the X server stacks the windows of every program and
+// the window manager's frames; null when none is.
+QWindow* ventanaBajoPuntero()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
-        return false;
+        return nullptr;
     xcb_window_t v = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     // Down to the deepest window under the pointer: a frame holds its program's window.
     for (int paso = 0; paso < 16; ++paso) {
@@ -124,20 +142,25 @@ bool punteroSobrePrograma()
             break;
         v = r->child;
     }
-    const QList<QWindow*> ventanas = QGuiApplication::allWindows();
-    return std::any_of(ventanas.begin(), ventanas.end(),
-                       [v](QWindow* w) { return w->handle() && xcb_window_t(w->winId()) == v; });
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && xcb_window_t(w->winId()) == v)
+            return w;
+    return nullptr;
 }
 
-// The server's round trip does not bring the click with it: on a busy desktop a click can reach the
-// program after the keys sent once xdotool has ended (a Ctrl+A ahead of the click, which then puts
-// the caret in the middle of the text). A click that fell on a window of the program is waited for
-// until its releases have reached it (not while GestorDemorado holds the window manager stopped).
+// A click that fell on a window of the program is waited for until Qt has delivered its releases, or,
+// on a window a modal box blocks, until they have reached the program (not while GestorDemorado
+// holds the window manager stopped).
 void esperaElClic(const Soltados& soltados, int clics)
 {
-    if (gGestorDetenido || soltados.vistos >= clics || !punteroSobrePrograma())
+    const QPointer<QWindow> bajo = gGestorDetenido ? nullptr : ventanaBajoPuntero();
+    if (!bajo)
         return;
-    esperaQue([&] { return soltados.vistos >= clics; });
+    esperaQue([&] {
+        const QWindow* modal = QGuiApplication::modalWindow();
+        const bool bloqueada = !bajo || (modal && modal != bajo);
+        return soltados.entregados >= clics || (bloqueada && soltados.vistos >= clics);
+    });
 }
 
 QStringList mueveA(QPoint p)

@@ -70,11 +70,12 @@ inline bool clicQueAbre(QWidget* w, QPoint en, const std::function<bool()>& abie
     return abierto();
 }
 
-// A menu on the screen: Qt holds a popup shown before the X server has mapped it, and the pointer
-// sent there sooner lands on the window under it.
-inline bool aLaVista(const QMenu* m)
+// A popup (a menu, a combo's list) on the screen: Qt holds a popup shown before the X server has
+// mapped it, and the pointer sent there sooner lands on the window under it.
+inline bool aLaVista(const QWidget* popup)
 {
-    return m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed();
+    const QWidget* w = popup->window();
+    return popup->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
 }
 
 // Opens the menu path with the mouse: a click on the bar's menu, the pointer over each submenu, and
@@ -122,7 +123,7 @@ inline bool eligeEnCombo(QComboBox* combo, const QVariant& dato)
         return false;
     pantalla::clic(combo);
     QAbstractItemView* lista = combo->view();
-    if (!pantalla::espera([&] { return lista->isVisible(); }))
+    if (!pantalla::espera([&] { return aLaVista(lista); }))
         return false;
     const QModelIndex indice = combo->model()->index(fila, combo->modelColumn());
     lista->scrollTo(indice);

@@ -144,7 +144,7 @@ protected:
     {
         pantalla::clic(combo);
         QAbstractItemView* lista = combo->view();
-        if (!pantalla::espera([&] { return lista->isVisible(); }, 600))
+        if (!pantalla::espera([&] { return aLaVista(lista); }, 600))
             return;
         const QModelIndex i = combo->model()->index(combo->findData(codigo), combo->modelColumn());
         lista->scrollTo(i);
