@@ -9,14 +9,17 @@
 #include "orders/DisenosOrden.h"
 #include "orders/frmReimpOrd.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/EncimaDe.h"
 #include "platform/report/VistaPrevia.h"
 #include "startup/EsperaLlamada.h"
 #include "startup/Estado.h"
 #include "startup/InstanciaUnica.h"
 #include "startup/Main.h"
+#include "startup/frmEsperando.h"
 #include "support/BaseDemo.h"
 #include "support/Espera.h"
 #include "support/Pantalla.h"
+#include "support/ServidorX.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +36,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +147,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     bool termina = false;
     quint64 rechazo = 0;
     bool encimaEnLaEspera = false;
+    bool cubiertaEnLaEspera = false;
     std::string escena;
     QTimer guion;
     guion.setSingleShot(true);
@@ -153,6 +159,30 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         }
         rechazo = esperaRechazo(segundo);
         encimaEnLaEspera = pantalla::espera([&] { return encimaYActivaX(rechazo); });
+        // The wait box stacked over the refusal while the refused start is busy (a window manager
+        // that maps or restacks it late, as xfwm4 under load): the refusal comes back above it with
+        // the keyboard once it runs again. Openbox keeps the window that holds the keyboard above a
+        // window of another program asked over it.
+        QWidget* cajaEspera = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<q::frmEsperando*>(t) && t->isVisible())
+                cajaEspera = t;
+        EXPECT_NE(cajaEspera, nullptr) << "no wait box while the call waits";
+        const bool restackea = std::string_view(ServidorX::gestor()) != "openbox";
+        cubiertaEnLaEspera = !restackea;
+        if (restackea && encimaEnLaEspera && cajaEspera) {
+            ::kill(pid_t(segundo.processId()), SIGSTOP);
+            const quint64 caja = cajaEspera->winId();
+            desktop::apilaJunto(quint32(caja), quint32(rechazo), true);
+            cubiertaEnLaEspera = pantalla::espera([&] {
+                const QList<quint64> p = pantalla::pila();
+                return p.indexOf(caja) > p.indexOf(rechazo);
+            });
+            if (!cubiertaEnLaEspera)
+                escena = pantalla::escena();
+            ::kill(pid_t(segundo.processId()), SIGCONT);
+            encimaEnLaEspera = pantalla::espera([&] { return encimaYActivaX(rechazo); });
+        }
         if (!encimaEnLaEspera)
             escena = pantalla::escena();
         // The running program has seen the activation go to the refusal before its call ends.
@@ -166,6 +196,8 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     });
     ASSERT_NE(rechazo, 0u) << segundo.readAllStandardError().toStdString();
     EXPECT_TRUE(encimaEnLaEspera) << "the refusal 0x" << std::hex << rechazo << "; " << escena;
+    EXPECT_TRUE(cubiertaEnLaEspera) << "the wait box never stood over the refusal 0x" << std::hex << rechazo
+                                    << "; " << escena;
 
     // The wait is over and the main window active again: the refusal stays above it and active.
     pantalla::asienta(500);

@@ -28,6 +28,28 @@ quint32 atomo(xcb_connection_t* c, const QByteArray& nombre)
     return r ? r->atom : 0;
 }
 
+// The 32-bit values of a window's property. The window may be gone meanwhile: its error is taken
+// here, not logged by Qt.
+QList<quint32> valores(quint32 ventana, quint32 atomo, quint32 tipo)
+{
+    QList<quint32> lista;
+    xcb_connection_t* c = conexion();
+    if (!c)
+        return lista;
+    xcb_generic_error_t* error = nullptr;
+    const Respuesta<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, ventana, atomo, tipo, 0, 4096), &error), &std::free);
+    std::free(error);
+    if (!r || r->format != 32)
+        return lista;
+    const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    lista.reserve(n);
+    for (int i = 0; i < n; ++i)
+        lista.append(v[i]);
+    return lista;
+}
+
 } // namespace
 
 EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(quint32(otra))
@@ -41,10 +63,6 @@ EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(qu
     atomoEstado_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE"));
     atomoOculta_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE_HIDDEN"));
     atomoModal_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE_MODAL"));
-    // Restacking beside another window, where the window manager says it takes it.
-    if (const quint32 reapila = atomo(c, QByteArrayLiteral("_NET_RESTACK_WINDOW"));
-        propiedad(raiz_, atomo(c, QByteArrayLiteral("_NET_SUPPORTED")), XCB_ATOM_ATOM).contains(reapila))
-        atomoReapila_ = reapila;
     if (atomoActiva_ == 0 || atomoPila_ == 0)
         return;
     // The window manager tells the active window and the stacking on the root window: their changes
@@ -68,33 +86,22 @@ EncimaDe::~EncimaDe()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-QList<quint32> EncimaDe::propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const
-{
-    QList<quint32> valores;
-    xcb_connection_t* c = conexion();
-    if (!c)
-        return valores;
-    // The other window may be gone meanwhile: its error is taken here, not logged by Qt.
-    xcb_generic_error_t* error = nullptr;
-    const Respuesta<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, ventana, atomo, tipo, 0, 4096), &error), &std::free);
-    std::free(error);
-    if (!r || r->format != 32)
-        return valores;
-    const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.get()));
-    const int n = xcb_get_property_value_length(r.get()) / 4;
-    valores.reserve(n);
-    for (int i = 0; i < n; ++i)
-        valores.append(v[i]);
-    return valores;
-}
-
 bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*)
 {
-    if (tipo != "xcb_generic_event_t" || !ventana_ || pendiente_)
+    if (tipo != "xcb_generic_event_t" || !ventana_)
         return false;
     const auto* evento = static_cast<const xcb_generic_event_t*>(mensaje);
-    if ((evento->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+    const int clase = evento->response_type & 0x7f;
+    if (clase == XCB_FOCUS_IN) {
+        const auto* foco = reinterpret_cast<const xcb_focus_in_event_t*>(evento);
+        const bool normal =
+            foco->mode == XCB_NOTIFY_MODE_NORMAL || foco->mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
+        if (foco->event == quint32(ventana_->winId()) && normal &&
+            foco->detail <= XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL)
+            focoX_ = true;
+        return false;
+    }
+    if (clase != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* cambio = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
     const bool deRaiz =
@@ -102,7 +109,14 @@ bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*
     const bool deEstado = cambio->window == otra_ && cambio->atom == atomoEstado_;
     if (!deRaiz && !deEstado)
         return false;
+    // The window manager names the active window once the X server has moved the keyboard: named
+    // after the kept window was given it, the kept window has held it, even when a busy program reads
+    // the name only once another window holds it.
+    if (focoX_ && deRaiz && cambio->atom == atomoActiva_)
+        tuvoTeclado_ = true;
     // Once the event is handled, and once for a burst of changes.
+    if (pendiente_)
+        return false;
     pendiente_ = true;
     QTimer::singleShot(0, ventana_.data(), [this] { revisa(); });
     return false;
@@ -123,7 +137,7 @@ void EncimaDe::dejaCapaSuperior()
     // after, and it comes down under that one. Managers that stack a window on behalf of another
     // above it whatever the order (metacity) keep it above the other window either way.
     const bool otraActiva =
-        atomoActiva_ != 0 && propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0) == otra_;
+        atomoActiva_ != 0 && valores(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0) == otra_;
     if (otraActiva)
         declaraDueno();
     w->setFlags(w->flags() & ~Qt::WindowStaysOnTopHint);
@@ -136,6 +150,7 @@ void EncimaDe::dejaDeSerModal()
     xcb_connection_t* c = conexion();
     if (!c || !ventana_ || atomoEstado_ == 0 || atomoModal_ == 0)
         return;
+    sinModal_ = true;
     xcb_client_message_event_t quita{};
     quita.response_type = XCB_CLIENT_MESSAGE;
     quita.format = 32;
@@ -166,7 +181,7 @@ void EncimaDe::declaraDueno()
     if (!c || !ventana_ || !fueraDeCapa_ || suelta_ || declarado_ || otra_ == 0 || atomoEstado_ == 0 ||
         atomoOculta_ == 0)
         return;
-    if (propiedad(otra_, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_))
+    if (valores(otra_, atomoEstado_, XCB_ATOM_ATOM).contains(atomoOculta_))
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(ventana_->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
                         XCB_ATOM_WINDOW, 32, 1, &otra_);
@@ -178,7 +193,7 @@ bool EncimaDe::sobreLaOtra(quint32 v) const
 {
     // A box of that program stands over its main window, or over one of its dialogs.
     for (int paso = 0; v != 0 && paso < 8; ++paso) {
-        v = propiedad(v, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).value(0);
+        v = valores(v, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).value(0);
         if (v == otra_)
             return true;
     }
@@ -187,21 +202,31 @@ bool EncimaDe::sobreLaOtra(quint32 v) const
 
 void EncimaDe::apila(quint32 hermana, bool encima)
 {
+    if (ventana_)
+        apilaJunto(quint32(ventana_->winId()), hermana, encima);
+}
+
+void apilaJunto(quint32 ventana, quint32 hermana, bool encima)
+{
     xcb_connection_t* c = conexion();
-    if (!c || !ventana_)
+    if (!c)
         return;
-    const auto propia = xcb_window_t(ventana_->winId());
-    if (atomoReapila_ != 0) {
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Restacking beside another window, where the window manager says it takes it.
+    quint32 reapila = atomo(c, QByteArrayLiteral("_NET_RESTACK_WINDOW"));
+    if (!valores(raiz, atomo(c, QByteArrayLiteral("_NET_SUPPORTED")), XCB_ATOM_ATOM).contains(reapila))
+        reapila = 0;
+    if (reapila != 0) {
         // As a pager asks it: a window manager takes it whichever window has the keyboard.
         xcb_client_message_event_t e{};
         e.response_type = XCB_CLIENT_MESSAGE;
         e.format = 32;
-        e.window = propia;
-        e.type = atomoReapila_;
+        e.window = ventana;
+        e.type = reapila;
         e.data.data32[0] = 2;
         e.data.data32[1] = hermana;
         e.data.data32[2] = encima ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
-        xcb_send_event(c, 0, raiz_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(c, 0, raiz, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&e));
     } else {
         // A manager that does not take that (xfwm4) takes a request beside another window, sent to the
@@ -210,11 +235,11 @@ void EncimaDe::apila(quint32 hermana, bool encima)
         xcb_configure_request_event_t e{};
         e.response_type = XCB_CONFIGURE_REQUEST;
         e.stack_mode = encima ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
-        e.parent = raiz_;
-        e.window = propia;
+        e.parent = raiz;
+        e.window = ventana;
         e.sibling = hermana;
         e.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
-        xcb_send_event(c, 0, raiz_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(c, 0, raiz, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&e));
     }
     xcb_flush(c);
@@ -225,23 +250,31 @@ void EncimaDe::revisa()
     pendiente_ = false;
     if (!ventana_ || !ventana_->isVisible())
         return;
-    const quint32 activa = propiedad(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0);
+    const quint32 activa = valores(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0);
     const auto propia = quint32(ventana_->winId());
     // Another window named active after the kept one (none named is a moment between two). Both from
     // the window manager alone: the X server's focus runs ahead of its property, which still names
     // the window it held active before.
-    if (activa == propia)
+    if (activa == propia) {
         tuvoTeclado_ = true;
-    else if (activa != 0 && tuvoTeclado_ && !fueraDeCapa_)
+        // A window manager that had not yet taken the window in when it was asked (a busy one) kept
+        // it modal.
+        if (sinModal_ && valores(propia, atomoEstado_, XCB_ATOM_ATOM).contains(atomoModal_))
+            dejaDeSerModal();
+        if (!fueraDeCapa_)
+            quedaSobreLaOtra();
+        return;
+    }
+    if (activa != 0 && tuvoTeclado_ && !fueraDeCapa_)
         dejaCapaSuperior();
     declaraDueno();
     const bool otraActiva = activa == otra_;
     // The other window active, or a box of its program over it that took the keyboard from the kept
     // window (one active before it, its wait box, stays under it; the kept window, declared on behalf
     // of the other one, is none).
-    if (activa == 0 || activa == propia || (!otraActiva && (!fueraDeCapa_ || !sobreLaOtra(activa))))
+    if (activa == 0 || (!otraActiva && (!fueraDeCapa_ || !sobreLaOtra(activa))))
         return;
-    const QList<quint32> pila = propiedad(raiz_, atomoPila_, XCB_ATOM_WINDOW); // bottom to top
+    const QList<quint32> pila = valores(raiz_, atomoPila_, XCB_ATOM_WINDOW); // bottom to top
     const qsizetype aqui = pila.indexOf(propia);
     const qsizetype otra = pila.indexOf(otra_);
     const qsizetype caja = pila.indexOf(activa);
@@ -252,11 +285,7 @@ void EncimaDe::revisa()
         pilaAlSubir_.clear();
         return;
     }
-    if (pila != pilaAlSubir_) {
-        pilaAlSubir_ = pila;
-        intentos_ = 0;
-    }
-    if (++intentos_ > kIntentos)
+    if (!otroIntento(pila))
         return;
     // The window manager hears the layer change and the declaration before the request.
     dejaCapaSuperior();
@@ -264,6 +293,32 @@ void EncimaDe::revisa()
         apila(pila.back(), true);
     else
         apila(activa, false);
+}
+
+void EncimaDe::quedaSobreLaOtra()
+{
+    // Active in the topmost layer, the kept window stays above every window of the other program: one
+    // the window manager stacked over it meanwhile took no keyboard from it (xfwm4 under load maps or
+    // restacks that program's wait box late, over the window that holds the keyboard).
+    const QList<quint32> pila = valores(raiz_, atomoPila_, XCB_ATOM_WINDOW); // bottom to top
+    const qsizetype aqui = pila.indexOf(quint32(ventana_->winId()));
+    for (qsizetype i = pila.size() - 1; aqui >= 0 && i > aqui; --i) {
+        if (pila[i] != otra_ && !sobreLaOtra(pila[i]))
+            continue;
+        if (otroIntento(pila))
+            apila(pila[i], true);
+        return;
+    }
+    pilaAlSubir_.clear();
+}
+
+bool EncimaDe::otroIntento(const QList<quint32>& pila)
+{
+    if (pila != pilaAlSubir_) {
+        pilaAlSubir_ = pila;
+        intentos_ = 0;
+    }
+    return ++intentos_ <= kIntentos;
 }
 
 } // namespace desktop

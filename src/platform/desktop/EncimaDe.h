@@ -11,10 +11,12 @@
 // when one of these comes up: only the declaration keeps it above there. Besides, whenever that
 // window is the active one and the window manager stacks it above the kept window (it came back to
 // the front: activated again, clicked, raised by its own program), the kept window is raised over
-// it, without taking the keyboard. A window of that program that takes the keyboard from the kept
-// window (a box over that window) still comes above it; while that box is active the kept window is
-// put back between the two whenever the window manager stacks it elsewhere (xfwm4 drops a window that
-// leaves the topmost layer to the bottom; mutter keeps it over the box).
+// it, without taking the keyboard; and while the kept window holds the keyboard in the topmost
+// layer, a window of that program stacked over it (its wait box, mapped or restacked late by a busy
+// window manager) is put back under it. A window of that program that takes the keyboard from the
+// kept window (a box over that window) still comes above it; while that box is active the kept
+// window is put back between the two whenever the window manager stacks it elsewhere (xfwm4 drops a
+// window that leaves the topmost layer to the bottom; mutter keeps it over the box).
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QPointer>
@@ -51,11 +53,14 @@ private:
     // manager hides the windows on behalf of a minimised one, which would hide the kept window
     // where the operator has not put it. Declared, it goes and comes back with that one.
     void declaraDueno();
-    QList<quint32> propiedad(quint32 ventana, quint32 atomo, quint32 tipo) const;
     // Whether the X window `v` is a box of the other program, standing over the other window.
     bool sobreLaOtra(quint32 v) const;
     // Asks the window manager to stack the kept window right above (or below) `hermana`.
     void apila(quint32 hermana, bool encima);
+    // The kept window, active, raised over the other program's windows that stand above it.
+    void quedaSobreLaOtra();
+    // Whether a raise may be asked on this stacking: a few times, until the stacking changes.
+    bool otroIntento(const QList<quint32>& pila);
 
     QPointer<QWidget> ventana_;
     quint32 otra_;
@@ -65,9 +70,10 @@ private:
     quint32 atomoEstado_ = 0;
     quint32 atomoOculta_ = 0;
     quint32 atomoModal_ = 0;
-    quint32 atomoReapila_ = 0;
     bool fueraDeCapa_ = false;
     bool tuvoTeclado_ = false; // the window manager has held the kept window active
+    bool sinModal_ = false;    // asked to be no longer modal
+    bool focoX_ = false;       // the X server has given it the keyboard
     bool suelta_ = false;
     bool declarado_ = false;
     bool pendiente_ = false;
@@ -77,5 +83,9 @@ private:
     QList<quint32> pilaAlSubir_;
     int intentos_ = 0;
 };
+
+// Asks the window manager to stack the X window `ventana` right above (or below) `hermana`, as a
+// pager asks it, whichever window has the keyboard.
+void apilaJunto(quint32 ventana, quint32 hermana, bool encima);
 
 } // namespace desktop
