@@ -5,8 +5,12 @@
 #include "support/Pdf.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace q::report;
@@ -237,4 +241,64 @@ TEST(ReportMaquetado, NestedGroupsPrintEachLevelsHeaderAroundItsRows)
         textos << p.texto;
     EXPECT_EQ(textos, (QStringList{"Funes", "Funes", "Rosario", QString::fromUtf8("Oroño"), "Ana", "Luis", "fin",
                                    "Pellegrini", "Ana", "Luis", "fin", "Rosario"}));
+}
+
+namespace {
+
+// One label drawn alone through the engine, one twip a pixel, on white.
+QImage rotuloPintado(const QString& texto, int ancho, int alto)
+{
+    auto d = std::make_shared<Diseno>();
+    d->ancho = 4000;
+    d->secciones = {{QStringLiteral("Cabeza"), Banda::EncabezadoInforme, 1500,
+                     {etiqueta("Rotulo", 100, 100, ancho, alto, texto)}}};
+    const Documento doc = maquetar(d, {});
+    QImage img(4000, 1500, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    pintarPagina(painter, doc, doc.paginas.at(0));
+    painter.end();
+    return img;
+}
+
+bool hayTinta(const QImage& img, int desde, int hasta)
+{
+    for (int y = desde; y < hasta; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The layouts' heights fit the fonts they were drawn with; a box shorter than the font's line still
+// shows whole letters (descenders below it included), in the place it had: every row down to the
+// end of the first line is what the same text paints in a box tall enough.
+TEST(ReportMaquetado, TextInABoxShorterThanItsFontKeepsWholeLetters)
+{
+    const struct {
+        const char* texto;
+        int ancho;
+        int alto;
+    } casos[] = {
+        {"Diagnóstico:", 930, 180}, // the order's label, as its layout has it
+        {"Código", 1000, 150},
+        {"Coseguro", 1200, 120},
+        {"Plan de pagos", 3000, 60},
+        {"Diagnostico largo que no entra", 1200, 180}, // wider than its box: cut to its lines
+    };
+    QFont arial(QStringLiteral("Arial")); // the engine's font by default, in twips
+    arial.setPixelSize(165);
+    arial.setHintingPreference(QFont::PreferNoHinting);
+    const int finLinea = 100 + static_cast<int>(std::ceil(QFontMetricsF(arial).height()));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        const QImage corto = rotuloPintado(texto, c.ancho, c.alto);
+        const QImage alto = rotuloPintado(texto, c.ancho, 1200);
+        ASSERT_TRUE(hayTinta(alto, 100 + c.alto, finLinea)) << "the font's line must reach below the box";
+        EXPECT_TRUE(hayTinta(corto, 100 + c.alto, finLinea));
+        EXPECT_EQ(corto.copy(0, 0, corto.width(), finLinea), alto.copy(0, 0, alto.width(), finLinea));
+    }
 }

@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace q::report {
@@ -215,16 +216,23 @@ void pintarTexto(QPainter& painter, const Diseno& d, const Pieza& p)
         return;
     const QFont fuente = fuenteQt(fuenteDe(d, *p.control));
     painter.setFont(fuente);
-    const int flags = kTextoFlags | alineacion(p.control->alinea);
+    // Never Qt's own cut at the box: the layouts' heights fit the fonts they were drawn with, and a
+    // box shorter than this font's line would lose the descenders.
+    const int flags = kTextoFlags | alineacion(p.control->alinea) | Qt::TextDontClip;
+    const QFontMetricsF m(fuente);
     // Only a text that overflows its box is cut: clipping costs a save and a path on every device.
-    const bool cabe = !p.texto.contains(QLatin1Char('\n')) &&
-                      QFontMetricsF(fuente).horizontalAdvance(p.texto) <= p.rect.width();
+    const bool cabe = !p.texto.contains(QLatin1Char('\n')) && m.horizontalAdvance(p.texto) <= p.rect.width();
     if (cabe) {
         painter.drawText(p.rect, flags, p.texto);
         return;
     }
+    // Cut below the last line that fits whole (the first one always shows), never through a line.
+    const double paso = std::max(m.lineSpacing(), 1.0);
+    const double enteras = std::max(0.0, std::floor((p.rect.height() - m.height()) / paso));
+    QRectF corte(p.rect);
+    corte.setHeight(enteras * paso + m.height());
     painter.save();
-    painter.setClipRect(p.rect);
+    painter.setClipRect(corte);
     painter.drawText(p.rect, flags, p.texto);
     painter.restore();
 }
