@@ -268,6 +268,9 @@ bool frmBuscaRegistros::abre()
 
 void frmBuscaRegistros::mostrar()
 {
+    // The window is kept between searches: without this it would come back with the keyboard where the
+    // last showing left it (the menu bar, after its menu was left with Escape).
+    dbgACuotas->setFocus();
     if (abre())
         exec();
     Timer->stop();

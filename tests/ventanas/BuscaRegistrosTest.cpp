@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -121,6 +123,37 @@ TEST_F(Navegador, AfterASearchTheGridHighlightsTheRowEnterPicksOrNoneWhenNothing
         }
         ASSERT_EQ(desk.messages().size(), c.mensajes) << c.valor;
     }
+}
+
+// The browser is kept and shown again: the menu opened with the mouse and left with Escape in one
+// showing must not keep the keyboard from the grid in the next.
+TEST_F(Navegador, AfterTheMenuWasLeftWithEscapeTheNextShowingHasTheKeyboardOnTheGrid)
+{
+    abre([&] {
+        auto* barra = w.findChild<QMenuBar*>();
+        ASSERT_NE(barra, nullptr);
+        pantalla::clic(barra, barra->actionGeometry(barra->actions().front()).center());
+        ASSERT_TRUE(pantalla::espera([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+        pantalla::teclas(QStringLiteral("Escape"));
+        ASSERT_TRUE(pantalla::espera([] { return !QApplication::activePopupWidget(); }));
+        pantalla::teclas(QStringLiteral("F7"));
+    });
+    q::estado().gValoresSel.clear();
+    QWidget* foco = nullptr;
+    int antes = -2, despues = -2;
+    abre([&] {
+        pantalla::asienta();
+        foco = QApplication::focusWidget();
+        antes = w.grilla()->currentIndex().row();
+        pantalla::teclas(QStringLiteral("Down"));
+        despues = w.grilla()->currentIndex().row();
+        pantalla::teclas(QStringLiteral("Return"));
+        if (w.isVisible())
+            pantalla::teclas(QStringLiteral("F7"));
+    });
+    EXPECT_EQ(foco, w.grilla()) << (foco ? foco->metaObject()->className() : "none");
+    EXPECT_NE(despues, antes);
+    EXPECT_FALSE(q::estado().gValoresSel.isEmpty());
 }
 
 TEST_F(Navegador, AFilterThatMatchesNothingSaysSoAndEnterPicksNothing)
