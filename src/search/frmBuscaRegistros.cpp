@@ -10,6 +10,7 @@
 #include "startup/Estado.h"
 
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/MenuDelRaton.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Error.h"
 
@@ -148,6 +149,7 @@ frmBuscaRegistros::frmBuscaRegistros(QWidget* parent) : QDialog(parent)
         connect(a, &QAction::triggered, this, [this, clave] { tbrControles_ButtonClick(clave); });
     }
     layout->setMenuBar(menu);
+    desktop::cierraConEscLosMenusDelRaton(menu);
 
     tbrControles = new QToolBar(this);
     tbrControles->setObjectName(QStringLiteral("tbrControles"));

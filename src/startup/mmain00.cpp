@@ -644,7 +644,7 @@ bool mmain00::eventFilter(QObject* watched, QEvent* event)
             sub->hide();
     }
     activacion_->observa(watched, event);
-    if (cierraMenuDelRaton(watched, event))
+    if (menuDelRaton_.filtra(menuBar(), watched, event))
         return true;
     // Ctrl+X leaves the system from any of its windows, even from a text box that would cut.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -656,27 +656,6 @@ bool mmain00::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool mmain00::cierraMenuDelRaton(QObject* watched, QEvent* event)
-{
-    QMenuBar* barra = menuBar();
-    if (watched == barra) {
-        if (event->type() == QEvent::MouseButtonPress)
-            menuDelRaton_ = true;
-        else if (event->type() == QEvent::KeyPress || event->type() == QEvent::Shortcut)
-            menuDelRaton_ = false;
-        return false;
-    }
-    // Escape in a bar menu opened with the mouse closes it and gives the keys back to the window:
-    // the bar does not stay in its keyboard mode, where the next key would go to it and be lost.
-    auto* menu = qobject_cast<QMenu*>(watched);
-    if (!menuDelRaton_ || !menu || event->type() != QEvent::KeyPress ||
-        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
-        !barra->actions().contains(menu->menuAction()))
-        return false;
-    menu->hide();
-    return true;
 }
 
 void prdCierraForms()

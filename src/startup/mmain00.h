@@ -2,6 +2,7 @@
 // The main window: the menus and toolbar that open the work windows as its children, the status
 // bar, the insurers' logos and the printer dialog. Work windows of later subsystems register a
 // factory under their window name; an entry whose window is not registered says so when chosen.
+#include "platform/desktop/MenuDelRaton.h"
 #include "startup/Activacion.h"
 
 #include <QAction>
@@ -97,8 +98,6 @@ private:
     void abreLista(int claseConsumo, int index);
     void actualizaReloj();
     void sueltaBotones(const QPoint& puntero);
-    // Escape in a menu of the bar opened with the mouse (true when it took the key).
-    bool cierraMenuDelRaton(QObject* watched, QEvent* event);
 
     std::array<QLabel*, 5> paneles{};
     std::map<QString, QAction*> acciones_;
@@ -108,7 +107,7 @@ private:
     std::map<QString, std::vector<std::pair<QByteArray, QVariant>>> miembrosIniciales_;
     QTimer* reloj_;
     bool cargada_ = false;
-    bool menuDelRaton_ = false; // the bar's menus were opened with the mouse, not by keyboard
+    desktop::MenuDelRaton menuDelRaton_;
     // Which window has the keyboard, what a closing box gives it back to, what a command showed.
     Activacion* activacion_;
 };

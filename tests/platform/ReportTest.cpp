@@ -281,12 +281,13 @@ TEST(ReportMaquetado, TextInABoxShorterThanItsFontKeepsWholeLetters)
         const char* texto;
         int ancho;
         int alto;
+        bool envuelve; // wider than its box: its lines wrap
     } casos[] = {
-        {"Diagnóstico:", 930, 180}, // the order's label, as its layout has it
-        {"Código", 1000, 150},
-        {"Coseguro", 1200, 120},
-        {"Plan de pagos", 3000, 60},
-        {"Diagnostico largo que no entra", 1200, 180}, // wider than its box: cut to its lines
+        {"Diagnóstico:", 930, 180, false}, // the order's label, as its layout has it
+        {"Código", 1000, 150, false},
+        {"Coseguro", 1200, 120, false},
+        {"Plan de pagos", 3000, 60, false},
+        {"Diagnostico largo que no entra", 1200, 180, true}, // cut below its first line
     };
     QFont arial(QStringLiteral("Arial")); // the engine's font by default, in twips
     arial.setPixelSize(165);
@@ -300,5 +301,8 @@ TEST(ReportMaquetado, TextInABoxShorterThanItsFontKeepsWholeLetters)
         ASSERT_TRUE(hayTinta(alto, 100 + c.alto, finLinea)) << "the font's line must reach below the box";
         EXPECT_TRUE(hayTinta(corto, 100 + c.alto, finLinea));
         EXPECT_EQ(corto.copy(0, 0, corto.width(), finLinea), alto.copy(0, 0, alto.width(), finLinea));
+        // Nothing below the last line that fits whole in the short box.
+        ASSERT_EQ(hayTinta(alto, finLinea, alto.height()), c.envuelve);
+        EXPECT_FALSE(hayTinta(corto, finLinea, corto.height()));
     }
 }

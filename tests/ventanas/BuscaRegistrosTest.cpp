@@ -125,10 +125,12 @@ TEST_F(Navegador, AfterASearchTheGridHighlightsTheRowEnterPicksOrNoneWhenNothing
     }
 }
 
-// The browser is kept and shown again: the menu opened with the mouse and left with Escape in one
-// showing must not keep the keyboard from the grid in the next.
+// The menu opened with the mouse and left with Escape gives the keyboard back to the grid at once,
+// and the browser, kept and shown again, has it on the grid in the next showing too.
 TEST_F(Navegador, AfterTheMenuWasLeftWithEscapeTheNextShowingHasTheKeyboardOnTheGrid)
 {
+    QWidget* focoTrasEsc = nullptr;
+    int filaTrasEsc = -2, filaTrasBajar = -2;
     abre([&] {
         auto* barra = w.findChild<QMenuBar*>();
         ASSERT_NE(barra, nullptr);
@@ -136,8 +138,14 @@ TEST_F(Navegador, AfterTheMenuWasLeftWithEscapeTheNextShowingHasTheKeyboardOnThe
         ASSERT_TRUE(pantalla::espera([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
         pantalla::teclas(QStringLiteral("Escape"));
         ASSERT_TRUE(pantalla::espera([] { return !QApplication::activePopupWidget(); }));
+        focoTrasEsc = QApplication::focusWidget();
+        filaTrasEsc = w.grilla()->currentIndex().row();
+        pantalla::teclas(QStringLiteral("Down"));
+        filaTrasBajar = w.grilla()->currentIndex().row();
         pantalla::teclas(QStringLiteral("F7"));
     });
+    EXPECT_EQ(focoTrasEsc, w.grilla()) << (focoTrasEsc ? focoTrasEsc->metaObject()->className() : "none");
+    EXPECT_NE(filaTrasBajar, filaTrasEsc);
     q::estado().gValoresSel.clear();
     QWidget* foco = nullptr;
     int antes = -2, despues = -2;

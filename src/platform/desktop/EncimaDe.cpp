@@ -252,9 +252,9 @@ void EncimaDe::revisa()
         return;
     const quint32 activa = valores(raiz_, atomoActiva_, XCB_ATOM_WINDOW).value(0);
     const auto propia = quint32(ventana_->winId());
-    // Another window named active after the kept one (none named is a moment between two). Both from
-    // the window manager alone: the X server's focus runs ahead of its property, which still names
-    // the window it held active before.
+    // Another window named active after the kept one (none named is a moment between two). Named by
+    // the window manager: the X server's focus runs ahead of its property, which still names the
+    // window it held active before (a focus is only counted once the name has changed after it).
     if (activa == propia) {
         tuvoTeclado_ = true;
         // A window manager that had not yet taken the window in when it was asked (a busy one) kept

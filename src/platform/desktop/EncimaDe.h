@@ -71,7 +71,8 @@ private:
     quint32 atomoOculta_ = 0;
     quint32 atomoModal_ = 0;
     bool fueraDeCapa_ = false;
-    bool tuvoTeclado_ = false; // the window manager has held the kept window active
+    bool tuvoTeclado_ = false; // the kept window has held the keyboard: named active, or named
+                               // another after the X server gave it the focus
     bool sinModal_ = false;    // asked to be no longer modal
     bool focoX_ = false;       // the X server has given it the keyboard
     bool suelta_ = false;
