@@ -70,8 +70,8 @@ bool gGestorDetenido = false;
 // with them (a window a modal box blocks drops them): core events, or XInput 2's where Qt takes the
 // pointer through it; and those Qt delivers to a window. A click is in only once Qt has delivered
 // it: XInput 2 hands one release per device, and the one Qt takes can come after another one, and
-// after keys sent meanwhile (a Ctrl+A ahead of the click, which then puts the caret in the middle of
-// the text).
+// after keys sent meanwhile (a Ctrl+A ahead of the click, whose press then takes the selection
+// away).
 class Soltados : public QObject, public QAbstractNativeEventFilter {
 public:
     Soltados()
