@@ -116,20 +116,27 @@ inline QMenu* menu(QMainWindow* principal, const QStringList& camino, bool soloA
 }
 
 // Picks the combo's item whose data is `dato` with the mouse: the list drops down, the item is clicked.
+// The list is opened as a menu is: right after another window went, the click can reach the window
+// before the window manager has made it active again, and be taken as its activation alone.
 inline bool eligeEnCombo(QComboBox* combo, const QVariant& dato)
 {
     const int fila = combo->findData(dato);
     if (fila < 0)
         return false;
-    pantalla::clic(combo);
     QAbstractItemView* lista = combo->view();
-    if (!pantalla::espera([&] { return aLaVista(lista); }))
+    if (!clicQueAbre(combo, combo->rect().center(), [&] { return aLaVista(lista); })) {
+        ADD_FAILURE() << "the list did not drop down: " << pantalla::escena();
         return false;
+    }
     const QModelIndex indice = combo->model()->index(fila, combo->modelColumn());
     lista->scrollTo(indice);
     pantalla::asienta();
     pantalla::clic(lista->viewport(), lista->visualRect(indice).center());
-    return pantalla::espera([&] { return !lista->isVisible() && combo->currentIndex() == fila; });
+    if (pantalla::espera([&] { return !lista->isVisible() && combo->currentIndex() == fila; }))
+        return true;
+    ADD_FAILURE() << "the row was not picked (the list " << (lista->isVisible() ? "open" : "closed") << ", row "
+                  << combo->currentIndex() << "): " << pantalla::escena();
+    return false;
 }
 
 // The window's visible "Salir" button (null when it has none).
