@@ -305,7 +305,8 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
     ASSERT_TRUE(segundo.waitForStarted(tope(kTopeHijo)));
     const quint64 rechazo = esperaRechazo(segundo);
     ASSERT_NE(rechazo, 0u) << segundo.readAllStandardError().toStdString();
-    ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }));
+    ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }))
+        << "the refusal " << rechazo << ": " << pantalla::escena();
     contestaConReturn(segundo, rechazo);
 }
 
