@@ -8,6 +8,7 @@
 #include "app/Programa.h"
 #include "orders/DisenosOrden.h"
 #include "orders/frmReimpOrd.h"
+#include "platform/desktop/Activa.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/EncimaDe.h"
 #include "platform/report/VistaPrevia.h"
@@ -44,6 +45,15 @@
 namespace {
 
 using namespace testsupport;
+
+// The operator's click near the top left corner of the X window `v` (another program's: the refusal).
+void clicEnX(quint64 v)
+{
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(v),
+                       QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")});
+}
 
 // The refused program's message box on the display (0 while none is shown): its window titled
 // "Error" (its wait window comes and goes before it).
@@ -273,10 +283,7 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     EXPECT_EQ(segundo.state(), QProcess::Running);
 
     // Clicked and answered with Return, the refused start wakes the running one and ends.
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(rechazo),
-                       QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
-                       QStringLiteral("1")});
+    clicEnX(rechazo);
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == rechazo; }));
     contestaConReturn(segundo, rechazo);
     EXPECT_TRUE(segundo.waitForFinished(tope(kTopeHijo)));
@@ -291,10 +298,11 @@ INSTANTIATE_TEST_SUITE_P(Vueltas, SegundoArranque, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 // A later start of the program on the settings folder `carpeta` (as the user `usuario`, when given),
-// in the environment `entorno` (the test's own when none): its refusal shows on top and active, and
-// is answered with Return.
-void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usuario = nullptr,
-                     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment())
+// in the environment `entorno` (the test's own when none): its refusal `rechazo` shows on top and
+// active.
+void muestraRechazo(QProcess& segundo, quint64& rechazo, const QString& carpeta,
+                    const char* usuario = nullptr,
+                    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment())
 {
     entorno.insert(QStringLiteral("QUORVALINDO_HOME"), carpeta);
     if (usuario)
@@ -303,12 +311,41 @@ void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usua
     segundo.setProgram(QStringLiteral(QUORVALINDO_PROGRAMA));
     segundo.start();
     ASSERT_TRUE(segundo.waitForStarted(tope(kTopeHijo)));
-    const quint64 rechazo = esperaRechazo(segundo);
+    rechazo = esperaRechazo(segundo);
     ASSERT_NE(rechazo, 0u) << segundo.readAllStandardError().toStdString();
     ASSERT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }))
         << "the refusal " << rechazo << ": " << pantalla::escena();
+}
+
+// The same, answered with Return.
+void contestaRechazo(QProcess& segundo, const QString& carpeta, const char* usuario = nullptr,
+                     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment())
+{
+    quint64 rechazo = 0;
+    ASSERT_NO_FATAL_FAILURE(muestraRechazo(segundo, rechazo, carpeta, usuario, std::move(entorno)));
     contestaConReturn(segundo, rechazo);
 }
+
+// The program's windows made active while it is kept, by title, in order.
+class Activaciones : public QObject {
+public:
+    Activaciones() { qApp->installEventFilter(this); }
+    ~Activaciones() override { qApp->removeEventFilter(this); }
+    Activaciones(const Activaciones&) = delete;
+    Activaciones& operator=(const Activaciones&) = delete;
+
+    const QStringList& vistas() const { return vistas_; }
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::WindowActivate && objeto->isWidgetType() &&
+            static_cast<QWidget*>(objeto)->isWindow())
+            vistas_ << static_cast<QWidget*>(objeto)->windowTitle();
+        return false;
+    }
+
+private:
+    QStringList vistas_;
+};
 
 // However a later start names the settings folder (through a link to it, or with another USER), and
 // wherever each start was made from (a desktop launcher gives XDG_RUNTIME_DIR, a terminal or an ssh
@@ -491,7 +528,26 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     s.desk.clear();
 
     QProcess segundo;
-    ASSERT_NO_FATAL_FAILURE(contestaRechazo(segundo, s.home.path()));
+    quint64 rechazo = 0;
+    {
+        // The later start's wait takes the keyboard from nobody: as it went, the window manager would
+        // give it to a window of its choice (xfwm4 the main window, under a preview), which the
+        // program would make active again late, over the refusal.
+        const Activaciones activaciones;
+        ASSERT_NO_FATAL_FAILURE(muestraRechazo(segundo, rechazo, s.home.path()));
+        EXPECT_EQ(activaciones.vistas().join(u'|').toStdString(), "");
+    }
+    // The program makes the window the operator was in active again while the refusal is up (as its
+    // hand-back carried out late by a busy window manager does): the refusal stays on top, and the
+    // operator clicks it and answers it.
+    desktop::activa(ventana);
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == ventana->winId(); }));
+    EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().endsWith(rechazo); }))
+        << "the refusal " << rechazo << ": " << pantalla::escena();
+    clicEnX(rechazo);
+    EXPECT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }))
+        << "the refusal " << rechazo << ": " << pantalla::escena();
+    contestaConReturn(segundo, rechazo);
     EXPECT_TRUE(pantalla::espera([&] { return segundo.state() == QProcess::NotRunning; }, kTopeHijo));
 
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaEnX(ventana); }))

@@ -65,6 +65,7 @@ EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(qu
     atomoModal_ = atomo(c, QByteArrayLiteral("_NET_WM_STATE_MODAL"));
     if (atomoActiva_ == 0 || atomoPila_ == 0)
         return;
+    previas_ = valores(raiz_, atomoPila_, XCB_ATOM_WINDOW);
     // The window manager tells the active window and the stacking on the root window: their changes
     // are heard here, beside what this program already hears there.
     const Respuesta<xcb_get_window_attributes_reply_t> atributos(
@@ -82,8 +83,15 @@ EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(qu
 
 EncimaDe::~EncimaDe()
 {
-    if (atomoPila_ != 0 && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (atomoPila_ == 0 || !QCoreApplication::instance())
+        return;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    // The kept window, closed, is off the server before this program goes on: it tells the other
+    // one next, which makes a window of its own active, and a window manager that heard that first
+    // (the going still in this program's buffer) handed the keyboard, as the kept window went, to the
+    // window it had stood over.
+    if (xcb_connection_t* c = conexion())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 bool EncimaDe::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*)
@@ -268,10 +276,14 @@ void EncimaDe::revisa()
     if (activa != 0 && tuvoTeclado_ && !fueraDeCapa_)
         dejaCapaSuperior();
     declaraDueno();
-    const bool otraActiva = activa == otra_;
-    // The other window active, or a box of its program over it that took the keyboard from the kept
-    // window (one active before it, its wait box, stays under it; the kept window, declared on behalf
-    // of the other one, is none).
+    // The other window active, or a window of its program over it that was already up when the kept
+    // window showed and took the keyboard from it (a preview, made active again by the operator or by
+    // its own program, whose request a busy window manager may carry out late): the kept window stays
+    // above them. One active before the kept window had the keyboard (its wait box) stays under it.
+    const bool otraActiva =
+        activa == otra_ || (fueraDeCapa_ && previas_.contains(activa) && sobreLaOtra(activa));
+    // Or a box of that program that came up later and took the keyboard from the kept window: it is
+    // answered first (the kept window, declared on behalf of the other one, is none).
     if (activa == 0 || (!otraActiva && (!fueraDeCapa_ || !sobreLaOtra(activa))))
         return;
     const QList<quint32> pila = valores(raiz_, atomoPila_, XCB_ATOM_WINDOW); // bottom to top
@@ -280,8 +292,8 @@ void EncimaDe::revisa()
     const qsizetype caja = pila.indexOf(activa);
     if (aqui < 0 || otra < 0 || caja < 0)
         return;
-    // Above the other window; under a box of that program, which has the keyboard.
-    if (aqui > otra && (otraActiva || aqui < caja)) {
+    // Above the other window and the one active; under a later box of that program.
+    if (aqui > otra && (otraActiva ? aqui > caja : aqui < caja)) {
         pilaAlSubir_.clear();
         return;
     }
