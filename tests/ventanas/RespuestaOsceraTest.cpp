@@ -47,6 +47,9 @@ protected:
 
     QString mensajes() const { return s.desk.texts().join(u'|'); }
     int cuenta(const QString& sql) { return s.base.valor(kCatalogo, sql).toInt(); }
+    // The version stamps of order 88021, the number both windows' accepted requests get: the
+    // ambulatory one's is there when the internment one goes, so a request's own is one more.
+    int sellos() { return cuenta(QStringLiteral("SELECT COUNT(*) FROM AutVersion WHERE Nro_Orden = 88021")); }
     // What a request could have left in the insurer's database.
     QString guardado()
     {
@@ -227,6 +230,7 @@ TEST_F(RespuestaOscera, TheRequestOfBothWindowsHandsTheAnswerOverAndReadsTheRow)
             propio.responde(c.fila);
             propio.olvida();
             const QString antes = guardado();
+            const int sellados = sellos();
             s.desk.clear();
             s.desk.answer(desktop::vbYes); // CONFIRMA PEDIDO DE AUTORIZACION???
             pantalla::teclas(QStringLiteral("alt+a"));
@@ -243,9 +247,8 @@ TEST_F(RespuestaOscera, TheRequestOfBothWindowsHandsTheAnswerOverAndReadsTheRow)
                 EXPECT_EQ(w->lblDatos[3]->text(), QStringLiteral("ROJAS TERESA"));
                 EXPECT_EQ(guardado(), antes);
             } else {
-                ASSERT_TRUE(pantalla::espera([&] {
-                    return cuenta(QStringLiteral("SELECT COUNT(*) FROM AutVersion WHERE Nro_Orden = 88021")) == 1;
-                })) << mensajes().toStdString();
+                ASSERT_TRUE(pantalla::espera([&] { return sellos() == sellados + 1; }))
+                    << mensajes().toStdString() << "; stamps before " << sellados << ", now " << sellos();
                 EXPECT_TRUE(pantalla::espera([&] { return w->lblDatos[3]->text().isEmpty(); }));
             }
             EXPECT_EQ(propio.recibidas(),
@@ -428,12 +431,12 @@ TEST_F(RespuestaOscera, AnEvaluationWithoutAValueItReadsIsAFailureAndTheRequestG
                              {QStringLiteral("nroop"), 0},
                              {QStringLiteral("DESESTADO"), QString()}});
         propio.olvida();
+        const int sellados = sellos();
         s.desk.clear();
         s.desk.answer(desktop::vbYes);
         pantalla::teclas(QStringLiteral("alt+a"));
-        EXPECT_TRUE(pantalla::espera([&] {
-            return cuenta(QStringLiteral("SELECT COUNT(*) FROM AutVersion WHERE Nro_Orden = 88021")) == 1;
-        })) << mensajes().toStdString();
+        EXPECT_TRUE(pantalla::espera([&] { return sellos() == sellados + 1; }))
+            << mensajes().toStdString() << "; stamps before " << sellados << ", now " << sellos();
         EXPECT_TRUE(pantalla::espera([&] { return w->lblDatos[3]->text().isEmpty(); }));
         EXPECT_EQ(propio.recibidas().size(), 1);
     };
