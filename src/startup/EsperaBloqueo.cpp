@@ -1,6 +1,7 @@
 #include "startup/EsperaBloqueo.h"
 
 #include "platform/db/Connection.h"
+#include "platform/desktop/Activa.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/vb/Error.h"
 #include "startup/SoloEsc.h"
@@ -80,6 +81,14 @@ bool enHiloVentanas()
     return qApp && QThread::currentThread() == qApp->thread();
 }
 
+// Esc is the wait's only way out: a wait window over no window of the program (start-up's) was
+// shown without the keyboard, and asks for it once it waits for the lock.
+void pideTeclado(frmEsperando* w)
+{
+    if (w && !w->parentWidget())
+        desktop::activa(w);
+}
+
 void muestraVentana(Espera& e, QWidget* dueno)
 {
     const QString texto = frmEsperando::Texto;
@@ -88,6 +97,7 @@ void muestraVentana(Espera& e, QWidget* dueno)
     frmEsperando::Texto = texto;
     e.ventanaPropia = true;
     e.dueno = dueno;
+    pideTeclado(frmEsperando::actual());
 }
 
 // A message box the events brought up closes the wait window before it shows (desktop::msgBox).
@@ -129,6 +139,7 @@ bool esperando(qint64 ms)
             e.textoAnterior = w->textoMostrado();
             e.dueno = w->parentWidget();
             w->cambiaTexto(kTextoBloqueo);
+            pideTeclado(w);
         } else {
             muestraVentana(e, QApplication::activeWindow());
         }

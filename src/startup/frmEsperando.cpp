@@ -59,14 +59,13 @@ frmEsperando::frmEsperando(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmEsperando"));
-    // Over no window of the program (start-up's wait), it takes the keyboard from nobody: as it went,
-    // the window manager gave it to a window of its choice, not to the one of another program the
-    // operator was in (xfwm4: a running copy's main window, under the preview the operator was in,
-    // which that copy then made active again over a later start's refusal).
-    if (!owner) {
+    // Over no window of the program (start-up's wait), it is shown without taking the keyboard: as it
+    // went, the window manager gave it to a window of its choice, not to the one of another program
+    // the operator was in (xfwm4: a running copy's main window, under the preview the operator was in,
+    // which that copy then made active again over a later start's refusal). A wait for a lock asks
+    // for it (Esc gives that wait up).
+    if (!owner)
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    }
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, desktop::vbColor(kFondo));

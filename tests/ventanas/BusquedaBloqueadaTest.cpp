@@ -134,6 +134,51 @@ TEST(BusquedaBloqueada, TheBeneficiarySearchSaysAtOnceThatTheDatabaseIsHeldAndEs
 }
 
 // Given up, the decision failed: the line is not added, and nothing was refused.
+// At start-up, before the program has a window, its wait is shown without taking the keyboard from
+// the window the operator is in; waiting for a lock, it takes it, so that Esc gives the wait up (the
+// statement fails as given up, not at its time limit).
+TEST(BusquedaBloqueada, AtStartUpTheWaitForTheLockTakesTheKeyboardAndEscGivesItUp)
+{
+    SesionEnPantalla s{1001, q::preparaPrograma};
+    s.principal->hide();
+    QWidget operador;
+    operador.setWindowTitle(QStringLiteral("Otra ventana"));
+    operador.resize(320, 200);
+    operador.show();
+    ASSERT_TRUE(pantalla::activaVentana(&operador));
+    q::frmEsperando::Texto = QStringLiteral("Buscando Servidor");
+    q::frmEsperando::mostrar();
+    q::frmEsperando::Texto = QStringLiteral("Procesando espere...");
+    EXPECT_TRUE(pantalla::activaEnX(&operador));
+
+    const db::ConnectionPtr otroPuesto = bloquea(s);
+    // The operator presses Esc once the wait says so and has the keyboard.
+    bool conTeclado = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        q::frmEsperando* espera = q::frmEsperando::actual();
+        if (conTeclado || !espera || espera->textoMostrado() != q::kTextoBloqueo ||
+            !pantalla::activaEnX(espera))
+            return;
+        conTeclado = true;
+        pantalla::teclas(QStringLiteral("Escape"));
+    });
+    vigia.start(50);
+    // A start-up read of the held database (opening it reads it already).
+    std::string fallo;
+    try {
+        db::Connection::open(s.base.conexion(QStringLiteral("bdOS40")))
+            ->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (const std::exception& e) {
+        fallo = e.what();
+    }
+    vigia.stop();
+    otroPuesto->execute(QStringLiteral("ROLLBACK"));
+    q::frmEsperando::cerrar();
+    EXPECT_TRUE(conTeclado);
+    EXPECT_EQ(fallo, "Espera abandonada por el operador: la base de datos sigue bloqueada por otro puesto");
+}
+
 TEST(BusquedaBloqueada, APracticeDecisionGivenUpIsTitledAsAFailure)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};

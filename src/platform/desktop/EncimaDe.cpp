@@ -83,13 +83,12 @@ EncimaDe::EncimaDe(QWidget* ventana, quint64 otra) : ventana_(ventana), otra_(qu
 
 EncimaDe::~EncimaDe()
 {
-    if (atomoPila_ == 0 || !QCoreApplication::instance())
-        return;
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-    // The kept window, closed, is off the server before this program goes on: it tells the other
-    // one next, which makes a window of its own active, and a window manager that heard that first
-    // (the going still in this program's buffer) handed the keyboard, as the kept window went, to the
-    // window it had stood over.
+    if (atomoPila_ != 0 && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    // The kept window, closed, is off the server before this program goes on: what it does next can
+    // make the other program act on the screen (make a window of its own active), and a window
+    // manager that heard that before the closing (still in this program's buffer) undid it as the
+    // kept window went, handing the keyboard to the window that one had stood over.
     if (xcb_connection_t* c = conexion())
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
@@ -279,9 +278,10 @@ void EncimaDe::revisa()
     // The other window active, or a window of its program over it that was already up when the kept
     // window showed and took the keyboard from it (a preview, made active again by the operator or by
     // its own program, whose request a busy window manager may carry out late): the kept window stays
-    // above them. One active before the kept window had the keyboard (its wait box) stays under it.
+    // above them. One active before the kept window ever had the keyboard (that program's wait box) is
+    // left as it is: the kept window, still in the topmost layer, comes above it once made active.
     const bool otraActiva =
-        activa == otra_ || (fueraDeCapa_ && previas_.contains(activa) && sobreLaOtra(activa));
+        activa == otra_ || (tuvoTeclado_ && previas_.contains(activa) && sobreLaOtra(activa));
     // Or a box of that program that came up later and took the keyboard from the kept window: it is
     // answered first (the kept window, declared on behalf of the other one, is none).
     if (activa == 0 || (!otraActiva && (!fueraDeCapa_ || !sobreLaOtra(activa))))
