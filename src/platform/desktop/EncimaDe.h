@@ -10,14 +10,15 @@
 // input is more recent, and raise a window's owner above everything but that owner's own windows
 // when one of these comes up: only the declaration keeps it above there. Besides, whenever that
 // window, or one of that program that was already up over it when the kept window showed (a
-// preview) and took the keyboard from it, is the active one and the window manager stacks it above the kept window (it came back
-// to the front: activated again, clicked, raised by its own program), the kept window is raised over
-// it, without taking the keyboard; and while the kept window holds the keyboard in the topmost
-// layer, a window of that program stacked over it (its wait box, mapped or restacked late by a busy
-// window manager) is put back under it. A box of that program that comes up later and takes the
-// keyboard from the kept window still comes above it; while that box is active the kept
-// window is put back between the two whenever the window manager stacks it elsewhere (xfwm4 drops a
-// window that leaves the topmost layer to the bottom; mutter keeps it over the box).
+// preview) and took the keyboard from it, is the active one and the window manager stacks it above
+// the kept window (it came back to the front: activated again, clicked, raised by its own program),
+// the kept window is raised over it, without taking the keyboard; and while the kept window holds
+// the keyboard in the topmost layer, a window of that program stacked over it (its wait box, mapped
+// or restacked late by a busy window manager) is put back under it. A box of that program that comes
+// up later and takes the keyboard from the kept window still comes above it; while that box is
+// active the kept window is put back between the two whenever the window manager stacks it
+// elsewhere (xfwm4 drops a window that leaves the topmost layer to the bottom; mutter keeps it over
+// the box).
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QPointer>
