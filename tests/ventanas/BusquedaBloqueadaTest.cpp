@@ -133,7 +133,6 @@ TEST(BusquedaBloqueada, TheBeneficiarySearchSaysAtOnceThatTheDatabaseIsHeldAndEs
         << s.desk.texts().join(u'|').toStdString();
 }
 
-// Given up, the decision failed: the line is not added, and nothing was refused.
 // At start-up, before the program has a window, its wait is shown without taking the keyboard from
 // the window the operator is in; waiting for a lock, it takes it, so that Esc gives the wait up (the
 // statement fails as given up, not at its time limit).
@@ -179,6 +178,7 @@ TEST(BusquedaBloqueada, AtStartUpTheWaitForTheLockTakesTheKeyboardAndEscGivesItU
     EXPECT_EQ(fallo, "Espera abandonada por el operador: la base de datos sigue bloqueada por otro puesto");
 }
 
+// Given up, the decision failed: the line is not added, and nothing was refused.
 TEST(BusquedaBloqueada, APracticeDecisionGivenUpIsTitledAsAFailure)
 {
     SesionEnPantalla s{1001, q::preparaPrograma};
