@@ -423,6 +423,12 @@ quint64 activaX()
     return propiedadX({QStringLiteral("-root")}, QStringLiteral("_NET_ACTIVE_WINDOW")).value(0);
 }
 
+quint64 duenoX(quint64 ventana)
+{
+    return propiedadX({QStringLiteral("-id"), QString::number(ventana)}, QStringLiteral("WM_TRANSIENT_FOR"))
+        .value(0);
+}
+
 qint64 procesoDe(quint64 ventana)
 {
     return static_cast<qint64>(

@@ -23,20 +23,6 @@ namespace {
 using namespace testsupport;
 using namespace testsupport::operador;
 
-// The window a top-level window is declared over, as xprop prints it: "WM_TRANSIENT_FOR(WINDOW):
-// window id # 0x1a00003"; 0 when none.
-quint64 transitoriaDe(QWidget* w)
-{
-    QApplication::sync();
-    QProcess p;
-    p.start(QStringLiteral("xprop"),
-            {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("WM_TRANSIENT_FOR")});
-    p.waitForFinished(tope(10000));
-    const QString salida = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
-    const qsizetype marca = salida.indexOf(u'#');
-    return marca < 0 ? 0 : salida.mid(marca + 1).trimmed().toULongLong(nullptr, 16);
-}
-
 // Where the operator is when the box comes.
 enum class Antes {
     Principal,       // the main window, active
@@ -79,7 +65,8 @@ TEST_P(DuenoDeCaja, StandsOverTheWindowTheOperatorIsInAndGivesItTheKeyboardBack)
     quint64 transitoria = 0;
     bool encima = false;
     alMostrarse<QMessageBox>(s.principal.get(), [&](QMessageBox* m) {
-        transitoria = transitoriaDe(m);
+        QApplication::sync();
+        transitoria = pantalla::duenoX(m->winId());
         encima = pantalla::espera([m] { return pantalla::encimaYActiva(m); });
         EXPECT_TRUE(pantalla::espera([] { return desktop::descartaTeclasPorMs().has_value(); }));
         pantalla::teclasSinEsperar(QStringLiteral("Return"));

@@ -265,6 +265,12 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == s.principal->winId(); }));
         EXPECT_TRUE(
             pantalla::espera([&] { return pantalla::pila().value(pantalla::pila().size() - 1) == rechazo; }));
+        // The refusal, on top in its layer already, becomes the main window's dialog once the refused
+        // start has heard of that window's activation: a main window minimised before that leaves the
+        // refusal up, as from the refusal itself above.
+        EXPECT_TRUE(pantalla::espera([&] { return pantalla::duenoX(rechazo) == s.principal->winId(); }))
+            << "the refusal 0x" << std::hex << rechazo << " is declared over 0x" << pantalla::duenoX(rechazo)
+            << "; " << pantalla::escena();
         s.principal->showMinimized();
         EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(s.principal->winId()); }));
         EXPECT_TRUE(pantalla::espera([&] { return !mostradaX(rechazo); }));
