@@ -93,7 +93,7 @@ bool punteroLibre();
 // any program on the display).
 QList<quint64> pila();
 quint64 activaX();
-// The window the X window is declared over, on behalf of (WM_TRANSIENT_FOR; 0 when none).
+// The window the X window is declared on behalf of (WM_TRANSIENT_FOR); 0 when none.
 quint64 duenoX(quint64 ventana);
 // The process that shows the X window (0 when it does not say).
 qint64 procesoDe(quint64 ventana);

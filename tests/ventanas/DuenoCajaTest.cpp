@@ -15,7 +15,6 @@
 
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {

@@ -88,6 +88,16 @@ bool encimaYActivaX(quint64 v)
     return v != 0 && !p.isEmpty() && p.back() == v && pantalla::activaX() == v;
 }
 
+// The X window's state as its window manager keeps it (its layer, whether it hides it), as xprop prints it.
+QString estadoX(quint64 v)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(v), QStringLiteral("_NET_WM_STATE")});
+    p.waitForFinished(tope(10000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // Whether the X window is mapped and shown: a window manager unmaps what it hides, or (a compositing
 // one, mutter) keeps it mapped and says it is hidden.
 bool mostradaX(quint64 v)
@@ -97,10 +107,17 @@ bool mostradaX(quint64 v)
     p.waitForFinished(tope(10000));
     if (!QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("IsViewable")))
         return false;
-    p.start(QStringLiteral("xprop"),
-            {QStringLiteral("-id"), QString::number(v), QStringLiteral("_NET_WM_STATE")});
-    p.waitForFinished(tope(10000));
-    return !QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+    return !estadoX(v).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+}
+
+// Whether the refused start has taken in that a window of the running program was made active: its
+// refusal out of the topmost layer, the main window's dialog, and on top again. Until then the refusal
+// is on top by its layer alone, and a step taken then races that start leaving the layer, which a
+// window manager may answer by stacking it under the active window until it is raised again.
+bool asentadaSobre(quint64 rechazo, quint64 principal)
+{
+    return pantalla::duenoX(rechazo) == principal &&
+           !estadoX(rechazo).contains(QStringLiteral("_NET_WM_STATE_ABOVE")) && pantalla::pila().endsWith(rechazo);
 }
 
 // The refusal answered with Return as the operator answers it: it takes no key pressed sooner than a
@@ -263,12 +280,9 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
         // goes to the task bar with it and comes back with it.
         pantalla::clic(s.principal->statusBar(), QPoint(5, 5));
         EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == s.principal->winId(); }));
-        EXPECT_TRUE(
-            pantalla::espera([&] { return pantalla::pila().value(pantalla::pila().size() - 1) == rechazo; }));
-        // The refusal, on top in its layer already, becomes the main window's dialog once the refused
-        // start has heard of that window's activation: a main window minimised before that leaves the
-        // refusal up, as from the refusal itself above.
-        EXPECT_TRUE(pantalla::espera([&] { return pantalla::duenoX(rechazo) == s.principal->winId(); }))
+        // Minimised before the refused start has taken the click in, the main window would leave the
+        // refusal up, as when minimised from the refusal itself (`DesdeMinimizada`).
+        EXPECT_TRUE(pantalla::espera([&] { return asentadaSobre(rechazo, s.principal->winId()); }))
             << "the refusal 0x" << std::hex << rechazo << " is declared over 0x" << pantalla::duenoX(rechazo)
             << "; " << pantalla::escena();
         s.principal->showMinimized();
@@ -283,9 +297,8 @@ TEST_P(SegundoArranque, TheRefusalStaysAboveTheRunningProgramsMainWindowUntilAns
     const quint64 principal = s.principal->winId();
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == principal; }));
     EXPECT_TRUE(pantalla::espera([&] { return s.principal->isActiveWindow(); }));
-    const QList<quint64> pila = pantalla::pila();
-    EXPECT_GT(pila.indexOf(rechazo), pila.indexOf(principal));
-    EXPECT_EQ(pila.value(pila.size() - 1), rechazo) << "on top: " << pila.value(pila.size() - 1);
+    EXPECT_TRUE(pantalla::espera([&] { return asentadaSobre(rechazo, principal); }))
+        << "the refusal 0x" << std::hex << rechazo << ": " << pantalla::escena();
     EXPECT_EQ(segundo.state(), QProcess::Running);
 
     // Clicked and answered with Return, the refused start wakes the running one and ends.
@@ -548,7 +561,7 @@ TEST_P(SegundoArranqueDevuelve, TheWindowTheOperatorWasInWithItsKeyboard)
     // operator clicks it and answers it.
     desktop::activa(ventana);
     EXPECT_TRUE(pantalla::espera([&] { return pantalla::activaX() == ventana->winId(); }));
-    EXPECT_TRUE(pantalla::espera([&] { return pantalla::pila().endsWith(rechazo); }))
+    EXPECT_TRUE(pantalla::espera([&] { return asentadaSobre(rechazo, s.principal->winId()); }))
         << "the refusal " << rechazo << ": " << pantalla::escena();
     clicEnX(rechazo);
     EXPECT_TRUE(pantalla::espera([&] { return encimaYActivaX(rechazo); }))
