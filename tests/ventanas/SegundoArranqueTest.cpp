@@ -117,7 +117,8 @@ bool mostradaX(quint64 v)
 bool asentadaSobre(quint64 rechazo, quint64 principal)
 {
     return pantalla::duenoX(rechazo) == principal &&
-           !estadoX(rechazo).contains(QStringLiteral("_NET_WM_STATE_ABOVE")) && pantalla::pila().endsWith(rechazo);
+           !estadoX(rechazo).contains(QStringLiteral("_NET_WM_STATE_ABOVE")) &&
+           pantalla::pila().endsWith(rechazo);
 }
 
 // The refusal answered with Return as the operator answers it: it takes no key pressed sooner than a
